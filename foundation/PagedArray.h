@@ -1,0 +1,127 @@
+#pragma once
+// The paged layout of every large point, triangle and feature array: element n
+// (counted from 1, element 0 holds no data) lies at slot n mod 100 of page
+// n div 100, slot first and page last. Storage is contiguous, so element n of
+// a one-value array is simply entry n, and a three-value array keeps the three
+// columns of one page side by side. Growth is by whole pages and keeps the
+// contents; capacity grows geometrically underneath so that filling a large
+// array one page at a time stays linear.
+#include <cstdint>
+#include <algorithm>
+#include <vector>
+
+#include "RtError.h"
+
+namespace kvr {
+
+inline constexpr int32_t PageSize = 100;
+
+// Page that holds element n.
+inline int32_t pageOf(int64_t n) { return static_cast<int32_t>(n / PageSize); }
+
+template <class T>
+class PagedArray {
+public:
+    // A fresh array is (0 to 99, 0 to 0).
+    PagedArray() : data_(PageSize) {}
+    explicit PagedArray(int32_t lastPage) { redim(lastPage); }
+
+    int32_t lastPage() const { return static_cast<int32_t>(data_.size() / PageSize) - 1; }
+    // Number of addressable elements, 0 included: (lastPage + 1) * 100.
+    int64_t capacity() const { return static_cast<int64_t>(data_.size()); }
+
+    // Re-dimension to pages 0 to lastPage, discarding the contents.
+    void redim(int32_t lastPage) {
+        data_.clear();
+        data_.shrink_to_fit();
+        data_.resize(static_cast<size_t>(lastPage + 1) * PageSize);
+    }
+    // Re-dimension keeping the contents of the pages that remain.
+    void redimPreserve(int32_t lastPage) {
+        const size_t want = static_cast<size_t>(lastPage + 1) * PageSize;
+        if (want > data_.capacity()) data_.reserve(std::max(want, data_.capacity() * 2));
+        data_.resize(want);
+    }
+    // Grow (keeping contents) so that element n exists.
+    void ensureElement(int64_t n) {
+        if (n >= capacity()) redimPreserve(pageOf(n));
+    }
+
+    // Element n; raises subscript error 9 when n lies outside the pages.
+    T& at(int64_t n) {
+        if (n < 0 || n >= capacity()) rt::raise(rt::SubscriptOutOfRange);
+        return data_[static_cast<size_t>(n)];
+    }
+    const T& at(int64_t n) const {
+        if (n < 0 || n >= capacity()) rt::raise(rt::SubscriptOutOfRange);
+        return data_[static_cast<size_t>(n)];
+    }
+    // Unchecked element access for loops whose bounds are already checked.
+    T& operator[](int64_t n) { return data_[static_cast<size_t>(n)]; }
+    const T& operator[](int64_t n) const { return data_[static_cast<size_t>(n)]; }
+
+    // Access by (slot, page), as the paged subscripts give them.
+    T& slot(int32_t slot, int32_t page) {
+        if (slot < 0 || slot >= PageSize || page < 0 || page > lastPage()) rt::raise(rt::SubscriptOutOfRange);
+        return data_[static_cast<size_t>(page) * PageSize + slot];
+    }
+
+    T* data() { return data_.data(); }
+    const T* data() const { return data_.data(); }
+
+private:
+    std::vector<T> data_;
+};
+
+// A three-value-per-element paged array (triangle vertices, neighbours):
+// (slot 0 to 99, column 1 to 3, page 0 to P).
+template <class T>
+class PagedArray3 {
+public:
+    PagedArray3() : data_(3 * PageSize) {}
+    explicit PagedArray3(int32_t lastPage) { redim(lastPage); }
+
+    int32_t lastPage() const { return static_cast<int32_t>(data_.size() / (3 * PageSize)) - 1; }
+    int64_t capacity() const { return static_cast<int64_t>(data_.size() / 3); }
+
+    void redim(int32_t lastPage) {
+        data_.clear();
+        data_.shrink_to_fit();
+        data_.resize(static_cast<size_t>(lastPage + 1) * 3 * PageSize);
+    }
+    void redimPreserve(int32_t lastPage) {
+        const size_t want = static_cast<size_t>(lastPage + 1) * 3 * PageSize;
+        if (want > data_.capacity()) data_.reserve(std::max(want, data_.capacity() * 2));
+        data_.resize(want);
+    }
+    void ensureElement(int64_t n) {
+        if (n >= capacity()) redimPreserve(pageOf(n));
+    }
+
+    // Column 1 to 3 of element n; raises subscript error 9 outside the array.
+    T& at(int64_t n, int col) {
+        if (n < 0 || n >= capacity() || col < 1 || col > 3) rt::raise(rt::SubscriptOutOfRange);
+        return (*this)(n, col);
+    }
+    const T& at(int64_t n, int col) const {
+        if (n < 0 || n >= capacity() || col < 1 || col > 3) rt::raise(rt::SubscriptOutOfRange);
+        return (*this)(n, col);
+    }
+    T& operator()(int64_t n, int col) { return data_[index(n, col)]; }
+    const T& operator()(int64_t n, int col) const { return data_[index(n, col)]; }
+
+    T& slot(int32_t slot, int col, int32_t page) {
+        if (slot < 0 || slot >= PageSize || col < 1 || col > 3 || page < 0 || page > lastPage())
+            rt::raise(rt::SubscriptOutOfRange);
+        return data_[(static_cast<size_t>(page) * 3 + (col - 1)) * PageSize + slot];
+    }
+
+private:
+    static size_t index(int64_t n, int col) {
+        return (static_cast<size_t>(n / PageSize) * 3 + static_cast<size_t>(col - 1)) * PageSize +
+               static_cast<size_t>(n % PageSize);
+    }
+    std::vector<T> data_;
+};
+
+}  // namespace kvr

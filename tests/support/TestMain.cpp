@@ -1,0 +1,80 @@
+// Test main of every suite. Points the user folders at a temporary folder so
+// no test touches the real configuration, installs the scripted interaction
+// and resets program-wide state before each test. Discovery (--gtest_list_tests)
+// builds no application object.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "GlobalState.h"
+#include "Interaction.h"
+#include "TestSupport.h"
+
+#ifdef KVR_TEST_GUI
+#include <QApplication>
+#endif
+
+namespace {
+
+class ResetEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        kvr::rt::resetAllState();
+        kvr::test::ui().reset();
+        kvr::ui::setInteraction(&kvr::test::ui());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        if (kvr::test::ui().pendingAnswers() != 0)
+            ADD_FAILURE() << kvr::test::ui().pendingAnswers() << " queued answer(s) were never asked for";
+    }
+};
+
+std::filesystem::path makeTestRoot() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kvrtest-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleMock(&argc, argv);
+
+    const auto root = makeTestRoot();
+    for (const char* sub : {"config", "data", "runtime", "home", "docs", "tmp"})
+        std::filesystem::create_directories(root / sub);
+    std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (root / "docs").c_str(), 1);
+    setenv("KVR_CONFIG_DIR", (root / "config").c_str(), 1);
+    setenv("HOME", (root / "home").c_str(), 1);
+    setenv("KVR_TEST_ROOT", (root / "tmp").c_str(), 1);
+
+    kvr::test::ui().onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+    kvr::ui::setInteraction(&kvr::test::ui());
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetEachTest);
+
+    int rc;
+#ifdef KVR_TEST_GUI
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) listing = true;
+    if (listing) {
+        rc = RUN_ALL_TESTS();
+    } else {
+        QApplication app(argc, argv);
+        rc = RUN_ALL_TESTS();
+    }
+#else
+    rc = RUN_ALL_TESTS();
+#endif
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    return rc;
+}

@@ -1,0 +1,52 @@
+#include "TestSupport.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace kvr::test {
+
+kvr::ui::ScriptedInteraction& ui() {
+    static kvr::ui::ScriptedInteraction scripted;
+    return scripted;
+}
+
+TempDir::TempDir() {
+    std::random_device rd;
+    const char* base = std::getenv("KVR_TEST_ROOT");
+    std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
+    for (;;) {
+        path_ = root / ("t" + std::to_string(rd()));
+        if (std::filesystem::create_directories(path_)) break;
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+    out << bytes;
+}
+
+std::filesystem::path fixture(const std::string& name) {
+#ifdef KVR_FIXTURES_DIR
+    return std::filesystem::path(KVR_FIXTURES_DIR) / name;
+#else
+    return std::filesystem::path("tests/fixtures") / name;
+#endif
+}
+
+}  // namespace kvr::test

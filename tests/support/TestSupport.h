@@ -1,0 +1,35 @@
+#pragma once
+// Shared helpers of the test suites.
+#include <filesystem>
+#include <string>
+
+#include "ScriptedInteraction.h"
+
+namespace kvr::test {
+
+// The scripted interaction installed for every test (reset before each test).
+kvr::ui::ScriptedInteraction& ui();
+
+// A fresh empty folder for the running test, removed when the test ends.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Whole file as bytes, and writing bytes to a file.
+std::string readBytes(const std::filesystem::path& file);
+void writeBytes(const std::filesystem::path& file, const std::string& bytes);
+
+// Path of a file in tests/fixtures.
+std::filesystem::path fixture(const std::string& name);
+
+}  // namespace kvr::test
