@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Cp1252.h"
+#include "RtError.h"
+#include "RtNumber.h"
+
+using namespace kvr::rt;
+
+TEST(RtNumber, ValReadsTheLeadingNumber) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"12.5\"note\"", 12.5}, {"  -3.25abc", -3.25}, {"1 000.5", 1000.5}, {"\t7\n", 7}, {"", 0},
+        {"abc", 0},             {"1.2.3", 1.2},        {"1e3", 1000},       {"2D2", 200}, {"1e", 1},
+        {"+.5", 0.5},           {"&H1F", 31},          {"&HFFFF", -1},      {"-", 0},     {"6000000.1234,", 6000000.1234},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
+}
+
+TEST(RtNumber, WholeNumbersRoundHalfToEvenAndOverflow) {
+    EXPECT_EQ(CInt(2.5), 2);
+    EXPECT_EQ(CInt(3.5), 4);
+    EXPECT_EQ(CInt(-2.5), -2);
+    EXPECT_EQ(CLng(1234567.5), 1234568);
+    try {
+        CInt(40000);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), Overflow);
+    }
+    EXPECT_THROW(CLng(NAN), Error);
+}
+
+TEST(RtNumber, FixedFormatRoundsHalfAwayOnTheDecimalForm) {
+    const struct {
+        double v;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {2.675, 2, "2.68"},          {0.03125, 4, "0.0313"},     {-0.00001, 4, "0.0000"},        {-999, 4, "-999.0000"},
+        {0.00005, 4, "0.0001"},      {500000.12345, 4, "500000.1235"}, {6000000.99995, 4, "6000001.0000"},
+        {-1.5, 0, "-2"},             {0, 3, "0.000"},            {123.456, 3, "123.456"},        {0.9999, 3, "1.000"},
+        {-0.0004, 3, "0.000"},       {-0.0005, 3, "-0.001"},     {1e-20, 2, "0.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatFixed(c.v, c.decimals), c.text) << c.v;
+    EXPECT_EQ(formatFixed(0.5, 2, 0), ".50");
+}
+
+TEST(RtNumber, NumberToTextAsTheRuntimePrintsIt) {
+    const struct {
+        double v;
+        const char* text;
+    } cases[] = {
+        {0, "0"},     {-0.0, "0"},        {1, "1"},          {-1.003, "-1.003"}, {0.1 + 0.2, "0.3"},
+        {1e15, "1E+15"}, {123456789012345, "123456789012345"}, {0.0001, "0.0001"}, {1.5e-6, "1.5E-06"},
+        {6000000.1234, "6000000.1234"}, {-1.01, "-1.01"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CStr(c.v), c.text) << c.v;
+    EXPECT_EQ(Str(12), " 12");
+    EXPECT_EQ(Str(-12), "-12");
+}
+
+TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    const std::string utf8 = kvr::cp1252::toUtf8(all);
+    EXPECT_EQ(kvr::cp1252::fromUtf8(utf8), all);
+    EXPECT_EQ(kvr::cp1252::toUtf8("\xB0\xAC\x80"), "\xC2\xB0\xC2\xAC\xE2\x82\xAC");  // degree, not-sign, euro
+    EXPECT_EQ(kvr::cp1252::fromUtf8("\xE4\xB8\xAD"), "?");
+}
