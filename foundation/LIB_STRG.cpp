@@ -1,6 +1,9 @@
 #include "LIB_STRG.h"
 
 #include "Errors.h"
+#include "Interaction.h"
+#include "RtDate.h"
+#include "RtNumber.h"
 #include "RtError.h"
 #include "RtText.h"
 
@@ -75,6 +78,25 @@ void splitFields(std::string_view text, std::string_view delimiter, bool keepEmp
     }
 }
 
+bool isValidNumber(const kvr::rt::Variant& value) {
+    if (value.isNumeric()) return true;
+    if (value.isText() && (value.text().empty() || value.text() == " ")) return true;
+    kvr::ui::msgBox(value.toText() + " is not a valid number.", kvr::ui::vbExclamation, kvr::ui::ProgramTitle);
+    return false;
+}
+
+kvr::rt::Variant textToDate(std::string_view text) {
+    static const char* const Months[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    const int16_t day = kvr::rt::CInt(kvr::rt::Val(kvr::rt::Mid(text, 1, 2)));
+    const std::string name = kvr::rt::Mid(text, 3, 3);
+    int16_t month = 0;
+    for (int16_t m = 0; m < 12; ++m)
+        if (kvr::rt::equalsNoCase(name, Months[m])) month = static_cast<int16_t>(m + 1);
+    const int16_t year = kvr::rt::CInt(kvr::rt::Val(kvr::rt::Mid(text, 6)));
+    return kvr::rt::Variant::fromDate(kvr::rt::DateSerial(year, month, day));
+}
+
 std::string textBefore(std::string_view text, std::string_view marker) {
     if (marker.empty()) return std::string(text);
     const size_t at = findNoCase(text, marker, 0);
@@ -99,6 +121,19 @@ int16_t countOccurrences(std::string_view text, std::string_view what) {
         from = m + kvr::rt::charBytes(text, m);
     }
     return static_cast<int16_t>(n);
+}
+
+kvr::rt::Variant removeChar(std::string_view text, std::string_view ch) {
+    if (kvr::rt::Len(ch) > 1) return kvr::rt::Variant(std::string(text));
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const size_t n = kvr::rt::charBytes(text, at);
+        const std::string_view c = text.substr(at, n);
+        if (!kvr::rt::equalsNoCase(c, ch)) out += c;
+        at += n;
+    }
+    return kvr::rt::Variant(std::move(out));
 }
 
 std::string padString(std::string_view text, std::string_view pad, int16_t times, bool onRight) {

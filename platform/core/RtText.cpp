@@ -127,3 +127,40 @@ size_t charBytes(std::string_view text, size_t at) {
 }
 
 }  // namespace kvr::rt
+
+namespace kvr::rt {
+
+namespace {
+// Byte offset of character number `n` (0-based); the text's size when beyond.
+size_t byteOfChar(std::string_view text, size_t n) {
+    size_t at = 0;
+    while (n > 0 && at < text.size()) {
+        at += charBytes(text, at);
+        --n;
+    }
+    return at < text.size() ? at : text.size();
+}
+}  // namespace
+
+size_t Len(std::string_view text) {
+    size_t n = 0;
+    for (size_t at = 0; at < text.size(); at += charBytes(text, at)) ++n;
+    return n;
+}
+
+std::string Mid(std::string_view text, size_t start, size_t length) {
+    if (start < 1) start = 1;
+    const size_t b = byteOfChar(text, start - 1);
+    if (length == std::string_view::npos) return std::string(text.substr(b));
+    const size_t e = b + byteOfChar(text.substr(b), length);
+    return std::string(text.substr(b, e - b));
+}
+
+std::string Left(std::string_view text, size_t length) { return Mid(text, 1, length); }
+
+std::string Right(std::string_view text, size_t length) {
+    const size_t n = Len(text);
+    return length >= n ? std::string(text) : Mid(text, n - length + 1);
+}
+
+}  // namespace kvr::rt
