@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "RtError.h"
+#include "RtText.h"
 #include "SpriteHelper.h"
 
 namespace mxtDXutils {
@@ -84,6 +85,34 @@ float angleBetweenVectors(const D3DVECTOR& a, const D3DVECTOR& b) {
     if (cosine > 1.0) cosine = 1.0;
     if (cosine < -1.0) cosine = -1.0;
     return static_cast<float>(arcCos(cosine));
+}
+
+std::string getFileExtension(std::string_view fileName) {
+    const size_t dot = fileName.rfind('.');
+    return dot == std::string_view::npos ? std::string() : std::string(fileName.substr(dot + 1));
+}
+
+bool containsText(const kvr::rt::Variant& text, const kvr::rt::Variant& find, int32_t compareMode) {
+    const std::string t = text.toText(), f = find.toText();
+    if (compareMode == vbTextCompare) return kvr::rt::findNoCase(t, f) != std::string::npos;
+    return t.find(f) != std::string::npos;
+}
+
+std::string trimAtNull(std::string_view text) {
+    const size_t nul = text.find('\0');
+    if (nul == std::string_view::npos) kvr::rt::raise(kvr::rt::InvalidCall);
+    return std::string(text.substr(0, nul));
+}
+
+std::string removeText(std::string_view text, std::string_view find) {
+    if (find.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (size_t at; (at = text.find(find, from)) != std::string_view::npos; from = at + find.size())
+        out.append(text.substr(from, at - from));
+    out.append(text.substr(from));
+    return out;
 }
 
 }  // namespace mxtDXutils

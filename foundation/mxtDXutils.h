@@ -9,6 +9,7 @@
 
 #include "D3DBasicTypes.h"
 #include "PagedArray.h"
+#include "Variant.h"
 
 namespace mxtDXutils {
 
@@ -32,5 +33,22 @@ D3DVECTOR vertexToVector(const kvr::PagedArray<double>& X, const kvr::PagedArray
 // The angle between two vectors in radians, 0 to π; a cosine that rounding
 // pushes past ±1 is clamped.
 float angleBetweenVectors(const D3DVECTOR& a, const D3DVECTOR& b);
+
+// The text after the last "." of a file name; empty when there is none
+// (wood.tga gives tga).
+std::string getFileExtension(std::string_view fileName);
+
+// Compare modes of containsText.
+enum CompareMode : int32_t { vbBinaryCompare = 0, vbTextCompare = 1 };
+// True when `find` occurs in `text` (an empty find always does); mode 1
+// ignores letter case.
+bool containsText(const kvr::rt::Variant& text, const kvr::rt::Variant& find, int32_t compareMode);
+
+// The text before its first NUL character; a text without one raises invalid
+// call (5), as callers pass buffers the system filled.
+std::string trimAtNull(std::string_view text);
+
+// The text with every occurrence of `find` removed (exact comparison).
+std::string removeText(std::string_view text, std::string_view find);
 
 }  // namespace mxtDXutils
