@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Cp1252.h"
 #include "RtNumber.h"
 #include "ScreenMetrics.h"
 
@@ -24,14 +23,10 @@ std::string formatVector(const kvr::rt::Variant& a, const kvr::rt::Variant& b, c
     return "(" + a.toText() + ", " + b.toText() + ", " + c.toText() + ")";
 }
 
-std::string findLineContaining(std::istream& file, std::string_view find) {
+std::string findLineContaining(kvr::rt::SeqFile& file, std::string_view find) {
     std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        // The suite's text files are Windows-1252.
-        std::string text = kvr::cp1252::toUtf8(line);
-        if (text.find(find) != std::string::npos) return text;
-    }
+    while (file.readLine(line))
+        if (line.find(find) != std::string::npos) return line;
     return {};
 }
 

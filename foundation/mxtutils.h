@@ -3,11 +3,11 @@
 // a line in an open text file, swapping the red and blue bytes of a colour and
 // splitting a path at its drive. No handler of their own: failures reach the caller.
 #include <cstdint>
-#include <istream>
 #include <string>
 #include <string_view>
 
 #include "ObjectValue.h"
+#include "RtFile.h"
 #include "Variant.h"
 
 namespace mxtutils {
@@ -19,10 +19,10 @@ int32_t toPixelsY(int16_t twips);
 // "(" a ", " b ", " c ")".
 std::string formatVector(const kvr::rt::Variant& a, const kvr::rt::Variant& b, const kvr::rt::Variant& c);
 
-// Reads lines (Windows-1252) from the open text file until one contains
-// `find` (exact comparison) and returns it; empty text at the end of the file. The lines
-// read are consumed.
-std::string findLineContaining(std::istream& file, std::string_view find);
+// Reads lines from the text file open for input until one contains `find`
+// (exact comparison) and returns it; empty text at the end of the file. The
+// lines read are consumed.
+std::string findLineContaining(kvr::rt::SeqFile& file, std::string_view find);
 
 // The text form of a value: an object gives its own str() ("()" for an empty
 // reference), an array "[" its elements' texts joined by ", " "]" (an array

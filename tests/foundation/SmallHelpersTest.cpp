@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 #include "RtError.h"
+#include "RtFile.h"
+#include "TestSupport.h"
 #include "mxtDXutils.h"
 #include "mxtutils.h"
 
@@ -90,8 +91,11 @@ TEST(SmallHelpers, ValueToText) {
 }
 
 TEST(SmallHelpers, FindLineContainingConsumesTheLinesRead) {
-    std::istringstream file("FORMAT - 2\r\nfirst\r\nsecond caf\xE9\r\nthird\r\n");
+    kvr::test::TempDir dir;
+    kvr::test::writeBytes(dir / "strings.stg", "FORMAT - 2\r\nfirst\r\nsecond caf\xE9\r\nthird\r\n");
+    kvr::rt::SeqFile file((dir / "strings.stg").string(), kvr::rt::FileMode::Input);
     EXPECT_EQ(mxtutils::findLineContaining(file, "sec"), "second caf\xC3\xA9");
     EXPECT_EQ(mxtutils::findLineContaining(file, "FORMAT"), "");  // already passed
     EXPECT_TRUE(file.eof());
+    EXPECT_EQ(mxtutils::findLineContaining(file, ""), "");
 }
