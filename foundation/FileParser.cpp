@@ -3,7 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "BackgroundModelLevels.h"
+#include "BackgroundLevelLookup.h"
 #include "Errors.h"
 #include "Interaction.h"
 #include "LIB_STRG.h"
@@ -40,10 +40,9 @@ bool FileParser::getFile(const std::string& fileName, int16_t xCol, int16_t yCol
     } notBusy{busy};
 
     const bool filter = xCol > 0 && yCol > 0 && backgroundidx > 0;
-    BackgroundLevelModel* model = nullptr;
     if (filter) {
-        model = BackgroundModelLevels::find(backgroundidx);
-        if (!model) {
+        // The model must be one the program holds.
+        if (!BackgroundLevelLookup::holds(backgroundidx)) {
             kvr::ui::msgBox("Background model " + std::to_string(backgroundidx) +
                                 " is not loaded, so the records cannot be checked against it.",
                             kvr::ui::vbExclamation, "Reading File.");
@@ -72,10 +71,9 @@ bool FileParser::getFile(const std::string& fileName, int16_t xCol, int16_t yCol
                     int16_t count = 0;
                     LIB_STRG::splitFields(line, ",", true, true, fields, count);
                     if (count < xCol || count < yCol) return;
-                    double x = kvr::rt::Val(fields[static_cast<size_t>(xCol)]);
-                    double y = kvr::rt::Val(fields[static_cast<size_t>(yCol)]);
-                    bool dipit = false;
-                    accepted = model->CalcLevel(x, y, dipit) != -999;
+                    const double x = kvr::rt::Val(fields[static_cast<size_t>(xCol)]);
+                    const double y = kvr::rt::Val(fields[static_cast<size_t>(yCol)]);
+                    accepted = BackgroundLevelLookup::levelAt(backgroundidx, x, y, false) != -999;
                 })) {
                 file.discard();
                 return false;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "BackgroundModelLevels.h"
+#include "BackgroundLevelLookup.h"
 #include "FileParser.h"
 #include "Interaction.h"
 #include "RtError.h"
@@ -14,10 +14,10 @@ using kvr::test::ui;
 namespace {
 
 // A background model whose triangulation covers a rectangle at a level of 12.5.
-class BoxModel : public BackgroundLevelModel {
+class BoxModel {
 public:
     BoxModel(double minX, double minY, double maxX, double maxY) : minX_(minX), minY_(minY), maxX_(maxX), maxY_(maxY) {}
-    double CalcLevel(double& X, double& Y, bool& dipit) override {
+    double CalcLevel(double X, double Y, bool dipit) {
         ++calls;
         EXPECT_FALSE(dipit);
         if (failures > 0) {
@@ -61,8 +61,10 @@ protected:
     }
     std::shared_ptr<BoxModel> loadModel() {
         auto model = std::make_shared<BoxModel>(500000, 6000000, 500100, 6000100);
-        BackgroundModelLevels::BackgroundModels = {nullptr, model};
-        BackgroundModelLevels::BackgroundModelCount = 1;
+        BackgroundLevelLookup::install([](int32_t n) { return n == 1; },
+                                       [model](int32_t, double x, double y, bool dipit) {
+                                           return model->CalcLevel(x, y, dipit);
+                                       });
         return model;
     }
 };
