@@ -4,6 +4,7 @@
 
 #include "JobSettings.h"
 #include "RtError.h"
+#include "RtFormat.h"
 #include "RtNumber.h"
 #include "geomcalc.h"
 
@@ -155,30 +156,12 @@ double bearingToMathAngle(double bearing) {
     return deg * PI / 180;
 }
 
-namespace {
-
-// A format pattern of zeros with an optional decimal part ("00.0", "0.000").
-std::string formatPattern(double value, const std::string& pattern) {
-    const auto point = pattern.find('.');
-    int minInt = 0, decimals = 0;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '0' && pattern[i] != '#') continue;
-        if (point == std::string::npos || i < point) minInt += pattern[i] == '0';
-        else ++decimals;
-    }
-    std::string text = kvr::rt::formatFixed(value, decimals, minInt);
-    if (minInt == 0 && text.rfind("0.", 0) == 0) text.erase(0, 1);
-    return text;
-}
-
-}  // namespace
-
 std::string formatBearing(double bearing, int16_t degreeSign, int16_t secondsMark, const std::string& secondsFormat) {
     switch (kvr::BearingFormat) {
     case 1:
-        return kvr::rt::formatFixed(bearing, 7);
+        return kvr::rt::Format(bearing, "0.0000000");
     case 2:
-        return kvr::rt::formatFixed(bearing * GradsPerRadian, 5);
+        return kvr::rt::Format(bearing * GradsPerRadian, "0.00000");
     case 0:
         break;
     default:
@@ -210,11 +193,11 @@ std::string formatBearing(double bearing, int16_t degreeSign, int16_t secondsMar
     }
     // A full circle is north.
     if (D == 360) D = 0;
-    std::string text = kvr::rt::formatFixed(D, 0, 3);
+    std::string text = kvr::rt::Format(D, "000");
     text += degreeSign ? "\xC2\xB0" : "'";
-    text += kvr::rt::formatFixed(M, 0, 2);
+    text += kvr::rt::Format(M, "00");
     text += "'";
-    text += formatPattern(s, secondsFormat);
+    text += kvr::rt::Format(s, secondsFormat);
     if (secondsMark) text += '"';
     return text;
 }
