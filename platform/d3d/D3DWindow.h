@@ -3,7 +3,16 @@
 // whether it is minimised, and the OpenGL context and surface the OpenGL
 // device draws with. A render window implements it over its widget; tests use
 // OffscreenTarget (an offscreen surface) or a plain fake for the recording
-// device, which needs no OpenGL at all.
+// device, which needs no OpenGL at all (FakeWindow).
+//
+// Over a QOpenGLWidget: ensureContext makes sure the widget is initialised
+// (its context exists once it has been shown) and answers whether it has a
+// valid context; glContext and glSurface are the widget's; presentFramebuffer
+// is the widget's defaultFramebufferObject(); framePresented calls update();
+// and paintGL shows the last frame with GlDevice8::presentLastFrame on the
+// widget's framebuffer (it never draws a frame itself, so an error box shown
+// while drawing cannot start another frame from the paint). Ask
+// GlProbe::available() before making any GL widget.
 #include <optional>
 
 #include <QSize>

@@ -30,14 +30,9 @@ GlDevice8::GlDevice8(D3DWindow* window, const D3DPRESENT_PARAMETERS& params, con
     : Direct3DDevice8(window, params, caps, displayMode), gl_(std::move(gl)), stencil_(true) {}
 
 GlDevice8::~GlDevice8() {
-    if (gl_->makeCurrent()) {
-        back_.reset();
-        front_.reset();
-    } else {
-        // The context is gone and its objects with it.
-        (void)back_.release();
-        (void)front_.release();
-    }
+    gl_->makeCurrent();  // when the context is gone, its objects went with it
+    back_.reset();
+    front_.reset();
 }
 
 void GlDevice8::makeBuffers() {
@@ -106,7 +101,18 @@ void GlDevice8::doPresent() {
     bindBackBuffer();
     QOpenGLFramebufferObject::blitFramebuffer(front_.get(), back_.get());
     if (D3DWindow* w = window()) {
-        if (auto target = w->presentFramebuffer()) presentLastFrame(*target);
+        if (auto target = w->presentFramebuffer()) {
+            QOpenGLContext* context = gl_->context();
+            QSurface* surface = w->glSurface();
+            if (*target == 0 && surface && context) {
+                // The window's own default framebuffer: draw on its surface and show it.
+                if (!context->makeCurrent(surface)) d3dRaise(D3DERR_DEVICELOST);
+                blitFront(0);
+                context->swapBuffers(surface);
+            } else {
+                presentLastFrame(*target);
+            }
+        }
         w->framePresented();
     }
 }
@@ -114,6 +120,10 @@ void GlDevice8::doPresent() {
 void GlDevice8::presentLastFrame(unsigned framebuffer) {
     if (!front_) return;
     if (!gl_->makeCurrent()) d3dRaise(D3DERR_DEVICELOST);
+    blitFront(framebuffer);
+}
+
+void GlDevice8::blitFront(unsigned framebuffer) {
     auto& x = gl_->extra();
     x.glBindFramebuffer(GL_READ_FRAMEBUFFER, front_->handle());
     x.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);

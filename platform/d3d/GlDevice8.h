@@ -46,6 +46,8 @@ private:
     void makeBuffers();
     // Makes the context current and binds the back buffer; raises device-lost when the context is gone.
     void bindBackBuffer();
+    // Copies the front buffer into `framebuffer` of the current context.
+    void blitFront(unsigned framebuffer);
 
     std::shared_ptr<GlContext> gl_;
     std::unique_ptr<QOpenGLFramebufferObject> back_, front_;
