@@ -10,9 +10,7 @@
 // valid context; glContext and glSurface are the widget's; presentFramebuffer
 // is the widget's defaultFramebufferObject(); framePresented calls update();
 // and paintGL shows the last frame with GlDevice8::presentLastFrame on the
-// widget's framebuffer (it never draws a frame itself, so an error box shown
-// while drawing cannot start another frame from the paint). Ask
-// GlProbe::available() before making any GL widget.
+// widget's framebuffer. Ask GlProbe::available() before making any GL widget.
 #include <optional>
 
 #include <QSize>
