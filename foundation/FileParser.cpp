@@ -3,7 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "BackgroundLevelLookup.h"
+#include "BackgroundModelServices.h"
 #include "Errors.h"
 #include "Interaction.h"
 #include "LIB_STRG.h"
@@ -40,9 +40,13 @@ bool FileParser::getFile(const std::string& fileName, int16_t xCol, int16_t yCol
     } notBusy{busy};
 
     const bool filter = xCol > 0 && yCol > 0 && backgroundidx > 0;
+    kvr::KVRBackgroundModelInterface* model = nullptr;
     if (filter) {
         // The model must be one the program holds.
-        if (!BackgroundLevelLookup::holds(backgroundidx)) {
+        namespace bms = kvr::BackgroundModelServices;
+        if (backgroundidx <= bms::BackgroundModelCount())
+            model = bms::backgroundModelList()[static_cast<size_t>(backgroundidx - 1)].get();
+        if (!model) {
             kvr::ui::msgBox("Background model " + std::to_string(backgroundidx) +
                                 " is not loaded, so the records cannot be checked against it.",
                             kvr::ui::vbExclamation, "Reading File.");
@@ -73,7 +77,7 @@ bool FileParser::getFile(const std::string& fileName, int16_t xCol, int16_t yCol
                     if (count < xCol || count < yCol) return;
                     const double x = kvr::rt::Val(fields[static_cast<size_t>(xCol)]);
                     const double y = kvr::rt::Val(fields[static_cast<size_t>(yCol)]);
-                    accepted = BackgroundLevelLookup::levelAt(backgroundidx, x, y, false) != -999;
+                    accepted = model->CalcLevel(x, y, false) != -999;
                 })) {
                 file.discard();
                 return false;

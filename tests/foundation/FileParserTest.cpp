@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "BackgroundLevelLookup.h"
+#include "BackgroundModelServices.h"
 #include "FileParser.h"
 #include "Interaction.h"
 #include "RtError.h"
@@ -14,10 +14,11 @@ using kvr::test::ui;
 namespace {
 
 // A background model whose triangulation covers a rectangle at a level of 12.5.
-class BoxModel {
+class BoxModel : public kvr::KVRBackgroundModelInterface {
 public:
     BoxModel(double minX, double minY, double maxX, double maxY) : minX_(minX), minY_(minY), maxX_(maxX), maxY_(maxY) {}
-    double CalcLevel(double X, double Y, bool dipit) {
+    std::string Name() const override { return "box.gpf"; }
+    double CalcLevel(double X, double Y, bool dipit) override {
         ++calls;
         EXPECT_FALSE(dipit);
         if (failures > 0) {
@@ -61,10 +62,7 @@ protected:
     }
     std::shared_ptr<BoxModel> loadModel() {
         auto model = std::make_shared<BoxModel>(500000, 6000000, 500100, 6000100);
-        BackgroundLevelLookup::install([](int32_t n) { return n == 1; },
-                                       [model](int32_t, double x, double y, bool dipit) {
-                                           return model->CalcLevel(x, y, dipit);
-                                       });
+        kvr::BackgroundModelServices::backgroundModelList() = {model};
         return model;
     }
 };
@@ -162,7 +160,9 @@ TEST_F(FileParserTest, AModelNumberNotLoadedIsRefusedWithAMessage) {
     EXPECT_FALSE(table.getFile(points, 2, 3, 2));
     EXPECT_FALSE(table.busy);
     EXPECT_EQ(table.NumberOfRows(), 0);
-    ASSERT_EQ(ui().shown().size(), 2u);
+    kvr::BackgroundModelServices::backgroundModelList().push_back(nullptr);  // a slot without a model
+    EXPECT_FALSE(table.getFile(points, 2, 3, 2));
+    ASSERT_EQ(ui().shown().size(), 3u);
     EXPECT_EQ(ui().shown()[1].title, "Reading File.");
     EXPECT_EQ(ui().shown()[1].text, "Background model 2 is not loaded, so the records cannot be checked against it.");
 }
