@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "MATHSLIB.h"
 #include "RtError.h"
 #include "RtText.h"
 #include "SpriteHelper.h"
@@ -23,15 +24,6 @@ D3DVECTOR subtract(const D3DVECTOR& a, const D3DVECTOR& b) { return {a.x - b.x, 
 double divide(double num, double den) {
     if (den == 0.0) kvr::rt::raise(num == 0.0 ? kvr::rt::Overflow : kvr::rt::DivisionByZero);
     return num / den;
-}
-
-// The system's own arc cosine: exact 0 and π near ±1, else through the arc tangent.
-double arcCos(double v) {
-    constexpr double Pi = 3.14159265358979;
-    constexpr double HalfPi = 1.570796326794895;
-    if (std::fabs(v - 1.0) <= 1e-9) return 0.0;
-    if (std::fabs(v + 1.0) <= 1e-9) return Pi;
-    return std::atan(-v / std::sqrt(1.0 - v * v)) + HalfPi;
 }
 
 }  // namespace
@@ -84,7 +76,7 @@ float angleBetweenVectors(const D3DVECTOR& a, const D3DVECTOR& b) {
     double cosine = divide(dot(a, b), length(a) * length(b));
     if (cosine > 1.0) cosine = 1.0;
     if (cosine < -1.0) cosine = -1.0;
-    return static_cast<float>(arcCos(cosine));
+    return static_cast<float>(MATHSLIB::arcCos(cosine));
 }
 
 std::string getFileExtension(std::string_view fileName) {
