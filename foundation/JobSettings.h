@@ -22,6 +22,11 @@ extern std::string JobFolder;
 extern std::string CoordFolderName;
 // Job subfolder of field-data files.
 extern std::string ObservationFolderName;
+// Job subfolder of geodetic data ("Def Geod"); empty when the job names none.
+extern std::string GeodFolderName;
+// Crossfall between two cross sections of a design string: 1 along a smooth
+// cubic curve, 0 along a straight line.
+extern int16_t CrossfallInterpolation;
 
 // Puts every job setting back to its value before a job is read.
 void resetJobSettings();
