@@ -1,7 +1,8 @@
 #pragma once
 // The job's settings that readers and the survey geometry read: the grid and
-// string scale factors, the angle unit, the job folder and the names of its
-// coordinate and field-data folders. The job-settings reader fills them at
+// string scale factors, the angle unit, the crossfall interpolation, the job
+// folder and the names of its data folders. The job-settings reader
+// (CM_MENU::readJobSettings, JobSettingsReader.h) fills them at
 // start-up; until then (and after each test's reset) they hold the values a
 // job without a settings file gives. They are defined beside their reset so
 // that any reader links the reset in.
@@ -16,7 +17,9 @@ extern double ScaleFactor;
 extern double StringScaleFactor;
 // Angle unit: 0 degrees, minutes and seconds; 1 radians; 2 grads.
 extern int16_t BearingFormat;
-// Folder of the current job, without a trailing separator; empty with no job.
+// Folder of the current job, without a trailing separator; empty before one
+// is read, "not found" when "kvr.ini" names none (hasJob() in
+// ProgramSettings.h tells whether a job is open).
 extern std::string JobFolder;
 // Job subfolder of coordinate and feature files, no separator at either end.
 extern std::string CoordFolderName;

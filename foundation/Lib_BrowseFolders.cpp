@@ -1,8 +1,5 @@
 #include "Lib_BrowseFolders.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "Errors.h"
 #include "FileCopy.h"
 #include "FILEOPS.h"
@@ -13,14 +10,12 @@
 #include "PathLayer.h"
 #include "ProgramSettings.h"
 #include "RegistryStore.h"
-#include "cRegistry.h"
 #include "RtError.h"
 #include "RtNumber.h"
 #include "RtText.h"
+#include "cRegistry.h"
 
 namespace Lib_Browse {
-
-namespace fs = std::filesystem;
 
 namespace {
 

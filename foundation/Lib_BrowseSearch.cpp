@@ -85,18 +85,21 @@ int32_t findDataFiles(const std::string& folder, std::vector<std::string>& list,
         const std::string subText = base + sub.name + "/";
         const bool keepFolders = allSubfolders || isDataFolderName(sub.name);
         const std::vector<Entry> entries = listEntries(subDir, *root);
-        std::vector<std::string> kept;
+        // Folders kept for the deep search, each read once for all patterns.
+        std::vector<std::pair<std::string, std::vector<Entry>>> kept;
         for (const std::string& pattern : patterns) {
             for (const Entry& e : entries) {
                 if (!matchesFileSpec(pattern, e.name)) continue;
-                if (!e.folder)
+                if (!e.folder) {
                     result.add(kvr::rt::LCase(subText + e.name));
-                else if (keepFolders && std::find(kept.begin(), kept.end(), e.name) == kept.end())
-                    kept.push_back(e.name);
+                } else if (keepFolders && std::none_of(kept.begin(), kept.end(),
+                                                       [&](const auto& k) { return k.first == e.name; })) {
+                    kept.emplace_back(e.name, deep ? listEntries(subDir / e.name, *root) : std::vector<Entry>());
+                }
             }
             if (!deep) continue;
-            for (const std::string& d : kept)
-                for (const Entry& f : listEntries(subDir / d, *root))
+            for (const auto& [d, files] : kept)
+                for (const Entry& f : files)
                     if (!f.folder && matchesFileSpec(pattern, f.name)) result.add(subText + d + "/" + f.name);
         }
     }
