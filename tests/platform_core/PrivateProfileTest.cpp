@@ -263,3 +263,17 @@ TEST(PrivateProfile, ReadsSeeChangesMadeBehindTheirBack) {
     writeBytes(file, "[s]\na=22\n");
     EXPECT_EQ(get("s", "a", file), "22");
 }
+
+TEST(PrivateProfile, ABinaryFileReadsAsHavingNothingAndLosesNoByteToAWrite) {
+    TempDir tmp;
+    const std::string file = (tmp / "binary.ini").string();
+    std::string bytes;
+    for (int i = 0; i < 512; ++i) bytes.push_back(static_cast<char>((i * 7) & 0xFF));
+    writeBytes(file, bytes);
+    EXPECT_EQ(get("s", "k", file), "Not Found");
+    std::string buf;
+    EXPECT_EQ(GetPrivateProfileSectionNames(buf, 100, file), 0u);
+    EXPECT_TRUE(WritePrivateProfileString("s", "k", "v", std::string_view(file)));
+    EXPECT_EQ(readBytes(file), bytes + "\r\n[s]\r\nk=v\r\n");
+    EXPECT_EQ(get("s", "k", file), "v");
+}
