@@ -54,7 +54,7 @@ bool glob(const std::u32string& p, const std::u32string& n) {
 
 }  // namespace
 
-bool matchesFileSpec(std::string_view pattern, std::string_view name) {
+bool matchesPattern(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*" || pattern == "*") return true;
     const std::u32string n = codePoints(rt::UCase(name));
     const std::u32string p = codePoints(rt::UCase(pattern));
@@ -66,14 +66,14 @@ bool matchesFileSpec(std::string_view pattern, std::string_view name) {
     return glob(p, n);
 }
 
-bool matchesSpecList(std::string_view list, std::string_view name) {
+bool matchesPatternList(std::string_view list, std::string_view name) {
     size_t start = 0;
     while (start <= list.size()) {
         size_t end = list.find(';', start);
         if (end == std::string_view::npos) end = list.size();
         std::string_view one = list.substr(start, end - start);
         while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
-        if (!one.empty() && matchesFileSpec(one, name)) return true;
+        if (!one.empty() && matchesPattern(one, name)) return true;
         if (end == list.size()) break;
         start = end + 1;
     }

@@ -17,11 +17,11 @@
 namespace kvr::search {
 
 // One wildcard pattern against one name.
-bool matchesFileSpec(std::string_view pattern, std::string_view name);
+bool matchesPattern(std::string_view pattern, std::string_view name);
 
 // A pattern list as the shell's matcher reads it: patterns separated by ";",
 // blanks after a ";" ignored; true when any pattern matches.
-bool matchesSpecList(std::string_view list, std::string_view name);
+bool matchesPatternList(std::string_view list, std::string_view name);
 
 // One entry of a folder.
 struct Entry {

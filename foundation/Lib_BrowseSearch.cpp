@@ -14,7 +14,7 @@ namespace Lib_Browse {
 namespace fs = std::filesystem;
 using kvr::search::Entry;
 using kvr::search::listEntries;
-using kvr::search::matchesFileSpec;
+using kvr::search::matchesPattern;
 
 namespace {
 
@@ -80,7 +80,7 @@ int32_t findDataFiles(const std::string& folder, std::vector<std::string>& list,
     if (!root) return 0;
 
     for (const Entry& sub : listEntries(*root, *root)) {
-        if (!sub.folder || !matchesFileSpec("*.", sub.name)) continue;
+        if (!sub.folder || !matchesPattern("*.", sub.name)) continue;
         const fs::path subDir = *root / sub.name;
         const std::string subText = base + sub.name + "/";
         const bool keepFolders = allSubfolders || isDataFolderName(sub.name);
@@ -89,7 +89,7 @@ int32_t findDataFiles(const std::string& folder, std::vector<std::string>& list,
         std::vector<std::pair<std::string, std::vector<Entry>>> kept;
         for (const std::string& pattern : patterns) {
             for (const Entry& e : entries) {
-                if (!matchesFileSpec(pattern, e.name)) continue;
+                if (!matchesPattern(pattern, e.name)) continue;
                 if (!e.folder) {
                     result.add(kvr::rt::LCase(subText + e.name));
                 } else if (keepFolders && std::none_of(kept.begin(), kept.end(),
@@ -100,7 +100,7 @@ int32_t findDataFiles(const std::string& folder, std::vector<std::string>& list,
             if (!deep) continue;
             for (const auto& [d, files] : kept)
                 for (const Entry& f : files)
-                    if (!f.folder && matchesFileSpec(pattern, f.name)) result.add(subText + d + "/" + f.name);
+                    if (!f.folder && matchesPattern(pattern, f.name)) result.add(subText + d + "/" + f.name);
         }
     }
     return result.count();
@@ -138,7 +138,7 @@ int32_t listFilesByExtension(const std::string& folder, std::vector<std::string>
     }
     for (const std::string& s : subfolders)
         for (const Entry& f : listEntries(*root / s, *root))
-            if (!f.folder && matchesFileSpec(subPattern, f.name)) result.add(kvr::rt::LCase(base + s + "/" + f.name));
+            if (!f.folder && matchesPattern(subPattern, f.name)) result.add(kvr::rt::LCase(base + s + "/" + f.name));
     return result.count();
 }
 
@@ -154,7 +154,7 @@ void searchTree(const std::string& text, const fs::path& dir, const fs::path& ro
         ++folderCount;
     }
     for (const Entry& e : entries) {
-        if (e.folder || !matchesFileSpec(pattern, e.name)) continue;
+        if (e.folder || !matchesPattern(pattern, e.name)) continue;
         const auto at = static_cast<size_t>(std::max(fileCount, 0));
         if (at >= list.size()) list.resize(at + 100);
         list[at] = text + e.name;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "Errors.h"
@@ -24,6 +25,7 @@ struct SearchSettings {
     int32_t matchWanted = 1;  // 1 list matching names, 0 list the others
     std::string patterns;
     std::string startFolder;
+    std::optional<fs::path> startRoot;  // the start folder on disk, canonical
 };
 
 SearchSettings settings;
@@ -55,6 +57,7 @@ std::string Search_For_Files(const std::string& startFolder, const std::string& 
             settings.recurse = recurse;
             settings.matchWanted = matchWanted ? 1 : 0;
             settings.startFolder = start;
+            settings.startRoot = kvr::search::resolveFolder(start);
         }))
         return {};
     if (!run.step([&] { result = SearchForFiles(start); })) return {};
@@ -67,7 +70,7 @@ std::string SearchForFiles(const std::string& folder) {
     if (!dir) return {};
     // The tree of the search in progress bounds where links may lead.
     fs::path root = *dir;
-    if (const auto start = kvr::search::resolveFolder(settings.startFolder)) {
+    if (const auto& start = settings.startRoot) {
         const std::string d = dir->string(), s = start->string();
         if (d.compare(0, s.size(), s) == 0 && (d.size() == s.size() || d[s.size()] == '/' || s.back() == '/'))
             root = *start;
@@ -84,7 +87,7 @@ std::string SearchForFiles(const std::string& folder) {
                 if (settings.recurse) text += SearchForFiles(folder + e.name + "/");
                 return;
             }
-            const int32_t matched = kvr::search::matchesSpecList(settings.patterns, e.name) ? 1 : 0;
+            const int32_t matched = kvr::search::matchesPatternList(settings.patterns, e.name) ? 1 : 0;
             if (matched == settings.matchWanted) {
                 text += folder;
                 text += kvr::rt::LCase(e.name);

@@ -28,7 +28,7 @@ std::vector<std::string> firstN(const std::vector<std::string>& list, int32_t n)
 
 }  // namespace
 
-TEST(FileSpec, WildcardsOfTheFileListing) {
+TEST(FilePattern, WildcardsOfTheFileListing) {
     struct Case {
         const char* pattern;
         const char* name;
@@ -44,16 +44,16 @@ TEST(FileSpec, WildcardsOfTheFileListing) {
         {"GR\xC3\x84S.bmp", "gr\xC3\xA4s.bmp", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kvr::search::matchesFileSpec(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
+        EXPECT_EQ(kvr::search::matchesPattern(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
 }
 
-TEST(FileSpec, PatternListsSkipBlanksAfterSemicolons) {
+TEST(FilePattern, PatternListsSkipBlanksAfterSemicolons) {
     const std::string model = "*.; *.gpf; *.pdf";
-    EXPECT_TRUE(kvr::search::matchesSpecList(model, "A.GPF"));
-    EXPECT_TRUE(kvr::search::matchesSpecList(model, "b.pdf"));
-    EXPECT_TRUE(kvr::search::matchesSpecList(model, "README"));
-    EXPECT_FALSE(kvr::search::matchesSpecList(model, "c.txt"));
-    EXPECT_FALSE(kvr::search::matchesSpecList("", "c.txt"));
+    EXPECT_TRUE(kvr::search::matchesPatternList(model, "A.GPF"));
+    EXPECT_TRUE(kvr::search::matchesPatternList(model, "b.pdf"));
+    EXPECT_TRUE(kvr::search::matchesPatternList(model, "README"));
+    EXPECT_FALSE(kvr::search::matchesPatternList(model, "c.txt"));
+    EXPECT_FALSE(kvr::search::matchesPatternList("", "c.txt"));
 }
 
 TEST(FindDataFiles, ListsSubfolderFilesOnlyWithDeepSearchOfDataFolders) {

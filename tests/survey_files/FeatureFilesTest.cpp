@@ -135,6 +135,19 @@ TEST_F(FindFeatureFilesTest, PresentationFileNamesBothFiles) {
     EXPECT_FALSE(fs::exists(support / "QUORVEL.INI"));
 }
 
+TEST_F(FindFeatureFilesTest, PresentationNamesThatLeadNowhereFallBack) {
+    put(support / "FEATDATA.DAT");
+    put(support / "FEATURES.INI");
+    put(jobDir / "Site.prs", "[Features]\r\nFeatures Definitions=C:\\KVR\\FEATDATA.DAT\r\n"
+                             "Features File=" + (tmp / "Lib" / "*.ini").string() + "\r\n");
+    put(tmp / "Lib" / "codes.ini");
+    const Found f = find((jobDir / "Site.prs").string());
+    EXPECT_EQ(f.definitions, sup + "FEATDATA.DAT");
+    EXPECT_EQ(f.features, sup + "FEATURES.INI");
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(filesBelow(jobDir) == std::vector<std::string>{"Site.prs"});
+}
+
 TEST_F(FindFeatureFilesTest, SettingsFilesInTheirOrder) {
     put(support / "Job.dat");
     put(support / "Quorvel.dat");
