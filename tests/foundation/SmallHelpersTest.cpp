@@ -8,15 +8,9 @@
 #include "mxtDXutils.h"
 #include "mxtutils.h"
 
+using kvr::test::errorNumberOf;
+
 namespace {
-int errorNumberOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const kvr::rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 }  // namespace
 
 TEST(TextHelpers, ExtensionsContainingNullsAndRemoval) {
