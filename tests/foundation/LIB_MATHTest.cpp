@@ -10,9 +10,6 @@ using kvr::test::errorNumberOf;
 
 using kvr::rt::Variant;
 
-namespace {
-}  // namespace
-
 TEST(LibMath, RealModIsRobustAgainstRounding) {
     const struct {
         double x, d, r;

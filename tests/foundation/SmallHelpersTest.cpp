@@ -10,9 +10,6 @@
 
 using kvr::test::errorNumberOf;
 
-namespace {
-}  // namespace
-
 TEST(TextHelpers, ExtensionsContainingNullsAndRemoval) {
     struct Ext {
         const char* name;

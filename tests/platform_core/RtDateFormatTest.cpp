@@ -12,9 +12,6 @@ using kvr::test::errorNumberOf;
 
 using namespace kvr::rt;
 
-namespace {
-}  // namespace
-
 TEST(RtDate, SerialDatesRollOverAndUseTheTwoDigitYearWindow) {
     const struct {
         int y, m, d;

@@ -17,9 +17,6 @@ using kvr::test::readBytes;
 using kvr::test::TempDir;
 using kvr::test::writeBytes;
 
-namespace {
-}  // namespace
-
 TEST(SeqFile, LineInputEndsLinesAtCrLfCrOrLf) {
     using namespace std::string_literals;
     TempDir dir;
