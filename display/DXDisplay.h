@@ -29,7 +29,9 @@ class Direct3DVertexBuffer8;
 class DirectX8;
 class DisplayWindow;
 class KVRModel;
-class KVRPolyLine;
+namespace DisplayModelServices {
+class MeasurementLine;
+}
 
 class DXDisplay {
 public:
@@ -151,6 +153,10 @@ public:
     int16_t Visible();
     void setVisible(int16_t value);
     int16_t isVisible() const { return visible_; }
+    // Saves the picture last presented in the display's window as a BMP file
+    // (an existing file is replaced only once the new one is complete).
+    void SaveScreenShot(const std::string& sFileName);
+
     // The background colour (program colour 0x00BBGGRR): sets ScreenColour and the clear colour.
     void setScreenColour(int32_t colour);
 
@@ -177,8 +183,8 @@ public:
     // The point-to-point measurement's first point (survey coordinates).
     int16_t GotMeasurePt1 = 0;
     D3DVECTOR measurePt1;
-    std::shared_ptr<KVRPolyLine> measureLine() const { return measureLine_; }
-    void setMeasureLine(std::shared_ptr<KVRPolyLine> line) { measureLine_ = std::move(line); }
+    std::shared_ptr<DisplayModelServices::MeasurementLine> measureLine() const { return measureLine_; }
+    void setMeasureLine(std::shared_ptr<DisplayModelServices::MeasurementLine> line) { measureLine_ = std::move(line); }
 
     // Conversions between survey points and the relative frame (in doubles).
     D3DVECTOR toRelative(double x, double y, double z) const;
@@ -214,7 +220,7 @@ private:
     std::shared_ptr<D3DXMesh> sectionCylinder_, sectionSphere_;
     std::shared_ptr<Direct3DVertexBuffer8> sectionMarker_;
     double sectionPoints_[2][3] = {};
-    std::shared_ptr<KVRPolyLine> measureLine_;
+    std::shared_ptr<DisplayModelServices::MeasurementLine> measureLine_;
     LitVertex dragBandVertices_[6];
     std::shared_ptr<Direct3DVertexBuffer8> dragBand_;
     int16_t visible_ = 0;

@@ -1,6 +1,6 @@
 #include "DirectXMod.h"
 
-#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "D3DInit.h"
@@ -12,6 +12,7 @@
 #include "Interaction.h"
 #include "KVRModel.h"
 #include "MainWindowLink.h"
+#include "ModelGlobals.h"
 
 namespace DirectXMod {
 
@@ -27,7 +28,6 @@ float PanAnchorX = 0, PanAnchorY = 0;
 bool WalkMode = false;
 int32_t ScreenColour = 0xFFFFFF;
 int32_t ClearColour = 0x00FFFFFF;
-int32_t MaxPrimitivesPerCall = 0;
 int32_t MaxActiveLights = 0, MaxSimultaneousTextures = 0;
 
 namespace {
@@ -58,7 +58,6 @@ const bool registered = kvr::rt::registerStateReset([] {
     WalkMode = false;
     ScreenColour = 0xFFFFFF;
     ClearColour = 0x00FFFFFF;
-    MaxPrimitivesPerCall = 0;
     MaxActiveLights = MaxSimultaneousTextures = 0;
     factory() = nullptr;
     inHand() = nullptr;
@@ -202,7 +201,7 @@ void resizeDisplay(DisplayWindow& w) {
 }
 
 void setDeviceLimits(const D3DCAPS8& caps) {
-    MaxPrimitivesPerCall = int32_t(std::nearbyint(double(caps.MaxPrimitiveCount) / 3.0));
+    kvr::MaxPrimitivesPerCall = kvr::primitivesPerCallFor(caps.MaxPrimitiveCount);
     MaxActiveLights = int32_t(caps.MaxActiveLights);
     MaxSimultaneousTextures = int32_t(caps.MaxSimultaneousTextures);
 }

@@ -32,8 +32,7 @@ extern float PanAnchorX, PanAnchorY;  // the view's pan offsets when a pan drag 
 extern bool WalkMode;                 // the drive-through's walk runs: render windows ignore moves
 extern int32_t ScreenColour;          // background of the 3D views, 0x00BBGGRR
 extern int32_t ClearColour;           // the same in the device's 0xAARRGGBB order
-extern int32_t MaxPrimitivesPerCall;  // triangles per draw call
-extern int32_t MaxActiveLights, MaxSimultaneousTextures;
+extern int32_t MaxActiveLights, MaxSimultaneousTextures;  // of the last device's capabilities
 
 // The display of a number, or none outside 1 to DisplayCount.
 DXDisplay* display(int n);
@@ -60,7 +59,8 @@ void renderAllDisplays();
 void renderFirstDisplay();
 // After a render window changed size: resets its display's device and renders every display.
 void resizeDisplay(DisplayWindow& window);
-// Triangles per draw call and the other limits from a device's capabilities.
+// Triangles per draw call (kvr::MaxPrimitivesPerCall, which the models read)
+// and the other limits from a device's capabilities.
 void setDeviceLimits(const D3DCAPS8& caps);
 inline void readDeviceLimits(const D3DCAPS8& caps) { setDeviceLimits(caps); }
 // SingleColourValue of model k + 1 of the current display.
