@@ -32,7 +32,6 @@ void KVRModel::loadSurfaceTextures(const ModelBuildArgs& args) {
     try {
         std::string folder = Lib_Browse::getTexturePath(true);
         int32_t folders = 0;
-        files.assign(101, std::string());
         Lib_Browse::findFilesRecursive(folder, "*.bmp", folders, files, fileCount);
         Lib_Browse::findFilesRecursive(folder, "*.jpg", folders, files, fileCount);
     } catch (...) {
@@ -47,7 +46,7 @@ void KVRModel::loadSurfaceTextures(const ModelBuildArgs& args) {
         textures_[size_t(s)].reset();
         const std::string wanted = FILEOPS::getFileNameOnly(textureNames_[size_t(s)]);
         if (wanted.empty()) continue;
-        for (int32_t i = 1; i <= fileCount && size_t(i) < files.size(); ++i) {
+        for (int32_t i = 0; i < fileCount && size_t(i) < files.size(); ++i) {
             if (!sameNameIgnoringCase(FILEOPS::getFileNameOnly(files[size_t(i)]), wanted)) continue;
             const std::string& path = files[size_t(i)];
             auto it = loaded.find(path);
