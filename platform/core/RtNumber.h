@@ -40,4 +40,15 @@ double roundDecimal(double value, int decimals);
 // pattern "0.000" (decimals 3, minIntDigits 1) and "#0.0000" alike.
 std::string formatFixed(double value, int decimals, int minIntDigits = 1);
 
+// The decimal digits of |value| rounded half away from zero to `decimals`
+// places on its 15-significant-digit form: the whole part without leading
+// zeros (empty for 0) and exactly `decimals` fraction digits. `negative` is
+// false when the rounded value is zero.
+struct RoundedDigits {
+    bool negative = false;
+    std::string intPart;
+    std::string fracPart;
+};
+RoundedDigits roundedDigits(double value, int decimals);
+
 }  // namespace kvr::rt
