@@ -5,6 +5,7 @@
 
 #include "JobSettings.h"
 #include "RtError.h"
+#include "RtFormat.h"
 #include "RtNumber.h"
 
 namespace MATHSLIB {
@@ -35,22 +36,6 @@ void slopeAndIntercept(double x1, double y1, double x2, double y2, double& slope
     }
     slope = (y2 - y1) / dx;
     intercept = y1 - slope * x1;
-}
-
-// Fixed-point text of a digit pattern such as "00.0" or "0.0000000": zeros
-// before the full stop give the least number of whole digits, the places after
-// it the decimals.
-std::string formatPattern(double value, const std::string& pattern) {
-    const auto dot = pattern.find('.');
-    const std::string whole = pattern.substr(0, dot);
-    int minInt = 0;
-    for (char c : whole)
-        if (c == '0') ++minInt;
-    int decimals = 0;
-    if (dot != std::string::npos)
-        for (size_t i = dot + 1; i < pattern.size(); ++i)
-            if (pattern[i] == '0' || pattern[i] == '#') ++decimals;
-    return kvr::rt::formatFixed(value, decimals, minInt);
 }
 
 std::string zeroPadded(int value, int width) {
@@ -248,7 +233,7 @@ std::string formatBearing(double bearing, bool degreeSign, bool secondsMark, con
     text += zeroPadded(M, 2);
     text += "'";
     // Seconds are single precision: format them from their own decimal form.
-    text += formatPattern(kvr::rt::Val(kvr::rt::CStrSingle(s)), secondsFormat);
+    text += kvr::rt::Format(kvr::rt::Val(kvr::rt::CStrSingle(s)), secondsFormat);
     if (secondsMark) text += "\"";
     return text;
 }
