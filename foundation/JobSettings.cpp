@@ -21,7 +21,7 @@ void resetJobSettings() {
 }
 
 namespace {
-const bool registered = rt::registerStateReset(&resetJobSettings);
-}
+[[maybe_unused]] const bool registered = rt::registerStateReset(&resetJobSettings);
+}  // namespace
 
 }  // namespace kvr

@@ -1,20 +1,20 @@
 #pragma once
-// The job's settings that readers and the survey geometry read: the grid and
-// string scale factors, the angle unit, the job folder and the names of its
-// coordinate and field-data folders. The job-settings reader fills them at
-// start-up; until then (and after each test's reset) they hold the values a
-// job without a settings file gives. They are defined beside their reset so
-// that any reader links the reset in.
+// The job settings that the main window reads from the job's settings file
+// (readJobSettings) and that the survey geometry, the file readers and the
+// observation reduction read: the scale factors, the angle unit, the job
+// folder and the names of its coordinate and field-data folders. Reset for
+// tests to what a job without a settings file gives: a factor of 1, degrees,
+// minutes and seconds, no job folder, "Coord" and "Psion".
 #include <cstdint>
 #include <string>
 
 namespace kvr {
 
-// Grid scale factor of the job (grid distance = ground distance x factor).
+// The job's grid scale factor (grid distance = ground distance x factor).
 extern double ScaleFactor;
-// Scale factor of design strings.
+// The scale factor of design strings.
 extern double StringScaleFactor;
-// Angle unit: 0 degrees, minutes and seconds; 1 radians; 2 grads.
+// The job's angle unit: 0 degrees, minutes and seconds, 1 radians, 2 grads.
 extern int16_t BearingFormat;
 // Folder of the current job, without a trailing separator; empty with no job.
 extern std::string JobFolder;

@@ -129,7 +129,8 @@ double Val(std::string_view text) {
     }
     double v = 0.0;
     parseDecimal(num, v);
-    return std::isfinite(v) ? v : (v > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max());
+    if (!std::isfinite(v)) raise(Overflow);
+    return v;
 }
 
 bool IsNumeric(std::string_view text) {
@@ -152,7 +153,7 @@ bool IsNumeric(std::string_view text) {
     for (char c : s)
         if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) return false;
     double v = 0.0;
-    return parseDecimal(s, v);
+    return parseDecimal(s, v) && std::isfinite(v);
 }
 
 int16_t CInt(double value) {
