@@ -4,6 +4,7 @@
 // leading number of a field (the full stop as decimal separator, whatever the
 // locale).
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <string_view>
 
@@ -20,9 +21,7 @@ public:
     bool next(std::string_view& line) {
         if (pos_ >= text_.size()) return false;
         const char* begin = text_.data() + pos_;
-        const size_t left = text_.size() - pos_;
-        size_t n = 0;
-        while (n < left && begin[n] != '\r' && begin[n] != '\n') ++n;
+        const size_t n = lineLength(begin, text_.size() - pos_);
         line = std::string_view(begin, n);
         pos_ += n;
         if (pos_ < text_.size()) {
@@ -43,6 +42,22 @@ public:
     std::string_view text() const { return text_; }
 
 private:
+    // Bytes up to the first CR or LF, eight at a time.
+    static size_t lineLength(const char* begin, size_t left) {
+        constexpr uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
+        size_t n = 0;
+        while (left - n >= 8) {
+            uint64_t w;
+            std::memcpy(&w, begin + n, 8);
+            const uint64_t lf = w ^ (ones * '\n'), cr = w ^ (ones * '\r');
+            const uint64_t hit = (((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & high;
+            if (hit) return n + static_cast<size_t>(__builtin_ctzll(hit) / 8);
+            n += 8;
+        }
+        while (n < left && begin[n] != '\r' && begin[n] != '\n') ++n;
+        return n;
+    }
+
     std::string_view text_;
     size_t pos_ = 0;
     int64_t lineNumber_ = 0;
@@ -86,6 +101,47 @@ inline int splitInPlace(std::string_view text, char delim, bool keepEmpty, std::
         }
     }
     return count;
+}
+
+// A plain whole number (optional minus, up to 18 digits) at p; the position
+// after it, or nullptr when there is none.
+inline const char* parseWhole(const char* p, const char* end, int64_t& value) {
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    const char* start = p;
+    uint64_t v = 0;
+    while (p < end && *p >= '0' && *p <= '9' && p - start < 18) v = v * 10 + static_cast<unsigned>(*p++ - '0');
+    if (p == start || (p < end && *p >= '0' && *p <= '9')) return nullptr;
+    value = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+    return p;
+}
+
+// A plain decimal number (optional minus, digits, a full stop and digits, no
+// exponent) at p, correctly rounded; the position after it, or nullptr when
+// the text is not of that simple form (the caller then uses from_chars).
+inline const char* parseSimpleDecimal(const char* p, const char* end, double& value) {
+    static constexpr double tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    uint64_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+            if (++digits > 15) return nullptr;
+            if (point) ++decimals;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || (p < end && (*p == 'e' || *p == 'E'))) return nullptr;
+    // An integer below 2^53 divided by an exact power of ten rounds correctly.
+    const double v = static_cast<double>(mantissa) / tens[decimals];
+    value = negative ? -v : v;
+    return p;
 }
 
 // The leading number of a field, as the runtime reads it; plain integers and

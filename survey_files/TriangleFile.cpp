@@ -1,6 +1,8 @@
 #include "TriangleFile.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -45,6 +47,48 @@ bool headerNumber(kvr::files::LineScanner& lines, std::string_view& rest, double
     return true;
 }
 
+// A triangle line of seven plain numbers separated by `sep` (runs of blanks
+// when it is the blank): the six whole numbers and the surface value. False
+// for anything else, which then goes through the general field split.
+bool fastTriangleLine(std::string_view line, char sep, int32_t whole[6], double& value) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    auto blanks = [&] {
+        while (p < end && *p == ' ') ++p;
+    };
+    for (int k = 0; k < 7; ++k) {
+        blanks();
+        if (p == end) return false;
+        if (k < 6) {
+            int64_t v = 0;
+            const char* after = kvr::files::parseWhole(p, end, v);
+            if (!after || v < INT32_MIN || v > INT32_MAX) return false;
+            whole[k] = static_cast<int32_t>(v);
+            p = after;
+        } else {
+            const char* digit = *p == '-' ? p + 1 : p;
+            if (digit == end || !((*digit >= '0' && *digit <= '9') || *digit == '.')) return false;
+            const char* after = kvr::files::parseSimpleDecimal(p, end, value);
+            if (!after) {
+                auto r = std::from_chars(p, end, value, std::chars_format::general);
+                if (r.ec != std::errc()) return false;
+                after = r.ptr;
+            }
+            p = after;
+        }
+        const char* before = p;
+        blanks();
+        if (k == 6) return p == end;
+        if (sep == ',') {
+            if (p == end || *p != ',') return false;
+            ++p;
+        } else if (p == before || p == end) {
+            return false;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace BIGGPFIN {
@@ -81,8 +125,9 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
         kvr::rt::raise(number, kvr::rt::standardDescription(number) + " in " + path, static_cast<int32_t>(line));
     };
 
-    std::string bytes;
-    if (!run.step([&] { bytes = kvr::files::readWholeFile(path); })) return cleanUp(TriangleReadResult::Failed);
+    kvr::files::MappedFile file;
+    if (!run.step([&] { file = kvr::files::MappedFile(path); })) return cleanUp(TriangleReadResult::Failed);
+    const std::string_view bytes = file.bytes();
     kvr::files::LineScanner lines(bytes);
 
     // Header: lines to skip and the number of triangle lines.
@@ -152,17 +197,23 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
                 sep = line.find(',') != std::string_view::npos ? ',' : ' ';
                 spare = sep == ',' ? ' ' : ',';
             }
-            int n = kvr::files::splitInPlace(line, sep, sep == ',', fields, 8);
-            if (n == 1) {
-                n = kvr::files::splitInPlace(line, spare, spare == ',', fields, 8);
-                std::swap(sep, spare);
-            }
-            if (n != 7) {
-                const std::string text = std::string("Invalid Line in") + LineBreak + path + LineBreak + "at line " +
-                                         std::to_string(lines.lineNumber());
-                if (kvr::ui::msgBox(text, kvr::ui::vbOKCancel | kvr::ui::vbExclamation) == kvr::ui::vbCancel)
-                    cancelled = true;
-                return;
+            int32_t v[6];
+            double value = 0.0;
+            if (!fastTriangleLine(line, sep, v, value)) {
+                int n = kvr::files::splitInPlace(line, sep, sep == ',', fields, 8);
+                if (n == 1) {
+                    n = kvr::files::splitInPlace(line, spare, spare == ',', fields, 8);
+                    std::swap(sep, spare);
+                }
+                if (n != 7) {
+                    const std::string text = std::string("Invalid Line in") + LineBreak + path + LineBreak +
+                                             "at line " + std::to_string(lines.lineNumber());
+                    if (kvr::ui::msgBox(text, kvr::ui::vbOKCancel | kvr::ui::vbExclamation) == kvr::ui::vbCancel)
+                        cancelled = true;
+                    return;
+                }
+                for (int c = 0; c < 6; ++c) v[c] = CLng(kvr::files::leadingNumber(fields[c]));
+                value = kvr::files::leadingNumber(fields[6]);
             }
             const int64_t t = static_cast<int64_t>(base) + stored + 1;
             if (t >= EdTri.capacity()) {
@@ -176,8 +227,6 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
                                 kvr::ui::vbOKOnly | kvr::ui::vbExclamation);
                 invalid = true;
             };
-            int32_t v[6];
-            for (int c = 0; c < 6; ++c) v[c] = CLng(kvr::files::leadingNumber(fields[c]));
             for (int c = 0; c < 3; ++c) {
                 const int64_t p = static_cast<int64_t>(v[c]) + numberOffset;
                 if (pointCount > 0 && (p < 1 || p > pointCount)) {
@@ -194,7 +243,6 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
                 }
                 EdAdj(t, c + 1) = a > 0 ? a + base : a;
             }
-            const double value = kvr::files::leadingNumber(fields[6]);
             int16_t flag;
             if (convertSurfaceCodes && isSurfaceCode(value)) {
                 flag = CInt((std::fabs(value) - 1.0) * 1000.0);

@@ -12,6 +12,29 @@ namespace kvr::files {
 // The whole file as bytes; raises the runtime's file error on failure.
 std::string readWholeFile(const std::string& path);
 
+// A file's bytes mapped into memory, read-only, for as long as the object
+// lives (large files are read without a copy).
+class MappedFile {
+public:
+    MappedFile() = default;
+    // Maps the whole file; raises the runtime's file error on failure.
+    explicit MappedFile(const std::string& path);
+    ~MappedFile();
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    std::string_view bytes() const { return {data_, size_}; }
+
+private:
+    void release();
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+    bool mapped_ = false;
+    std::string copy_;  // when the file cannot be mapped
+};
+
 class AtomicFileWriter {
 public:
     AtomicFileWriter() = default;
