@@ -10,6 +10,7 @@
 
 #include "Errors.h"
 #include "Interaction.h"
+#include "LIB_STRG.h"
 #include "ModelFilePaths.h"
 #include "RtError.h"
 #include "RtNumber.h"
@@ -17,8 +18,6 @@
 #include "WholeFileIO.h"
 
 namespace {
-
-const char* const LineBreak = "\r\n";
 
 // A surface value codes surfaces 1 to 255 as -1.001 to -1.255 (either sign).
 bool isSurfaceCode(double v) {
@@ -229,7 +228,7 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
             };
             for (int c = 0; c < 3; ++c) {
                 const int64_t p = static_cast<int64_t>(v[c]) + numberOffset;
-                if (pointCount > 0 && (p < 1 || p > pointCount)) {
+                if (pointCount >= 0 && (p < 1 || p > pointCount)) {
                     return reject("Point " + std::to_string(p) + " is not one of the model's " +
                                   std::to_string(pointCount) + " points.");
                 }
@@ -237,7 +236,7 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
             }
             for (int c = 0; c < 3; ++c) {
                 const int32_t a = v[c + 3];
-                if (pointCount > 0 && (a < 0 || a > count)) {
+                if (pointCount >= 0 && (a < 0 || a > count)) {
                     return reject("Neighbour " + std::to_string(a) + " is not one of the file's " +
                                   std::to_string(count) + " triangles.");
                 }
@@ -359,7 +358,7 @@ void WriteTriangleFile(const std::string& fileName, const kvr::PagedArray<double
             putWhole(header, 0);
             nextZone(header);
             putWhole(header, count);
-            header += LineBreak;
+            header += "\r\n";
             file.write(header);
         }))
         return leave();
@@ -386,7 +385,7 @@ void WriteTriangleFile(const std::string& fileName, const kvr::PagedArray<double
                 if (v == std::floor(v)) putWhole(block, static_cast<int64_t>(v));
                 else block += kvr::rt::Str(v) + " ";
             }
-            block += LineBreak;
+            block += "\r\n";
             file.write(block);
         });
         if (!ok) return leave();

@@ -30,13 +30,13 @@ enum class TriangleReadResult {
 //
 // Lines with other than seven values are reported one by one (OK skips the
 // line, Cancel stops reading); skipped lines are not counted, and neighbours
-// that named them become 0. When pointCount is above 0, a point number
-// outside 1 to pointCount, or a neighbour outside the file's triangles, stops
-// the read with a message naming the file and line.
+// that named them become 0. When pointCount is given (0 or more), a point
+// number outside 1 to pointCount, or a neighbour outside the file's
+// triangles, stops the read with a message naming the file and line.
 TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberOffset, kvr::PagedArray3<int32_t>& EdTri,
                                     kvr::PagedArray3<int32_t>& EdAdj, kvr::PagedArray<int16_t>& EdCon,
                                     int32_t& NumTri, bool convertSurfaceCodes, int16_t& highestSurface,
-                                    kvr::ui::KVR_Progometer* progress, int32_t pointCount = 0);
+                                    kvr::ui::KVR_Progometer* progress, int32_t pointCount = -1);
 
 }  // namespace BIGGPFIN
 

@@ -24,7 +24,7 @@ struct Tri {
     int32_t NumTri = 0;
     int16_t highest = -7;
 
-    TriangleReadResult read(const std::string& name, int32_t points = 0, kvr::ui::KVR_Progometer* p = nullptr) {
+    TriangleReadResult read(const std::string& name, int32_t points = -1, kvr::ui::KVR_Progometer* p = nullptr) {
         return ReadTriangleFile(name, 0, EdTri, EdAdj, EdCon, NumTri, true, highest, p, points);
     }
     std::vector<int32_t> row(int32_t t) const {
@@ -217,7 +217,7 @@ TEST(TriangleFile, NamesWithoutFolderOrExtensionAndMissingFiles) {
     kvr::ui::KVR_Progometer progress;
     Tri missing;
     missing.NumTri = 9;
-    EXPECT_EQ(missing.read((dir / "nothing.tri").string(), 0, &progress), TriangleReadResult::NoFile);
+    EXPECT_EQ(missing.read((dir / "nothing.tri").string(), -1, &progress), TriangleReadResult::NoFile);
     EXPECT_EQ(missing.NumTri, 9);
     EXPECT_EQ(missing.highest, 255);
     EXPECT_TRUE(progress.finished());
