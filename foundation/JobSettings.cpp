@@ -10,6 +10,8 @@ int16_t BearingFormat = 0;
 std::string JobFolder;
 std::string CoordFolderName = "Coord";
 std::string ObservationFolderName = "Psion";
+std::string GeodFolderName;
+int16_t CrossfallInterpolation = 1;
 
 void resetJobSettings() {
     ScaleFactor = 1.0;
@@ -18,6 +20,8 @@ void resetJobSettings() {
     JobFolder.clear();
     CoordFolderName = "Coord";
     ObservationFolderName = "Psion";
+    GeodFolderName.clear();
+    CrossfallInterpolation = 1;
 }
 
 namespace {
