@@ -5,17 +5,20 @@
 #include <cstdint>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
+#include "AtomicWrite.h"
 #include "Errors.h"
 #include "Interaction.h"
 #include "LIB_STRG.h"
 #include "ModelFilePaths.h"
+#include "PathLayer.h"
 #include "RtError.h"
 #include "RtNumber.h"
 #include "TextScan.h"
-#include "WholeFileIO.h"
+#include "MappedFile.h"
 
 namespace {
 
@@ -325,27 +328,28 @@ void WriteTriangleFile(const std::string& fileName, const kvr::PagedArray<double
     const int32_t count = NumPts > 0 && NumTri > 0 ? NumTri : 0;
     kvr::ui::HourglassCursor hourglass;
 
-    // Write over an existing file of the name in whatever case it has on disk.
-    std::string target = kvr::files::toInternal(fileName);
-    if (auto existing = kvr::files::findFile(target)) target = *existing;
-
     // Surface values of surfaces 1 to 255, formatted once.
     std::string codes[256];
     for (int s = 1; s < 256; ++s) codes[s] = kvr::rt::Str(surfaceValue(static_cast<int16_t>(s), 0)) + " ";
 
     Errors::StepRunner run("Saving Triangle File");
-    kvr::files::AtomicFileWriter file;
     auto leave = [&] {
         succeeded = false;
-        file.abandon();
         if (progress) {
             progress->finish();
             progress->setCompleted(true);
         }
     };
 
+    // The file is built whole and then put in place of any older one (in
+    // whatever letter case that has on disk), so a failed save leaves it.
+    std::filesystem::path target;
+    std::string text;
     if (!run.step([&] {
-            file.open(target);
+            const auto where = kvr::path::resolveForWrite(fileName);
+            if (!where) kvr::rt::raise(kvr::rt::PathNotFound);
+            target = *where;
+            text.reserve(static_cast<size_t>(count) * 48 + 64);
             if (progress) {
                 progress->setCompleted(false);
                 progress->start();
@@ -353,40 +357,31 @@ void WriteTriangleFile(const std::string& fileName, const kvr::PagedArray<double
         }))
         return leave();
 
-    if (!run.step([&] {
-            std::string header;
-            putWhole(header, 0);
-            nextZone(header);
-            putWhole(header, count);
-            header += "\r\n";
-            file.write(header);
-        }))
-        return leave();
+    putWhole(text, 0);
+    nextZone(text);
+    putWhole(text, count);
+    text += "\r\n";
 
-    std::string block;
-    block.reserve(1 << 16);
     int lastPercent = 0;
     for (int32_t i = 1; i <= count; ++i) {
         const bool ok = run.step([&] {
-            block.clear();
             for (int c = 1; c <= 3; ++c) {
-                putWhole(block, EdTri.at(i, c));
-                block += ',';
+                putWhole(text, EdTri.at(i, c));
+                text += ',';
             }
             for (int c = 1; c <= 3; ++c) {
-                putWhole(block, EdAdj.at(i, c));
-                block += ',';
+                putWhole(text, EdAdj.at(i, c));
+                text += ',';
             }
             const int16_t surface = EdLayers.at(i);
             if (surface > 0 && surface < 256) {
-                block += codes[surface];
+                text += codes[surface];
             } else {
                 const double v = surfaceValue(surface, EdCon.at(i));
-                if (v == std::floor(v)) putWhole(block, static_cast<int64_t>(v));
-                else block += kvr::rt::Str(v) + " ";
+                if (v == std::floor(v)) putWhole(text, static_cast<int64_t>(v));
+                else text += kvr::rt::Str(v) + " ";
             }
-            block += "\r\n";
-            file.write(block);
+            text += "\r\n";
         });
         if (!ok) return leave();
         if (progress) {
@@ -398,7 +393,10 @@ void WriteTriangleFile(const std::string& fileName, const kvr::PagedArray<double
         }
     }
 
-    if (!run.step([&] { file.commit(); })) return leave();
+    if (!run.step([&] {
+            if (const int err = kvr::io::replaceFileContents(target, text)) kvr::rt::raiseFromErrno(err);
+        }))
+        return leave();
     succeeded = true;
     if (progress) {
         progress->finish();
