@@ -1,0 +1,162 @@
+#include "TextFileBytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "Cp1252.h"
+#include "RtError.h"
+
+namespace kvr::gpf {
+
+namespace {
+
+class Fd {
+public:
+    explicit Fd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd_ < 0) rt::raiseFromErrno(errno);
+    }
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+size_t readUpTo(int fd, char* dst, size_t want) {
+    size_t got = 0;
+    while (got < want) {
+        const ssize_t r = ::read(fd, dst + got, want - got);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            rt::raiseFromErrno(errno);
+        }
+        if (r == 0) break;
+        got += static_cast<size_t>(r);
+    }
+    return got;
+}
+
+// Whether the bytes are valid UTF-8; nonAscii tells whether any byte is 0x80 or above.
+bool validUtf8(std::string_view s, bool& nonAscii) {
+    nonAscii = false;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        // ASCII runs eight bytes at a time.
+        while (end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            if (w & 0x8080808080808080ULL) break;
+            p += 8;
+        }
+        if (p >= end) break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        nonAscii = true;
+        int extra;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) extra = 1, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) extra = 2, cp = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4) extra = 3, cp = c & 0x07;
+        else return false;
+        if (end - p <= extra) return false;
+        for (int k = 1; k <= extra; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[k] & 0x3F);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string readWholeFile(const std::string& path) {
+    Fd fd(path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) rt::raiseFromErrno(errno);
+    if (S_ISDIR(st.st_mode)) rt::raise(rt::PathFileAccessError);
+    std::string bytes;
+    size_t size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    bytes.resize(size);
+    size_t got = readUpTo(fd.get(), bytes.data(), size);
+    // The file may have grown since it was measured.
+    for (;;) {
+        if (got < bytes.size()) {
+            bytes.resize(got);
+            break;
+        }
+        bytes.resize(bytes.size() + 65536);
+        const size_t more = readUpTo(fd.get(), bytes.data() + got, 65536);
+        got += more;
+        if (more == 0) {
+            bytes.resize(got);
+            break;
+        }
+    }
+    return bytes;
+}
+
+std::string readFilePrefix(const std::string& path, size_t maxBytes) {
+    Fd fd(path);
+    std::string bytes(maxBytes, '\0');
+    bytes.resize(readUpTo(fd.get(), bytes.data(), maxBytes));
+    return bytes;
+}
+
+EncodingCheck detectEncoding(std::string_view bytes) {
+    EncodingCheck r;
+    if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
+        r.encoding = TextEncoding::NotText;
+        r.badLine = 1;
+        return r;
+    }
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        r.encoding = TextEncoding::Utf8;
+        r.textStart = 3;
+        return r;
+    }
+    const std::string_view head = bytes.substr(0, std::min<size_t>(bytes.size(), 4096));
+    const size_t nul = head.find('\0');
+    if (nul != std::string_view::npos) {
+        // Lines end at CR, LF or CR LF.
+        int line = 1;
+        for (size_t i = 0; i < nul; ++i) {
+            if (head[i] == '\n') ++line;
+            else if (head[i] == '\r' && !(i + 1 < nul && head[i + 1] == '\n')) ++line;
+        }
+        r.encoding = TextEncoding::NotText;
+        r.badLine = line;
+        return r;
+    }
+    bool nonAscii = false;
+    if (validUtf8(bytes, nonAscii) && nonAscii) r.encoding = TextEncoding::Utf8;
+    return r;
+}
+
+void decodeText(std::string& out, std::string_view raw, TextEncoding encoding) {
+    if (encoding != TextEncoding::Windows1252 || isAsciiText(raw)) out.assign(raw.data(), raw.size());
+    else out = cp1252::toUtf8(raw);
+}
+
+bool encodableAs1252(std::string_view utf8) {
+    if (isAsciiText(utf8)) return true;
+    return cp1252::toUtf8(cp1252::fromUtf8(utf8)) == utf8;
+}
+
+}  // namespace kvr::gpf
