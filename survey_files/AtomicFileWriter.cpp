@@ -27,6 +27,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, bool keepOld) : ta
         temp_ = target + suffix;
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) break;
+        if (errno == ENOENT) rt::raise(rt::PathNotFound);  // creating: the folder is missing
         if (errno != EEXIST || attempt > 100) rt::raiseFromErrno(errno);
     }
     if (hadOld_) (void)::fchmod(fd_, oldMode_);
