@@ -1,16 +1,22 @@
 #include "CoordinateFileWriter.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "AtomicFileWriter.h"
-#include "Cp1252.h"
 #include "CoordinateFileNames.h"
+#include "Cp1252.h"
 #include "Errors.h"
 #include "FastNumbers.h"
 #include "Interaction.h"
 #include "RecordFields.h"
+#include "RtNumber.h"
 #include "TextFileBytes.h"
 
 namespace DTM_BIGGPF {
@@ -21,13 +27,8 @@ using namespace kvr::gpf;
 
 constexpr const char* LineBreak = "\r\n";
 constexpr const char* Title = "Saving GPF";
-constexpr const char* Header = ";KVR GROUND PLOT FILE VERSION 2";
+constexpr std::string_view Header = ";KVR GROUND PLOT FILE VERSION 2\r\n";
 constexpr size_t FlushAt = 1 << 20;
-
-std::string_view cutAtNul(std::string_view s) {
-    const size_t nul = s.find('\0');
-    return nul == std::string_view::npos ? s : s.substr(0, nul);
-}
 
 bool holdsLineWords(std::string_view s) {
     for (size_t i = 0; i + 6 <= s.size(); ++i) {
@@ -45,26 +46,93 @@ bool holdsLineWords(std::string_view s) {
 
 enum class Kind { Label, Code, Note };
 
-// Appends one text field in a form that reads back as the same text; the
-// reason it cannot be written otherwise.
-std::optional<std::string> appendField(std::string& out, std::string_view text, Kind kind) {
-    if (text.find_first_of("\r\n") != std::string_view::npos) return "holds a line break";
-    if (kind == Kind::Label && holdsLineWords(text)) return "holds the words \" LINE \", which read back as \"/\"";
-    if (kind == Kind::Note && text.find("\xC2\xAC") != std::string_view::npos)
-        return "holds the character \"\xC2\xAC\", which reads back as a comma";
-    if (!encodableAs1252(text)) return "holds characters that Windows-1252 text cannot carry";
+// The file's text, built in one buffer and handed to the file in large pieces.
+class Output {
+public:
+    Output() : buf_(FlushAt + 65536) {}
+    // Room for n more bytes; write them at the pointer, then advance(n or fewer).
+    char* room(size_t n) {
+        if (used_ + n > buf_.size()) grow(n);
+        return buf_.data() + used_;
+    }
+    void advance(size_t n) { used_ += n; }
+    void put(const char* p, size_t n) {
+        std::memcpy(room(n), p, n);
+        used_ += n;
+    }
+    void put(std::string_view s) { put(s.data(), s.size()); }
+    void put(char c) {
+        *room(1) = c;
+        ++used_;
+    }
+    void putFixed4(double v) {
+        char tmp[32];
+        if (const size_t n = fixed4Fast(v, tmp)) put(tmp, n);
+        else put(kvr::rt::formatFixed(v, 4));
+    }
+    bool full() const { return used_ >= FlushAt; }
+    std::string_view text() const { return {buf_.data(), used_}; }
+    void clear() { used_ = 0; }
 
-    const bool hasQuote = text.find('"') != std::string_view::npos;
-    const bool canBare = text.find(',') == std::string_view::npos && (text.empty() || text.front() != '"');
+private:
+    [[gnu::noinline]] void grow(size_t n) { buf_.resize(std::max(buf_.size() * 2, used_ + n)); }
+    std::vector<char> buf_;
+    size_t used_ = 0;
+};
+
+// Character classes that decide how a text field can be written.
+enum : uint8_t { Quote = 1, Comma = 2, Break = 4, Space = 8, High = 16, Nul = 32 };
+constexpr auto ClassTable = [] {
+    std::array<uint8_t, 256> t{};
+    t['"'] = Quote;
+    t[','] = Comma;
+    t['\r'] = Break;
+    t['\n'] = Break;
+    t[' '] = Space;
+    t[0] = Nul;
+    for (int c = 0x80; c < 0x100; ++c) t[c] = High;
+    return t;
+}();
+
+// Writes one text field (cut at its first NUL and trimmed) in a form that
+// reads back as the same text; otherwise gives the reason it cannot be.
+std::optional<std::string> putField(Output& out, std::string_view raw, Kind kind) {
+    uint8_t seen = 0;
+    size_t len = 0;
+    for (; len < raw.size(); ++len) {
+        const uint8_t c = ClassTable[static_cast<unsigned char>(raw[len])];
+        if (c & Nul) break;
+        seen |= c;
+    }
+    if (!seen) {  // the common case: plain text, quoted unless a label
+        const bool quoted = kind != Kind::Label;
+        char* p = out.room(len + 2);
+        if (quoted) *p++ = '"';
+        std::memcpy(p, raw.data(), len);
+        if (quoted) p[len] = '"';
+        out.advance(len + (quoted ? 2 : 0));
+        return std::nullopt;
+    }
+    const std::string_view text = (seen & Space) ? trimSpaces(raw.substr(0, len)) : raw.substr(0, len);
+
+    if (seen & Break) return "holds a line break";
+    if (kind == Kind::Label && (seen & Space) && holdsLineWords(text))
+        return "holds the words \" LINE \", which read back as \"/\"";
+    std::string converted;
+    if (seen & High) {
+        if (kind == Kind::Note && text.find("\xC2\xAC") != std::string_view::npos)
+            return "holds the character \"\xC2\xAC\", which reads back as a comma";
+        if (!encodableAs1252(text)) return "holds characters that Windows-1252 text cannot carry";
+        converted = kvr::cp1252::fromUtf8(text);
+    }
+    const bool quote = seen & Quote, comma = seen & Comma;
+    const bool canBare = !comma && (text.empty() || text.front() != '"');
     // Labels go bare, codes and notes quoted, whenever that reads back.
-    const bool bare = kind == Kind::Label ? canBare || hasQuote : hasQuote;
-    if (bare && !canBare)
-        return text.find(',') == std::string_view::npos ? "begins with a double quote"
-                                                          : "holds both a double quote and a comma";
-    if (!bare) out += '"';
-    if (isAsciiText(text)) out.append(text.data(), text.size());
-    else out += kvr::cp1252::fromUtf8(text);
-    if (!bare) out += '"';
+    const bool bare = kind == Kind::Label ? canBare || quote : quote;
+    if (bare && !canBare) return comma ? "holds both a double quote and a comma" : "begins with a double quote";
+    if (!bare) out.put('"');
+    out.put((seen & High) ? std::string_view(converted) : text);
+    if (!bare) out.put('"');
     return std::nullopt;
 }
 
@@ -101,19 +169,12 @@ void WriteGPFFile(const std::string& fileName, const PagedArray<std::string>& la
     };
 
     std::optional<AtomicFileWriter> file;
-    std::string buffer;
-    buffer.reserve(FlushAt + 4096);
-    if (!step([&] {
-            file.emplace(target, append);
-            if (!append) {
-                buffer += Header;
-                buffer += LineBreak;
-            }
-        }) ||
-        !file) {
+    Output out;
+    if (!step([&] { file.emplace(target, append); }) || !file) {
         leave();
         return;
     }
+    if (!append) out.put(Header);
     if (progress) {
         progress->setCompleted(false);
         progress->start();
@@ -124,67 +185,70 @@ void WriteGPFFile(const std::string& fileName, const PagedArray<std::string>& la
     for (int32_t i = 1; i <= pointCount; ++i) {
         std::optional<std::string> refusal;
         std::string what;  // the part of the point that cannot be written
-        std::string label;
         const bool built = step([&] {
-            const size_t mark = buffer.size();
-            const std::string_view lab = trimSpaces(cutAtNul(labels.at(i)));
-            label.assign(lab);
-            if ((refusal = appendField(buffer, lab, Kind::Label))) {
+            if ((refusal = putField(out, labels.at(i), Kind::Label))) {
                 what = "label";
-            } else {
-                buffer += ',';
-                if ((refusal = appendField(buffer, trimSpaces(cutAtNul(codes.at(i))), Kind::Code))) what = "code";
+                return;
+            }
+            out.put(',');
+            if ((refusal = putField(out, codes.at(i), Kind::Code))) {
+                what = "code";
+                return;
             }
             const double x = X.at(i), y = Y.at(i), z = Z.at(i);
-            if (!refusal && !(std::isfinite(x) && std::isfinite(y) && std::isfinite(z))) {
+            if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(z))) {
                 refusal = "are not all numbers";
                 what = "coordinates";
+                return;
             }
-            if (!refusal) {
-                buffer += ',';
-                appendFixed4(buffer, x);
-                buffer += ',';
-                appendFixed4(buffer, y);
-                buffer += ',';
-                appendFixed4(buffer, z);
-            }
-            if (!refusal && withNotes) {
+            out.put(',');
+            out.putFixed4(x);
+            out.put(',');
+            out.putFixed4(y);
+            out.put(',');
+            out.putFixed4(z);
+            if (withNotes) {
                 // The point's chain, walked once for all its note columns.
                 int32_t entry = notes.firstEntryOf(noteKeys.at(i), noteCount);
                 bool chainEnded = entry == 0;
-                for (int32_t n = 1; n <= noteColumns && !refusal; ++n) {
+                for (int32_t n = 1; n <= noteColumns; ++n) {
                     if (n > 1 && !chainEnded) {
                         entry = notes.at(entry).noteNextptr;
                         chainEnded = entry < 0;
                     }
-                    buffer += ',';
-                    const std::string_view text =
-                        chainEnded ? std::string_view() : trimSpaces(cutAtNul(notes.at(entry).noteLabel));
-                    if ((refusal = appendField(buffer, text, Kind::Note))) what = "note " + std::to_string(n);
+                    out.put(',');
+                    if (chainEnded) {
+                        out.put("\"\"", 2);
+                    } else if ((refusal = putField(out, notes.at(entry).noteLabel, Kind::Note))) {
+                        what = "note " + std::to_string(n);
+                        return;
+                    }
                 }
             }
-            if (refusal) buffer.resize(mark);
-            else buffer += LineBreak;
+            out.put(LineBreak, 2);
         });
         if (!built && run.left()) {
             leave();
             return;
         }
         if (refusal) {
+            // Nothing of the new file is kept, so the old one stays as it was.
+            const std::string label(trimSpaces(labels.at(i).substr(0, labels.at(i).find('\0'))));
             kvr::ui::msgBox("Cannot save" + std::string(LineBreak) + target + LineBreak + "Point " +
                                 std::to_string(i) + " (label \"" + label + "\"): its " + what + " " + *refusal +
                                 ", so it cannot be written to a coordinate file that reads back the same." +
                                 LineBreak + "The file has not been changed.",
                             kvr::ui::vbExclamation, Title);
+            file->discard();
             leave();
             return;
         }
-        if (buffer.size() >= FlushAt) {
-            if (!step([&] { file->write(buffer); })) {
+        if (out.full()) {
+            if (!step([&] { file->write(out.text()); })) {
                 leave();
                 return;
             }
-            buffer.clear();
+            out.clear();
         }
         if (progress) {
             const int percent = static_cast<int>(static_cast<int64_t>(i) * 100 / pointCount);
@@ -194,7 +258,7 @@ void WriteGPFFile(const std::string& fileName, const PagedArray<std::string>& la
             }
         }
     }
-    if (!step([&] { file->write(buffer); })) {
+    if (!step([&] { file->write(out.text()); })) {
         leave();
         return;
     }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "RtNumber.h"
 
@@ -71,8 +72,7 @@ bool readLeadingNumber(std::string_view f, double& value) {
 
 namespace {
 
-constexpr long double Pow10L[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-                                  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
+constexpr double Pow10D[] = {1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 constexpr uint64_t Pow10U[] = {1ULL,
                                10ULL,
                                100ULL,
@@ -88,55 +88,106 @@ constexpr uint64_t Pow10U[] = {1ULL,
                                1000000000000ULL,
                                10000000000000ULL,
                                100000000000000ULL,
-                               1000000000000000ULL};
+                               1000000000000000ULL,
+                               10000000000000000ULL,
+                               100000000000000000ULL};
 
-// The value in units of 1e-4, rounded as the format does, when the fast road
-// can tell it for certain.
+// The value in units of 1e-4, rounded as the format does, for values from
+// 1e-3 up to 1e9. The 15 significant digits are found exactly: the double is
+// mantissa x 2^e2, so value x 10^k is an integer product shifted right, and
+// the shifted-out bits round it to nearest with ties to even, as the
+// runtime's conversion to 15 digits does.
 bool fixed4Units(double a, uint64_t& units) {
-    // a in [1e-3, 1e9): its 15 significant digits carry 6 to 17 decimals.
     if (!(a >= 1e-3 && a < 1e9)) return false;
+    uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    const uint64_t mant = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    const int shift = 1075 - biased;  // a = mant / 2^shift; 22 to 62 here
     int e = 8;
-    while (e > -3 && a < static_cast<double>(Pow10L[e + 3]) * 1e-3) --e;  // 10^e <= a < 10^(e+1)
-    const int k = 14 - e;                                                 // decimals of the 15-digit form
-    const long double x = static_cast<long double>(a) * Pow10L[k];       // exact product within 6e-5
-    const long double whole = std::floor(x);
-    const long double frac = x - whole;
-    if (std::fabs(frac - 0.5L) < 1e-3L) return false;  // too near a tie to decide here
-    uint64_t m = static_cast<uint64_t>(whole) + (frac > 0.5L ? 1 : 0);
-    if (m < 100000000000000ULL || m >= 1000000000000000ULL) return false;  // not 15 digits: let the slow road decide
-    const uint64_t div = Pow10U[k - 4];
-    units = m / div;
-    if ((m % div) * 2 >= div) ++units;
-    return true;
+    while (e > -3 && a < Pow10D[e + 3]) --e;  // about 10^e <= a < 10^(e+1)
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int k = 14 - e;  // decimals of the 15-digit form: 6 to 17
+        const unsigned __int128 p = static_cast<unsigned __int128>(mant) * Pow10U[k];
+        const unsigned __int128 mask = (static_cast<unsigned __int128>(1) << shift) - 1;
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        const unsigned __int128 rem = p & mask;
+        uint64_t m = static_cast<uint64_t>(p >> shift);
+        if (rem > half || (rem == half && (m & 1))) ++m;
+        if (m >= 1000000000000000ULL) {
+            if (e >= 8) return false;
+            ++e;
+            continue;
+        }
+        if (m < 100000000000000ULL) {
+            if (e <= -3) return false;
+            --e;
+            continue;
+        }
+        const uint64_t div = Pow10U[k - 4];
+        units = m / div;
+        if ((m % div) * 2 >= div) ++units;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-void appendFixed4(std::string& out, double value) {
-    if (value == 0.0) {
-        out += "0.0000";
-        return;
-    }
-    uint64_t units;
-    if (!fixed4Units(std::fabs(value), units)) {
-        out += rt::formatFixed(value, 4);
-        return;
-    }
-    if (units == 0) {
-        out += "0.0000";
-        return;
-    }
-    char buf[32];
-    char* p = buf + sizeof buf;
-    uint64_t frac = units % 10000, whole = units / 10000;
-    for (int d = 0; d < 4; ++d) *--p = static_cast<char>('0' + frac % 10), frac /= 10;
+// The common case without the exact digits: the 15-digit form differs from the
+// value by at most a x 5e-15, so unless value x 1e4 lies within a x 1e-10 of a
+// half, rounding the value itself to four decimals gives the same result.
+bool fixed4Quick(double a, uint64_t& units) {
+    if (!(a < 1e9)) return false;
+    const double u = a * 1e4;
+    const auto whole = static_cast<uint64_t>(u);  // u >= 0: truncation is the floor
+    const double frac = u - static_cast<double>(whole);
+    if (std::fabs(frac - 0.5) <= a * 1e-10 + 1e-12) return false;
+    units = whole + (frac > 0.5 ? 1 : 0);
+    return true;
+}
+
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+size_t fixed4Fast(double value, char (&buf)[32]) {
+    uint64_t units = 0;
+    const double a = std::fabs(value);
+    if (value != 0.0 && !fixed4Quick(a, units) && !fixed4Units(a, units)) return 0;
+    // Digits from the right, two at a time: four decimals, the point, the whole part.
+    char tmp[32];
+    char* p = tmp + sizeof tmp;
+    uint64_t whole = units / 10000;
+    auto frac = static_cast<uint32_t>(units % 10000);
+    p -= 2;
+    std::memcpy(p, DigitPairs + 2 * (frac % 100), 2);
+    p -= 2;
+    std::memcpy(p, DigitPairs + 2 * (frac / 100), 2);
     *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole);
-    if (value < 0) *--p = '-';
-    out.append(p, static_cast<size_t>(buf + sizeof buf - p));
+    while (whole >= 100) {
+        p -= 2;
+        std::memcpy(p, DigitPairs + 2 * (whole % 100), 2);
+        whole /= 100;
+    }
+    if (whole >= 10) {
+        p -= 2;
+        std::memcpy(p, DigitPairs + 2 * whole, 2);
+    } else {
+        *--p = static_cast<char>('0' + whole);
+    }
+    if (value < 0 && units != 0) *--p = '-';
+    const size_t len = static_cast<size_t>(tmp + sizeof tmp - p);
+    std::memcpy(buf, p, len);
+    return len;
+}
+
+void appendFixed4(std::string& out, double value) {
+    char buf[32];
+    const size_t len = fixed4Fast(value, buf);
+    if (len) out.append(buf, len);
+    else out += rt::formatFixed(value, 4);
 }
 
 }  // namespace kvr::gpf

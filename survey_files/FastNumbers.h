@@ -16,4 +16,9 @@ bool readLeadingNumber(std::string_view field, double& value);
 // zero on its 15-significant-digit decimal form, never "-0.0000".
 void appendFixed4(std::string& out, double value);
 
+// The same text into buf, for values that take the fast road (all finite
+// values below 1e9 in size); returns its length, or 0 when the caller must
+// use the runtime's format instead.
+size_t fixed4Fast(double value, char (&buf)[32]);
+
 }  // namespace kvr::gpf

@@ -71,6 +71,7 @@ TEST(FastNumbers, FourDecimalsMatchTheRuntimeFormat) {
         double v = i % 3 == 0 ? survey(rng) : small(rng);
         if (i % 5 == 0) v = std::round(v * 1e5) / 1e5;  // five decimals: many ties at the fourth
         if (i % 7 == 0) v = std::round(v * 1e4) / 1e4;
+        if (i % 11 == 0) v = std::round(v * 32768) / 32768;  // 15 binary places: ties at the 15th digit
         ASSERT_EQ(fixed4(v), kvr::rt::formatFixed(v, 4)) << v;
     }
 }
