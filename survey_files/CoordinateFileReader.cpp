@@ -1,5 +1,6 @@
 #include "CoordinateFileReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -49,17 +50,49 @@ struct Targets {
     bool* succeeded = nullptr;
 };
 
-// The moment a line is read, as a date value (to the whole second); worked
-// out again only when the second changes.
-double nowAsDateValue() {
-    static std::time_t lastSecond = -1;
-    static double lastValue = 0;
-    const std::time_t t = std::time(nullptr);
-    if (t != lastSecond) {
-        lastValue = kvr::rt::Now();
-        lastSecond = t;
+// The moment a line is read, as a date value (to the whole second). The
+// clock is asked again every few hundred lines, far more often than a second.
+class LineClock {
+public:
+    double now() {
+        if ((lines_++ & 255) == 0) {
+            const std::time_t t = std::time(nullptr);
+            if (t != second_) {
+                value_ = kvr::rt::Now();
+                second_ = t;
+            }
+        }
+        return value_;
     }
-    return lastValue;
+
+private:
+    uint32_t lines_ = 0;
+    std::time_t second_ = -1;
+    double value_ = 0;
+};
+
+// Bytes of w equal to the byte in `pattern` (repeated eight times): 0x80 in each.
+inline uint64_t equalBytes(uint64_t w, uint64_t pattern) {
+    const uint64_t x = w ^ pattern;
+    return ~(((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x) & 0x8080808080808080ULL;
+}
+
+// True when every carriage return stands right before a line feed; a file
+// that ends in a CR (it may have been cut short) does not qualify.
+bool crsPrecedeLfs(const char* p, const char* end) {
+    if (p < end && end[-1] == '\r') return false;
+    constexpr uint64_t CRs = 0x0D0D0D0D0D0D0D0DULL, LFs = 0x0A0A0A0A0A0A0A0AULL;
+    const size_t n = static_cast<size_t>(end - p);
+    size_t i = 0;
+    for (; i + 9 <= n; i += 8) {
+        uint64_t w, next;
+        std::memcpy(&w, p + i, 8);
+        std::memcpy(&next, p + i + 1, 8);
+        if (equalBytes(w, CRs) & ~equalBytes(next, LFs)) return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n')) return false;
+    return true;
 }
 
 bool upperEquals(const char* p, const char* word, size_t n) {
@@ -111,21 +144,23 @@ public:
         Errors::StepRunner run = Errors::StepRunner::forFile(file_, Title);
         bool loaded = false;
         run.step([&] {
-            bytes_ = readWholeFile(file_);
+            bytes_ = readWholeFileBytes(file_);
             loaded = true;
         });
         if (!loaded) {
             finishProgress();
             return;
         }
-        const EncodingCheck enc = detectEncoding(bytes_);
+        const EncodingCheck enc = detectEncoding(bytes_.view());
         encoding_ = enc.encoding;
+        ascii_ = enc.ascii;
+        noNul_ = !enc.holdsNul;
         if (enc.encoding == TextEncoding::NotText) {
             refuse("at line " + std::to_string(enc.badLine) +
                    ": it is not text in Windows-1252 or UTF-8 (it may be a binary file or in another encoding).");
             return;
         }
-        if (bytes_.size() == enc.textStart) {
+        if (bytes_.size == enc.textStart) {
             refuse("at line 1: the file is empty.");
             return;
         }
@@ -136,6 +171,11 @@ public:
     }
 
 private:
+    void decode(std::string& out, std::string_view raw) const {
+        if (ascii_) out.assign(raw.data(), raw.size());
+        else decodeText(out, raw, encoding_);
+    }
+
     void finishProgress() {
         if (t_.progress) t_.progress->finish();
     }
@@ -148,10 +188,13 @@ private:
 
     // Reads every line; false when the read was cancelled or left.
     bool readLines(size_t start, Errors::StepRunner& run) {
-        const char* const begin = bytes_.data();
-        const char* const end = begin + bytes_.size();
-        fileLength_ = static_cast<int64_t>(bytes_.size());
+        const char* const begin = bytes_.data.get();
+        const char* const end = begin + bytes_.size;
+        fileLength_ = static_cast<int64_t>(bytes_.size);
         const char* p = begin + start;
+        // Carriage returns only in front of line feeds (or none at all): each
+        // line ends at the next line feed. Otherwise a lone CR ends a line too.
+        const bool crOnlyBeforeLf = crsPrecedeLfs(p, end);
         const char* nextLF = nullptr;  // the next line feed at or after p, found once per stretch
         int lastPercent = 0;
         bool headerPending = isVersion2(m_);
@@ -162,7 +205,11 @@ private:
                 nextLF = lf ? static_cast<const char*>(lf) : end;
             }
             const char* lineEnd = nextLF;
-            if (const void* cr = std::memchr(p, '\r', static_cast<size_t>(nextLF - p))) lineEnd = static_cast<const char*>(cr);
+            if (crOnlyBeforeLf) {
+                if (lineEnd > p && lineEnd[-1] == '\r') --lineEnd;
+            } else if (const void* cr = std::memchr(p, '\r', static_cast<size_t>(nextLF - p))) {
+                lineEnd = static_cast<const char*>(cr);
+            }
             const char* after = lineEnd;
             bool terminated = lineEnd < end;
             if (terminated) after += (*lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n') ? 2 : 1;
@@ -193,10 +240,9 @@ private:
     // One non-empty line; false when reading must stop.
     bool readRecord(std::string_view line, bool unterminatedLast, Errors::StepRunner& run) {
         const int32_t n = *t_.count + 1;
-        const int32_t page = kvr::pageOf(n);
-        if (!run.step([&] { grow(n, page); })) return false;
+        if (n >= room_ && !run.step([&] { grow(n, kvr::pageOf(n)); })) return false;
 
-        const int nf = fields_.split(line);
+        const int nf = fields_.split(line, noNul_);
         bool valid = m_ == Member::V1Coords ? nf == 4 : nf >= (isVersion2(m_) ? 5 : 4);
         if (valid) {
             const int first = isVersion2(m_) ? 3 : 2;
@@ -238,6 +284,7 @@ private:
     }
 
     void grow(int32_t n, int32_t page) {
+        noteRoom();
         const bool needed = t_.X->lastPage() < page || t_.Y->lastPage() < page || t_.Z->lastPage() < page ||
                             (fillsPoints(m_) && (t_.Labels->lastPage() < page || t_.records->lastPage() < page));
         if (!needed) return;
@@ -257,6 +304,12 @@ private:
             if (t_.Labels->lastPage() < page) t_.Labels->redimPreserve(last);
             if (t_.records->lastPage() < page) t_.records->redimPreserve(last);
         }
+        noteRoom();
+    }
+
+    void noteRoom() {
+        room_ = std::min({t_.X->capacity(), t_.Y->capacity(), t_.Z->capacity()});
+        if (fillsPoints(m_)) room_ = std::min({room_, t_.Labels->capacity(), t_.records->capacity()});
     }
 
     void setRecord(int32_t n, bool marked) {
@@ -265,13 +318,13 @@ private:
         r.vertical = y_;
         r.Slope = z_;
         r.Target = 0;
-        r.Dat = nowAsDateValue();
+        r.Dat = clock_.now();
         r.flag = CoordinatePoint | (marked ? HasNotes : 0);
     }
 
     void setNote(int32_t n, std::string_view raw, int32_t noteNumber, bool commaEscape) {
         std::string text;
-        decodeText(text, raw, encoding_);
+        decode(text, raw);
         if (commaEscape && !isAsciiText(text)) {
             for (size_t at = text.find("\xC2\xAC"); at != std::string::npos; at = text.find("\xC2\xAC", at + 1))
                 text.replace(at, 2, ",");
@@ -282,8 +335,8 @@ private:
     }
 
     void storeVersion2(int32_t n) {
-        decodeText((*t_.records)[n].PtNo, replaceLineWords(fields_[1], scratch_), encoding_);
-        decodeText((*t_.Labels)[n], fields_[2], encoding_);
+        decode((*t_.records)[n].PtNo, replaceLineWords(fields_[1], scratch_));
+        decode((*t_.Labels)[n], fields_[2]);
         const int nf = fields_.count();
         setRecord(n, nf > 5);
         if (nf <= 5 || !t_.readNotes) return;
@@ -316,7 +369,7 @@ private:
         const std::string_view code = replaceLineWords(fields_[1], scratch_);
         size_t digits = 0;
         while (digits < code.size() && code[digits] >= '0' && code[digits] <= '9') ++digits;
-        decodeText((*t_.Labels)[n], code.substr(digits), encoding_);
+        decode((*t_.Labels)[n], code.substr(digits));
         std::string& label = (*t_.records)[n].PtNo;
         if (digits == 0) {
             label.clear();
@@ -379,8 +432,10 @@ private:
     const std::string name_;
     Targets t_;
     std::string file_;
-    std::string bytes_;
+    FileBytes bytes_;
     TextEncoding encoding_ = TextEncoding::Windows1252;
+    bool ascii_ = false;
+    bool noNul_ = false;
     int64_t fileLength_ = 0;
     int64_t consumed_ = 0;
     int64_t lineNo_ = 0;
@@ -390,6 +445,8 @@ private:
     std::string joined_;
     std::string rest_;
     double x_ = 0, y_ = 0, z_ = 0;
+    LineClock clock_;
+    int64_t room_ = 0;  // elements every filled array holds, 0 included
 };
 
 Targets pointTargets(PagedArray<std::string>& Labels, PagedArray<double>& X, PagedArray<double>& Y,

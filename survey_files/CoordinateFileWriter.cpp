@@ -66,8 +66,7 @@ public:
         ++used_;
     }
     void putFixed4(double v) {
-        char tmp[32];
-        if (const size_t n = fixed4Fast(v, tmp)) put(tmp, n);
+        if (const size_t n = fixed4Into(room(32), v)) advance(n);
         else put(kvr::rt::formatFixed(v, 4));
     }
     bool full() const { return used_ >= FlushAt; }
@@ -79,6 +78,21 @@ private:
     std::vector<char> buf_;
     size_t used_ = 0;
 };
+
+// Copies with a few fixed-size moves for the short texts of labels, codes and notes.
+inline void copyShort(char* dst, const char* src, size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + n - 8, src + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + n - 4, src + n - 4, 4);
+    } else if (n < 4) {
+        for (size_t i = 0; i < n; ++i) dst[i] = src[i];
+    } else {
+        std::memcpy(dst, src, n);
+    }
+}
 
 // Character classes that decide how a text field can be written.
 enum : uint8_t { Quote = 1, Comma = 2, Break = 4, Space = 8, High = 16, Nul = 32 };
@@ -108,7 +122,7 @@ std::optional<std::string> putField(Output& out, std::string_view raw, Kind kind
         const bool quoted = kind != Kind::Label;
         char* p = out.room(len + 2);
         if (quoted) *p++ = '"';
-        std::memcpy(p, raw.data(), len);
+        copyShort(p, raw.data(), len);
         if (quoted) p[len] = '"';
         out.advance(len + (quoted ? 2 : 0));
         return std::nullopt;

@@ -39,24 +39,33 @@ bool holdsNumber(std::string_view text) {
 
 }  // namespace
 
-bool readLeadingNumber(std::string_view f, double& value) {
+bool readLeadingNumberSlow(std::string_view f, double& value) {
     // Fast road: [sign] digits [. digits] ending the field or followed by a
     // character that stops the runtime's reader as well.
     const size_t n = f.size();
     size_t i = 0;
+    const bool negative = n > 0 && f[0] == '-';
     if (i < n && (f[i] == '-' || f[i] == '+')) ++i;
     const size_t numStart = i;
-    bool digits = false;
-    while (i < n && isDigit(f[i])) ++i, digits = true;
+    uint64_t mantissa = 0;
+    int count = 0, decimals = 0;
+    while (i < n && isDigit(f[i])) mantissa = mantissa * 10 + static_cast<uint64_t>(f[i++] - '0'), ++count;
     if (i < n && f[i] == '.') {
         ++i;
-        while (i < n && isDigit(f[i])) ++i, digits = true;
+        while (i < n && isDigit(f[i])) mantissa = mantissa * 10 + static_cast<uint64_t>(f[i++] - '0'), ++count, ++decimals;
     }
-    if (digits) {
+    if (count > 0) {
         const char next = i < n ? f[i] : '\0';
         const bool stops = !(next == ' ' || next == '\t' || next == '\n' || next == 'E' || next == 'e' ||
                              next == 'D' || next == 'd');
         if (stops) {
+            // Up to 15 digits: the integer and the power of ten are exact,
+            // so one division rounds correctly.
+            if (count <= 15) {
+                const double v = static_cast<double>(mantissa) / ExactPow10[decimals];
+                value = negative ? -v : v;
+                return true;
+            }
             const char* first = f.data() + (f[0] == '+' ? numStart : 0);
             double v = 0;
             const auto r = std::from_chars(first, f.data() + i, v, std::chars_format::fixed);
@@ -152,36 +161,39 @@ constexpr char DigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-size_t fixed4Fast(double value, char (&buf)[32]) {
+size_t fixed4Into(char* dst, double value) {
     uint64_t units = 0;
     const double a = std::fabs(value);
     if (value != 0.0 && !fixed4Quick(a, units) && !fixed4Units(a, units)) return 0;
-    // Digits from the right, two at a time: four decimals, the point, the whole part.
-    char tmp[32];
-    char* p = tmp + sizeof tmp;
     uint64_t whole = units / 10000;
-    auto frac = static_cast<uint32_t>(units % 10000);
-    p -= 2;
-    std::memcpy(p, DigitPairs + 2 * (frac % 100), 2);
-    p -= 2;
-    std::memcpy(p, DigitPairs + 2 * (frac / 100), 2);
-    *--p = '.';
+    const auto frac = static_cast<uint32_t>(units % 10000);
+    int digits = 1;
+    for (uint64_t w = whole; w >= 10; w /= 10) ++digits;
+    char* p = dst;
+    if (value < 0 && units != 0) *p++ = '-';
+    // Digits from the right, two at a time.
+    char* end = p + digits + 5;
+    char* q = end;
+    q -= 2;
+    std::memcpy(q, DigitPairs + 2 * (frac % 100), 2);
+    q -= 2;
+    std::memcpy(q, DigitPairs + 2 * (frac / 100), 2);
+    *--q = '.';
     while (whole >= 100) {
-        p -= 2;
-        std::memcpy(p, DigitPairs + 2 * (whole % 100), 2);
+        q -= 2;
+        std::memcpy(q, DigitPairs + 2 * (whole % 100), 2);
         whole /= 100;
     }
     if (whole >= 10) {
-        p -= 2;
-        std::memcpy(p, DigitPairs + 2 * whole, 2);
+        q -= 2;
+        std::memcpy(q, DigitPairs + 2 * whole, 2);
     } else {
-        *--p = static_cast<char>('0' + whole);
+        *--q = static_cast<char>('0' + whole);
     }
-    if (value < 0 && units != 0) *--p = '-';
-    const size_t len = static_cast<size_t>(tmp + sizeof tmp - p);
-    std::memcpy(buf, p, len);
-    return len;
+    return static_cast<size_t>(end - dst);
 }
+
+size_t fixed4Fast(double value, char (&buf)[32]) { return fixed4Into(buf, value); }
 
 void appendFixed4(std::string& out, double value) {
     char buf[32];

@@ -13,13 +13,19 @@
 namespace kvr::gpf {
 
 // Spaces removed from both ends (tabs stay).
-std::string_view trimSpaces(std::string_view text);
+inline std::string_view trimSpaces(std::string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && text[b] == ' ') ++b;
+    while (e > b && text[e - 1] == ' ') --e;
+    return text.substr(b, e - b);
+}
 
 class RecordFields {
 public:
     // Splits the text; returns the number of fields. An empty text gives none,
-    // an all-blank one a single empty field.
-    int split(std::string_view text);
+    // an all-blank one a single empty field. A caller that knows the text
+    // holds no NUL may say so and save the search for one.
+    int split(std::string_view text, bool holdsNoNul = false);
 
     int count() const { return count_; }
     // Field k, from 1.
@@ -28,9 +34,13 @@ public:
     bool quoteUnclosed() const { return unclosed_; }
 
 private:
-    void push(std::string_view field);
+    void push(std::string_view field) {
+        if (static_cast<size_t>(count_) == fields_.size()) widen();
+        fields_[static_cast<size_t>(count_++)] = field;
+    }
+    void widen();
 
-    std::vector<std::string_view> fields_;
+    std::vector<std::string_view> fields_ = std::vector<std::string_view>(16);
     int count_ = 0;
     bool unclosed_ = false;
 };

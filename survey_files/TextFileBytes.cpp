@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "Cp1252.h"
 #include "RtError.h"
@@ -86,30 +87,34 @@ bool validUtf8(std::string_view s, bool& nonAscii) {
 
 }  // namespace
 
-std::string readWholeFile(const std::string& path) {
+FileBytes readWholeFileBytes(const std::string& path) {
     Fd fd(path);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) rt::raiseFromErrno(errno);
     if (S_ISDIR(st.st_mode)) rt::raise(rt::PathFileAccessError);
-    std::string bytes;
-    size_t size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
-    bytes.resize(size);
-    size_t got = readUpTo(fd.get(), bytes.data(), size);
+    FileBytes bytes;
+    size_t capacity = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    bytes.data.reset(new char[capacity + 1]);
+    bytes.size = readUpTo(fd.get(), bytes.data.get(), capacity);
     // The file may have grown since it was measured.
-    for (;;) {
-        if (got < bytes.size()) {
-            bytes.resize(got);
-            break;
-        }
-        bytes.resize(bytes.size() + 65536);
-        const size_t more = readUpTo(fd.get(), bytes.data() + got, 65536);
-        got += more;
-        if (more == 0) {
-            bytes.resize(got);
-            break;
-        }
+    while (bytes.size == capacity) {
+        char probe[65536];
+        const size_t more = readUpTo(fd.get(), probe, sizeof probe);
+        if (more == 0) break;
+        std::unique_ptr<char[]> bigger(new char[capacity * 2 + more + 1]);
+        std::memcpy(bigger.get(), bytes.data.get(), bytes.size);
+        std::memcpy(bigger.get() + bytes.size, probe, more);
+        bytes.data = std::move(bigger);
+        bytes.size += more;
+        capacity = capacity * 2 + more;
+        bytes.size += readUpTo(fd.get(), bytes.data.get() + bytes.size, capacity - bytes.size);
     }
     return bytes;
+}
+
+std::string readWholeFile(const std::string& path) {
+    const FileBytes bytes = readWholeFileBytes(path);
+    return std::string(bytes.view());
 }
 
 std::string readFilePrefix(const std::string& path, size_t maxBytes) {
@@ -129,6 +134,7 @@ EncodingCheck detectEncoding(std::string_view bytes) {
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         r.encoding = TextEncoding::Utf8;
         r.textStart = 3;
+        r.holdsNul = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
         return r;
     }
     const std::string_view head = bytes.substr(0, std::min<size_t>(bytes.size(), 4096));
@@ -146,6 +152,8 @@ EncodingCheck detectEncoding(std::string_view bytes) {
     }
     bool nonAscii = false;
     if (validUtf8(bytes, nonAscii) && nonAscii) r.encoding = TextEncoding::Utf8;
+    r.ascii = !nonAscii;
+    r.holdsNul = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
     return r;
 }
 

@@ -5,6 +5,7 @@
 // ASCII, is read as UTF-8 instead. UTF-16 and binary files (a byte-order mark
 // of UTF-16, or NUL bytes near the start) are not text the readers accept.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,11 +15,21 @@ enum class TextEncoding { Windows1252, Utf8, NotText };
 
 // The whole file; failures raise the runtime's file errors (53, 70, 75, ...).
 std::string readWholeFile(const std::string& path);
+
+// The same into a buffer that is not cleared first (large files read faster).
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+FileBytes readWholeFileBytes(const std::string& path);
 // At most maxBytes from the start of the file.
 std::string readFilePrefix(const std::string& path, size_t maxBytes);
 
 struct EncodingCheck {
     TextEncoding encoding = TextEncoding::Windows1252;
+    bool ascii = false;    // no byte above 0x7F: text needs no conversion
+    bool holdsNul = false; // a NUL byte somewhere
     size_t textStart = 0;  // bytes of a byte-order mark to skip
     int badLine = 0;       // for NotText: the line (from 1) where it shows
 };

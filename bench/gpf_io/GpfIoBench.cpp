@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -97,20 +98,22 @@ const std::string& sourceBytes() {
 
 void BM_ReadGPF(benchmark::State& state) {
     const std::string& file = sourceFile();
-    for (auto _ : state) {
+    struct Arrays {
         kvr::PagedArray<std::string> labels;
         kvr::PagedArray<double> X, Y, Z;
-        int32_t n = 0, noteCount = 0, columns = 0;
         DirectXHelper::PointNoteTable notes;
         kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
+    };
+    for (auto _ : state) {
+        auto a = std::make_unique<Arrays>();
+        int32_t n = 0, noteCount = 0, columns = 0;
         bool ok = false, ce = false;
-        BIGGPFIN::ReadGPFFile(file, labels, X, Y, Z, n, true, notes, noteCount, columns, records, nullptr, ok, ce);
+        BIGGPFIN::ReadGPFFile(file, a->labels, a->X, a->Y, a->Z, n, true, a->notes, noteCount, columns, a->records,
+                              nullptr, ok, ce);
         if (!ok || n != model().count) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(X.data());
+        benchmark::DoNotOptimize(a->X.data());
         state.PauseTiming();  // freeing the arrays is not reading
-        {
-            auto sink = std::move(records);
-        }
+        a.reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sourceBytes().size()));
@@ -121,9 +124,9 @@ void BM_ReadGPF(benchmark::State& state) {
 void BM_BaselineSplitParse(benchmark::State& state) {
     const std::string& file = sourceFile();
     for (auto _ : state) {
-        const std::string bytes = kvr::gpf::readWholeFile(file);
-        const char* p = bytes.data();
-        const char* const end = p + bytes.size();
+        const kvr::gpf::FileBytes bytes = kvr::gpf::readWholeFileBytes(file);
+        const char* p = bytes.data.get();
+        const char* const end = p + bytes.size;
         double sum = 0;
         int64_t lines = 0;
         while (p < end) {
@@ -145,6 +148,9 @@ void BM_BaselineSplitParse(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(lines);
+        state.PauseTiming();  // as for the reader: freeing is not reading
+        const_cast<kvr::gpf::FileBytes&>(bytes).data.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sourceBytes().size()));
 }
