@@ -71,30 +71,6 @@ private:
     double value_ = 0;
 };
 
-// Bytes of w equal to the byte in `pattern` (repeated eight times): 0x80 in each.
-inline uint64_t equalBytes(uint64_t w, uint64_t pattern) {
-    const uint64_t x = w ^ pattern;
-    return ~(((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x) & 0x8080808080808080ULL;
-}
-
-// True when every carriage return stands right before a line feed; a file
-// that ends in a CR (it may have been cut short) does not qualify.
-bool crsPrecedeLfs(const char* p, const char* end) {
-    if (p < end && end[-1] == '\r') return false;
-    constexpr uint64_t CRs = 0x0D0D0D0D0D0D0D0DULL, LFs = 0x0A0A0A0A0A0A0A0AULL;
-    const size_t n = static_cast<size_t>(end - p);
-    size_t i = 0;
-    for (; i + 9 <= n; i += 8) {
-        uint64_t w, next;
-        std::memcpy(&w, p + i, 8);
-        std::memcpy(&next, p + i + 1, 8);
-        if (equalBytes(w, CRs) & ~equalBytes(next, LFs)) return false;
-    }
-    for (; i < n; ++i)
-        if (p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n')) return false;
-    return true;
-}
-
 bool upperEquals(const char* p, const char* word, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         char c = p[i];
@@ -138,8 +114,6 @@ public:
             return;
         }
         if (t_.progress) t_.progress->start();
-        if (m_ != Member::V2Points) *t_.count = 0;
-        if (t_.readNotes && fillsPoints(m_)) *t_.noteColumns = 1;
 
         Errors::StepRunner run = Errors::StepRunner::forFile(file_, Title);
         bool loaded = false;
@@ -155,6 +129,7 @@ public:
         encoding_ = enc.encoding;
         ascii_ = enc.ascii;
         noNul_ = !enc.holdsNul;
+        loneCR_ = enc.loneCR;
         if (enc.encoding == TextEncoding::NotText) {
             refuse("at line " + std::to_string(enc.badLine) +
                    ": it is not text in Windows-1252 or UTF-8 (it may be a binary file or in another encoding).");
@@ -165,6 +140,9 @@ public:
             return;
         }
 
+        // Only a file that will be read changes the counts.
+        if (m_ != Member::V2Points) *t_.count = 0;
+        if (t_.readNotes && fillsPoints(m_)) *t_.noteColumns = 1;
         const bool completed = readLines(enc.textStart, run);
         *t_.succeeded = completed;
         finishProgress();
@@ -190,11 +168,12 @@ private:
     bool readLines(size_t start, Errors::StepRunner& run) {
         const char* const begin = bytes_.data.get();
         const char* const end = begin + bytes_.size;
+        readable_ = end + FileBytes::Padding;
         fileLength_ = static_cast<int64_t>(bytes_.size);
         const char* p = begin + start;
         // Carriage returns only in front of line feeds (or none at all): each
         // line ends at the next line feed. Otherwise a lone CR ends a line too.
-        const bool crOnlyBeforeLf = crsPrecedeLfs(p, end);
+        const bool crOnlyBeforeLf = !loneCR_;
         const char* nextLF = nullptr;  // the next line feed at or after p, found once per stretch
         int lastPercent = 0;
         bool headerPending = isVersion2(m_);
@@ -275,12 +254,12 @@ private:
 
     // A coordinate field: its leading number; empty reads as 0, text with no
     // number makes the line invalid.
-    static bool number(std::string_view field, double& value) {
+    bool number(std::string_view field, double& value) const {
         if (field.empty()) {
             value = 0;
             return true;
         }
-        return readLeadingNumber(field, value);
+        return readLeadingNumber(field, value, readable_);
     }
 
     void grow(int32_t n, int32_t page) {
@@ -303,6 +282,11 @@ private:
         if (fillsPoints(m_)) {
             if (t_.Labels->lastPage() < page) t_.Labels->redimPreserve(last);
             if (t_.records->lastPage() < page) t_.records->redimPreserve(last);
+            // Room for as many notes as the rest of the file is likely to hold.
+            if (t_.readNotes && *t_.noteCount > 0) {
+                const double notes = static_cast<double>(*t_.noteCount) * static_cast<double>(last + 1) / page;
+                if (notes < 1e9) t_.notes->reserve(static_cast<int32_t>(notes) + 100);
+            }
         }
         noteRoom();
     }
@@ -436,6 +420,8 @@ private:
     TextEncoding encoding_ = TextEncoding::Windows1252;
     bool ascii_ = false;
     bool noNul_ = false;
+    bool loneCR_ = true;
+    const char* readable_ = nullptr;  // the end of the bytes that may be read
     int64_t fileLength_ = 0;
     int64_t consumed_ = 0;
     int64_t lineNo_ = 0;

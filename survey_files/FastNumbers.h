@@ -29,41 +29,50 @@ inline uint64_t eightDigits(const char* p) {
     return v;
 }
 
-// True when the eight bytes at p are all ASCII digits.
-inline bool allDigits8(const char* p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return (((v & 0xF0F0F0F0F0F0F0F0ULL) | (((v + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) ==
-            0x3333333333333333ULL);
-}
+inline constexpr uint64_t Pow10Int[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
+                                        100000000ULL};
 
-// The digits from p on, added to mantissa (eight at a time where it can);
-// returns where they stop.
-inline const char* readDigits(const char* p, const char* end, uint64_t& mantissa) {
-    while (end - p >= 8 && allDigits8(p)) {
-        mantissa = mantissa * 100000000ULL + eightDigits(p);
-        p += 8;
+// The digits from p up to end, added to mantissa; returns where they stop.
+// Where eight bytes can be read (up to `readable`, at or beyond end), the run
+// of leading digits among them is found and converted at once.
+inline const char* readDigits(const char* p, const char* end, const char* readable, uint64_t& mantissa) {
+    while (readable - p >= 8 && p < end) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        // Non-zero bytes mark characters that are not digits.
+        const uint64_t t = ((w & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL) |
+                           (((w + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL);
+        int k = t ? __builtin_ctzll(t) >> 3 : 8;
+        if (k > end - p) k = static_cast<int>(end - p);
+        if (k == 0) return p;
+        // The k digits moved to the low-order end, "0"s in front of them.
+        const uint64_t digits = k == 8 ? w : (w << (8 * (8 - k))) | (0x3030303030303030ULL >> (8 * k));
+        mantissa = mantissa * Pow10Int[k] + eightDigits(reinterpret_cast<const char*>(&digits));
+        p += k;
+        if (k < 8) return p;
     }
     while (p < end && static_cast<unsigned>(*p - '0') < 10) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
     return p;
 }
 
-inline bool readLeadingNumber(std::string_view f, double& value) {
+// `readable`, when given, is how far memory may be read beyond the field.
+inline bool readLeadingNumber(std::string_view f, double& value, const char* readable = nullptr) {
     // The common shape, [-] digits [. digits] with at most 15 digits, filling
     // the whole field: the digits as an integer and the power of ten are both
     // exact, so one division rounds correctly. Everything else: the slow road.
     const char* p = f.data();
     const char* const end = p + f.size();
+    if (readable < end) readable = end;
     const bool negative = p < end && *p == '-';
     p += negative;
     uint64_t mantissa = 0;
     const char* const digitsStart = p;
-    p = readDigits(p, end, mantissa);
+    p = readDigits(p, end, readable, mantissa);
     const auto whole = p - digitsStart;
     long decimals = 0;
     if (p < end && *p == '.') {
         const char* const fracStart = ++p;
-        p = readDigits(p, end, mantissa);
+        p = readDigits(p, end, readable, mantissa);
         decimals = p - fracStart;
     }
     const auto count = whole + decimals;

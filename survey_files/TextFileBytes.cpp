@@ -47,42 +47,79 @@ size_t readUpTo(int fd, char* dst, size_t want) {
     return got;
 }
 
-// Whether the bytes are valid UTF-8; nonAscii tells whether any byte is 0x80 or above.
-bool validUtf8(std::string_view s, bool& nonAscii) {
-    nonAscii = false;
+// Bytes of w equal to the byte repeated in `pattern`: 0x80 in each.
+inline uint64_t equalBytes(uint64_t w, uint64_t pattern) {
+    const uint64_t x = w ^ pattern;
+    return ~(((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x) & 0x8080808080808080ULL;
+}
+
+// The length of the valid UTF-8 sequence at p (which starts with a byte of
+// 0x80 or above), or 0 when it is not one.
+size_t utf8Sequence(const unsigned char* p, const unsigned char* end) {
+    const unsigned char c = *p;
+    int extra;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) extra = 1, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) extra = 2, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) extra = 3, cp = c & 0x07;
+    else return 0;
+    if (end - p <= extra) return 0;
+    for (int k = 1; k <= extra; ++k) {
+        if ((p[k] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+        return 0;
+    return static_cast<size_t>(extra) + 1;
+}
+
+// One pass over the text: bytes beyond ASCII and whether they form valid
+// UTF-8, NUL bytes, and carriage returns that do not stand before a line feed.
+struct Scan {
+    bool nonAscii = false;
+    bool validUtf8 = true;
+    bool holdsNul = false;
+    bool loneCR = false;
+};
+
+Scan scanText(std::string_view s) {
+    Scan r;
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
-        // ASCII runs eight bytes at a time.
-        while (end - p >= 8) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            if (w & 0x8080808080808080ULL) break;
-            p += 8;
+    const size_t n = s.size();
+    constexpr uint64_t CRs = 0x0D0D0D0D0D0D0D0DULL, LFs = 0x0A0A0A0A0A0A0A0AULL;
+    uint64_t nul = 0, lone = 0;
+    size_t i = 0;
+    while (i < n) {
+        if (n - i >= 9) {
+            uint64_t w, next;
+            std::memcpy(&w, p + i, 8);
+            std::memcpy(&next, p + i + 1, 8);
+            if (!(w & 0x8080808080808080ULL)) {
+                nul |= equalBytes(w, 0);
+                lone |= equalBytes(w, CRs) & ~equalBytes(next, LFs);
+                i += 8;
+                continue;
+            }
         }
-        if (p >= end) break;
-        const unsigned char c = *p;
+        const unsigned char c = p[i];
         if (c < 0x80) {
-            ++p;
+            if (c == 0) r.holdsNul = true;
+            if (c == '\r' && (i + 1 == n || p[i + 1] != '\n')) r.loneCR = true;
+            ++i;
             continue;
         }
-        nonAscii = true;
-        int extra;
-        uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) extra = 1, cp = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF) extra = 2, cp = c & 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4) extra = 3, cp = c & 0x07;
-        else return false;
-        if (end - p <= extra) return false;
-        for (int k = 1; k <= extra; ++k) {
-            if ((p[k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[k] & 0x3F);
+        r.nonAscii = true;
+        const size_t len = r.validUtf8 ? utf8Sequence(p + i, p + n) : 0;
+        if (len == 0) {
+            r.validUtf8 = false;
+            ++i;
+        } else {
+            i += len;
         }
-        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        p += extra + 1;
     }
-    return true;
+    r.holdsNul |= nul != 0;
+    r.loneCR |= lone != 0;
+    return r;
 }
 
 }  // namespace
@@ -94,14 +131,14 @@ FileBytes readWholeFileBytes(const std::string& path) {
     if (S_ISDIR(st.st_mode)) rt::raise(rt::PathFileAccessError);
     FileBytes bytes;
     size_t capacity = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
-    bytes.data.reset(new char[capacity + 1]);
+    bytes.data.reset(new char[capacity + FileBytes::Padding]);
     bytes.size = readUpTo(fd.get(), bytes.data.get(), capacity);
     // The file may have grown since it was measured.
     while (bytes.size == capacity) {
         char probe[65536];
         const size_t more = readUpTo(fd.get(), probe, sizeof probe);
         if (more == 0) break;
-        std::unique_ptr<char[]> bigger(new char[capacity * 2 + more + 1]);
+        std::unique_ptr<char[]> bigger(new char[capacity * 2 + more + FileBytes::Padding]);
         std::memcpy(bigger.get(), bytes.data.get(), bytes.size);
         std::memcpy(bigger.get() + bytes.size, probe, more);
         bytes.data = std::move(bigger);
@@ -131,12 +168,6 @@ EncodingCheck detectEncoding(std::string_view bytes) {
         r.badLine = 1;
         return r;
     }
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        r.encoding = TextEncoding::Utf8;
-        r.textStart = 3;
-        r.holdsNul = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
-        return r;
-    }
     const std::string_view head = bytes.substr(0, std::min<size_t>(bytes.size(), 4096));
     const size_t nul = head.find('\0');
     if (nul != std::string_view::npos) {
@@ -150,10 +181,15 @@ EncodingCheck detectEncoding(std::string_view bytes) {
         r.badLine = line;
         return r;
     }
-    bool nonAscii = false;
-    if (validUtf8(bytes, nonAscii) && nonAscii) r.encoding = TextEncoding::Utf8;
-    r.ascii = !nonAscii;
-    r.holdsNul = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        r.encoding = TextEncoding::Utf8;
+        r.textStart = 3;
+    }
+    const Scan scan = scanText(bytes.substr(r.textStart));
+    if (r.textStart == 0 && scan.nonAscii && scan.validUtf8) r.encoding = TextEncoding::Utf8;
+    r.ascii = !scan.nonAscii;
+    r.holdsNul = scan.holdsNul;
+    r.loneCR = scan.loneCR || (!bytes.empty() && bytes.back() == '\r');
     return r;
 }
 

@@ -16,8 +16,10 @@ enum class TextEncoding { Windows1252, Utf8, NotText };
 // The whole file; failures raise the runtime's file errors (53, 70, 75, ...).
 std::string readWholeFile(const std::string& path);
 
-// The same into a buffer that is not cleared first (large files read faster).
+// The same into a buffer that is not cleared first (large files read faster),
+// with a few bytes beyond the end that may be read (never part of the text).
 struct FileBytes {
+    static constexpr size_t Padding = 16;
     std::unique_ptr<char[]> data;
     size_t size = 0;
     std::string_view view() const { return {data.get(), size}; }
@@ -30,6 +32,7 @@ struct EncodingCheck {
     TextEncoding encoding = TextEncoding::Windows1252;
     bool ascii = false;    // no byte above 0x7F: text needs no conversion
     bool holdsNul = false; // a NUL byte somewhere
+    bool loneCR = false;   // a carriage return not followed by a line feed (or one ending the file)
     size_t textStart = 0;  // bytes of a byte-order mark to skip
     int badLine = 0;       // for NotText: the line (from 1) where it shows
 };

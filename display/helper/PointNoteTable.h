@@ -30,6 +30,9 @@ public:
     void redim(int32_t upperBound);
     // Enlarges or shrinks to entries 0 to upperBound keeping the entries that remain.
     void redimPreserve(int32_t upperBound);
+    // Makes room for entries up to upperBound without changing the table (a
+    // reader that can estimate how many notes are coming saves the copies).
+    void reserve(int32_t upperBound) { entries_.reserve(static_cast<size_t>(upperBound) + 1); }
 
     // Entry i; raises subscript error 9 outside 0 to upperBound().
     const PointNoteEntry& at(int32_t i) const;

@@ -49,6 +49,11 @@ TEST(FastNumbers, LeadingNumbersReadAsTheRuntimeReadsThem) {
         double v;
         readLeadingNumber(text, v);
         ASSERT_EQ(v, kvr::rt::Val(text)) << text;
+        // Read from a buffer whose bytes go on past the field, as in a file.
+        const std::string buffer = text + ",98765432,1";
+        double w;
+        readLeadingNumber(std::string_view(buffer).substr(0, text.size()), w, buffer.data() + buffer.size());
+        ASSERT_EQ(w, v) << text;
     }
 }
 

@@ -192,9 +192,10 @@ TEST(GpfReader, BadInputIsReportedWithTheFileAndLine) {
         if (r.shown.find("Invalid") != std::string::npos || r.shown.find("Will ignore") != std::string::npos)
             ui().queueAnswer(kvr::ui::vbOK);
         GpfModel m;
+        m.NumPts = 7;  // points before: version 2 counts on, a refused file leaves them
         m.read(file);
         EXPECT_EQ(m.succeeded, r.succeeded) << r.bytes;
-        EXPECT_EQ(m.NumPts, r.points) << r.bytes;
+        EXPECT_EQ(m.NumPts, 7 + r.points) << r.bytes;
         if (r.shown.empty()) {
             EXPECT_TRUE(ui().shown().empty());
             continue;
@@ -202,6 +203,35 @@ TEST(GpfReader, BadInputIsReportedWithTheFileAndLine) {
         ASSERT_EQ(ui().shown().size(), 1u) << r.bytes;
         EXPECT_NE(ui().shown()[0].text.find(file + r.shown), std::string::npos) << ui().shown()[0].text;
     }
+}
+
+TEST(GpfReader, LinesEndAtCarriageReturnsLineFeedsOrBoth) {
+    TempDir dir;
+    const std::string file = (dir / "ends.gpf").string();
+    const std::string h = ";KVR GROUND PLOT FILE VERSION 2";
+    const std::string rows[] = {
+        h + "\n1,\"A\",1,2,3\n2,\"B\",4,5,6\n",
+        h + "\r1,\"A\",1,2,3\r2,\"B\",4,5,6\r",
+        h + "\r\n1,\"A\",1,2,3\r2,\"B\",4,5,6\r\n",
+        h + "\r\n1,\"A\",1,2,3\n\r\n2,\"B\",4,5,6",
+    };
+    for (const std::string& bytes : rows) {
+        writeBytes(file, bytes);
+        GpfModel m;
+        ASSERT_TRUE(m.read(file));
+        ASSERT_EQ(m.NumPts, 2) << bytes;
+        EXPECT_EQ(m.Labels[2], "B");
+        EXPECT_EQ(m.Z[2], 6.0);
+    }
+    // Line numbers count every line end.
+    writeBytes(file, h + "\r1,\"A\",1,2\n\n2,\"B\",4,5\r");
+    ui().queueAnswer(kvr::ui::vbOK);
+    ui().queueAnswer(kvr::ui::vbOK);
+    GpfModel m;
+    m.read(file);
+    ASSERT_EQ(ui().shown().size(), 2u);
+    EXPECT_EQ(ui().shown()[0].text, invalidLine(file, 2));
+    EXPECT_EQ(ui().shown()[1].text, invalidLine(file, 4));
 }
 
 TEST(GpfReader, Utf8TextIsReadAsUtf8) {
