@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -48,7 +51,7 @@ size_t readUpTo(int fd, char* dst, size_t want) {
 }
 
 // Bytes of w equal to the byte repeated in `pattern`: 0x80 in each.
-inline uint64_t equalBytes(uint64_t w, uint64_t pattern) {
+[[maybe_unused]] inline uint64_t equalBytes(uint64_t w, uint64_t pattern) {
     const uint64_t x = w ^ pattern;
     return ~(((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x) & 0x8080808080808080ULL;
 }
@@ -86,10 +89,26 @@ Scan scanText(std::string_view s) {
     Scan r;
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const size_t n = s.size();
+#if !defined(__SSE2__)
     constexpr uint64_t CRs = 0x0D0D0D0D0D0D0D0DULL, LFs = 0x0A0A0A0A0A0A0A0AULL;
+#endif
     uint64_t nul = 0, lone = 0;
     size_t i = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time while they are ASCII.
+        if (n - i >= 17) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            if (_mm_movemask_epi8(v) == 0) {
+                const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+                nul |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+                lone |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))) &
+                        ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(next, _mm_set1_epi8('\n'))));
+                i += 16;
+                continue;
+            }
+        }
+#else
         if (n - i >= 9) {
             uint64_t w, next;
             std::memcpy(&w, p + i, 8);
@@ -101,6 +120,7 @@ Scan scanText(std::string_view s) {
                 continue;
             }
         }
+#endif
         const unsigned char c = p[i];
         if (c < 0x80) {
             if (c == 0) r.holdsNul = true;
