@@ -61,13 +61,13 @@ void splitFields(std::string_view text, std::string_view delimiter, bool keepEmp
                 if (fields.size() <= static_cast<size_t>(n)) fields.resize(static_cast<size_t>(n) + 1);
                 std::string& slot = fields[static_cast<size_t>(n)];
                 if (len > 0) {
-                    slot = Trim(t.substr(start - 1, static_cast<size_t>(len)));
+                    slot.assign(kvr::rt::trimView(t.substr(start - 1, static_cast<size_t>(len))));
                     count = n;
                 } else if (len == 0) {
                     slot.clear();
                     count = n;
                 } else {
-                    slot = Trim(s - 1 <= t.size() ? t.substr(s - 1) : std::string_view());
+                    slot.assign(kvr::rt::trimView(s - 1 <= t.size() ? t.substr(s - 1) : std::string_view()));
                     // An empty last field is dropped, its slot keeps the empty text.
                     if (keepEmpty || !slot.empty()) count = n;
                 }

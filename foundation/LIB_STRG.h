@@ -14,6 +14,9 @@
 
 namespace LIB_STRG {
 
+// The line break that messages put between their lines.
+inline const std::string LineBreak = "\r\n";
+
 // Splits `text` at `delimiter` into fields[1..count] (element 0 is not used).
 // The text is cut at its first NUL and trimmed; every field is trimmed.
 // Without keepEmpty, zero-length fields and an empty last field are dropped
@@ -56,3 +59,6 @@ kvr::rt::Variant removeChar(std::string_view text, std::string_view ch);
 std::string padString(std::string_view text, std::string_view pad, int16_t times, bool onRight);
 
 }  // namespace LIB_STRG
+
+// Program-wide, as messages everywhere use it.
+using LIB_STRG::LineBreak;

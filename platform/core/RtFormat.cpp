@@ -299,16 +299,8 @@ std::string formatDateWith(double date, std::string_view pattern) {
             if ((k == 't' && n != 5) || (k == 'c' && n != 1)) {
                 out += pattern.substr(i, n);
             } else {
-                // "m" right after an hour (or right before seconds) is minutes.
-                bool minutes = lastWasHour;
-                if (k == 'm' && !minutes) {
-                    size_t j = i + n;
-                    while (j < pattern.size() &&
-                           std::string_view("dmnsyhwqtc").find(static_cast<char>(std::tolower(
-                               static_cast<unsigned char>(pattern[j])))) == std::string_view::npos)
-                        ++j;
-                    minutes = j < pattern.size() && std::tolower(static_cast<unsigned char>(pattern[j])) == 's';
-                }
+                // "m" right after an hour token (literals between) is minutes.
+                const bool minutes = lastWasHour;
                 out += dateToken(p, date, k, n, minutes, twelve);
                 lastWasHour = k == 'h';
             }

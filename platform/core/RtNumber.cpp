@@ -87,7 +87,8 @@ double Val(std::string_view text) {
         if (expDigits) num += ex;
     }
     const double v = std::strtod(num.c_str(), nullptr);
-    return std::isfinite(v) ? v : (v > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max());
+    if (!std::isfinite(v)) raise(Overflow);
+    return v;
 }
 
 bool IsNumeric(std::string_view text) {
@@ -110,8 +111,8 @@ bool IsNumeric(std::string_view text) {
     for (char c : s)
         if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) return false;
     char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size();
+    const double v = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(v);
 }
 
 int16_t CInt(double value) {

@@ -10,7 +10,8 @@ namespace kvr::rt {
 // The leading number of a text: blanks, tabs and line feeds anywhere are
 // skipped, then an optional sign, digits, at most one full stop and an
 // optional exponent (E or D); reading stops at the first other character.
-// "&H1F" and "&O17" read as hexadecimal and octal. No number gives 0.
+// "&H1F" and "&O17" read as hexadecimal and octal. No number gives 0; a
+// number beyond the double range ("1E999") raises overflow (6).
 double Val(std::string_view text);
 
 // True when the whole text (blanks around it allowed) is one number.

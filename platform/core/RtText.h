@@ -37,7 +37,7 @@ size_t charBytes(std::string_view text, size_t at);
 
 namespace kvr::rt {
 
-// Character-based pieces of UTF-8 text (positions from 1, in characters).
+// Character-based slices of UTF-8 text (positions from 1, in characters).
 size_t Len(std::string_view text);
 std::string Mid(std::string_view text, size_t start, size_t length = std::string_view::npos);
 std::string Left(std::string_view text, size_t length);

@@ -203,3 +203,19 @@ TEST(ErrorReporter, PendingErrorFromLibraryExceptions) {
     EXPECT_EQ(numberOf([] { throw std::system_error(ENOSPC, std::generic_category()); }), 61);
     EXPECT_EQ(numberOf([] { throw 42; }), 51);
 }
+
+TEST(ErrorReporter, WithNoInteractionInstalledARoutineLeaves) {
+    // Nobody can see the box: the silent answer must not retry for ever.
+    kvr::ui::setInteraction(nullptr);
+    Errors::StepRunner run("Batch");
+    int tries = 0;
+    const bool goOn = run.step([&] {
+        ++tries;
+        kvr::rt::raise(kvr::rt::DiskFull);  // Retry/Cancel box
+    });
+    const bool goOn2 = run.step([&] { kvr::rt::raise(kvr::rt::Overflow); });  // OK/Cancel box
+    kvr::ui::setInteraction(&ui());
+    EXPECT_FALSE(goOn);
+    EXPECT_FALSE(goOn2);
+    EXPECT_EQ(tries, 1);
+}

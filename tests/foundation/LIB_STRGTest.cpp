@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "LIB_STRG.h"
+#include "RtDate.h"
+#include "RtError.h"
 #include "TestSupport.h"
 
 using kvr::test::ui;
@@ -120,4 +122,50 @@ TEST(TextHelpers, CutCountPad) {
     EXPECT_EQ(LIB_STRG::padString(" x ", "0", 3, false), "000x");
     EXPECT_EQ(LIB_STRG::padString("x", "0", 3, true), "x000");
     EXPECT_EQ(LIB_STRG::padString("x", "ab", -1, true), "x");
+}
+
+TEST(TextHelpers, ValidNumberWarnsAboutAnythingElse) {
+    using kvr::rt::Variant;
+    for (const Variant& v : {Variant(3), Variant("  -1.5 "), Variant(""), Variant(" "), Variant(), Variant("1e3")})
+        EXPECT_TRUE(LIB_STRG::isValidNumber(v)) << v.toText();
+    EXPECT_TRUE(ui().shown().empty());
+    EXPECT_FALSE(LIB_STRG::isValidNumber(Variant("12a")));
+    EXPECT_FALSE(LIB_STRG::isValidNumber(Variant("  ")));
+    ASSERT_EQ(ui().shown().size(), 2u);
+    EXPECT_EQ(ui().shown()[0].text, "12a is not a valid number.");
+    EXPECT_EQ(ui().shown()[0].title, "KVR 3D Modelling");
+    EXPECT_EQ(ui().shown()[0].style, 48);
+}
+
+TEST(TextHelpers, CompactDatesRollOver) {
+    const struct {
+        const char* text;
+        int y, m, d;
+    } cases[] = {
+        {"05JAN2001", 2001, 1, 5}, {"05jan01", 2001, 1, 5},  {"31dec99", 1999, 12, 31}, {"01Xyz2001", 2000, 12, 1},
+        {"32JAN2001", 2001, 2, 1}, {" 5FEB 2001", 2001, 2, 5}, {"29FEB2001", 2001, 3, 1}, {"00MAR30", 1930, 2, 28},
+    };
+    for (const auto& c : cases) {
+        const kvr::rt::Variant v = LIB_STRG::textToDate(c.text);
+        ASSERT_TRUE(v.isDate()) << c.text;
+        EXPECT_EQ(v.toDate(), kvr::rt::DateSerial(c.y, c.m, c.d)) << c.text;
+    }
+    auto errorOf = [](const char* text) {
+        try {
+            LIB_STRG::textToDate(text);
+        } catch (const kvr::rt::Error& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(errorOf("01JAN99999"), 6);   // beyond 16 bits
+    EXPECT_EQ(errorOf("01JAN12000"), 5);   // no such date
+}
+
+TEST(TextHelpers, RemoveCharIgnoresCase) {
+    EXPECT_EQ(LIB_STRG::removeChar("Banana", "a").text(), "Bnn");
+    EXPECT_EQ(LIB_STRG::removeChar("Banana", "B").text(), "anana");
+    EXPECT_EQ(LIB_STRG::removeChar("Banana", "an").text(), "Banana");
+    EXPECT_EQ(LIB_STRG::removeChar("12\xC2\xB0" "30", "\xC2\xB0").text(), "1230");
+    EXPECT_EQ(LIB_STRG::removeChar("\xC3\x89t\xC3\xA9", "\xC3\xA9").text(), "t");
 }

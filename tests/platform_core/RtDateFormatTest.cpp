@@ -165,3 +165,26 @@ TEST(Variant, DateTexts) {
     }
     EXPECT_EQ(errorOf([] { Variant("no date").toDate(); }), 13);
 }
+
+TEST(RtFormat, BadInputGivesAnAnswerOrARuntimeError) {
+    using namespace std::string_literals;
+    auto safe = [](auto f) {
+        try {
+            f();
+        } catch (const Error&) {
+        }
+    };
+    for (double v : {double(NAN), double(INFINITY), -double(INFINITY), 1e308, -1e-320, 0.0})
+        for (const char* pattern : {"0.000", "#,##0", "dd/mm/yyyy", "", "\"unclosed", "0.00%;(0);z", "c"})
+            safe([&] { Format(v, pattern); });
+    safe([] { DateSerial(INT32_MAX, INT32_MAX, INT32_MAX); });
+    safe([] { DateSerial(INT32_MIN, INT32_MIN, INT32_MIN); });
+    safe([] { dateParts(NAN); });
+    for (const std::string t : {"99999999999999999999/1/1"s, "1/1/1 99:99"s, "\0\0"s, "31/12/9999 23:59:59"s, "//"s})
+        safe([&] {
+            double d;
+            parseDateText(t, d);
+            Variant(t).toDate();
+        });
+    EXPECT_EQ(Format(NAN, "0.0"), "NaN");
+}
