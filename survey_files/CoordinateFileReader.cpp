@@ -224,8 +224,14 @@ private:
         const int nf = fields_.split(line, noNul_);
         bool valid = m_ == Member::V1Coords ? nf == 4 : nf >= (isVersion2(m_) ? 5 : 4);
         if (valid) {
+            // A number beyond the range of a double is the runtime's overflow.
             const int first = isVersion2(m_) ? 3 : 2;
-            valid = number(fields_[first], x_) && number(fields_[first + 1], y_) && number(fields_[first + 2], z_);
+            x_ = y_ = z_ = 0;
+            if (!run.step([&] {
+                    valid = number(fields_[first], x_) && number(fields_[first + 1], y_) &&
+                            number(fields_[first + 2], z_);
+                }))
+                return false;
         }
         // A last line cut short inside a quoted field.
         if (valid && unterminatedLast && fields_.quoteUnclosed()) valid = false;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "FastNumbers.h"
+#include "RtError.h"
 #include "RtNumber.h"
 
 using kvr::gpf::appendFixed4;
@@ -30,7 +31,7 @@ TEST(FastNumbers, LeadingNumbersReadAsTheRuntimeReadsThem) {
         {"-.5", true},      {"5.", true},        {"1 000.5", true},  {"1.5E3", true},        {"2D2", true},
         {"1e", true},       {"12.3.4", true},    {"&H1F", true},     {"&O17", true},         {"0", true},
         {"-0", true},       {"abc", false},      {"-", false},       {".", false},           {"", false},
-        {"+.", false},      {"&Hz", false},      {"x12", false},     {"1e999", true},        {"00017", true},
+        {"+.", false},      {"&Hz", false},      {"x12", false},            {"00017", true},
         {"6000000.1234", true}, {"\t7\t", true}, {"- 5", true},
     };
     for (const Row& r : rows) {
@@ -39,6 +40,15 @@ TEST(FastNumbers, LeadingNumbersReadAsTheRuntimeReadsThem) {
         const double expected = kvr::rt::Val(r.field);
         EXPECT_TRUE(v == expected && std::signbit(v) == std::signbit(expected)) << r.field << " gave " << v;
     }
+    // Beyond the range of a double: the runtime's overflow, on either road.
+    double big = 0;
+    try {
+        readLeadingNumber("1e999", big);
+        ADD_FAILURE() << "no overflow";
+    } catch (const kvr::rt::Error& e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+
     std::mt19937_64 rng(3);
     for (int i = 0; i < 100000; ++i) {
         double x;

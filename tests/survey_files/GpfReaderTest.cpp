@@ -4,12 +4,14 @@
 #include "GpfModel.h"
 #include "TestSupport.h"
 
-using kvr::test::fixture;
 using kvr::test::TempDir;
 using kvr::test::ui;
 using kvr::test::writeBytes;
 
 namespace {
+
+// The fixtures of this folder (the path is given to this program at build time).
+std::string fixture(const std::string& name) { return std::string(KVR_FIXTURES_DIR) + "/gpf/" + name; }
 
 constexpr int32_t Coord = 0x10000000;
 constexpr int32_t WithNotes = 0x12000000;
@@ -22,7 +24,7 @@ std::string invalidLine(const std::string& file, int line) {
 }  // namespace
 
 TEST(GpfReader, ReadsVersion2RecordsWithCodesAndNotes) {
-    const std::string file = fixture("gpf/v2_notes.gpf").string();
+    const std::string file = fixture("v2_notes.gpf");
     ui().queueAnswer(kvr::ui::vbOK);  // the four-field line
     GpfModel m;
     ASSERT_TRUE(m.read(file));
@@ -65,7 +67,7 @@ TEST(GpfReader, ReadsVersion2RecordsWithCodesAndNotes) {
 }
 
 TEST(GpfReader, ReadsVersion1RecordsWithPackedNumbersAndInlineNotes) {
-    const std::string file = fixture("gpf/v1_points.gpf").string();
+    const std::string file = fixture("v1_points.gpf");
     ui().queueAnswer(kvr::ui::vbOK);
     GpfModel m;
     m.NumPts = 40;  // the version-1 reader starts from 0
@@ -232,6 +234,19 @@ TEST(GpfReader, LinesEndAtCarriageReturnsLineFeedsOrBoth) {
     ASSERT_EQ(ui().shown().size(), 2u);
     EXPECT_EQ(ui().shown()[0].text, invalidLine(file, 2));
     EXPECT_EQ(ui().shown()[1].text, invalidLine(file, 4));
+}
+
+TEST(GpfReader, AFailureWhileReadingIsReportedAndLeaveKeepsThePointsRead) {
+    TempDir dir;
+    const std::string file = (dir / "o.gpf").string();
+    writeBytes(file, Header + "1,\"A\",1,2,3\r\n2,\"B\",1e999,2,3\r\n3,\"C\",1,2,3\r\n");
+    ui().queueAnswer(kvr::ui::vbCancel);  // the overflow box: leave
+    GpfModel m;
+    EXPECT_FALSE(m.read(file));
+    ASSERT_EQ(ui().shown().size(), 1u);
+    EXPECT_EQ(ui().shown()[0].title, "Error in Reading Coordinate file");
+    EXPECT_EQ(m.NumPts, 1);
+    EXPECT_EQ(m.Labels[1], "A");
 }
 
 TEST(GpfReader, Utf8TextIsReadAsUtf8) {
