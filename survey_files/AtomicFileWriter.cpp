@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <random>
 
 #include "RtError.h"
@@ -14,17 +16,24 @@
 namespace kvr::gpf {
 
 AtomicFileWriter::AtomicFileWriter(const std::string& target, bool keepOld) : target_(target) {
+    // A symbolic link keeps pointing at the file it names, which is replaced.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(target_, ec)) {
+        const auto real = std::filesystem::canonical(target_, ec);
+        if (!ec) target_ = real.string();
+    }
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
+    if (::stat(target_.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) rt::raise(rt::PathFileAccessError);
         hadOld_ = true;
         oldMode_ = st.st_mode & 07777;
     }
+    // The new file: hidden, beside the target.
+    const std::filesystem::path t(target_);
+    const std::filesystem::path folder = t.has_parent_path() ? t.parent_path() : std::filesystem::path(".");
     std::random_device rd;
     for (int attempt = 0;; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".~%08x", rd());
-        temp_ = target + suffix;
+        temp_ = (folder / ("." + t.filename().string() + ".tmp" + std::to_string(rd()))).string();
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) break;
         if (errno == ENOENT) rt::raise(rt::PathNotFound);  // creating: the folder is missing
@@ -33,7 +42,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, bool keepOld) : ta
     if (hadOld_) (void)::fchmod(fd_, oldMode_);
     if (keepOld && hadOld_) {
         try {
-            write(readWholeFile(target));
+            write(readWholeFile(target_));
         } catch (...) {
             discard();
             throw;

@@ -109,7 +109,7 @@ public:
         if (!fillsPoints(m_)) hourglass.emplace();
         *t_.succeeded = false;
         file_ = resolveCoordinateFileName(name_);
-        if (findFileNoCase(file_).empty()) {
+        if (existingFile(file_).empty()) {
             finishProgress();
             return;
         }
@@ -492,7 +492,7 @@ std::optional<std::string> firstLine(const std::string& file) {
 
 int16_t CheckCoordinateVersion(const std::string& fileName, bool& ceMark) {
     const std::string file = resolveCoordinateFileName(fileName);
-    if (findFileNoCase(file).empty()) return 0;
+    if (existingFile(file).empty()) return 0;
     Errors::StepRunner run = Errors::StepRunner::forFile(file, "Check Coordinate Version");
     std::optional<std::string> line;
     bool read = false;
@@ -519,7 +519,7 @@ void ReadGPFFile(const std::string& fileName, PagedArray<std::string>& Labels, P
                  PagedArray<double>& Y, PagedArray<double>& Z, int32_t& NumPts, bool readNotes,
                  PointNoteTable& notes, int32_t& noteCount, int32_t& noteColumns,
                  PagedArray<ModelPointRecord>& records, KVR_Progometer* progress, bool& succeeded, bool& ceMark) {
-    if (findFileNoCase(resolveCoordinateFileName(fileName)).empty()) {
+    if (existingFile(resolveCoordinateFileName(fileName)).empty()) {
         succeeded = false;
         return;
     }

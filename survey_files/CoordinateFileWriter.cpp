@@ -15,6 +15,7 @@
 #include "Errors.h"
 #include "FastNumbers.h"
 #include "Interaction.h"
+#include "PathLayer.h"
 #include "RecordFields.h"
 #include "RtNumber.h"
 #include "TextFileBytes.h"
@@ -160,9 +161,10 @@ void WriteGPFFile(const std::string& fileName, const PagedArray<std::string>& la
     succeeded = false;
     kvr::ui::HourglassCursor hourglass;
 
-    // An existing file is replaced under its own spelling.
-    std::string target = withSlashes(fileName);
-    if (const std::string existing = findFileNoCase(target); !existing.empty()) target = existing;
+    // An existing file is replaced under its own spelling; a missing folder
+    // shows when the new file is created.
+    std::string target = kvr::path::toSlashes(fileName);
+    if (const auto forWrite = kvr::path::resolveForWrite(target)) target = forWrite->string();
 
     Errors::StepRunner run = Errors::StepRunner::forFile(target, Title);
     bool intact = true;  // false once a step was skipped after a failure

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoordinateFileNames.h"
+#include "JobSettings.h"
 #include "GpfModel.h"
 #include "TestSupport.h"
 
@@ -320,7 +321,8 @@ TEST(GpfReader, BareNamesAreFoundInTheCoordinateFolderWithoutRegardToCase) {
     std::filesystem::create_directories(dir / "Job" / "Coord");
     writeBytes(dir / "Job" / "Coord" / "Site.gpf", Header + "1,\"A\",1,2,3\r\n");
     // The folder's spelling differs too: found without regard to case.
-    BIGGPFIN::setCoordinateFolderSource([&] { return (dir / "JOB" / "COORD").string(); });
+    kvr::JobFolder = (dir / "JOB").string();
+    kvr::CoordFolderName = "COORD";
     GpfModel m;
     ASSERT_TRUE(m.read("SITE"));
     EXPECT_EQ(m.NumPts, 1);
