@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "CoordinateFileReader.h"
@@ -191,19 +193,27 @@ void BM_BaselineWriteBytesSynced(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 
-BENCHMARK(BM_ReadGPF)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BaselineSplitParse)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WriteGPF)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BaselineWriteBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BaselineWriteBytesSynced)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each is run several times, interleaved with the others, and compared by its
+// best time: the least disturbed by whatever else the machine is doing.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+#define GPF_BENCH(f)                                                                                   \
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 7) \
+        ->ComputeStatistics("min", fastest)
+GPF_BENCH(BM_ReadGPF);
+GPF_BENCH(BM_BaselineSplitParse);
+GPF_BENCH(BM_WriteGPF);
+GPF_BENCH(BM_BaselineWriteBytes);
+GPF_BENCH(BM_BaselineWriteBytesSynced);
 
 // Keeps each benchmark's time per iteration for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+            const bool best = r.run_type == Run::RT_Aggregate && r.aggregate_name == "min";
+            if ((single || best) && r.iterations > 0) ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> ms;
@@ -229,7 +239,13 @@ class Quiet final : public kvr::ui::Interaction {
 int main(int argc, char** argv) {
     Quiet quiet;
     kvr::ui::setInteraction(&quiet);
-    benchmark::Initialize(&argc, argv);
+    // Repetitions interleaved, so that a busy spell of the machine does not
+    // fall on one benchmark alone (a flag given on the command line wins).
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     std::printf("points: %d, file: %.1f MB\n", static_cast<int>(model().count), sourceBytes().size() / 1e6);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -206,11 +206,18 @@ TEST(GpfWriter, ProgressIsSetOncePerWholePercentAndEndsComplete) {
     EXPECT_TRUE(progress.finished());
 }
 
-TEST(GpfWriter, ReplacesAnExistingFileUnderItsOwnSpelling) {
+TEST(GpfWriter, ReplacesAnExistingFileUnderItsOwnSpellingAndThroughALink) {
     TempDir dir;
     writeBytes(dir / "Site.GPF", "old");
     Source s({{"1", "C", 1, 2, 3, {}}});
     ASSERT_TRUE(s.write((dir / "SITE.gpf").string(), 0));
     EXPECT_EQ(filesIn(dir.path()), 1u);
-    EXPECT_EQ(readBytes(dir / "Site.GPF"), Header + "1,\"C\",1.0000,2.0000,3.0000\r\n");
+    const std::string written = Header + "1,\"C\",1.0000,2.0000,3.0000\r\n";
+    EXPECT_EQ(readBytes(dir / "Site.GPF"), written);
+
+    std::filesystem::create_symlink(dir / "Site.GPF", dir / "link.gpf");
+    writeBytes(dir / "Site.GPF", "old");
+    ASSERT_TRUE(s.write((dir / "link.gpf").string(), 0));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.gpf"));
+    EXPECT_EQ(readBytes(dir / "Site.GPF"), written);
 }
