@@ -10,60 +10,9 @@ namespace kvr::search {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// UTF-8 text as code points (a stray byte stands for itself).
-std::u32string codePoints(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const size_t n = rt::charBytes(s, i);
-        char32_t cp = c;
-        if (n == 2) cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
-        else if (n == 3) cp = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
-        else if (n == 4)
-            cp = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
-// "*" and "?" over code points; the classic two-pointer walk with one
-// backtrack point, linear in practice.
-bool glob(const std::u32string& p, const std::u32string& n) {
-    size_t pi = 0, ni = 0, star = std::u32string::npos, mark = 0;
-    while (ni < n.size()) {
-        if (pi < p.size() && (p[pi] == U'?' || p[pi] == n[ni])) {
-            ++pi;
-            ++ni;
-        } else if (pi < p.size() && p[pi] == U'*') {
-            star = pi++;
-            mark = ni;
-        } else if (star != std::u32string::npos) {
-            pi = star + 1;
-            ni = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (pi < p.size() && p[pi] == U'*') ++pi;
-    return pi == p.size();
-}
-
-}  // namespace
 
 bool matchesPattern(std::string_view pattern, std::string_view name) {
-    if (pattern == "*.*" || pattern == "*") return true;
-    const std::u32string n = codePoints(rt::UCase(name));
-    const std::u32string p = codePoints(rt::UCase(pattern));
-    if (!p.empty() && p.back() == U'.') {
-        std::u32string base = p;
-        while (!base.empty() && base.back() == U'.') base.pop_back();
-        if (n.find(U'.') == std::u32string::npos && glob(base, n)) return true;
-    }
-    return glob(p, n);
+    return path::matchesWildcard(pattern, name);
 }
 
 bool matchesPatternList(std::string_view list, std::string_view name) {
