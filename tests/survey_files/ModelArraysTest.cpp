@@ -1,21 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "TestSupport.h"
 #include "TriangleModelArrays.h"
 
-namespace {
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const kvr::rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-}  // namespace
+using kvr::test::errorNumberOf;
 
 TEST(ModelArrays, AFreshBundleHoldsOneEmptyPageAndIsSizedByTheCountsPage) {
     kvr::TriangleModelArrays m;
@@ -32,9 +20,9 @@ TEST(ModelArrays, AFreshBundleHoldsOneEmptyPageAndIsSizedByTheCountsPage) {
     EXPECT_EQ(m.X.lastPage(), 1);
     m.X[100] = 500000.0;
     EXPECT_EQ(m.X.slot(0, 1), 500000.0);
-    EXPECT_EQ(errorOf([&] { m.X.at(200); }), 9);
+    EXPECT_EQ(errorNumberOf([&] { m.X.at(200); }), 9);
     m.EdTri.redim(kvr::pageOf(150));
     m.EdTri(150, 3) = 7;
     EXPECT_EQ(m.EdTri.slot(50, 3, 1), 7);
-    EXPECT_EQ(errorOf([&] { m.EdTri.at(1, 0); }), 9);
+    EXPECT_EQ(errorNumberOf([&] { m.EdTri.at(1, 0); }), 9);
 }
