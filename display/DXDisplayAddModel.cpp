@@ -7,12 +7,14 @@
 
 #include "DXDisplay.h"
 #include "DirectXModChooseFile.h"
+#include "DirectXHelperRecords.h"
 #include "DisplayModelLoaders.h"
 #include "Errors.h"
 #include "GlobalState.h"
 #include "Interaction.h"
 #include "KVRModel.h"
 #include "LIB_STRG.h"
+#include "ModelFileLoader.h"
 #include "ModelProgressWindow.h"
 #include "PathLayer.h"
 #include "RenderSettings.h"
@@ -22,7 +24,21 @@ namespace DXDisplayModels {
 
 namespace {
 
-using DisplayModelLoaders::LoadedModel;
+// One model as read: the arrays, the fields of each point's record (elements
+// 1 to the point count; empty when the reader keeps none) and the notes.
+struct LoadedModel {
+    kvr::TriangleModelArrays model;
+    std::vector<std::string> PtNo;
+    std::vector<double> horizontal, vertical, Slope;
+    std::vector<float> Target;
+    std::vector<double> Dat;
+    std::vector<int32_t> flag;
+    std::vector<std::string> noteLabels;
+    std::vector<int32_t> notePtindex, noteNextptr;
+    int32_t numNotes = 0;
+    int16_t numNotesCols = 0;
+};
+
 
 std::map<const KVRModel*, DirectXMod::PointCloudSource>& pointClouds() {
     static std::map<const KVRModel*, DirectXMod::PointCloudSource> sources;
@@ -189,11 +205,22 @@ bool AddModel(DXDisplay& display, AddModelArgs& a) {
                                     " did not hold nine numbers and were passed over.",
                                 kvr::ui::vbOKOnly | kvr::ui::vbInformation, "RAW Triangles");
         } else {
-            if (!DisplayModelLoaders::hasModelFileReader()) {
-                tell("Model files cannot be opened: the model file reader is not part of this program yet.");
-                return;
-            }
-            read = DisplayModelLoaders::readModelFile(name, loaded, steps, meter);
+            kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
+            DirectXHelper::PointNoteTable notes;
+            int32_t noteCount = 0, noteColumns = 0;
+            int16_t highestSurface = 0;
+            std::string file = name;
+            RenderEngine::ReadModelFile(true, true, true, file, m, highestSurface, true, records, notes, noteCount,
+                                        noteColumns, steps, meter);
+            // An empty name back means nothing was opened; the reader has said why.
+            read = !file.empty();
+            if (!read) return;
+            DirectXHelper::unpackPointRecords(records, m.NumPts, loaded.PtNo, loaded.horizontal, loaded.vertical,
+                                              loaded.Slope, loaded.Target, loaded.Dat, loaded.flag);
+            DirectXHelper::unpackPointNotes(notes, noteCount, loaded.noteLabels, loaded.notePtindex,
+                                            loaded.noteNextptr);
+            loaded.numNotes = noteCount;
+            loaded.numNotesCols = static_cast<int16_t>(noteColumns);
         }
     });
     if (!ran || !read) {
