@@ -78,3 +78,33 @@ TEST(SampleJob, OpensIntoDisplayOneWithItsNameStatusAndColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SampleJob, FilesThatAreNoModelsAreReportedByNameAndNothingIsAdded) {
+    if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL";
+    kvr::test::TempDir tmp;
+    RenderEngineMain w;
+    w.Form_Load();
+    w.show();
+    const std::string text = (tmp / "notes.txt").string();
+    const std::string junk = (tmp / "junk.gpf").string();
+    kvr::test::writeBytes(text, "hello\r\n");
+    kvr::test::writeBytes(junk, std::string("\x01\x02\x03 not a model\r\n\xff\xfe", 20));
+    EXPECT_EQ(w.file_Open(0, text), "");
+    EXPECT_EQ(w.file_Open(0, junk), "");
+    ASSERT_EQ(DirectXMod::DisplayCount, 1);
+    EXPECT_EQ(DirectXMod::currentDisplay()->numModels(), 0);
+    EXPECT_EQ(w.ModelList->count(), 0);
+    const auto& shown = kvr::test::ui().shown();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_NE(shown[0].text.find(text), std::string::npos) << shown[0].text;
+    bool junkNamed = false;
+    for (size_t i = 1; i < shown.size(); ++i)
+        junkNamed = junkNamed || shown[i].text.find("junk.gpf") != std::string::npos ||
+                    shown[i].title.find("junk.gpf") != std::string::npos;
+    EXPECT_TRUE(junkNamed);
+    w.close();
+}
+
+}  // namespace
