@@ -391,9 +391,12 @@ void RenderEngineMain::Form_Load() {
     GLOBAL::initGlobals();
     SectionPic->setFixedHeight(0);
     // The surface defaults are the fixed ones with "kvr.ini" [DTM_VOLUMES] over them.
-    DirectXMod::loadRenderSettings();
+    Errors::StepRunner run("Form_Load");
+    if (!run.step([] { DirectXMod::loadRenderSettings(); })) return;
     showRecentFiles();
-    texturePath = Lib_Browse::getTexturePath(true);
+    // A support folder that cannot hold a texture folder is reported; the
+    // program goes on without textures.
+    run.step([this] { texturePath = Lib_Browse::getTexturePath(true); });
 }
 
 void RenderEngineMain::showRecentFiles() {

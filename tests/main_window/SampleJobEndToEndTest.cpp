@@ -84,6 +84,11 @@ namespace {
 TEST(SampleJob, FilesThatAreNoModelsAreReportedByNameAndNothingIsAdded) {
     if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL";
     kvr::test::TempDir tmp;
+    const std::string support = (tmp / "support").string();
+    fs::create_directories(support);
+    kvr::reg::createKey(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi");
+    kvr::reg::setValue(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi", "Support Path", kvr::reg::REG_SZ,
+                       std::string(support.c_str(), support.size() + 1));
     RenderEngineMain w;
     w.Form_Load();
     w.show();
