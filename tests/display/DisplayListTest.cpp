@@ -174,8 +174,8 @@ TEST_F(DisplayList, AResizeResetsTheDeviceToTheNewClientAreaAndDrawsEveryDisplay
     ASSERT_EQ(device(1).count("Reset"), 1u);
     EXPECT_EQ(device(1).backBufferWidth(), 800u);
     EXPECT_EQ(device(1).backBufferHeight(), 200u);
-    EXPECT_EQ(device(1).presents(), 1);
-    EXPECT_EQ(device(2).presents(), 1);
+    EXPECT_EQ(device(1).count("Present"), 1u);
+    EXPECT_EQ(device(2).count("Present"), 1u);
     // The scene is set again for the new shape: width over height.
     EXPECT_TRUE(near(device(1).GetTransform(D3DTS_PROJECTION),
                      D3DXMatrixPerspectiveFovLH(3.14159265f / 4, 4.0f, 1.0f, 100000.0f)));
