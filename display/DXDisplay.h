@@ -147,6 +147,8 @@ public:
     float ZPosition() const { return cam_.ZPosition; }
     void setZPosition(float v) { cam_.ZPosition = v; }
     std::shared_ptr<Direct3DDevice8> MyD3DDevice() const { return device_; }
+    // The display's D3DX object, which its models are built with.
+    std::shared_ptr<D3DX8> MyD3DX8() const { return myD3DX8_; }
     DisplayWindow* myTarget() const { return myTarget_; }
     void setMyTarget(DisplayWindow* window) { myTarget_ = window; }
     // Get draws a frame first; set stores the value and shows the window for −1, hides it otherwise.
