@@ -146,6 +146,7 @@ TEST_F(GlDisplay, TheStartViewShowsTheModelFromAboveWithEastRightAndNorthUp) {
     EXPECT_TRUE(isRed(at(42, 22))) << std::hex << at(42, 22);    // north-west
     EXPECT_TRUE(isRed(at(118, 98))) << std::hex << at(118, 98);  // south-east
     EXPECT_TRUE(isRed(at(42, 98))) << std::hex << at(42, 98);    // south-west
+    DirectXMod::deleteDisplay(1);  // before its window and context go
 }
 
 TEST_F(GlDisplay, ARenderWindowOrbitsPansAndZoomsWithTheMouse) {
