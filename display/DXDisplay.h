@@ -68,10 +68,6 @@ public:
     void setModelDetails(int modelNum, std::shared_ptr<KVRModel> model);  // ignored beyond the last
     std::shared_ptr<KVRModel> GetModelDetails(int modelNum) const;
     void SetModelDetails(int modelNum, std::shared_ptr<KVRModel> model) { setModelDetails(modelNum, std::move(model)); }
-    // Ends model `modelNum`, closes the gap and renders; true.
-    bool removeModel(int modelNum);
-    // Shows or hides a model and renders; nothing beyond the last model.
-    void ModelVisible(int index, bool value);
 
     // Adding a model, for the loaders: the first model's points set the
     // extents and the origin of the relative frame (survey coordinates, −999 a
@@ -205,6 +201,10 @@ public:
 
 private:
     bool setupDevice(DisplayWindow& target);
+    // The rotation with its last step taken back; nothing calls it.
+    D3DMATRIX previousRotation() const;
+    // The level axis; nothing calls it.
+    D3DVECTOR cameraUpVector() const { return D3DVECTOR{0, 0, 1}; }
     bool setupLights();
     bool setRenderStates();
     void drawFrame();
