@@ -106,7 +106,6 @@ TEST_F(ModelShading, NoShadingGivesEmptyArrays) {
     EXPECT_EQ(model.vertexBuffer().fvf(), LitVertexFVF);
 }
 
-#if __has_include("PointNoteTable.h")
 TEST_F(ModelShading, NoteValues) {
     buildPoints(4);
     EXPECT_EQ(model.NumberOfNotesColumns(), 1);
@@ -125,7 +124,6 @@ TEST_F(ModelShading, NoteValues) {
     EXPECT_FLOAT_EQ(maxout, 30);
     EXPECT_FLOAT_EQ(minout, 7);
 }
-#endif
 
 TEST_F(ModelShading, LevelColouredBuffer) {
     ModelBuildArgs args = makeArgs({{0, 0, 0}, {1, 0, 0}, {0, 1, 4}}, {{1, 2, 3}});
