@@ -68,10 +68,6 @@ public:
     void setModelDetails(int modelNum, std::shared_ptr<KVRModel> model);  // ignored beyond the last
     std::shared_ptr<KVRModel> GetModelDetails(int modelNum) const;
     void SetModelDetails(int modelNum, std::shared_ptr<KVRModel> model) { setModelDetails(modelNum, std::move(model)); }
-    // Ends model `modelNum`, closes the gap and renders; true.
-    bool removeModel(int modelNum);
-    // Shows or hides a model and renders; nothing beyond the last model.
-    void ModelVisible(int index, bool value);
 
     // Adding a model, for the loaders: the first model's points set the
     // extents and the origin of the relative frame (survey coordinates, −999 a
@@ -147,6 +143,8 @@ public:
     float ZPosition() const { return cam_.ZPosition; }
     void setZPosition(float v) { cam_.ZPosition = v; }
     std::shared_ptr<Direct3DDevice8> MyD3DDevice() const { return device_; }
+    // The display's D3DX object, which its models are built with.
+    std::shared_ptr<D3DX8> MyD3DX8() const { return myD3DX8_; }
     DisplayWindow* myTarget() const { return myTarget_; }
     void setMyTarget(DisplayWindow* window) { myTarget_ = window; }
     // Get draws a frame first; set stores the value and shows the window for −1, hides it otherwise.
@@ -203,6 +201,10 @@ public:
 
 private:
     bool setupDevice(DisplayWindow& target);
+    // The rotation with its last step taken back; nothing calls it.
+    D3DMATRIX previousRotation() const;
+    // The level axis; nothing calls it.
+    D3DVECTOR cameraUpVector() const { return D3DVECTOR{0, 0, 1}; }
     bool setupLights();
     bool setRenderStates();
     void drawFrame();
