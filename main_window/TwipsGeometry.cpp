@@ -1,0 +1,57 @@
+#include "TwipsGeometry.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+namespace kvr::twips {
+
+namespace {
+double dpiX() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+double dpiY() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInchY() : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+}  // namespace
+
+double perPixelX() { return 1440.0 / dpiX(); }
+double perPixelY() { return 1440.0 / dpiY(); }
+int toPixelsX(double twips) { return static_cast<int>(std::lround(twips / perPixelX())); }
+int toPixelsY(double twips) { return static_cast<int>(std::lround(twips / perPixelY())); }
+
+double screenWidth() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return (s ? s->geometry().width() : 1024) * perPixelX();
+}
+double screenHeight() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return (s ? s->geometry().height() : 768) * perPixelY();
+}
+
+double textWidth(const QFont& font, const QString& text) {
+    return QFontMetricsF(font).horizontalAdvance(text) * perPixelX();
+}
+double textHeight(const QFont& font) { return QFontMetricsF(font).height() * perPixelY(); }
+
+void place(QWidget* w, double left, double top, double width, double height) {
+    w->setGeometry(toPixelsX(left), toPixelsY(top), std::max(0, toPixelsX(width)), std::max(0, toPixelsY(height)));
+}
+void move(QWidget* w, double left, double top) { w->move(toPixelsX(left), toPixelsY(top)); }
+void setWidth(QWidget* w, double width) { w->resize(std::max(0, toPixelsX(width)), w->height()); }
+
+void placeForm(QWidget* form, double left, double top, double outerWidth, double outerHeight) {
+    form->move(toPixelsX(left), toPixelsY(top));
+    form->setFixedSize(std::max(1, toPixelsX(outerWidth - FrameWidth)), std::max(1, toPixelsY(outerHeight - FrameHeight)));
+}
+
+double widthOf(const QWidget* w) { return w->width() * perPixelX(); }
+double heightOf(const QWidget* w) { return w->height() * perPixelY(); }
+
+}  // namespace kvr::twips
