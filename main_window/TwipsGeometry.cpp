@@ -6,23 +6,12 @@
 #include <QWidget>
 #include <cmath>
 
+#include "ScreenMetrics.h"
+
 namespace kvr::twips {
 
-namespace {
-double dpiX() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
-    return dpi > 0 ? dpi : 96.0;
-}
-double dpiY() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    const double dpi = s ? s->logicalDotsPerInchY() : 96.0;
-    return dpi > 0 ? dpi : 96.0;
-}
-}  // namespace
-
-double perPixelX() { return 1440.0 / dpiX(); }
-double perPixelY() { return 1440.0 / dpiY(); }
+double perPixelX() { return kvr::ui::screenTwipsPerPixelX(); }
+double perPixelY() { return kvr::ui::screenTwipsPerPixelY(); }
 int toPixelsX(double twips) { return static_cast<int>(std::lround(twips / perPixelX())); }
 int toPixelsY(double twips) { return static_cast<int>(std::lround(twips / perPixelY())); }
 
