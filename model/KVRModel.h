@@ -29,6 +29,7 @@ class Direct3DVertexBuffer8;
 class DrawableFeature;
 class KVRBorehole;
 class KVRMesh;
+class ModelBuildProgress;
 class KVRTexture;
 namespace DirectXHelper {
 struct ModelPointRecord;
@@ -161,6 +162,20 @@ public:
                                                const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
                                                const kvr::PagedArray<double>& z, int32_t numcoords,
                                                int32_t NumTris);
+    // Visits triangle n reached from prevTri, then its unvisited neighbours,
+    // depth first, each starting from the frame carried to n; an explicit
+    // stack in place of nested calls, so a long path of triangles is safe.
+    static void walkAdj(std::vector<TexCoord>& texCoords, const kvr::PagedArray3<int32_t>& tri,
+                        const kvr::PagedArray3<int32_t>& adj, const kvr::PagedArray<double>& X,
+                        const kvr::PagedArray<double>& Y, const kvr::PagedArray<double>& z,
+                        std::vector<uint8_t>& doneTri, std::vector<uint8_t>& doneCoord, D3DVECTOR uVec,
+                        D3DVECTOR vVec, int32_t prevTri, int32_t n);
+    // Carries the frame (uVec, vVec) from prevTri over their shared edge onto
+    // triangle n and sets the coordinates of n's third point.
+    static void visitTri(const kvr::PagedArray3<int32_t>& tri, const kvr::PagedArray<double>& X,
+                         const kvr::PagedArray<double>& Y, const kvr::PagedArray<double>& z,
+                         std::vector<uint8_t>& doneCoord, std::vector<TexCoord>& texCoords, D3DVECTOR& uVec,
+                         D3DVECTOR& vVec, int32_t prevTri, int32_t n);
     // True when triangles tri1 and tri2 share two points, returned in vert1 and vert2.
     static bool findCommonEdge(const kvr::PagedArray3<int32_t>& Tris, int32_t tri1, int32_t tri2, int32_t& vert1,
                                int32_t& vert2);
@@ -189,6 +204,10 @@ public:
     const kvr::PagedArray<int16_t>& triangleFlags() const { return triangleFlags_; }
     const kvr::PagedArray<int16_t>& triangleSurfaces() const { return triangleSurfaces_; }
     const kvr::PagedArray<std::string>& pointLabels() const { return pointLabels_; }
+    // The point records and note table of the build (none before it).
+    const kvr::PagedArray<DirectXHelper::ModelPointRecord>* pointRecords() const;
+    const DirectXHelper::PointNoteTable* pointNotes() const;
+    int32_t noteCount() const { return noteCount_; }
     const std::array<std::string, 256>& textureNames() const { return textureNames_; }
     const std::array<std::shared_ptr<Direct3DTexture8>, 256>& textures() const { return textures_; }
     const std::shared_ptr<Direct3DDevice8>& device() const { return device_; }
@@ -218,24 +237,29 @@ private:
     friend class KVRModelBuilder;
 
     // Build steps.
-    void buildTrianglePass(ModelBuildArgs& args);
-    void buildSurfacePass(const ModelBuildArgs& args);
+    void packRecordsAndNotes(ModelBuildArgs& args);
+    void buildTrianglePass(ModelBuildProgress& progress);
+    void buildSurfacePass(const ModelBuildArgs& args, ModelBuildProgress& progress);
     void buildPointsOnly(const ModelBuildArgs& args);
-    void makeTriangleVertices(int s, int32_t& p);
+    void makeTriangleVertices(const SurfaceRecord& r, int32_t& p, const std::vector<D3DVECTOR>& frame);
     void loadSurfaceTextures(const ModelBuildArgs& args);
     void applyShading(const ModelBuildArgs& args);
     void createVertexBuffer();
+    // The point each vertex was made from (0 for the unused tail).
+    std::vector<int32_t> vertexPoints() const;
     void readGridSpacingFromPresentation();
     int32_t primitivesPerCall() const;
 
     // Render parts.
-    void setUpSurface(int j, const D3DMATERIAL8& textureMaterial);
+    class VertexColourState;
+    void renderModel();
+    void setUpSurface(int j, const D3DMATERIAL8& textureMaterial, VertexColourState& colours);
     void ensureEdgeList();
-    void drawBatch(int32_t type, uint32_t start, uint32_t count);
     void drawWireBatch(uint32_t firstTriangle, uint32_t triangles);
 
     // Shading helpers.
     double axisExtent(int axis, bool maximum) const;
+    bool noteAt(int32_t entry, std::string& text, int32_t& point) const;
 
     std::array<SurfaceRecord, 256> surfaces_;
     int16_t surfaceCount_ = 0;
@@ -270,6 +294,7 @@ private:
     ModelVertexBuffer vertexBuffer_;
     std::vector<int32_t> pointVertexStart_;      // pointCount + 2 offsets into pointVertexPositions_
     std::vector<int32_t> pointVertexPositions_;  // vertex positions grouped by point
+    std::vector<int32_t> pointVertexCursor_;     // while the build fills them
 
     // Wire frame: each drawn edge once, as a line list, made at the first
     // frame that needs it; per triangle of the buffer the number of lines
