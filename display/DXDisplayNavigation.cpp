@@ -92,7 +92,9 @@ void DXDisplay::PanModel(int x, int y) {
     // An empty view (no extent at the eye's distance) or a window of no size
     // gives no scale to pan by.
     if (w == 0 || !std::isfinite(w) || client.width() <= 0 || client.height() <= 0) return;
-    const double kx = client.width() / std::abs(2 * w);
+    // Pixels per unit at the eye's distance: the view spans 2w units up the
+    // window and 2w times the aspect across it.
+    const double kx = client.width() / std::abs(2 * w * double(aspect()));
     const double ky = client.height() / std::abs(2 * w);
     cam_.XPosition = float(DirectXMod::PanAnchorX - (double(x) - cam_.Last_X) / kx);
     cam_.YPosition = float(DirectXMod::PanAnchorY - (double(y) - cam_.Last_Y) / ky);
