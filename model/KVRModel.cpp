@@ -172,8 +172,8 @@ void KVRModel::KillModel() {
     triangleFlags_ = {};
     triangleSurfaces_ = {};
     pointLabels_ = {};
-    pointRecords_.reset();
-    pointNotes_.reset();
+    pointRecords_ = {};
+    pointNotes_ = {};
     gridStripLengths_ = {};
     shadingColours_ = {};
     shadingRadii_ = {};

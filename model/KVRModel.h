@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "D3DTypes.h"
+#include "DirectXHelperRecords.h"
 #include "DrawBatches.h"
 #include "ModelBuildArgs.h"
 #include "ModelFrame.h"
 #include "ModelVertexBuffer.h"
 #include "PagedArray.h"
+#include "PointNoteTable.h"
 #include "SurfaceRecord.h"
 
 class D3DX8;
@@ -31,10 +33,6 @@ class KVRBorehole;
 class KVRMesh;
 class ModelBuildProgress;
 class KVRTexture;
-namespace DirectXHelper {
-struct ModelPointRecord;
-class PointNoteTable;
-}  // namespace DirectXHelper
 namespace Errors {
 class StepRunner;
 }
@@ -214,9 +212,9 @@ public:
     const kvr::PagedArray<int16_t>& triangleFlags() const { return triangleFlags_; }
     const kvr::PagedArray<int16_t>& triangleSurfaces() const { return triangleSurfaces_; }
     const kvr::PagedArray<std::string>& pointLabels() const { return pointLabels_; }
-    // The point records and note table of the build (none before it).
-    const kvr::PagedArray<DirectXHelper::ModelPointRecord>* pointRecords() const;
-    const DirectXHelper::PointNoteTable* pointNotes() const;
+    // The point records and note table of the build.
+    const kvr::PagedArray<DirectXHelper::ModelPointRecord>& pointRecords() const { return pointRecords_; }
+    const DirectXHelper::PointNoteTable& pointNotes() const { return pointNotes_; }
     int32_t noteCount() const { return noteCount_; }
     const std::array<std::string, 256>& textureNames() const { return textureNames_; }
     const std::array<std::shared_ptr<Direct3DTexture8>, 256>& textures() const { return textures_; }
@@ -292,8 +290,8 @@ private:
     kvr::PagedArray<int16_t> triangleFlags_, triangleSurfaces_;
     int32_t triangleCount_ = 0;
     kvr::PagedArray<std::string> pointLabels_;
-    std::shared_ptr<kvr::PagedArray<DirectXHelper::ModelPointRecord>> pointRecords_;
-    std::shared_ptr<DirectXHelper::PointNoteTable> pointNotes_;
+    kvr::PagedArray<DirectXHelper::ModelPointRecord> pointRecords_;
+    DirectXHelper::PointNoteTable pointNotes_;
     int32_t noteCount_ = 0;
     int16_t noteColumnCount_ = 0;
 

@@ -352,3 +352,30 @@ TEST_F(ModelBuild, LargeModelsGoToTheDeviceInChunks) {
     }
     EXPECT_EQ(scene.device->count("SetStreamSource"), 3u);
 }
+
+TEST_F(ModelBuild, KeepsPointRecordsNotesAndLabels) {
+    RecordingScene scene;
+    ModelBuildArgs args = makeArgs({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}});
+    args.PtNo = {"", "A1", "A2", "A3"};
+    args.horizontal = {0, 1.5, 2.5, 3.5};
+    args.vertical = {0, 0, 0, 0};
+    args.Slope = {0, 0, 0, 0};
+    args.Target = {0, 1.6f, 0, 0};
+    args.Dat = {0, 0, 0, 0};
+    args.flag = {0, 0, 0x4000000, 0};
+    args.noteLabels = {"", "kerb", "drain"};
+    args.notePtindex = {0, 2, 2};
+    args.noteNextptr = {0, 2, -1};
+    args.numNotes = 2;
+    args.numNotesCols = 2;
+    args.d3ddev = scene.device;
+    KVRModel model;
+    ASSERT_TRUE(model.BuildModel(std::move(args)));
+    EXPECT_EQ(model.pointRecords()[2].PtNo, "A2");
+    EXPECT_EQ(model.pointRecords()[2].flag, 0x4000000);
+    EXPECT_FLOAT_EQ(model.pointRecords()[1].Target, 1.6f);
+    EXPECT_EQ(model.noteCount(), 2);
+    EXPECT_EQ(model.NumberOfNotesColumns(), 2);
+    EXPECT_EQ(model.pointNotes()[2].noteLabel, "drain");
+    EXPECT_EQ(model.pointLabels()[3], "P3");
+}
