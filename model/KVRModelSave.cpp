@@ -121,10 +121,11 @@ std::string KVRModel::SaveModelFile(bool saveAs) {
     }
 
     const ModelSaveData data{pointX_,           pointY_,          pointZ_,           pointCount_,
-                             pointLabels_,      pointRecords_.get(), pointNotes_.get(), noteCount_,
+                             pointLabels_,      pointRecords_, pointNotes_, noteCount_,
                              noteColumnCount_,  triangleVertices_, triangleNeighbours_, triangleSurfaces_,
                              triangleFlags_,    triangleCount_};
 
+    kvr::ui::HourglassCursor busy;
     StagedFiles files;
     std::string why;
     const fs::path gpfStage = files.stage(*gpf);

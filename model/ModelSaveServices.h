@@ -12,10 +12,8 @@
 
 #include "PagedArray.h"
 
-namespace DirectXHelper {
-struct ModelPointRecord;
-class PointNoteTable;
-}  // namespace DirectXHelper
+#include "DirectXHelperRecords.h"
+#include "PointNoteTable.h"
 
 namespace ModelSaveServices {
 
@@ -27,9 +25,9 @@ struct ModelSaveData {
     int32_t pointCount;
     const kvr::PagedArray<std::string>& labels;
     // The point records (a point's name is the first field of its record)
-    // and the note table with its counts; none for a model built without them.
-    const kvr::PagedArray<DirectXHelper::ModelPointRecord>* records;
-    const DirectXHelper::PointNoteTable* notes;
+    // and the note table with its counts.
+    const kvr::PagedArray<DirectXHelper::ModelPointRecord>& records;
+    const DirectXHelper::PointNoteTable& notes;
     int32_t noteCount;
     int16_t noteColumnCount;
     const kvr::PagedArray3<int32_t>& triangleVertices;
@@ -58,8 +56,14 @@ struct PresentationSurfaces {
 // it replaces). Returns false, or throws, when the file could not be written
 // whole; the writer may have told the user why.
 using FileWriter = std::function<bool(const std::string& fileName, const ModelSaveData& model)>;
+// The coordinate file writer is the survey files' own (writeCoordinateFile)
+// unless another is set; setting none goes back to it.
 void setCoordinateFileWriter(FileWriter writer);
 void setTriangleFileWriter(FileWriter writer);
+
+// The survey files' coordinate file writer over a model: each point's name
+// from its record, its code from the labels, its coordinates and its notes.
+bool writeCoordinateFile(const std::string& fileName, const ModelSaveData& model);
 
 // Writes a presentation file to `fileName`: everything `existingFile` holds
 // (when it exists) with its surface part replaced by `surfaces`, and the two

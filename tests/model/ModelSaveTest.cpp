@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "CoordinateFileReader.h"
 #include "KVRModel.h"
 #include "ModelSaveServices.h"
 #include "ModelTestSupport.h"
@@ -214,4 +215,46 @@ TEST_F(ModelSave, AMissingWriterOrFolderFailsTheSave) {
     answer = (dir / "no such folder" / "x").string();
     EXPECT_EQ(model.SaveModelFile(true), "");
     EXPECT_NE(kvr::test::ui().shown().at(0).text.find("folder does not exist"), std::string::npos);
+}
+
+TEST_F(ModelSave, TheCoordinateFileReadsBackTheModelsPoints) {
+    ModelSaveServices::setCoordinateFileWriter(nullptr);  // the survey files' writer
+    ModelBuildArgs args = makeArgs({{500000.125, 6000000.25, 101.5}, {500001, 6000000, 100}, {500000, 6000001, 99}},
+                                   {{1, 2, 3, 7}}, SurveyVector{500000, 6000000, 100});
+    args.d3ddev = scene.device;
+    const int n = 3;
+    args.PtNo = {"", "101", "102", "103"};
+    args.horizontal.assign(n + 1, 0);
+    args.vertical.assign(n + 1, 0);
+    args.Slope.assign(n + 1, 0);
+    args.Target.assign(n + 1, 0);
+    args.Dat.assign(n + 1, 0);
+    args.flag.assign(n + 1, 0);
+    args.noteLabels = {"", "kerb note"};
+    args.notePtindex = {0, 2};
+    args.noteNextptr = {0, -1};
+    args.numNotes = 1;
+    args.numNotesCols = 1;
+    ASSERT_TRUE(model.BuildModel(std::move(args)));
+    model.setModelname((dir / "site.gpf").string());
+
+    ASSERT_EQ(model.SaveModelFile(false), (dir / "site.gpf").string());
+    kvr::PagedArray<std::string> labels;
+    kvr::PagedArray<double> x, y, z;
+    kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
+    DirectXHelper::PointNoteTable notes;
+    int32_t count = 0, noteCount = 0, noteColumns = 0;
+    bool ok = false, ce = false;
+    BIGGPFIN::ReadGPFFile((dir / "site.gpf").string(), labels, x, y, z, count, true, notes, noteCount, noteColumns,
+                          records, nullptr, ok, ce);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(records[2].PtNo, "102");
+    EXPECT_EQ(labels[3], "P3");
+    EXPECT_DOUBLE_EQ(x[1], 500000.125);
+    EXPECT_DOUBLE_EQ(y[1], 6000000.25);
+    EXPECT_DOUBLE_EQ(z[1], 101.5);
+    ASSERT_EQ(noteCount, 1);
+    EXPECT_EQ(notes[1].noteLabel, "kerb note");
+    EXPECT_EQ(notes[1].notePtindex, 2);
 }
