@@ -101,6 +101,8 @@ class Quiet : public kvr::ui::StatusLine {};
 
 }  // namespace
 
+void forgetModel(const KVRModel& model) { pointClouds().erase(&model); }
+
 const DirectXMod::PointCloudSource* pointCloudSource(const KVRModel& model) {
     const auto found = pointClouds().find(&model);
     return found == pointClouds().end() ? nullptr : &found->second;
@@ -298,3 +300,24 @@ bool AddModel(DXDisplay& display, AddModelArgs& a) {
 }
 
 }  // namespace DXDisplayModels
+
+// The display's model list: removing a model closes the gap, so the models
+// after it move down one number.
+bool DXDisplay::removeModel(int modelNum) {
+    if (modelNum >= 1 && modelNum <= numModels()) {
+        if (auto& m = models_[size_t(modelNum) - 1]) {
+            DXDisplayModels::forgetModel(*m);
+            m->KillModel();
+        }
+        models_.erase(models_.begin() + (modelNum - 1));
+    }
+    RenderDisplay();
+    return true;
+}
+
+void DXDisplay::ModelVisible(int index, bool value) {
+    auto model = ModelDetails(index);
+    if (!model) return;
+    model->setShowModel(value);
+    RenderDisplay();
+}
