@@ -217,13 +217,11 @@ void KVRModel::renderModel() {
 
 void KVRModel::drawWireBatch(uint32_t firstTriangle, uint32_t triangles) {
     ensureEdgeList();
-    if (edgeBuffer_.empty() || firstTriangle + triangles >= edgesBefore_.size() + 0) {
-        if (edgeBuffer_.empty()) return;
-    }
-    const uint32_t end = std::min<uint32_t>(firstTriangle + triangles, uint32_t(edgesBefore_.size() - 1));
-    const uint32_t from = edgesBefore_[std::min<size_t>(firstTriangle, edgesBefore_.size() - 1)];
-    const uint32_t lines = edgesBefore_[end] - from;
+    if (edgeBuffer_.empty() || edgesBefore_.empty()) return;
+    const size_t last = edgesBefore_.size() - 1;
+    const uint32_t from = edgesBefore_[std::min<size_t>(firstTriangle, last)];
+    const uint32_t to = edgesBefore_[std::min<size_t>(size_t(firstTriangle) + triangles, last)];
     edgeBuffer_.unbind();
-    if (lines > 0) edgeBuffer_.draw(*device_, D3DPT_LINELIST, 2 * from, lines);
+    if (to > from) edgeBuffer_.draw(*device_, D3DPT_LINELIST, 2 * from, to - from);
     vertexBuffer_.unbind();
 }
