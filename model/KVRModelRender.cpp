@@ -72,7 +72,7 @@ private:
 };
 
 void KVRModel::render() {
-    if (!built_ || !ShowModel_) return;
+    if (!built_ || !ShowModel_ || !device_) return;  // no device after KillModel
     try {
         renderModel();
     } catch (...) {

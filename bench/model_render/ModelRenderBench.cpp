@@ -197,6 +197,23 @@ void BM_RenderFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// The shaded surfaces with the wire frame over them (the edge list is made
+// before the timing starts).
+void BM_RenderWireFrameOverlay(benchmark::State& state) {
+    if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
+    const int64_t n = kvr::bench::size(state.range(0));
+    Scene s;
+    ModelBuildArgs args = model(n);
+    args.d3ddev = s.device;
+    KVRModel m;
+    if (!m.BuildModel(std::move(args))) return state.SkipWithError("build failed");
+    m.ShowTriangles = true;
+    const float extent = float(std::sqrt(double(n) / 2) * 0.5);
+    s.drawFrame(extent, [&](Direct3DDevice8&) { m.render(); });
+    for (auto _ : state) s.drawFrame(extent, [&](Direct3DDevice8&) { m.render(); });
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 void BM_RenderBaseline(benchmark::State& state) {
     if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
     const int64_t n = kvr::bench::size(state.range(0));
@@ -230,6 +247,7 @@ const int64_t Full = 2'000'000;
 BENCHMARK(BM_BuildModel)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 5);
 BENCHMARK(BM_BuildBaselineFill)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 5);
 BENCHMARK(BM_RenderFrame)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 10);
+BENCHMARK(BM_RenderWireFrameOverlay)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 5);
 BENCHMARK(BM_RenderBaseline)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 10);
 
 }  // namespace

@@ -85,6 +85,12 @@ TEST_F(ModelRenderCalls, NothingIsDrawnOrChangedWhileHiddenOrUnbuilt) {
     model.render();
     EXPECT_TRUE(scene.device->calls().empty());
     EXPECT_FALSE(model.Visible());
+    model.setShowModel(true);
+    model.KillModel();
+    model.render();
+    EXPECT_TRUE(scene.device->calls().empty());
+    EXPECT_TRUE(model.textureNames()[1].empty());
+    EXPECT_EQ(model.textureCache, nullptr);
 }
 
 TEST_F(ModelRenderCalls, WireFrameOverlayDrawsTheEdgesOnceAndLeavesBlendingOn) {
