@@ -25,3 +25,9 @@ bool KVRModel::noteAt(int32_t entry, std::string& text, int32_t& point) const {
     point = e.notePtindex;
     return true;
 }
+
+void KVRModel::skipNotes(int32_t start, int32_t steps, D3DVECTOR& result) const {
+    int32_t entry = start;
+    for (int32_t i = 0; i < steps; ++i) entry = pointNotes_.at(entry).noteNextptr;
+    result = D3DVECTOR{};
+}

@@ -7,6 +7,9 @@
 #include <algorithm>
 
 #include "D3DTypes.h"
+#include "DirectXHelper.h"
+#include "Errors.h"
+#include "RtError.h"
 #include "Direct3DDevice8.h"
 #include "Direct3DTexture8.h"
 #include "Direct3DVertexBuffer8.h"
@@ -224,4 +227,28 @@ void KVRModel::drawWireBatch(uint32_t firstTriangle, uint32_t triangles) {
     edgeBuffer_.unbind();
     if (to > from) edgeBuffer_.draw(*device_, D3DPT_LINELIST, 2 * from, to - from);
     vertexBuffer_.unbind();
+}
+
+void KVRModel::drawLine(const D3DVECTOR& start, const D3DVECTOR& end, int32_t colour) {
+    Errors::StepRunner run("drawline");
+    const auto dev = [this]() -> Direct3DDevice8& {
+        if (!device_) kvr::rt::raise(kvr::rt::InvalidCall);
+        return *device_;
+    };
+    D3DMATERIAL8 material;
+    LitVertex line[2];
+    if (!run.step([&] {
+            const D3DCOLORVALUE c = DirectXHelper::longToColourValue(colour);
+            material.Diffuse = c;
+            material.Ambient = c;
+        }))
+        return;
+    if (!run.step([&] { dev().SetMaterial(material); })) return;
+    if (!run.step([&] {
+            line[0] = LitVertex{start.x, start.y, start.z, 0, 0, 0, 0, 0};
+            line[1] = LitVertex{end.x, end.y, end.z, 0, 0, 0, 0, 0};
+        }))
+        return;
+    if (!run.step([&] { dev().SetVertexShader(LitVertexFVF); })) return;
+    run.step([&] { dev().DrawPrimitiveUP(D3DPT_LINELIST, 1, line, sizeof(LitVertex)); });
 }
