@@ -24,17 +24,13 @@ namespace DXDisplayModels {
 
 namespace {
 
-// One model as read: the arrays, the fields of each point's record (elements
-// 1 to the point count; empty when the reader keeps none) and the notes.
+// One model as read: the arrays, and the point records and notes as the
+// loader packed them (none for the imports).
 struct LoadedModel {
     kvr::TriangleModelArrays model;
-    std::vector<std::string> PtNo;
-    std::vector<double> horizontal, vertical, Slope;
-    std::vector<float> Target;
-    std::vector<double> Dat;
-    std::vector<int32_t> flag;
-    std::vector<std::string> noteLabels;
-    std::vector<int32_t> notePtindex, noteNextptr;
+    bool packed = false;
+    kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
+    DirectXHelper::PointNoteTable notes;
     int32_t numNotes = 0;
     int16_t numNotesCols = 0;
 };
@@ -207,20 +203,15 @@ bool AddModel(DXDisplay& display, AddModelArgs& a) {
                                     " did not hold nine numbers and were passed over.",
                                 kvr::ui::vbOKOnly | kvr::ui::vbInformation, "RAW Triangles");
         } else {
-            kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
-            DirectXHelper::PointNoteTable notes;
             int32_t noteCount = 0, noteColumns = 0;
             int16_t highestSurface = 0;
             std::string file = name;
-            RenderEngine::ReadModelFile(true, true, true, file, m, highestSurface, true, records, notes, noteCount,
-                                        noteColumns, steps, meter);
+            RenderEngine::ReadModelFile(true, true, true, file, m, highestSurface, true, loaded.records, loaded.notes,
+                                        noteCount, noteColumns, steps, meter);
             // An empty name back means nothing was opened; the reader has said why.
             read = !file.empty();
             if (!read) return;
-            DirectXHelper::unpackPointRecords(records, m.NumPts, loaded.PtNo, loaded.horizontal, loaded.vertical,
-                                              loaded.Slope, loaded.Target, loaded.Dat, loaded.flag);
-            DirectXHelper::unpackPointNotes(notes, noteCount, loaded.noteLabels, loaded.notePtindex,
-                                            loaded.noteNextptr);
+            loaded.packed = true;
             loaded.numNotes = noteCount;
             loaded.numNotesCols = static_cast<int16_t>(noteColumns);
         }
@@ -263,16 +254,11 @@ bool AddModel(DXDisplay& display, AddModelArgs& a) {
     args.d3ddev = display.MyD3DDevice();
     const D3DVECTOR origin = display.modelOrigin();
     args.midCoord = SurveyVector{origin.x, origin.y, origin.z};
-    args.PtNo = std::move(loaded.PtNo);
-    args.horizontal = std::move(loaded.horizontal);
-    args.vertical = std::move(loaded.vertical);
-    args.Slope = std::move(loaded.Slope);
-    args.Target = std::move(loaded.Target);
-    args.Dat = std::move(loaded.Dat);
-    args.flag = std::move(loaded.flag);
-    args.noteLabels = std::move(loaded.noteLabels);
-    args.notePtindex = std::move(loaded.notePtindex);
-    args.noteNextptr = std::move(loaded.noteNextptr);
+    // The loader's records and notes go to the build as they are; the
+    // imports give none.
+    args.packedRecords = loaded.packed;
+    args.records = std::move(loaded.records);
+    args.notes = std::move(loaded.notes);
     args.numNotes = loaded.numNotes;
     args.numNotesCols = loaded.numNotesCols;
     args.progressForm = progress;
