@@ -68,9 +68,9 @@ public:
     void setModelDetails(int modelNum, std::shared_ptr<KVRModel> model);  // ignored beyond the last
     std::shared_ptr<KVRModel> GetModelDetails(int modelNum) const;
     void SetModelDetails(int modelNum, std::shared_ptr<KVRModel> model) { setModelDetails(modelNum, std::move(model)); }
-    // Ends model `modelNum`, closes the gap and renders; true.
+    // Ends model `modelNum`, closes the gap and renders; true (DXDisplayAddModel.cpp).
     bool removeModel(int modelNum);
-    // Shows or hides a model and renders; nothing beyond the last model.
+    // Shows or hides a model and renders; nothing beyond the last model (DXDisplayAddModel.cpp).
     void ModelVisible(int index, bool value);
 
     // Adding a model, for the loaders: the first model's points set the
@@ -147,6 +147,8 @@ public:
     float ZPosition() const { return cam_.ZPosition; }
     void setZPosition(float v) { cam_.ZPosition = v; }
     std::shared_ptr<Direct3DDevice8> MyD3DDevice() const { return device_; }
+    // The display's D3DX object, which its models are built with.
+    std::shared_ptr<D3DX8> MyD3DX8() const { return myD3DX8_; }
     DisplayWindow* myTarget() const { return myTarget_; }
     void setMyTarget(DisplayWindow* window) { myTarget_ = window; }
     // Get draws a frame first; set stores the value and shows the window for −1, hides it otherwise.
@@ -208,6 +210,10 @@ public:
 
 private:
     bool setupDevice(DisplayWindow& target);
+    // The rotation with its last step taken back; nothing calls it.
+    D3DMATRIX previousRotation() const;
+    // The level axis; nothing calls it.
+    D3DVECTOR cameraUpVector() const { return D3DVECTOR{0, 0, 1}; }
     bool setupLights();
     bool setRenderStates();
     void drawFrame();

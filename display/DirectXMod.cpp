@@ -1,6 +1,8 @@
 #include "DirectXMod.h"
 
 #include <cstdlib>
+
+#include <QCoreApplication>
 #include <string>
 
 #include "D3DInit.h"
@@ -99,8 +101,29 @@ void setWindowFactory(WindowFactory f) { factory() = std::move(f); }
 DisplayInHand::DisplayInHand(const DXDisplay* display) : previous_(inHand()) { inHand() = display; }
 DisplayInHand::~DisplayInHand() { inHand() = previous_; }
 
+namespace {
+
+// Displays still open when the application object ends go with it, while
+// their devices' contexts can still be let go of (not later, with the
+// program's static objects).
+void releaseDisplaysAtExit() {
+    static bool registered = false;
+    if (registered || !QCoreApplication::instance()) return;
+    registered = true;
+    qAddPostRoutine([] {
+        for (auto& d : DisplayList)
+            if (d) d->RemoveDisplay();
+        DisplayList.assign(2, nullptr);
+        DisplayWindows.assign(2, nullptr);
+        DisplayCount = 0;
+    });
+}
+
+}  // namespace
+
 bool createDisplay() {
     installDeviceHooks();
+    releaseDisplaysAtExit();
     DisplayWindow* w = factory() ? factory()() : nullptr;
     if (!w) {
         kvr::ui::msgBox(D3DInit::NoDeviceText, kvr::ui::vbCritical);
@@ -117,6 +140,8 @@ bool createDisplay() {
     auto d = std::make_shared<DXDisplay>();
     DisplayList[size_t(n)] = d;
 
+    // The device routines note the window once they ask for a device.
+    D3DInit::state().PresentParams.hDeviceWindow = nullptr;
     if (!d->BuildDisplay(*w)) {
         // Nothing of the display stays: no counted slot, no window. The device
         // routines have told the user unless they failed before asking for a device.

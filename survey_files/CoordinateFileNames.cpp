@@ -1,5 +1,7 @@
 #include "CoordinateFileNames.h"
 
+#include "ModelFilePaths.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -10,16 +12,12 @@
 namespace kvr::gpf {
 
 std::string existingFile(const std::string& name) {
-    const auto found = kvr::path::resolveExisting(name);
-    std::error_code ec;
-    if (!found || !std::filesystem::is_regular_file(*found, ec)) return {};
-    return found->string();
+    const auto found = kvr::files::findFile(name);
+    return found ? *found : std::string();
 }
 
 bool fileNameHasFullStop(const std::string& path) {
-    const std::string s = kvr::path::toSlashes(path);
-    const size_t slash = s.rfind('/');
-    return s.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos;
+    return kvr::files::fileNameOnly(path).find('.') != std::string_view::npos;
 }
 
 }  // namespace kvr::gpf

@@ -9,8 +9,9 @@
 
 namespace kvr::gpf {
 
-// The path of the existing regular file that the name denotes, letter case
-// ignored (the spelling on disk), or empty text when there is none.
+// The path of the existing ordinary file that the name denotes, letter case
+// ignored (the spelling on disk), or empty text when there is none; hidden
+// files and folders are not found.
 std::string existingFile(const std::string& name);
 
 // True when the last component of the path holds a full stop.
