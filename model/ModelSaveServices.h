@@ -3,7 +3,8 @@
 // coordinate (.GPF), triangle (.TRI) and presentation (.PRS) files, which
 // live in their own subsystems and register themselves at start-up, and the
 // main window's save dialog. Each is empty until registered; program state
-// resets clear them. A save with a writer missing fails and says so.
+// resets clear them. A save without a presentation writer keeps the existing
+// presentation file (Save As copies the one the model was loaded with).
 #include <array>
 #include <cstdint>
 #include <functional>

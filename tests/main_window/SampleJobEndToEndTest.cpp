@@ -13,6 +13,7 @@
 #include "DirectXMod.h"
 #include "GlProbe.h"
 #include "KVRModel.h"
+#include "ModelSaveServices.h"
 #include "RegistryStore.h"
 #include "RenderEngineMain.h"
 #include "RenderWindow.h"
@@ -109,6 +110,53 @@ TEST(SampleJob, FilesThatAreNoModelsAreReportedByNameAndNothingIsAdded) {
         junkNamed = junkNamed || shown[i].text.find("junk.gpf") != std::string::npos ||
                     shown[i].title.find("junk.gpf") != std::string::npos;
     EXPECT_TRUE(junkNamed);
+    w.close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleJob, SavedUnderANewNameItReopensWithTheSamePointsTrianglesAndPresentation) {
+    if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL";
+    kvr::test::TempDir tmp;
+    fs::copy(samples(), tmp.path(), fs::copy_options::recursive);
+    const std::string support = (tmp / "support").string();
+    kvr::reg::createKey(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi");
+    kvr::reg::setValue(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi", "Support Path", kvr::reg::REG_SZ,
+                       std::string(support.c_str(), support.size() + 1));
+
+    RenderEngineMain w;
+    w.Form_Load();
+    w.show();
+    const fs::path coord = tmp / "job" / "Coord";
+    ASSERT_EQ(w.file_Open(0, (coord / "site.gpf").string()), (coord / "site.gpf").string());
+    DXDisplay* d = DirectXMod::currentDisplay();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->numModels(), 1);
+
+    const std::string newName = (coord / "copy").string();
+    ModelSaveServices::setSaveAsDialog([&](const std::string&, const std::string&) { return std::optional(newName); });
+    EXPECT_EQ(d->SaveModel(1, true), (coord / "copy.GPF").string());
+    EXPECT_EQ(kvr::test::readBytes(coord / "copy.PRS"), kvr::test::readBytes(coord / "site.prs"));
+
+    ASSERT_EQ(w.file_Open(0, (coord / "copy.GPF").string()), (coord / "copy.GPF").string());
+    ASSERT_EQ(d->numModels(), 2);
+    const KVRModel& a = *d->ModelDetails(1);
+    const KVRModel& b = *d->ModelDetails(2);
+    ASSERT_EQ(a.pointCount(), b.pointCount());
+    ASSERT_EQ(a.triangleCount(), b.triangleCount());
+    ASSERT_GT(a.triangleCount(), 1000);
+    for (int32_t i = 1; i <= a.pointCount(); ++i) {
+        ASSERT_NEAR(a.pointX()[i], b.pointX()[i], 1e-4) << i;
+        ASSERT_EQ(a.pointLabels()[i], b.pointLabels()[i]) << i;
+    }
+    for (int32_t t = 1; t <= a.triangleCount(); ++t) {
+        for (int c = 1; c <= 3; ++c) ASSERT_EQ(a.triangleVertices()(t, c), b.triangleVertices()(t, c)) << t;
+        ASSERT_EQ(a.triangleSurfaces()[t], b.triangleSurfaces()[t]) << t;
+        ASSERT_EQ(a.triangleFlags()[t], b.triangleFlags()[t]) << t;
+    }
+    EXPECT_TRUE(kvr::test::ui().shown().empty()) << kvr::test::ui().shown()[0].text;
     w.close();
 }
 

@@ -205,14 +205,23 @@ TEST_F(ModelSave, AModelFromFieldDataAsksForANameEvenOnAPlainSave) {
     EXPECT_EQ(featureFiles.first, "Not Found");
 }
 
-TEST_F(ModelSave, AMissingWriterOrFolderFailsTheSave) {
+TEST_F(ModelSave, WithoutAPresentationWriterThePresentationFileIsKeptOrCopied) {
     load("ground.gpf");
+    oldFiles("ground");
+    const std::string oldPrs = readBytes(dir / "ground.PRS");
     ModelSaveServices::setPresentationFileWriter(nullptr);
-    EXPECT_EQ(model.SaveModelFile(false), "");
-    EXPECT_NE(kvr::test::ui().shown().at(0).text.find("no writer"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir / "ground.gpf"));
+    EXPECT_EQ(model.SaveModelFile(false), (dir / "ground.gpf").string());
+    EXPECT_EQ(readBytes(dir / "ground.gpf"), "new gpf 4 P1");
+    EXPECT_EQ(readBytes(dir / "ground.PRS"), oldPrs);
+    // Save As takes a copy of the presentation file the model was loaded with.
+    answer = (dir / "survey").string();
+    EXPECT_EQ(model.SaveModelFile(true), (dir / "survey.GPF").string());
+    EXPECT_EQ(readBytes(dir / "survey.PRS"), oldPrs);
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
 
-    kvr::test::ui().reset();
+TEST_F(ModelSave, AMissingFolderFailsTheSave) {
+    load("ground.gpf");
     answer = (dir / "no such folder" / "x").string();
     EXPECT_EQ(model.SaveModelFile(true), "");
     EXPECT_NE(kvr::test::ui().shown().at(0).text.find("folder does not exist"), std::string::npos);
