@@ -151,17 +151,25 @@ std::vector<int32_t> convexHull(const TriangleModelArrays& m, int32_t& count) {
     // A vertex where the outline runs straight on (a point on the closing edge
     // to the start point) would give a fan triangle without area: it is left
     // to be inserted as a point on the hull edge.
+    // A vertex at the position of the one before it (a second point there,
+    // reached at no distance) is dropped the same way; that point is then
+    // met at the vertex when it is inserted.
     if (done && hullCount >= 3) {
-        std::vector<int32_t> kept{0};
+        std::vector<int32_t> distinct;
         for (int32_t i = 1; i <= hullCount; ++i) {
-            const int32_t a = hull[(i + hullCount - 2) % hullCount + 1], b = hull[i], c = hull[i % hullCount + 1];
+            const int32_t b = hull[i];
+            if (!distinct.empty() && m.X[distinct.back()] == m.X[b] && m.Y[distinct.back()] == m.Y[b]) continue;
+            distinct.push_back(b);
+        }
+        const size_t n = distinct.size();
+        std::vector<int32_t> kept{0};
+        for (size_t i = 0; i < n && n >= 3; ++i) {
+            const int32_t a = distinct[(i + n - 1) % n], b = distinct[i], c = distinct[(i + 1) % n];
             if (kvr::robust::orient2d(m.X[a], m.Y[a], m.X[b], m.Y[b], m.X[c], m.Y[c]) != 0) kept.push_back(b);
         }
-        if (kept.size() != static_cast<size_t>(hullCount) + 1) {
-            hullCount = static_cast<int32_t>(kept.size()) - 1;
-            kept.resize(hull.size(), 0);
-            hull = kept;
-        }
+        hullCount = static_cast<int32_t>(kept.size()) - 1;
+        kept.resize(hull.size(), 0);
+        hull = kept;
     }
     if (done && strictlyConvex(m, hull, hullCount)) {
         count = hullCount;

@@ -65,6 +65,11 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
             if (hullCount >= 1) insertFlags.at(hull(1)) = 0;
             if (hullCount >= 2) insertFlags.at(hull(2)) = 0;
             if (triangleCount > 0) EdAdj.at(triangleCount, 3) = 0;
+            // The fan is an arbitrary triangulation of the hull; the swaps
+            // after each insertion keep a network Delaunay only when it
+            // already was.
+            setSwapDrawing(picture, drawFlag);
+            swapFanToDelaunay(X, Y, EdTri, EdAdj, triangleCount);
             s.pointCounter = 0;
             percentage = 0;
             if (triangleCount == 0) {

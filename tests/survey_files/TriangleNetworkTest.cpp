@@ -2,6 +2,8 @@
 // triangle numbers and neighbours of the worked examples.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ErrorLog.h"
 #include "DRAWTRI.h"
 #include "REMODEL.h"
@@ -123,6 +125,15 @@ TEST(TriangleNetwork, PointsWithoutLevelAndHullVerticesAreNotInserted) {
     EXPECT_EQ(r.flags[6], -1);
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(r.flags[i], 0);
     EXPECT_EQ(r.m.NumTri, 4);
+}
+
+TEST(TriangleNetwork, FanOfALongHullIsSwappedToDelaunay) {
+    // Every point is a hull vertex: the network is the fan, swapped.
+    std::vector<Pt> pts;
+    for (int i = 0; i < 16; ++i) pts.push_back({20 * std::cos(i * M_PI / 8 - M_PI / 2), 2 * std::sin(i * M_PI / 8 - M_PI / 2), 1});
+    NetworkRun r(pts);
+    EXPECT_EQ(r.m.NumTri, 14);
+    EXPECT_EQ(kvr::test::checkNetwork(r.m), "");
 }
 
 TEST(TriangleNetwork, HullOfTwoVerticesGivesNoTrianglesAndEndsTheRun) {
