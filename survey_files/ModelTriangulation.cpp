@@ -188,22 +188,31 @@ std::vector<int32_t> convexHull(const TriangleModelArrays& m, int32_t& count) {
     return exact;
 }
 
+// Position along a Hilbert curve over a 4096 x 4096 grid, by a state table:
+// each pair of bits (one of x, one of y) gives a digit and the next state.
 uint32_t hilbertIndex(uint32_t x, uint32_t y) {
-    constexpr uint32_t n = 1u << 16;
-    uint64_t d = 0;
-    for (uint32_t s = n / 2; s > 0; s /= 2) {
-        const uint32_t rx = (x & s) ? 1 : 0;
-        const uint32_t ry = (y & s) ? 1 : 0;
-        d += static_cast<uint64_t>(s) * s * ((3 * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = n - 1 - x;
-                y = n - 1 - y;
-            }
-            std::swap(x, y);
-        }
+    // [state][quadrant yx] -> digit, next state
+    static constexpr uint8_t digit[4][4] = {{0, 3, 1, 2}, {0, 1, 3, 2}, {2, 3, 1, 0}, {2, 1, 3, 0}};
+    static constexpr uint8_t next[4][4] = {{1, 2, 0, 0}, {0, 1, 3, 1}, {2, 0, 2, 3}, {3, 3, 1, 2}};
+    uint32_t d = 0, state = 0;
+    for (int bit = 11; bit >= 0; --bit) {
+        const uint32_t q = (((x >> bit) & 1u) << 1) | ((y >> bit) & 1u);
+        d = (d << 2) | digit[state][q];
+        state = next[state][q];
     }
-    return static_cast<uint32_t>(d);
+    return d;
+}
+
+// Sorts 64-bit keys on their bits from `low` up, least significant digit first.
+void radixSort(std::vector<uint64_t>& keys, int low, int high) {
+    std::vector<uint64_t> tmp(keys.size());
+    for (int shift = low; shift < high; shift += 11) {
+        size_t counts[2049] = {};
+        for (uint64_t k : keys) ++counts[((k >> shift) & 2047u) + 1];
+        for (int i = 0; i < 2048; ++i) counts[i + 1] += counts[i];
+        for (uint64_t k : keys) tmp[counts[(k >> shift) & 2047u]++] = k;
+        keys.swap(tmp);
+    }
 }
 
 uint64_t mix64(uint64_t z) {
@@ -227,22 +236,24 @@ std::vector<int32_t> spatialInsertionOrder(const TriangleModelArrays& m) {
         maxY = std::max(maxY, m.Y[i]);
     }
     const double span = std::max(maxX - minX, maxY - minY);
-    const double scale = span > 0 ? 65535.0 / span : 0.0;
-    // Key: round (few points first, half of them in the last round), then the
-    // position along a Hilbert curve, then the point number.
-    std::vector<std::pair<uint64_t, int32_t>> keys(static_cast<size_t>(n));
+    const double scale = span > 0 ? 4095.0 / span : 0.0;
+    // Key: the round (few points first, half of them in the last round), then
+    // the position along a Hilbert curve, then the point number.
+    constexpr int IndexBits = 31;
+    std::vector<uint64_t> keys(static_cast<size_t>(n));
     for (int32_t i = 1; i <= n; ++i) {
         uint64_t key = 0;
         if (finitePoint(m, i)) {
-            const auto hx = static_cast<uint32_t>(std::clamp((m.X[i] - minX) * scale, 0.0, 65535.0));
-            const auto hy = static_cast<uint32_t>(std::clamp((m.Y[i] - minY) * scale, 0.0, 65535.0));
+            const auto hx = static_cast<uint32_t>(std::clamp((m.X[i] - minX) * scale, 0.0, 4095.0));
+            const auto hy = static_cast<uint32_t>(std::clamp((m.Y[i] - minY) * scale, 0.0, 4095.0));
             const int round = std::min(std::countr_zero(mix64(static_cast<uint64_t>(i)) | (1ull << 30)), 30);
-            key = (static_cast<uint64_t>(31 - round) << 32) | hilbertIndex(hx, hy);
+            key = (static_cast<uint64_t>(31 - round) << 24) | hilbertIndex(hx, hy);
         }
-        keys[static_cast<size_t>(i - 1)] = {key, i};
+        keys[static_cast<size_t>(i - 1)] = (key << IndexBits) | static_cast<uint64_t>(i);
     }
-    std::sort(keys.begin(), keys.end());
-    for (int32_t k = 0; k < n; ++k) order[static_cast<size_t>(k) + 1] = keys[static_cast<size_t>(k)].second;
+    radixSort(keys, IndexBits, 64);
+    for (int32_t k = 0; k < n; ++k)
+        order[static_cast<size_t>(k) + 1] = static_cast<int32_t>(keys[static_cast<size_t>(k)] & ((1ull << IndexBits) - 1));
     return order;
 }
 
@@ -265,8 +276,32 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
     m.EdCon.redim(room);
     m.EdLayers.redim(room);
     PagedArray<int16_t> insertFlags(kvr::pageOf(n));
+
+    // In spatial order the points are inserted from a copy laid out in that
+    // order, so that the points of neighbouring triangles lie near each other
+    // in memory; the vertex numbers are turned back into the model's after.
     std::vector<int32_t> order;
-    if (levelled >= options.spatialOrderFrom) order = spatialInsertionOrder(m);
+    PagedArray<double> sx, sy, sz;
+    std::vector<int32_t> runHull = hull;
+    if (levelled >= options.spatialOrderFrom) {
+        order = spatialInsertionOrder(m);
+        sx.redim(kvr::pageOf(n));
+        sy.redim(kvr::pageOf(n));
+        sz.redim(kvr::pageOf(n));
+        std::vector<int32_t> inverse(static_cast<size_t>(n) + 1, 0);
+        for (int32_t k = 1; k <= n; ++k) {
+            const int32_t i = order[static_cast<size_t>(k)];
+            sx[k] = m.X[i];
+            sy[k] = m.Y[i];
+            sz[k] = m.Z[i];
+            inverse[static_cast<size_t>(i)] = k;
+        }
+        for (int32_t k = 1; k <= hullCount; ++k) runHull[static_cast<size_t>(k)] = inverse[static_cast<size_t>(hull[k])];
+    }
+    const bool spatial = !order.empty();
+    const PagedArray<double>& X = spatial ? sx : m.X;
+    const PagedArray<double>& Y = spatial ? sy : m.Y;
+    const PagedArray<double>& Z = spatial ? sz : m.Z;
 
     if (options.onStage) options.onStage("Calculating triangles");
     int32_t count = 0;
@@ -274,15 +309,17 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
     int highest = -1;
     bool done = false, success = true;
     while (!done) {
-        REMODEL::triangulateStep(m.X, m.Y, m.Z, insertFlags, n, nullptr, 0.0, 0.0, false, 0, hull, hullCount, m.EdTri,
-                                 m.EdAdj, m.EdCon, m.EdLayers, count, percentage, done, success,
-                                 order.empty() ? nullptr : order.data());
+        REMODEL::triangulateStep(X, Y, Z, insertFlags, n, nullptr, 0.0, 0.0, false, 0, runHull, hullCount, m.EdTri,
+                                 m.EdAdj, m.EdCon, m.EdLayers, count, percentage, done, success);
         if (percentage > highest) {
             highest = percentage;
             if (options.onPercent) options.onPercent(highest);
         }
         if (options.cancelled && options.cancelled()) return TriangulationOutcome::Cancelled;
     }
+    if (spatial)
+        for (int32_t t = 1; t <= count; ++t)
+            for (int k = 1; k <= 3; ++k) m.EdTri(t, k) = order[static_cast<size_t>(m.EdTri(t, k))];
     m.NumTri = count;
     return TriangulationOutcome::Triangulated;
 }

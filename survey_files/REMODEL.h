@@ -50,16 +50,14 @@ void directionCode(double ox, double oy, double px, double py, int16_t& quadrant
 // ---- Triangle network ----
 
 // One step of the network: the first step fans the hull and flags the points
-// to insert; every step inserts one point. insertFlags is a paged array of
-// -1 (to insert) and 0, one per point. With insertionOrder (1-based, entries
-// 1..NumPts, a permutation of the point numbers) step p inserts point
-// insertionOrder[p]; without it, point p.
+// to insert; every step inserts one point, in number order. insertFlags is a
+// paged array of -1 (to insert) and 0, one per point.
 void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, const PagedArray<double>& Z,
                      PagedArray<int16_t>& insertFlags, int32_t NumPts, TriangulationPicture* picture,
                      double originX, double originY, bool drawFlag, int32_t colour, const std::vector<int32_t>& hullList,
                      int32_t hullCount, PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj,
                      PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers, int32_t& triangleCount,
-                     int16_t& percentage, bool& done, bool& success, const int32_t* insertionOrder = nullptr);
+                     int16_t& percentage, bool& done, bool& success);
 
 // Places a point in the network: the triangle that holds it (0 when none), or
 // the edge (1 to 3) of that triangle it lies on, or the vertex (1 to 3) it

@@ -41,7 +41,7 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                      double originX, double originY, bool drawFlag, int32_t colour, const std::vector<int32_t>& hullList,
                      int32_t hullCount, PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj,
                      PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers, int32_t& triangleCount,
-                     int16_t& percentage, bool& done, bool& success, const int32_t* insertionOrder) {
+                     int16_t& percentage, bool& done, bool& success) {
     success = true;
     int32_t point = 0;
     try {
@@ -81,7 +81,7 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
         }
 
         const int32_t p = ++s.pointCounter;
-        point = insertionOrder ? insertionOrder[p] : p;
+        point = p;
         // A point whose position is not a number cannot be placed.
         if (insertFlags.at(point) != 0 && std::isfinite(X.at(point)) && std::isfinite(Y.at(point))) {
             findTriangleForPoint(X, Y, point, EdTri, EdAdj, EdCon, triangleCount, s.triangle, s.onEdge, s.edge,

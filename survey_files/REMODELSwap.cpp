@@ -89,12 +89,11 @@ void setSwapDrawing(TriangulationPicture* picture, bool drawFlag) {
 }
 
 bool needsSwap(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
-    // Convex at A (from arm A-C round to arm A-D more than a half turn) and at B.
-    if (kvr::robust::orient2d(ax, ay, cx, cy, dx, dy) >= 0) return false;
-    if (kvr::robust::orient2d(bx, by, dx, dy, cx, cy) >= 0) return false;
+    // D strictly inside the circle through A, B, C, or A, B, C on one line.
     const int turn = kvr::robust::orient2d(ax, ay, bx, by, cx, cy);
-    if (turn == 0) return true;
-    return kvr::robust::incircle(ax, ay, bx, by, cx, cy, dx, dy) * turn > 0;
+    if (turn != 0 && kvr::robust::incircle(ax, ay, bx, by, cx, cy, dx, dy) * turn <= 0) return false;
+    // Convex at A (from arm A-C round to arm A-D more than a half turn) and at B.
+    return kvr::robust::orient2d(ax, ay, cx, cy, dx, dy) < 0 && kvr::robust::orient2d(bx, by, dx, dy, cx, cy) < 0;
 }
 
 void updateTriangle(const PagedArray<double>& X, const PagedArray<double>& Y, PagedArray3<int32_t>& EdTri,

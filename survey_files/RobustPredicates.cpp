@@ -7,10 +7,6 @@ namespace kvr::robust {
 
 namespace {
 
-constexpr double Eps = 1.1102230246251565e-16;  // 2^-53
-constexpr double OrientBound = (3.0 + 16.0 * Eps) * Eps;
-constexpr double InCircleBound = (10.0 + 96.0 * Eps) * Eps;
-
 // A non-overlapping expansion: the exact value is the sum of its components,
 // in increasing order of magnitude, zeros removed.
 using Expansion = std::vector<double>;
@@ -76,6 +72,10 @@ int signOf(const Expansion& e) {
     return 0;
 }
 
+}  // namespace
+
+namespace detail {
+
 int orientExact(double ax, double ay, double bx, double by, double cx, double cy) {
     const Expansion left = mul(diff(ax, cx), diff(by, cy));
     const Expansion right = mul(diff(ay, cy), diff(bx, cx));
@@ -95,37 +95,6 @@ int incircleExact(double ax, double ay, double bx, double by, double cx, double 
     return signOf(add(add(mul(alift, bc), mul(blift, ca)), mul(clift, ab)));
 }
 
-}  // namespace
-
-int orient2d(double ax, double ay, double bx, double by, double cx, double cy) {
-    const double detLeft = (ax - cx) * (by - cy);
-    const double detRight = (ay - cy) * (bx - cx);
-    const double det = detLeft - detRight;
-    const double bound = OrientBound * (std::abs(detLeft) + std::abs(detRight));
-    if (det > bound) return 1;
-    if (-det > bound) return -1;
-    if (detLeft == 0.0 && detRight == 0.0) return 0;
-    return orientExact(ax, ay, bx, by, cx, cy);
-}
-
-int incircle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
-    const double adx = ax - dx, ady = ay - dy;
-    const double bdx = bx - dx, bdy = by - dy;
-    const double cdx = cx - dx, cdy = cy - dy;
-    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
-    const double cdxady = cdx * ady, adxcdy = adx * cdy;
-    const double adxbdy = adx * bdy, bdxady = bdx * ady;
-    const double alift = adx * adx + ady * ady;
-    const double blift = bdx * bdx + bdy * bdy;
-    const double clift = cdx * cdx + cdy * cdy;
-    const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
-    const double permanent = (std::abs(bdxcdy) + std::abs(cdxbdy)) * alift +
-                             (std::abs(cdxady) + std::abs(adxcdy)) * blift +
-                             (std::abs(adxbdy) + std::abs(bdxady)) * clift;
-    const double bound = InCircleBound * permanent;
-    if (det > bound) return 1;
-    if (-det > bound) return -1;
-    return incircleExact(ax, ay, bx, by, cx, cy, dx, dy);
-}
+}  // namespace detail
 
 }  // namespace kvr::robust

@@ -20,9 +20,9 @@ inline double calcPlanDistance(double x1, double y1, double x2, double y2) { ret
 inline int FNONLINE3(double x1, double y1, double x2, double y2, double xp, double yp, double tol) {
     const double dx = x2 - x1, dy = y2 - y1;
     const double cross = dx * (yp - y1) - dy * (xp - x1);
-    const double len = std::hypot(dx, dy);
-    const double dist = len > 0 ? cross / len : std::hypot(xp - x1, yp - y1);
-    if (std::abs(dist) <= tol) return 0;
+    const double len2 = dx * dx + dy * dy;
+    if (len2 > 0 ? cross * cross <= tol * tol * len2 : (xp - x1) * (xp - x1) + (yp - y1) * (yp - y1) <= tol * tol)
+        return 0;
     return cross < 0 ? 1 : -1;
 }
 
