@@ -70,7 +70,9 @@ std::string fromUtf8(std::string_view s) {
             c = ((b0 & 0x0F) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3F) << 6) |
                 (static_cast<unsigned char>(s[i + 2]) & 0x3F);
             len = 3;
-        } else if ((b0 & 0xF8) == 0xF0 && i + 3 < s.size()) {
+        } else if ((b0 & 0xF8) == 0xF0 && i + 3 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80 &&
+                   (static_cast<unsigned char>(s[i + 2]) & 0xC0) == 0x80 &&
+                   (static_cast<unsigned char>(s[i + 3]) & 0xC0) == 0x80) {
             out += '?';
             i += 4;
             continue;

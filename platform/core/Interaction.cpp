@@ -4,15 +4,18 @@ namespace kvr::ui {
 
 namespace {
 
-// Used when nothing is installed: answers with the first button, shows nothing.
+// Used when nothing is installed: shows nothing and answers as a user who
+// leaves would (Cancel, Abort or No; OK when it is the only button), so a
+// routine whose error nobody can see never retries for ever.
 class SilentInteraction final : public Interaction {
 public:
     int msgBox(const std::string&, int style, const std::string&) override {
         switch (buttonsOf(style)) {
-        case vbAbortRetryIgnore: return vbAbort;
+        case vbOKCancel:
         case vbYesNoCancel:
-        case vbYesNo: return vbYes;
-        case vbRetryCancel: return vbRetry;
+        case vbRetryCancel: return vbCancel;
+        case vbAbortRetryIgnore: return vbAbort;
+        case vbYesNo: return vbNo;
         default: return vbOK;
         }
     }

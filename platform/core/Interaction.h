@@ -58,7 +58,8 @@ public:
 };
 
 // The installed implementation. Before anything is installed a silent one
-// answers every box with its first button; tests and the program replace it.
+// answers every box as a user who leaves would (Cancel, Abort, No, or OK
+// alone) and every input box with its default; tests and the program replace it.
 Interaction& interaction();
 void setInteraction(Interaction* impl);
 

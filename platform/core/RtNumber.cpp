@@ -87,7 +87,8 @@ double Val(std::string_view text) {
         if (expDigits) num += ex;
     }
     const double v = std::strtod(num.c_str(), nullptr);
-    return std::isfinite(v) ? v : (v > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max());
+    if (!std::isfinite(v)) raise(Overflow);
+    return v;
 }
 
 bool IsNumeric(std::string_view text) {
@@ -110,8 +111,8 @@ bool IsNumeric(std::string_view text) {
     for (char c : s)
         if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) return false;
     char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size();
+    const double v = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(v);
 }
 
 int16_t CInt(double value) {
@@ -180,46 +181,49 @@ double roundDecimal(double value, int decimals) {
     return std::strtod(formatFixed(value, decimals, 1).c_str(), nullptr);
 }
 
+RoundedDigits roundedDigits(double value, int decimals) {
+    RoundedDigits r;
+    if (decimals < 0) decimals = 0;
+    if (value == 0.0 || !std::isfinite(value)) {
+        r.fracPart = std::string(decimals, '0');
+        return r;
+    }
+    const Decimal d = decimal15(value);
+    r.negative = d.negative;
+    // Digits with an implied point after `pointAt` digits, padded with zeros.
+    std::string all = d.digits;
+    int pointAt = d.exp10;
+    if (pointAt < 0) {
+        all = std::string(-pointAt, '0') + all;
+        pointAt = 0;
+    }
+    if (static_cast<int>(all.size()) < pointAt + decimals + 1) all += std::string(pointAt + decimals + 1 - all.size(), '0');
+    // Keep pointAt + decimals digits, round half away from zero on the next one.
+    std::string kept = all.substr(0, pointAt + decimals);
+    if (all[pointAt + decimals] >= '5') {
+        int k = static_cast<int>(kept.size()) - 1;
+        while (k >= 0 && kept[k] == '9') kept[k--] = '0';
+        if (k >= 0) ++kept[k];
+        else kept.insert(kept.begin(), '1'), ++pointAt;
+    }
+    r.intPart = kept.substr(0, pointAt);
+    r.fracPart = kept.substr(pointAt);
+    const size_t nz = r.intPart.find_first_not_of('0');
+    r.intPart = nz == std::string::npos ? "" : r.intPart.substr(nz);
+    if (r.intPart.empty() && r.fracPart.find_first_not_of('0') == std::string::npos) r.negative = false;
+    return r;
+}
+
 std::string formatFixed(double value, int decimals, int minIntDigits) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (decimals < 0) decimals = 0;
-    std::string intPart, fracPart;
-    bool negative = false;
-    if (value != 0.0) {
-        const Decimal d = decimal15(value);
-        negative = d.negative;
-        // Digits of the value: integer digits then fraction digits, padded with zeros.
-        std::string all;  // digits with an implied point after `pointAt` digits
-        int pointAt = d.exp10;
-        all = d.digits;
-        if (pointAt < 0) {
-            all = std::string(-pointAt, '0') + all;
-            pointAt = 0;
-        }
-        if (static_cast<int>(all.size()) < pointAt + decimals + 1) all += std::string(pointAt + decimals + 1 - all.size(), '0');
-        // Keep pointAt + decimals digits, round half away from zero on the next one.
-        std::string kept = all.substr(0, pointAt + decimals);
-        const bool up = all[pointAt + decimals] >= '5';
-        if (up) {
-            int k = static_cast<int>(kept.size()) - 1;
-            while (k >= 0 && kept[k] == '9') kept[k--] = '0';
-            if (k >= 0) ++kept[k];
-            else kept.insert(kept.begin(), '1'), ++pointAt;
-        }
-        intPart = kept.substr(0, pointAt);
-        fracPart = kept.substr(pointAt);
-        size_t nz = intPart.find_first_not_of('0');
-        intPart = nz == std::string::npos ? "" : intPart.substr(nz);
-    } else {
-        fracPart = std::string(decimals, '0');
-    }
+    const RoundedDigits r = roundedDigits(value, decimals);
+    std::string intPart = r.intPart;
     if (static_cast<int>(intPart.size()) < minIntDigits) intPart = std::string(minIntDigits - intPart.size(), '0') + intPart;
-    const bool allZero = intPart.find_first_not_of('0') == std::string::npos &&
-                         fracPart.find_first_not_of('0') == std::string::npos;
-    std::string out = (negative && !allZero) ? "-" : "";
+    std::string out = r.negative ? "-" : "";
     out += intPart;
-    if (decimals > 0) out += "." + fracPart;
+    if (decimals > 0) out += "." + r.fracPart;
     return out;
 }
 

@@ -10,7 +10,8 @@ namespace kvr::rt {
 // The leading number of a text: blanks, tabs and line feeds anywhere are
 // skipped, then an optional sign, digits, at most one full stop and an
 // optional exponent (E or D); reading stops at the first other character.
-// "&H1F" and "&O17" read as hexadecimal and octal. No number gives 0.
+// "&H1F" and "&O17" read as hexadecimal and octal. No number gives 0; a
+// number beyond the double range ("1E999") raises overflow (6).
 double Val(std::string_view text);
 
 // True when the whole text (blanks around it allowed) is one number.
@@ -39,5 +40,16 @@ double roundDecimal(double value, int decimals);
 // the 15-significant-digit decimal form; never "-0.000". This is the format
 // pattern "0.000" (decimals 3, minIntDigits 1) and "#0.0000" alike.
 std::string formatFixed(double value, int decimals, int minIntDigits = 1);
+
+// The decimal digits of |value| rounded half away from zero to `decimals`
+// places on its 15-significant-digit form: the whole part without leading
+// zeros (empty for 0) and exactly `decimals` fraction digits. `negative` is
+// false when the rounded value is zero.
+struct RoundedDigits {
+    bool negative = false;
+    std::string intPart;
+    std::string fracPart;
+};
+RoundedDigits roundedDigits(double value, int decimals);
 
 }  // namespace kvr::rt

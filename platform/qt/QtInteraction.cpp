@@ -15,6 +15,19 @@ struct ButtonSpec {
     int answer;
 };
 
+// The button that Escape and the close box answer: Cancel where the box has
+// one, OK alone, Abort and No in the boxes without Cancel (the safe answer).
+QMessageBox::StandardButton escapeFor(int style) {
+    switch (buttonsOf(style)) {
+    case vbAbortRetryIgnore: return QMessageBox::Abort;
+    case vbYesNo: return QMessageBox::No;
+    case vbOKCancel:
+    case vbYesNoCancel:
+    case vbRetryCancel: return QMessageBox::Cancel;
+    default: return QMessageBox::Ok;
+    }
+}
+
 std::vector<ButtonSpec> buttonsFor(int style) {
     switch (buttonsOf(style)) {
     case vbOKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
@@ -49,12 +62,13 @@ int QtInteraction::msgBox(const std::string& text, int style, const std::string&
     if (style & vbDefaultButton2) def = 1;
     if (style & vbDefaultButton3) def = 2;
     if (def < specs.size()) box.setDefaultButton(specs[def].button);
-    // The last button answers Escape and the close box, as on the original.
-    box.setEscapeButton(specs.back().button);
+    box.setEscapeButton(escapeFor(style));
     const int pressed = box.exec();
     for (const auto& s : specs)
         if (s.button == pressed) return s.answer;
-    return specs.back().answer;
+    for (const auto& s : specs)
+        if (s.button == escapeFor(style)) return s.answer;
+    return specs.front().answer;
 }
 
 std::optional<std::string> QtInteraction::inputBox(const std::string& prompt, const std::string& title,

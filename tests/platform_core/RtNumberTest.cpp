@@ -18,6 +18,12 @@ TEST(RtNumber, ValReadsTheLeadingNumber) {
         {"+.5", 0.5},           {"&H1F", 31},          {"&HFFFF", -1},      {"-", 0},     {"6000000.1234,", 6000000.1234},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
+    try {
+        Val("1E999");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), Overflow);
+    }
 }
 
 TEST(RtNumber, WholeNumbersRoundHalfToEvenAndOverflow) {
@@ -70,4 +76,6 @@ TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {
     EXPECT_EQ(kvr::cp1252::fromUtf8(utf8), all);
     EXPECT_EQ(kvr::cp1252::toUtf8("\xB0\xAC\x80"), "\xC2\xB0\xC2\xAC\xE2\x82\xAC");  // degree, not-sign, euro
     EXPECT_EQ(kvr::cp1252::fromUtf8("\xE4\xB8\xAD"), "?");
+    EXPECT_EQ(kvr::cp1252::fromUtf8("\xF0\x9F\x98\x80x"), "?x");
+    EXPECT_EQ(kvr::cp1252::fromUtf8("\xF0" "abc"), "\xF0" "abc");  // not UTF-8: kept as code-page bytes
 }
