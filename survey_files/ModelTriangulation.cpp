@@ -382,4 +382,13 @@ void triangulateModel(TriangleModelArrays& m, int16_t& highestSurface, std::stri
     }
 }
 
+bool triangulateForLoader(TriangleModelArrays& m, int16_t& highestSurface, kvr::ui::StatusLine& status,
+                          kvr::ui::KVR_Progometer& progress) {
+    // The loader abandons a partly read file before it gets here, so the
+    // points are complete; an emptied name means the open is abandoned.
+    std::string name = "model";
+    triangulateModel(m, highestSurface, name, true, &status, &progress);
+    return !name.empty();
+}
+
 }  // namespace RenderEngine

@@ -54,4 +54,9 @@ void triangulateModel(kvr::TriangleModelArrays& model, int16_t& highestSurface, 
                       bool pointsComplete, kvr::ui::StatusLine* statusBar, kvr::ui::KVR_Progometer* progressBar,
                       const TriangulationOptions& options = {});
 
+// The same for the model loader's hook: true when the model got its surface;
+// false (after telling the user) when the open is to be abandoned.
+bool triangulateForLoader(kvr::TriangleModelArrays& model, int16_t& highestSurface, kvr::ui::StatusLine& status,
+                          kvr::ui::KVR_Progometer& progress);
+
 }  // namespace RenderEngine
