@@ -1,0 +1,144 @@
+#include "DTM_TRIANGLE.h"
+
+#include <cmath>
+
+#include "Errors.h"
+#include "MATHSLIB.h"
+#include "SectionTris32.h"
+#include "geomcalc.h"
+
+namespace DTM_TRIANGLE {
+
+namespace {
+
+constexpr double Tol = 0.0001;
+
+// A vertex number that the point arrays cannot hold marks a defective triangle.
+bool badVertex(int32_t v, const kvr::PagedArray<double>& X) { return v < 1 || kvr::pageOf(v) > X.lastPage(); }
+
+}  // namespace
+
+void findTri2(double px, double py, const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
+              const kvr::PagedArray3<int32_t>& EdTri, const kvr::PagedArray3<int32_t>& EdAdj, int32_t NumTri,
+              int32_t& T) {
+    if (NumTri < 1 || T < 0 || !std::isfinite(px) || !std::isfinite(py)) {
+        T = 0;
+        return;
+    }
+    if (T == 0 || T > NumTri) T = NumTri;
+
+    Errors::StepRunner run("findTri2");
+    bool scanning = false;
+    int32_t steps = 0;
+    int side = 1;
+    while (side <= 3) {
+        // One side test: +1 beyond the side, 0 on its line, -1 on the inner side.
+        int s = -1;
+        bool done = false, defective = false, inBox = false;
+        if (!run.step([&] {
+                const int32_t a = EdTri.at(T, side), b = EdTri.at(T, side % 3 + 1);
+                if (badVertex(a, X) || badVertex(b, X)) {
+                    defective = true;
+                } else {
+                    const double xa = X.at(a), ya = Y.at(a), xb = X.at(b), yb = Y.at(b);
+                    s = geomcalc::FNONLINE3(xa, ya, xb, yb, px, py, Tol);
+                    if (s == 0) inBox = geomcalc::FNINBOX2(xa, ya, xb, yb, px, py, Tol) != 0;
+                }
+                done = true;
+            }))
+            return;  // the user left: T keeps the value it had
+        if (defective) {
+            T = 0;
+            return;
+        }
+        if (!done) {  // the user chose to go on past the failing side
+            ++side;
+            continue;
+        }
+        if (!scanning) {
+            if (s > 0) {
+                int32_t n = 0;
+                if (!run.step([&] { n = EdAdj.at(T, side); })) return;
+                T = n < 1 || n > NumTri ? 0 : n;
+                if (T == 0) return;  // walked off the model
+                side = 1;
+                if (++steps > NumTri) {
+                    // Going in circles: scan from the last triangle down.
+                    scanning = true;
+                    T = NumTri;
+                }
+                continue;
+            }
+            if (s == 0 && inBox) return;
+            ++side;
+            continue;
+        }
+        // The scan: a triangle holds the point when no side has it beyond,
+        // and a side whose line it lies on has it within its box.
+        if (s > 0 || (s == 0 && !inBox)) {
+            --T;
+            side = 1;
+            if (T == 0) return;
+            continue;
+        }
+        ++side;
+    }
+    // Side 3 tested without a step: T holds the point.
+}
+
+int16_t CalcLevelFromModel(int32_t T, const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
+                           const kvr::PagedArray<double>& Z, const kvr::PagedArray3<int32_t>& EdTri, double px,
+                           double py, double& level) {
+    if (!std::isfinite(px) || !std::isfinite(py)) return geomcalc::False;
+    Errors::StepRunner run("CalcLevelFromModel");
+    int32_t a = 0, b = 0, c = 0;
+    if (!run.step([&] {
+            a = EdTri.at(T, 1);
+            b = EdTri.at(T, 2);
+            c = EdTri.at(T, 3);
+        }))
+        return geomcalc::False;
+    if (a == b || b == c || a == c) {
+        if (badVertex(a, X)) return geomcalc::False;
+        bool ok = false;
+        if (!run.step([&] {
+                level = Z.at(a);
+                ok = true;
+            }))
+            return geomcalc::False;
+        return ok ? geomcalc::True : geomcalc::False;
+    }
+    if (badVertex(a, X) || badVertex(b, X) || badVertex(c, X)) return geomcalc::False;
+    double result = NAN;
+    if (!run.step([&] {
+            result = SectionTris32::planeLevel(X.at(a), Y.at(a), Z.at(a), X.at(b), Y.at(b), Z.at(b), X.at(c), Y.at(c),
+                                               Z.at(c), px, py);
+        }))
+        return geomcalc::False;
+    if (!std::isfinite(result)) return geomcalc::False;
+    level = result;
+    return geomcalc::True;
+}
+
+void interpolateLevelAlongLine(double x1, double y1, double z1, double x2, double y2, double z2, double px,
+                               double py, double& level) {
+    const double d = MATHSLIB::calcPlanDistance(x1, y1, x2, y2);
+    // Two ends at one plan position have no gradient between them.
+    if (d == 0) {
+        level = z1;
+        return;
+    }
+    const double e = MATHSLIB::calcPlanDistance(x1, y1, px, py);
+    level = z1 + e * ((z2 - z1) / d);
+}
+
+void findNeighbourSide(const kvr::PagedArray3<int32_t>& EdAdj, int32_t T, int32_t N, int16_t& side,
+                       int16_t& notFound) {
+    notFound = geomcalc::False;
+    if (T == 0) return;
+    side = 1;
+    while (side < 3 && EdAdj.at(T, side) != N) ++side;
+    notFound = geomcalc::truth(EdAdj.at(T, side) != N);
+}
+
+}  // namespace DTM_TRIANGLE
