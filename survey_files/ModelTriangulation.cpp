@@ -20,6 +20,8 @@ namespace {
 // Below this many points the hull is wrapped over all of them; above it over
 // the points near the outline only (the others cannot be hull vertices).
 constexpr int32_t HullFilterFrom = 1000;
+// The most point visits the hull's gift wrapping may make.
+constexpr int64_t WrapWorkLimit = 200'000'000;
 
 inline bool finitePoint(const TriangleModelArrays& m, int32_t i) {
     return std::isfinite(m.X[i]) && std::isfinite(m.Y[i]);
@@ -143,9 +145,14 @@ std::vector<int32_t> convexHull(const TriangleModelArrays& m, int32_t& count) {
     PagedArray<double> slopes(kvr::pageOf(n));
     bool done = false;
     int32_t hullCount = 0;
-    int64_t guard = 0;
-    while (!done && guard++ <= static_cast<int64_t>(n) + 2)
+    // Each step scans the candidates once. A hull of so many vertices that
+    // the wrapping would take long (points nearly all in convex position) is
+    // taken exactly instead.
+    int64_t work = 0;
+    while (!done && work <= WrapWorkLimit) {
         REMODEL::convexHullStep(cx, cy, cz, n, nullptr, false, 0, hull, hullCount, done, quadrants, slopes);
+        work += n;
+    }
     for (int32_t k = 1; k <= hullCount; ++k) hull[k] = cand[hull[k] - 1];
 
     // A vertex where the outline runs straight on (a point on the closing edge
