@@ -3,6 +3,7 @@
 
 #include "ErrorLog.h"
 #include "REMODEL.h"
+#include "TestSupport.h"
 #include "TinTestSupport.h"
 
 using kvr::test::modelOf;
@@ -91,6 +92,20 @@ TEST(ConvexHull, FailureGoesToTheAttachedErrorLog) {
     ASSERT_EQ(TriangulationErrorLog->count(), 1);
     EXPECT_EQ(TriangulationErrorLog->rows()[0].number, "9");
     EXPECT_EQ(TriangulationErrorLog->rows()[0].message, "Calculating convex hull, point number:150");
+}
+
+TEST(ConvexHull, WithoutALogTheErrorBoxDecidesAndLeaveEndsTheRun) {
+    V hull(8, 0);
+    kvr::PagedArray<int16_t> q(0);
+    kvr::PagedArray<double> s(0);
+    int32_t count = 0;
+    bool done = false;
+    kvr::TriangleModelArrays big = modelOf(std::vector<Pt>(150, Pt{1, 1, 1}));
+    kvr::test::ui().queueAnswer(kvr::ui::vbAbort);
+    REMODEL::convexHullStep(big.X, big.Y, big.Z, big.NumPts, nullptr, false, 0, hull, count, done, q, s);
+    EXPECT_TRUE(done);
+    ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
+    EXPECT_EQ(kvr::test::ui().shown()[0].title, "Error in Calculating Convex Hull");
 }
 
 }  // namespace

@@ -209,6 +209,30 @@ TEST(TriangleNetwork, FailureIsLoggedWithThePointAndTheRunGoesOn) {
     EXPECT_EQ(TriangulationErrorLog->rows()[0].message, "Calculating triangles, point number:0");
 }
 
+TEST(TriangleNetwork, FailureOnAPointIsLoggedWithItsPosition) {
+    TriangulationErrorLog = std::make_shared<ErrorLog>();
+    auto pts = square;
+    pts.push_back({2, 1, 1});
+    kvr::TriangleModelArrays m = modelOf(pts);
+    std::vector<int32_t> hull{0, 1, 2, 3, 4};
+    kvr::PagedArray<int16_t> flags(0);
+    int16_t pct = 0;
+    bool done = false, ok = true;
+    auto step = [&] {
+        REMODEL::triangulateStep(m.X, m.Y, m.Z, flags, m.NumPts, nullptr, 0, 0, false, 0, hull, 4, m.EdTri, m.EdAdj,
+                                 m.EdCon, m.EdLayers, m.NumTri, pct, done, ok);
+    };
+    step();
+    // A vertex numbered beyond the point arrays: placing point 5 fails.
+    m.EdTri.at(2, 1) = 150;
+    for (int steps = 0; !done && steps < 10; ++steps) step();
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(TriangulationErrorLog->count(), 1);
+    EXPECT_EQ(TriangulationErrorLog->rows()[0].number, "9");
+    EXPECT_EQ(TriangulationErrorLog->rows()[0].message, "Calculating triangles, point number:5  at ( 2.000, 1.000)");
+}
+
 TEST(ReplaceNeighbour, ReportsAListThatDoesNotHoldTheOldNeighbour) {
     kvr::PagedArray3<int32_t> adj(0);
     adj.at(3, 1) = 5;
