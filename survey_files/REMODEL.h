@@ -83,12 +83,6 @@ void replaceVertex(const PagedArray<double>& Z, PagedArray3<int32_t>& EdTri, con
 void updateTriangle(const PagedArray<double>& X, const PagedArray<double>& Y, PagedArray3<int32_t>& EdTri,
                     PagedArray3<int32_t>& EdAdj, const PagedArray<int16_t>& EdCon, int32_t triangle, int32_t edge);
 
-// Swaps the diagonals of the fan of the hull (triangles 1 to fanCount) until
-// every one passes the swap test: the network the points are inserted into is
-// then Delaunay, as the swaps after each insertion expect.
-void swapFanToDelaunay(const PagedArray<double>& X, const PagedArray<double>& Y, PagedArray3<int32_t>& EdTri,
-                       PagedArray3<int32_t>& EdAdj, int32_t fanCount);
-
 // In triangle's neighbours, oldNeighbour becomes newNeighbour; a list that
 // does not hold oldNeighbour is left alone and reported to the error log.
 void replaceNeighbour(PagedArray3<int32_t>& EdAdj, int32_t triangle, int32_t oldNeighbour, int32_t newNeighbour);

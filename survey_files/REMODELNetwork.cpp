@@ -49,6 +49,13 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
             s = NetworkState{};
             for (int32_t i = 1; i <= NumPts; ++i) insertFlags.at(i) = Dummys::isLevelKnown(Z, i) ? -1 : 0;
             auto hull = [&](int32_t k) { return hullList.at(static_cast<size_t>(k)); };
+            // Each fan triangle is tested as it is added, as if its new hull
+            // vertex had been inserted: the fan is an arbitrary triangulation
+            // of the hull, and the swaps after each insertion keep a network
+            // Delaunay only when it already was. The edge back to the first
+            // hull vertex stays in the triangle just added, which the next
+            // fan triangle names as its neighbour.
+            setSwapDrawing(picture, drawFlag);
             for (int32_t k = 3; k <= hullCount; ++k) {
                 const int32_t t = ++triangleCount;
                 s.fanCounter = k;
@@ -61,15 +68,17 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                     DRAWTRI::getTriangleCoordinates(EdTri, X, Y, t, x1, y1, x2, y2, x3, y3);
                     DRAWTRI::drawTriangle(picture, x1, y1, x2, y2, x3, y3, colour);
                 }
+                if (t > 1) updateTriangle(X, Y, EdTri, EdAdj, EdCon, t, 1);
             }
             if (hullCount >= 1) insertFlags.at(hull(1)) = 0;
             if (hullCount >= 2) insertFlags.at(hull(2)) = 0;
-            if (triangleCount > 0) EdAdj.at(triangleCount, 3) = 0;
-            // The fan is an arbitrary triangulation of the hull; the swaps
-            // after each insertion keep a network Delaunay only when it
-            // already was.
-            setSwapDrawing(picture, drawFlag);
-            swapFanToDelaunay(X, Y, EdTri, EdAdj, triangleCount);
+            if (triangleCount > 0) {
+                // The last fan triangle's edge back to the first vertex is on the hull.
+                int16_t column = 0;
+                bool notFound = false;
+                geo::findNeighbourSide(EdAdj, triangleCount, triangleCount + 1, column, notFound);
+                if (!notFound) EdAdj.at(triangleCount, column) = 0;
+            }
             s.pointCounter = 0;
             percentage = 0;
             if (triangleCount == 0) {

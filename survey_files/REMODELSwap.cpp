@@ -118,30 +118,6 @@ void updateTriangle(const PagedArray<double>& X, const PagedArray<double>& Y, Pa
     }
 }
 
-void swapFanToDelaunay(const PagedArray<double>& X, const PagedArray<double>& Y, PagedArray3<int32_t>& EdTri,
-                       PagedArray3<int32_t>& EdAdj, int32_t fanCount) {
-    auto& stack = pending();
-    const size_t base = stack.size();
-    for (int32_t t = fanCount - 1; t >= 1; --t) stack.emplace_back(t, 3);
-    try {
-        while (stack.size() > base) {
-            const auto [t, e] = stack.back();
-            stack.pop_back();
-            if (testAndSwap(X, Y, EdTri, EdAdj, t, e)) {
-                const int32_t u = EdAdj.at(t, 3);
-                // The four outer edges of the quadrilateral.
-                stack.emplace_back(u, 3);
-                stack.emplace_back(u, 2);
-                stack.emplace_back(t, 2);
-                stack.emplace_back(t, 1);
-            }
-        }
-    } catch (...) {
-        stack.resize(base);
-        throw;
-    }
-}
-
 void replaceNeighbour(PagedArray3<int32_t>& EdAdj, int32_t triangle, int32_t oldNeighbour, int32_t newNeighbour) {
     if (triangle == 0) return;
     int16_t column = 0;
