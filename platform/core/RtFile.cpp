@@ -1,5 +1,7 @@
 #include "RtFile.h"
 
+#include "PathLayer.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -128,7 +130,13 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 void setPathResolver(PathResolver r) { resolver() = std::move(r); }
 
-std::string resolvePath(const std::string& path) { return resolver() ? resolver()(path) : path; }
+std::string resolvePath(const std::string& path) {
+    if (resolver()) return resolver()(path);
+    // Names from files and settings may carry "\" and another letter case.
+    if (auto p = kvr::path::resolveExisting(path)) return p->string();
+    if (auto p = kvr::path::resolveForWrite(path)) return p->string();
+    return kvr::path::toSlashes(path);
+}
 
 SeqFile::~SeqFile() {
     if (!open_) return;

@@ -22,8 +22,8 @@ namespace kvr::rt {
 enum class FileMode { Input, Output, Append };
 
 // Turns a file name as the program holds it into the name to open (the path
-// layer installs one that accepts "\" and finds names without regard to
-// letter case); by default names are used as they are.
+// layer's resolution, which accepts "\" and finds names without regard to
+// letter case, is used unless another resolver is installed).
 using PathResolver = std::function<std::string(const std::string&)>;
 void setPathResolver(PathResolver resolver);
 std::string resolvePath(const std::string& path);

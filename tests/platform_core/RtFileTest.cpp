@@ -156,3 +156,17 @@ TEST(SeqFile, ReplacingKeepsTheOldFileUntilClosed) {
     writeFileBytesReplacing(name, std::string("\x01\x02", 2));
     EXPECT_EQ(readFileBytes(name), std::string("\x01\x02", 2));
 }
+
+TEST(SeqFile, NamesWithBackslashesAndAnotherCaseFindTheFile) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "Coord");
+    writeBytes(dir / "Coord" / "Site.GPF", "a\r\n");
+    std::string name = dir.str() + "\\COORD\\site.gpf";
+    SeqFile in(name, FileMode::Input);
+    EXPECT_EQ(in.lineInput(), "a");
+    // A new file in an existing folder keeps the name as given; one in a missing folder is 76.
+    SeqFile out(dir.str() + "\\coord\\New.txt", FileMode::Output);
+    out.close();
+    EXPECT_TRUE(std::filesystem::exists(dir / "Coord" / "New.txt"));
+    EXPECT_EQ(errorOf([&] { SeqFile(dir.str() + "/nowhere/x.txt", FileMode::Output); }), PathNotFound);
+}

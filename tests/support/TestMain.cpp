@@ -62,10 +62,8 @@ int main(int argc, char** argv) {
 
     int rc;
 #ifdef KVR_TEST_GUI
-    bool listing = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) listing = true;
-    if (listing) {
+    // InitGoogleMock has taken the gtest flags out of argv: ask gtest.
+    if (GTEST_FLAG_GET(list_tests)) {
         rc = RUN_ALL_TESTS();
     } else {
         QApplication app(argc, argv);

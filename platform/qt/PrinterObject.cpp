@@ -1,0 +1,139 @@
+#include "PrinterObject.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+#include <cmath>
+
+#include "GlobalState.h"
+
+namespace kvr::ui {
+
+namespace {
+
+struct PaperEntry {
+    int code;
+    QPageSize::PageSizeId id;
+};
+constexpr PaperEntry Papers[] = {
+    {PaperLetter, QPageSize::Letter}, {PaperTabloid, QPageSize::Tabloid}, {PaperLedger, QPageSize::Ledger},
+    {PaperLegal, QPageSize::Legal},   {PaperExecutive, QPageSize::Executive}, {PaperA3, QPageSize::A3},
+    {PaperA4, QPageSize::A4},         {PaperA5, QPageSize::A5},           {PaperB4, QPageSize::B4},
+    {PaperB5, QPageSize::B5},         {PaperA2, QPageSize::A2},
+};
+
+int numColorsOf(const QPrinter& p) { return p.colorMode() == QPrinter::Color ? 256 : 2; }
+
+}  // namespace
+
+PrinterObject::PrinterObject() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    // Coordinates start at the paper's corner.
+    printer_->setFullPage(true);
+    printer_->setColorMode(QPrinter::Color);
+}
+
+PrinterObject::~PrinterObject() { EndDoc(); }
+
+double PrinterObject::Width() const {
+    return printer_->pageLayout().fullRectPoints().width() * 20.0;
+}
+double PrinterObject::Height() const {
+    return printer_->pageLayout().fullRectPoints().height() * 20.0;
+}
+int PrinterObject::ClientWidth() const { return printer_->width(); }
+int PrinterObject::ClientHeight() const { return printer_->height(); }
+double PrinterObject::TwipsPerPixelX() const { return 1440.0 / printer_->logicalDpiX(); }
+double PrinterObject::TwipsPerPixelY() const { return 1440.0 / printer_->logicalDpiY(); }
+
+QPainter& PrinterObject::painter() {
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>();
+        painter_->begin(printer_.get());
+        if (dc_) dc_->setPainter(painter_.get());
+    }
+    return *painter_;
+}
+
+gdi::DeviceContext& PrinterObject::hDC() {
+    painter();
+    if (!dc_) dc_ = std::make_unique<gdi::PainterDeviceContext>(printer_.get(), painter_.get(), numColorsOf(*printer_));
+    dc_->setNumColors(numColorsOf(*printer_));
+    return *dc_;
+}
+
+void PrinterObject::Line(double x1, double y1, double x2, double y2, uint32_t colour, bool box) {
+    QPainter& p = painter();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)));
+    pen.setWidth(drawWidth_);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const QPointF a(toPixelX(x1), toPixelY(y1)), b(toPixelX(x2), toPixelY(y2));
+    if (box)
+        p.drawRect(QRectF(a, b).normalized());
+    else
+        p.drawLine(a, b);
+    p.restore();
+}
+
+int PrinterObject::PaperSize() const {
+    const QPageSize::PageSizeId id = printer_->pageLayout().pageSize().id();
+    for (const auto& e : Papers)
+        if (e.id == id) return e.code;
+    return PaperUser;
+}
+
+void PrinterObject::setPaperSize(int code) {
+    for (const auto& e : Papers)
+        if (e.code == code) {
+            printer_->setPageSize(QPageSize(e.id));
+            return;
+        }
+}
+
+int PrinterObject::Orientation() const {
+    return printer_->pageLayout().orientation() == QPageLayout::Landscape ? OrientLandscape : OrientPortrait;
+}
+
+void PrinterObject::setOrientation(int code) {
+    printer_->setPageOrientation(code == OrientLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+int PrinterObject::ColorMode() const {
+    return printer_->colorMode() == QPrinter::Color ? ColorColour : ColorMonochrome;
+}
+
+void PrinterObject::setColorMode(int code) {
+    printer_->setColorMode(code == ColorMonochrome ? QPrinter::GrayScale : QPrinter::Color);
+}
+
+void PrinterObject::NewPage() {
+    painter();
+    printer_->newPage();
+}
+
+void PrinterObject::EndDoc() {
+    if (!painter_) return;
+    painter_->end();
+    painter_.reset();
+    if (dc_) dc_->setPainter(nullptr);
+}
+
+namespace {
+std::unique_ptr<PrinterObject>& programPrinter() {
+    static std::unique_ptr<PrinterObject> printer;
+    return printer;
+}
+const bool registered = kvr::rt::registerStateReset([] { programPrinter().reset(); });
+}  // namespace
+
+PrinterObject& Printer() {
+    auto& p = programPrinter();
+    if (!p) p = std::make_unique<PrinterObject>();
+    return *p;
+}
+
+}  // namespace kvr::ui

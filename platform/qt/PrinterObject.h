@@ -1,0 +1,85 @@
+#pragma once
+// The printer as the drawing code addresses it, over a QPrinter: page extent
+// in twips, a scale that starts as twips from the paper's corner, lines in
+// scale units, the current font, paper size and orientation by their
+// numbers, a device context for pixel drawing, new page and end of document.
+// The document starts with the first drawing call. Tests print to PDF by
+// giving the QPrinter an output file name.
+#include <cstdint>
+#include <memory>
+
+#include "DrawingSurface.h"
+
+class QPrinter;
+class QPainter;
+
+namespace kvr::ui {
+
+// Paper size numbers.
+enum PaperSizeCode : int {
+    PaperLetter = 1,
+    PaperTabloid = 3,
+    PaperLedger = 4,
+    PaperLegal = 5,
+    PaperExecutive = 7,
+    PaperA3 = 8,
+    PaperA4 = 9,
+    PaperA5 = 11,
+    PaperB4 = 12,
+    PaperB5 = 13,
+    PaperA2 = 66,
+    PaperUser = 256,
+};
+enum OrientationCode : int { OrientPortrait = 1, OrientLandscape = 2 };
+enum ColorModeCode : int { ColorMonochrome = 1, ColorColour = 2 };
+
+class PrinterObject final : public DrawingSurface {
+public:
+    PrinterObject();
+    ~PrinterObject() override;
+    PrinterObject(const PrinterObject&) = delete;
+    PrinterObject& operator=(const PrinterObject&) = delete;
+
+    QPrinter& qprinter() { return *printer_; }
+
+    double Width() const override;
+    double Height() const override;
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    double TwipsPerPixelX() const override;
+    double TwipsPerPixelY() const override;
+    // The device context; starts the document when none is open.
+    gdi::DeviceContext& hDC() override;
+
+    // A line, or with `box` the outline of the rectangle with those corners,
+    // in scale units, DrawWidth pixels wide, colour 0x00BBGGRR.
+    void Line(double x1, double y1, double x2, double y2, uint32_t colour, bool box = false);
+    int DrawWidth() const { return drawWidth_; }
+    void setDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
+
+    int PaperSize() const;
+    void setPaperSize(int code);
+    int Orientation() const;
+    void setOrientation(int code);
+    int ColorMode() const;
+    void setColorMode(int code);
+
+    void NewPage();
+    // Ends the document: the pages drawn are sent (written to the PDF).
+    void EndDoc();
+    bool documentOpen() const { return painter_ != nullptr; }
+    // The painter of the open document (started when none is open).
+    QPainter& painter();
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<gdi::PainterDeviceContext> dc_;
+    int drawWidth_ = 1;
+};
+
+// The program's printer, made on first use. Program-wide state: it is
+// dropped (its document ended) when the program's state is reset.
+PrinterObject& Printer();
+
+}  // namespace kvr::ui
