@@ -21,7 +21,7 @@ namespace {
 // the points near the outline only (the others cannot be hull vertices).
 constexpr int32_t HullFilterFrom = 1000;
 // The most point visits the hull's gift wrapping may make.
-constexpr int64_t WrapWorkLimit = 200'000'000;
+constexpr int64_t WrapWorkLimit = 50'000'000;
 
 inline bool finitePoint(const TriangleModelArrays& m, int32_t i) {
     return std::isfinite(m.X[i]) && std::isfinite(m.Y[i]);
