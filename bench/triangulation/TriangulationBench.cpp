@@ -3,6 +3,7 @@
 // of the same points (when the peer library is installed).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -59,6 +60,18 @@ const Set& pointsFor(const std::string& kind, int64_t n) {
     return it->second;
 }
 
+// Best time per iteration of each case, for the summary after the run.
+std::map<std::string, double>& bestMs() {
+    static std::map<std::string, double> best;
+    return best;
+}
+
+void note(const std::string& name, std::chrono::steady_clock::time_point start) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    auto it = bestMs().find(name);
+    if (it == bestMs().end() || ms < it->second) bestMs()[name] = ms;
+}
+
 kvr::TriangleModelArrays modelOf(const Set& s) {
     kvr::TriangleModelArrays m;
     const auto n = static_cast<int32_t>(s.x.size());
@@ -77,8 +90,11 @@ kvr::TriangleModelArrays modelOf(const Set& s) {
 void ours(benchmark::State& state, const std::string& kind, int64_t full) {
     const int64_t n = kvr::bench::size(full);
     kvr::TriangleModelArrays m = modelOf(pointsFor(kind, n));
+    const std::string name = "Ours/" + kind + "/" + std::to_string(full);
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const auto outcome = RenderEngine::triangulatePoints(m);
+        note(name, start);
         if (outcome != RenderEngine::TriangulationOutcome::Triangulated) state.SkipWithError("not triangulated");
         benchmark::DoNotOptimize(m.NumTri);
     }
@@ -96,10 +112,13 @@ void peer(benchmark::State& state, const std::string& kind, int64_t full) {
     pts.reserve(static_cast<size_t>(n));
     for (size_t i = 0; i < s.x.size(); ++i) pts.emplace_back(s.x[i], s.y[i]);
     size_t faces = 0;
+    const std::string name = "Peer/" + kind + "/" + std::to_string(full);
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         DT dt;
         dt.insert(pts.begin(), pts.end());
         faces = dt.number_of_faces();
+        note(name, start);
         benchmark::DoNotOptimize(faces);
     }
     state.counters["points"] = static_cast<double>(n);
@@ -131,6 +150,17 @@ int main(int argc, char** argv) {
     registerAll();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    // Summary: our best time beside the peer's, and their ratio.
+    for (const auto& [name, ms] : bestMs()) {
+        if (name.rfind("Ours/", 0) != 0) continue;
+        const std::string rest = name.substr(5);
+        const auto peer = bestMs().find("Peer/" + rest);
+        if (peer == bestMs().end())
+            std::printf("%-16s ours %9.1f ms\n", rest.c_str(), ms);
+        else
+            std::printf("%-16s ours %9.1f ms   peer %9.1f ms   ratio %.2f\n", rest.c_str(), ms, peer->second,
+                        ms / peer->second);
+    }
     benchmark::Shutdown();
     return 0;
 }
