@@ -6,6 +6,7 @@
 
 #include "Dummys.h"
 #include "Interaction.h"
+#include "ModelFileLoader.h"
 #include "REMODEL.h"
 #include "RobustPredicates.h"
 
@@ -397,5 +398,7 @@ bool triangulateForLoader(TriangleModelArrays& m, int16_t& highestSurface, kvr::
     triangulateModel(m, highestSurface, name, true, &status, &progress);
     return !name.empty();
 }
+
+void installModelTriangulation() { setModelTriangulator(triangulateForLoader); }
 
 }  // namespace RenderEngine

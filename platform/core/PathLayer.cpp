@@ -146,8 +146,12 @@ bool matchesWildcard(std::string_view pattern, std::string_view name) {
     const std::u32string s = codePoints(kvr::rt::LCase(name));
     if (p == U"*.*" || p == U"*") return true;
     if (globMatch(p, s)) return true;
-    if (!p.empty() && p.back() == U'.' && s.find(U'.') == std::u32string::npos)
-        return globMatch(p.substr(0, p.size() - 1), s);
+    // "*." and "*.." also list the names without a full stop.
+    if (!p.empty() && p.back() == U'.' && s.find(U'.') == std::u32string::npos) {
+        std::u32string base = p;
+        while (!base.empty() && base.back() == U'.') base.pop_back();
+        return globMatch(base, s);
+    }
     return false;
 }
 

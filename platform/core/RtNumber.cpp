@@ -1,9 +1,13 @@
 #include "RtNumber.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "RtError.h"
 
@@ -12,6 +16,43 @@ namespace kvr::rt {
 namespace {
 
 bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Number text and text to number with the full stop whatever the C locale is
+// (the Qt application sets the user's locale at start-up).
+void scientific(char* buf, size_t size, double value, int precision) {
+    auto r = std::to_chars(buf, buf + size - 1, value, std::chars_format::scientific, precision);
+    *r.ptr = '\0';
+}
+
+// Parses the whole of a plain decimal number ("-1.5e3"; a leading "+" allowed).
+// Out of range gives +-infinity for too large and +-0 for too small.
+bool parseDecimal(std::string_view s, double& value) {
+    bool plus = false;
+    if (!s.empty() && s[0] == '+') {
+        s.remove_prefix(1);
+        plus = true;
+    }
+    if (s.empty() || (plus && (s[0] == '-' || s[0] == '+'))) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    if (r.ptr != s.data() + s.size()) return false;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Decimal exponent of the first significant digit decides which way.
+        const bool negative = s[0] == '-';
+        long exp10 = 0;
+        const size_t e = s.find_first_of("eE");
+        if (e != std::string_view::npos) exp10 = std::strtol(std::string(s.substr(e + 1)).c_str(), nullptr, 10);
+        const std::string_view mant = s.substr(negative ? 1 : 0, e == std::string_view::npos ? std::string_view::npos
+                                                                                              : e - (negative ? 1 : 0));
+        const size_t point = std::min(mant.find('.'), mant.size());
+        const size_t first = mant.find_first_of("123456789");
+        if (first != std::string_view::npos) exp10 += first < point ? static_cast<long>(point - first) - 1
+                                                                    : -static_cast<long>(first - point);
+        const double mag = exp10 > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        value = negative ? -mag : mag;
+        return true;
+    }
+    return r.ec == std::errc();
+}
 
 // The decimal digits of |value| to 15 significant digits and its decimal
 // exponent: value = 0.d1d2...d15 x 10^exp10.
@@ -25,7 +66,7 @@ Decimal decimal15(double value) {
     Decimal d;
     d.negative = std::signbit(value);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));  // d.dddddddddddddde+XX
+    scientific(buf, sizeof buf, std::fabs(value), 14);  // d.dddddddddddddde+XX
     d.digits.reserve(15);
     d.digits += buf[0];
     for (int i = 2; i < 16; ++i) d.digits += buf[i];
@@ -86,7 +127,8 @@ double Val(std::string_view text) {
         while (j < clean.size() && clean[j] >= '0' && clean[j] <= '9') ex += clean[j++], expDigits = true;
         if (expDigits) num += ex;
     }
-    const double v = std::strtod(num.c_str(), nullptr);
+    double v = 0.0;
+    parseDecimal(num, v);
     if (!std::isfinite(v)) raise(Overflow);
     return v;
 }
@@ -110,9 +152,8 @@ bool IsNumeric(std::string_view text) {
     // Only digits, one point, sign and exponent: strtod also takes "inf", "nan" and hex.
     for (char c : s)
         if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) return false;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(v);
+    double v = 0.0;
+    return parseDecimal(s, v) && std::isfinite(v);
 }
 
 int16_t CInt(double value) {
@@ -133,7 +174,7 @@ std::string shortForm(double value, int sig) {
     if (value == 0.0 || std::isnan(value)) return "0";
     if (std::isinf(value)) return value > 0 ? "1.#INF" : "-1.#INF";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", sig - 1, value);
+    scientific(buf, sizeof buf, value, sig - 1);
     // Mantissa digits without trailing zeros, and the exponent.
     std::string s(buf);
     const size_t ePos = s.find('e');
@@ -178,7 +219,9 @@ std::string Str(double value) {
 }
 
 double roundDecimal(double value, int decimals) {
-    return std::strtod(formatFixed(value, decimals, 1).c_str(), nullptr);
+    double v = 0.0;
+    parseDecimal(formatFixed(value, decimals, 1), v);
+    return v;
 }
 
 RoundedDigits roundedDigits(double value, int decimals) {

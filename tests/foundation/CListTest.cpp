@@ -5,19 +5,13 @@
 
 #include "CList.h"
 #include "RtError.h"
+#include "TestSupport.h"
+
+using kvr::test::errorNumberOf;
 
 using kvr::Value;
 
 namespace {
-
-int errorNumberOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const kvr::rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 std::string textOf(const CList& list) { return list.str(); }
 

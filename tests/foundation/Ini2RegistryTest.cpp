@@ -7,21 +7,13 @@
 #include "RegistryStore.h"
 #include "TestSupport.h"
 
+using kvr::test::ConfigDirScope;
+
 using kvr::test::TempDir;
 using kvr::test::ui;
 namespace reg = kvr::reg;
 
 namespace {
-
-struct ConfigDirScope {
-    TempDir dir;
-    std::string old;
-    ConfigDirScope() {
-        old = std::getenv("KVR_CONFIG_DIR");
-        setenv("KVR_CONFIG_DIR", dir.str().c_str(), 1);
-    }
-    ~ConfigDirScope() { setenv("KVR_CONFIG_DIR", old.c_str(), 1); }
-};
 
 const std::string Base = "SOFTWARE\\VOR Ozizuzi\\DUDE2010\\";
 

@@ -10,21 +10,13 @@
 #include "RtError.h"
 #include "TestSupport.h"
 
+using kvr::test::ConfigDirScope;
+
 using kvr::test::readBytes;
 using kvr::test::TempDir;
 using kvr::test::writeBytes;
 
 namespace {
-
-struct ConfigDirScope {
-    TempDir dir;
-    std::string old;
-    ConfigDirScope() {
-        old = std::getenv("KVR_CONFIG_DIR");
-        setenv("KVR_CONFIG_DIR", dir.str().c_str(), 1);
-    }
-    ~ConfigDirScope() { setenv("KVR_CONFIG_DIR", old.c_str(), 1); }
-};
 
 // "kvr.ini" as the suite writes it: Windows-1252 and CR LF.
 const std::string KvrIni =

@@ -4,19 +4,11 @@
 
 #include "LIB_MATH.h"
 #include "RtDate.h"
+#include "TestSupport.h"
+
+using kvr::test::errorNumberOf;
 
 using kvr::rt::Variant;
-
-namespace {
-int errorOf(auto f) {
-    try {
-        f();
-    } catch (const kvr::rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-}  // namespace
 
 TEST(LibMath, RealModIsRobustAgainstRounding) {
     const struct {
@@ -26,8 +18,8 @@ TEST(LibMath, RealModIsRobustAgainstRounding) {
         {10.5, 3, 1.5}, {0, 5, 0}, {500000.25, 100, 0.25},
     };
     for (const auto& c : cases) EXPECT_NEAR(LIB_MATH::realMod(c.x, c.d), c.r, 1e-9) << c.x << " mod " << c.d;
-    EXPECT_EQ(errorOf([] { LIB_MATH::realMod(1, 0); }), 11);
-    EXPECT_EQ(errorOf([] { LIB_MATH::realMod(0, 0); }), 6);
+    EXPECT_EQ(errorNumberOf([] { LIB_MATH::realMod(1, 0); }), 11);
+    EXPECT_EQ(errorNumberOf([] { LIB_MATH::realMod(0, 0); }), 6);
 }
 
 TEST(LibMath, MaxMinGiveTheSecondOnATie) {
@@ -55,7 +47,7 @@ TEST(LibMath, StepAndSwap) {
     EXPECT_EQ(kvr::rt::dateParts(d.toDate()).month, 3);
     LIB_MATH::decrementVar(d);
     EXPECT_EQ(kvr::rt::dateParts(d.toDate()).day, 28);
-    EXPECT_EQ(errorOf([] {
+    EXPECT_EQ(errorNumberOf([] {
                   Variant x("abc");
                   LIB_MATH::incrementVar(x);
               }),
@@ -64,7 +56,7 @@ TEST(LibMath, StepAndSwap) {
     int16_t n = 32766;
     LIB_MATH::incrementVar(n);
     EXPECT_EQ(n, 32767);
-    EXPECT_EQ(errorOf([&] { LIB_MATH::incrementVar(n); }), 6);
+    EXPECT_EQ(errorNumberOf([&] { LIB_MATH::incrementVar(n); }), 6);
     EXPECT_EQ(n, 32767);
     double x = 0.5;
     LIB_MATH::decrementVar(x);

@@ -6,20 +6,15 @@
 #include "JobSettings.h"
 #include "MATHSLIB.h"
 #include "RtError.h"
+#include "TestSupport.h"
+
+using kvr::test::errorNumberOf;
 
 using namespace MATHSLIB;
 
 namespace {
 constexpr double E0 = 500000, N0 = 6000000;
 
-int errorNumberOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const kvr::rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 }  // namespace
 
 TEST(Mathslib, BearingDistanceAndPolarPointTable) {

@@ -8,16 +8,7 @@
 #include "mxtDXutils.h"
 #include "mxtutils.h"
 
-namespace {
-int errorNumberOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const kvr::rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-}  // namespace
+using kvr::test::errorNumberOf;
 
 TEST(TextHelpers, ExtensionsContainingNullsAndRemoval) {
     struct Ext {

@@ -5,6 +5,9 @@
 #include "RtError.h"
 #include "SpriteHelper.h"
 #include "mxtDXutils.h"
+#include "TestSupport.h"
+
+using kvr::test::errorNumberOf;
 
 namespace {
 
@@ -14,15 +17,6 @@ void expectVector(const D3DVECTOR& v, float x, float y, float z, float tol = 1e-
     EXPECT_NEAR(v.x, x, tol);
     EXPECT_NEAR(v.y, y, tol);
     EXPECT_NEAR(v.z, z, tol);
-}
-
-int errorNumberOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const kvr::rt::Error& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 }  // namespace

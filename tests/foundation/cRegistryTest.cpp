@@ -7,20 +7,12 @@
 #include "TestSupport.h"
 #include "cRegistry.h"
 
+using kvr::test::ConfigDirScope;
+
 using kvr::test::TempDir;
 namespace reg = kvr::reg;
 
 namespace {
-
-struct ConfigDirScope {
-    TempDir dir;
-    std::string old;
-    ConfigDirScope() {
-        old = std::getenv("KVR_CONFIG_DIR");
-        setenv("KVR_CONFIG_DIR", dir.str().c_str(), 1);
-    }
-    ~ConfigDirScope() { setenv("KVR_CONFIG_DIR", old.c_str(), 1); }
-};
 
 const std::string Vor = "SOFTWARE\\VOR Ozizuzi";
 

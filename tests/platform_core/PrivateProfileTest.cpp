@@ -6,23 +6,14 @@
 #include "PrivateProfile.h"
 #include "TestSupport.h"
 
+using kvr::test::ConfigDirScope;
+
 using namespace kvr::ini;
 using kvr::test::readBytes;
 using kvr::test::TempDir;
 using kvr::test::writeBytes;
 
 namespace {
-
-// Points the configuration folder at a folder of the test's own.
-struct ConfigDirScope {
-    TempDir dir;
-    std::string old;
-    ConfigDirScope() {
-        old = std::getenv("KVR_CONFIG_DIR");
-        setenv("KVR_CONFIG_DIR", dir.str().c_str(), 1);
-    }
-    ~ConfigDirScope() { setenv("KVR_CONFIG_DIR", old.c_str(), 1); }
-};
 
 std::string get(const std::string& section, const std::string& key, const std::string& file, uint32_t size = 1024) {
     std::string buf;

@@ -7,22 +7,14 @@
 #include "RegistryStore.h"
 #include "TestSupport.h"
 
+using kvr::test::ConfigDirScope;
+
 using namespace kvr::reg;
 using kvr::test::readBytes;
 using kvr::test::TempDir;
 using kvr::test::writeBytes;
 
 namespace {
-
-struct ConfigDirScope {
-    TempDir dir;
-    std::string old;
-    ConfigDirScope() {
-        old = std::getenv("KVR_CONFIG_DIR");
-        setenv("KVR_CONFIG_DIR", dir.str().c_str(), 1);
-    }
-    ~ConfigDirScope() { setenv("KVR_CONFIG_DIR", old.c_str(), 1); }
-};
 
 const char* Vor = "SOFTWARE\\VOR Ozizuzi";
 

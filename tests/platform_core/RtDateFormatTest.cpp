@@ -6,19 +6,11 @@
 #include "RtError.h"
 #include "RtFormat.h"
 #include "Variant.h"
+#include "TestSupport.h"
+
+using kvr::test::errorNumberOf;
 
 using namespace kvr::rt;
-
-namespace {
-int errorOf(auto f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-}  // namespace
 
 TEST(RtDate, SerialDatesRollOverAndUseTheTwoDigitYearWindow) {
     const struct {
@@ -31,9 +23,9 @@ TEST(RtDate, SerialDatesRollOverAndUseTheTwoDigitYearWindow) {
         {100, 1, 1, -657434},   {9999, 12, 31, 2958465}, {1800, 1, 1, -36522},
     };
     for (const auto& c : cases) EXPECT_EQ(DateSerial(c.y, c.m, c.d), c.value) << c.y << "-" << c.m << "-" << c.d;
-    EXPECT_EQ(errorOf([] { DateSerial(10000, 1, 1); }), 5);
-    EXPECT_EQ(errorOf([] { DateSerial(9999, 12, 32); }), 5);
-    EXPECT_EQ(errorOf([] { dateParts(1e9); }), 5);
+    EXPECT_EQ(errorNumberOf([] { DateSerial(10000, 1, 1); }), 5);
+    EXPECT_EQ(errorNumberOf([] { DateSerial(9999, 12, 32); }), 5);
+    EXPECT_EQ(errorNumberOf([] { dateParts(1e9); }), 5);
 }
 
 TEST(RtDate, PartsOfDateValues) {
@@ -114,7 +106,7 @@ TEST(RtFormat, DatePatterns) {
 TEST(Variant, ConversionsComparisonAndArithmetic) {
     EXPECT_EQ(Variant().toNumber(), 0);
     EXPECT_EQ(Variant(" 12.5 ").toNumber(), 12.5);
-    EXPECT_EQ(errorOf([] { Variant("12abc").toNumber(); }), 13);
+    EXPECT_EQ(errorNumberOf([] { Variant("12abc").toNumber(); }), 13);
     EXPECT_EQ(Variant(1.5).toText(), "1.5");
     EXPECT_EQ(Variant::fromDate(DateSerial(1999, 12, 31)).toText(), "31/12/1999");
     EXPECT_TRUE(Variant().isNumeric());
@@ -136,8 +128,8 @@ TEST(Variant, ConversionsComparisonAndArithmetic) {
     EXPECT_TRUE(add(Variant::fromDate(10), Variant(1)).isDate());
     EXPECT_TRUE(subtract(Variant::fromDate(10), Variant::fromDate(3)).isNumber());
     EXPECT_EQ(add(Variant(), Variant(1)).toNumber(), 1);
-    EXPECT_EQ(errorOf([] { add(Variant("x"), Variant(1)); }), 13);
-    EXPECT_EQ(errorOf([] { add(Variant::fromDate(MaxDateValue), Variant(5)); }), 6);
+    EXPECT_EQ(errorNumberOf([] { add(Variant("x"), Variant(1)); }), 13);
+    EXPECT_EQ(errorNumberOf([] { add(Variant::fromDate(MaxDateValue), Variant(5)); }), 6);
 }
 
 TEST(Variant, DateTexts) {
@@ -163,7 +155,7 @@ TEST(Variant, DateTexts) {
         EXPECT_EQ(parseDateText(c.text, d), c.ok) << c.text;
         if (c.ok) EXPECT_DOUBLE_EQ(d, c.value) << c.text;
     }
-    EXPECT_EQ(errorOf([] { Variant("no date").toDate(); }), 13);
+    EXPECT_EQ(errorNumberOf([] { Variant("no date").toDate(); }), 13);
 }
 
 TEST(RtFormat, BadInputGivesAnAnswerOrARuntimeError) {

@@ -10,21 +10,12 @@
 #include "RtFile.h"
 #include "TestSupport.h"
 
+using kvr::test::errorNumberOf;
+
 using namespace kvr::rt;
 using kvr::test::readBytes;
 using kvr::test::TempDir;
 using kvr::test::writeBytes;
-
-namespace {
-int errorOf(auto f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-}  // namespace
 
 TEST(SeqFile, LineInputEndsLinesAtCrLfCrOrLf) {
     using namespace std::string_literals;
@@ -34,10 +25,10 @@ TEST(SeqFile, LineInputEndsLinesAtCrLfCrOrLf) {
     std::vector<std::string> lines;
     while (!f.eof()) lines.push_back(f.lineInput());
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "four", "", "\xC2\xB0 deg\0nul"s, "last"}));
-    EXPECT_EQ(errorOf([&] { f.lineInput(); }), 62);
-    EXPECT_EQ(errorOf([&] { f.print("x"); }), 54);
+    EXPECT_EQ(errorNumberOf([&] { f.lineInput(); }), 62);
+    EXPECT_EQ(errorNumberOf([&] { f.print("x"); }), 54);
     f.close();
-    EXPECT_EQ(errorOf([&] { f.eof(); }), 52);
+    EXPECT_EQ(errorNumberOf([&] { f.eof(); }), 52);
 
     writeBytes(dir / "empty.txt", "");
     SeqFile e(dir.str() + "/empty.txt", FileMode::Input);
@@ -62,7 +53,7 @@ TEST(SeqFile, InputFieldsWithQuotes) {
     EXPECT_EQ(f.inputText(), "open\r\n1 2,3\n,");
     EXPECT_EQ(f.inputNumber(), -45);
     EXPECT_TRUE(f.eof());
-    EXPECT_EQ(errorOf([&] { f.inputText(); }), 62);
+    EXPECT_EQ(errorNumberOf([&] { f.inputText(); }), 62);
 
     writeBytes(dir / "n.txt", "1 2,3\r\n4");
     SeqFile n(dir.str() + "/n.txt", FileMode::Input);
@@ -102,18 +93,18 @@ TEST(SeqFile, PrintAndWriteProduceTheRuntimesBytes) {
 
 TEST(SeqFile, OpenFailuresRaiseTheRuntimesNumbers) {
     TempDir dir;
-    EXPECT_EQ(errorOf([&] { SeqFile(dir.str() + "/none.txt", FileMode::Input); }), 53);
-    EXPECT_EQ(errorOf([&] { SeqFile(dir.str() + "/nodir/x.txt", FileMode::Input); }), 76);
-    EXPECT_EQ(errorOf([&] { SeqFile(dir.str() + "/nodir/x.txt", FileMode::Output); }), 76);
-    EXPECT_EQ(errorOf([&] { SeqFile(dir.str(), FileMode::Input); }), 75);
-    EXPECT_EQ(errorOf([&] { SeqFile(dir.str(), FileMode::Output); }), 75);
-    EXPECT_EQ(errorOf([&] { SeqFile("", FileMode::Input); }), 52);
+    EXPECT_EQ(errorNumberOf([&] { SeqFile(dir.str() + "/none.txt", FileMode::Input); }), 53);
+    EXPECT_EQ(errorNumberOf([&] { SeqFile(dir.str() + "/nodir/x.txt", FileMode::Input); }), 76);
+    EXPECT_EQ(errorNumberOf([&] { SeqFile(dir.str() + "/nodir/x.txt", FileMode::Output); }), 76);
+    EXPECT_EQ(errorNumberOf([&] { SeqFile(dir.str(), FileMode::Input); }), 75);
+    EXPECT_EQ(errorNumberOf([&] { SeqFile(dir.str(), FileMode::Output); }), 75);
+    EXPECT_EQ(errorNumberOf([&] { SeqFile("", FileMode::Input); }), 52);
     writeBytes(dir / "x.txt", "x");
     SeqFile f(dir.str() + "/x.txt", FileMode::Input);
-    EXPECT_EQ(errorOf([&] { f.open(dir.str() + "/x.txt", FileMode::Input); }), 55);
+    EXPECT_EQ(errorNumberOf([&] { f.open(dir.str() + "/x.txt", FileMode::Input); }), 55);
     if (::geteuid() != 0) {
         ::chmod((dir / "x.txt").c_str(), 0444);
-        EXPECT_EQ(errorOf([&] { SeqFile(dir.str() + "/x.txt", FileMode::Output); }), 75);
+        EXPECT_EQ(errorNumberOf([&] { SeqFile(dir.str() + "/x.txt", FileMode::Output); }), 75);
     }
 }
 
@@ -121,7 +112,7 @@ TEST(SeqFile, DiskFullIsReportedNotLost) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP();
     SeqFile f("/dev/full", FileMode::Output);
     f.print("data");
-    EXPECT_EQ(errorOf([&] { f.close(); }), 61);
+    EXPECT_EQ(errorNumberOf([&] { f.close(); }), 61);
     EXPECT_FALSE(f.isOpen());
 }
 
@@ -168,5 +159,5 @@ TEST(SeqFile, NamesWithBackslashesAndAnotherCaseFindTheFile) {
     SeqFile out(dir.str() + "\\coord\\New.txt", FileMode::Output);
     out.close();
     EXPECT_TRUE(std::filesystem::exists(dir / "Coord" / "New.txt"));
-    EXPECT_EQ(errorOf([&] { SeqFile(dir.str() + "/nowhere/x.txt", FileMode::Output); }), PathNotFound);
+    EXPECT_EQ(errorNumberOf([&] { SeqFile(dir.str() + "/nowhere/x.txt", FileMode::Output); }), PathNotFound);
 }

@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include <cstdlib>
+
+#include "RtError.h"
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -26,6 +30,23 @@ TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }
+
+int errorNumberOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const kvr::rt::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+ConfigDirScope::ConfigDirScope() {
+    const char* old = std::getenv("KVR_CONFIG_DIR");
+    old_ = old ? old : "";
+    setenv("KVR_CONFIG_DIR", dir.str().c_str(), 1);
+}
+
+ConfigDirScope::~ConfigDirScope() { setenv("KVR_CONFIG_DIR", old_.c_str(), 1); }
 
 std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

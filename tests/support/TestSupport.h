@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the test suites.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ScriptedInteraction.h"
@@ -23,6 +24,23 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// The runtime error number that f raises; 0 when it raises none.
+int errorNumberOf(const std::function<void()>& f);
+
+// Points the configuration folder (registry store, bare INI names) at a fresh
+// folder of the test's own for the lifetime of the object.
+class ConfigDirScope {
+public:
+    ConfigDirScope();
+    ~ConfigDirScope();
+    ConfigDirScope(const ConfigDirScope&) = delete;
+    ConfigDirScope& operator=(const ConfigDirScope&) = delete;
+    TempDir dir;
+
+private:
+    std::string old_;
 };
 
 // Whole file as bytes, and writing bytes to a file.

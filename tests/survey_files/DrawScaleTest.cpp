@@ -8,6 +8,9 @@
 #include "PlanDrawContext.h"
 #include "RenderEngineDrawScale.h"
 #include "RtError.h"
+#include "TestSupport.h"
+
+using kvr::test::errorNumberOf;
 
 namespace {
 
@@ -47,15 +50,6 @@ public:
 private:
     double sx_, sy_, ex_, ey_;
 };
-
-int errorNumberOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const kvr::rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 }  // namespace
 

@@ -1,0 +1,264 @@
+// Reading and writing a large version-2 coordinate file, each beside a
+// baseline: the reader against splitting the same bytes into lines and
+// parsing the three coordinates with std::from_chars; the writer against
+// writing the same bytes to a file. Prints both times and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "CoordinateFileReader.h"
+#include "CoordinateFileWriter.h"
+#include "Interaction.h"
+#include "PointNotes.h"
+#include "TextFileBytes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Model {
+    kvr::PagedArray<std::string> labels, codes;
+    kvr::PagedArray<double> X, Y, Z;
+    kvr::PagedArray<int32_t> keys;
+    DirectXHelper::PointNoteTable notes;
+    int32_t noteCount = 0;
+    int32_t count = 0;
+};
+
+// A model of n survey points: codes of a few kinds, a note on every third
+// point and a second note (holding a comma) on every tenth.
+const Model& model() {
+    static Model m = [] {
+        Model m;
+        const int64_t n = kvr::bench::size(1'000'000);
+        const char* codes[] = {"TP", "KERB ST", "MH1", "TREE 5 OAK", "BLD"};
+        std::mt19937_64 rng(1);
+        std::uniform_real_distribution<double> d(0, 2000);
+        for (auto* a : {&m.X, &m.Y, &m.Z}) a->redim(kvr::pageOf(n));
+        m.labels.redim(kvr::pageOf(n));
+        m.codes.redim(kvr::pageOf(n));
+        m.keys.redim(kvr::pageOf(n));
+        for (int32_t i = 1; i <= n; ++i) {
+            m.labels[i] = std::to_string(i);
+            m.codes[i] = codes[i % 5];
+            m.X[i] = 500000.0 + d(rng);
+            m.Y[i] = 6000000.0 + d(rng);
+            m.Z[i] = 40.0 + d(rng) / 100.0;
+            m.keys[i] = i;
+            if (i % 3 == 0) BIGPDFIN::SetPointNote(m.notes, m.noteCount, i, "cover " + std::to_string(i % 97), 1);
+            if (i % 10 == 0) BIGPDFIN::SetPointNote(m.notes, m.noteCount, i, "wet, soft", 2);
+        }
+        m.count = static_cast<int32_t>(n);
+        return m;
+    }();
+    return m;
+}
+
+const fs::path& folder() {
+    static fs::path dir = [] {
+        std::string pattern = (fs::temp_directory_path() / "kvrbench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        return fs::path(pattern);
+    }();
+    return dir;
+}
+
+bool writeModel(const std::string& file) {
+    const Model& m = model();
+    bool ok = false;
+    DTM_BIGGPF::WriteGPFFile(file, m.labels, m.codes, m.X, m.Y, m.Z, m.keys, m.count, false, m.notes, m.noteCount,
+                             nullptr, ok, 2);
+    return ok;
+}
+
+const std::string& sourceFile() {
+    static std::string file = [] {
+        const std::string f = (folder() / "source.gpf").string();
+        if (!writeModel(f)) std::abort();
+        return f;
+    }();
+    return file;
+}
+
+const std::string& sourceBytes() {
+    static std::string bytes = kvr::gpf::readWholeFile(sourceFile());
+    return bytes;
+}
+
+void BM_ReadGPF(benchmark::State& state) {
+    const std::string& file = sourceFile();
+    struct Arrays {
+        kvr::PagedArray<std::string> labels;
+        kvr::PagedArray<double> X, Y, Z;
+        DirectXHelper::PointNoteTable notes;
+        kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
+    };
+    for (auto _ : state) {
+        auto a = std::make_unique<Arrays>();
+        int32_t n = 0, noteCount = 0, columns = 0;
+        bool ok = false, ce = false;
+        BIGGPFIN::ReadGPFFile(file, a->labels, a->X, a->Y, a->Z, n, true, a->notes, noteCount, columns, a->records,
+                              nullptr, ok, ce);
+        if (!ok || n != model().count) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(a->X.data());
+        state.PauseTiming();  // freeing the arrays is not reading
+        a.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sourceBytes().size()));
+}
+
+// The least a reader can do: read the bytes, find each line and parse its
+// three numbers (fields 3 to 5) with std::from_chars.
+void BM_BaselineSplitParse(benchmark::State& state) {
+    const std::string& file = sourceFile();
+    for (auto _ : state) {
+        const kvr::gpf::FileBytes bytes = kvr::gpf::readWholeFileBytes(file);
+        const char* p = bytes.data.get();
+        const char* const end = p + bytes.size;
+        double sum = 0;
+        int64_t lines = 0;
+        while (p < end) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            if (!nl) nl = end;
+            const char* f = p;
+            for (int k = 0; k < 2 && f < nl; ++k) {
+                const char* c = static_cast<const char*>(std::memchr(f, ',', static_cast<size_t>(nl - f)));
+                f = c ? c + 1 : nl;
+            }
+            for (int k = 0; k < 3 && f < nl; ++k) {
+                double v = 0;
+                const auto r = std::from_chars(f, nl, v);
+                sum += v;
+                f = r.ptr + 1;
+            }
+            ++lines;
+            p = nl + 1;
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(lines);
+        state.PauseTiming();  // as for the reader: freeing is not reading
+        const_cast<kvr::gpf::FileBytes&>(bytes).data.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sourceBytes().size()));
+}
+
+void BM_WriteGPF(benchmark::State& state) {
+    const std::string file = (folder() / "written.gpf").string();
+    model();
+    for (auto _ : state)
+        if (!writeModel(file)) state.SkipWithError("write failed");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sourceBytes().size()));
+}
+
+// Writing the same bytes: open, write, close (sync: also flushed to disk).
+void writeBytes(const std::string& file, const std::string& bytes, bool sync) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) std::abort();
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w <= 0) std::abort();
+        done += static_cast<size_t>(w);
+    }
+    if (sync) ::fsync(fd);
+    ::close(fd);
+}
+
+void BM_BaselineWriteBytes(benchmark::State& state) {
+    const std::string file = (folder() / "bytes.gpf").string();
+    const std::string& bytes = sourceBytes();
+    for (auto _ : state) writeBytes(file, bytes, false);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+
+void BM_BaselineWriteBytesSynced(benchmark::State& state) {
+    const std::string file = (folder() / "bytes.gpf").string();
+    const std::string& bytes = sourceBytes();
+    for (auto _ : state) writeBytes(file, bytes, true);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+
+// Each is run several times, interleaved with the others, and compared by its
+// best time: the least disturbed by whatever else the machine is doing.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+#define GPF_BENCH(f)                                                                                   \
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 7) \
+        ->ComputeStatistics("min", fastest)
+GPF_BENCH(BM_ReadGPF);
+GPF_BENCH(BM_BaselineSplitParse);
+GPF_BENCH(BM_WriteGPF);
+GPF_BENCH(BM_BaselineWriteBytes);
+GPF_BENCH(BM_BaselineWriteBytesSynced);
+
+// Keeps each benchmark's time per iteration for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+            const bool best = r.run_type == Run::RT_Aggregate && r.aggregate_name == "min";
+            if ((single || best) && r.iterations > 0) ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> ms;
+};
+
+// Boxes would stop the run: nothing here should ask, and if it does the
+// first button answers.
+class Quiet final : public kvr::ui::Interaction {
+    int msgBox(const std::string& text, int, const std::string&) override {
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+        return kvr::ui::vbOK;
+    }
+    std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void beep() override {}
+    void setHourglass(bool) override {}
+    void setStatusText(const std::string&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Quiet quiet;
+    kvr::ui::setInteraction(&quiet);
+    // Repetitions interleaved, so that a busy spell of the machine does not
+    // fall on one benchmark alone (a flag given on the command line wins).
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    std::printf("points: %d, file: %.1f MB\n", static_cast<int>(model().count), sourceBytes().size() / 1e6);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ratio = [&](const char* a, const char* b, const char* target) {
+        if (reporter.ms.count(a) && reporter.ms.count(b))
+            std::printf("%s %.1f ms / %s %.1f ms = %.2f (target %s)\n", a, reporter.ms[a], b, reporter.ms[b],
+                        reporter.ms[a] / reporter.ms[b], target);
+    };
+    ratio("BM_ReadGPF", "BM_BaselineSplitParse", "<= 2.5");
+    ratio("BM_WriteGPF", "BM_BaselineWriteBytes", "<= 3");
+    ratio("BM_WriteGPF", "BM_BaselineWriteBytesSynced", "both flushed to disk");
+    std::error_code ec;
+    fs::remove_all(folder(), ec);
+    benchmark::Shutdown();
+    return 0;
+}
