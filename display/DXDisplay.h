@@ -68,6 +68,10 @@ public:
     void setModelDetails(int modelNum, std::shared_ptr<KVRModel> model);  // ignored beyond the last
     std::shared_ptr<KVRModel> GetModelDetails(int modelNum) const;
     void SetModelDetails(int modelNum, std::shared_ptr<KVRModel> model) { setModelDetails(modelNum, std::move(model)); }
+    // Ends model `modelNum`, closes the gap and renders; true (DXDisplayAddModel.cpp).
+    bool removeModel(int modelNum);
+    // Shows or hides a model and renders; nothing beyond the last model (DXDisplayAddModel.cpp).
+    void ModelVisible(int index, bool value);
 
     // Adding a model, for the loaders: the first model's points set the
     // extents and the origin of the relative frame (survey coordinates, −999 a
@@ -151,6 +155,11 @@ public:
     int16_t Visible();
     void setVisible(int16_t value);
     int16_t isVisible() const { return visible_; }
+    // Saves model `modelNum` (1 to numModels; any other number raises
+    // subscript error 9) through the model: its coordinate, triangle and
+    // presentation files, under a name the user chooses when saveAs is set.
+    // Returns the saved coordinate file's path, empty when nothing was saved.
+    std::string SaveModel(int modelNum, bool saveAs);
     // Saves the picture last presented in the display's window as a BMP file
     // (an existing file is replaced only once the new one is complete).
     void SaveScreenShot(const std::string& sFileName);
