@@ -17,7 +17,6 @@
 
 #include "CommandLine.h"
 #include "DirectXModMain.h"
-#include "ModelTriangulation.h"
 #include "QtInteraction.h"
 #include "RenderEngineMain.h"
 
@@ -65,8 +64,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("kvr3d");
     kvr::ui::QtInteraction interaction;
     kvr::ui::setInteraction(&interaction);
-    // A model opened without a triangle file gets a triangulated surface.
-    RenderEngine::installModelTriangulation();
 
     int rc = 0;
     {

@@ -399,6 +399,5 @@ bool triangulateForLoader(TriangleModelArrays& m, int16_t& highestSurface, kvr::
     return !name.empty();
 }
 
-void installModelTriangulation() { setModelTriangulator(triangulateForLoader); }
 
 }  // namespace RenderEngine

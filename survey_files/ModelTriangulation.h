@@ -59,8 +59,5 @@ void triangulateModel(kvr::TriangleModelArrays& model, int16_t& highestSurface, 
 bool triangulateForLoader(kvr::TriangleModelArrays& model, int16_t& highestSurface, kvr::ui::StatusLine& status,
                           kvr::ui::KVR_Progometer& progress);
 
-// Registers triangulateForLoader as the model loader's triangulation; the
-// program does this once at start-up.
-void installModelTriangulation();
 
 }  // namespace RenderEngine

@@ -48,13 +48,7 @@ struct Open {
     }
 };
 
-class LoaderTriangulation : public ::testing::Test {
-protected:
-    void SetUp() override { RenderEngine::installModelTriangulation(); }
-    void TearDown() override { RenderEngine::setModelTriangulator(nullptr); }
-};
-
-TEST_F(LoaderTriangulation, ModelWithoutATriangleFileGetsASurface) {
+TEST(LoaderTriangulation, ModelWithoutATriangleFileGetsASurface) {
     kvr::test::TempDir dir;
     kvr::test::writeBytes(dir / "site.gpf",
                           ";KVR GROUND PLOT FILE VERSION 2\r\n"
@@ -91,7 +85,7 @@ TEST_F(LoaderTriangulation, ModelWithoutATriangleFileGetsASurface) {
     EXPECT_TRUE(kvr::test::ui().shown().empty());
 }
 
-TEST_F(LoaderTriangulation, TooFewLevelledPointsOpenNothing) {
+TEST(LoaderTriangulation, TooFewLevelledPointsOpenNothing) {
     kvr::test::TempDir dir;
     kvr::test::writeBytes(dir / "few.gpf",
                           ";KVR GROUND PLOT FILE VERSION 2\r\n"
@@ -108,7 +102,7 @@ TEST_F(LoaderTriangulation, TooFewLevelledPointsOpenNothing) {
     EXPECT_EQ(kvr::test::ui().shown()[0].title, "Quorvel");
 }
 
-TEST_F(LoaderTriangulation, CancelAbandonsTheOpen) {
+TEST(LoaderTriangulation, CancelAbandonsTheOpen) {
     std::string gpf = ";KVR GROUND PLOT FILE VERSION 2\r\n";
     int n = 0;
     for (int i = 0; i < 20; ++i)
@@ -129,7 +123,7 @@ TEST_F(LoaderTriangulation, CancelAbandonsTheOpen) {
     EXPECT_EQ(o.model.NumTri, 0);
 }
 
-TEST_F(LoaderTriangulation, ATriangleFileBesideTheModelIsReadNotComputed) {
+TEST(LoaderTriangulation, ATriangleFileBesideTheModelIsReadNotComputed) {
     kvr::test::TempDir dir;
     kvr::test::writeBytes(dir / "site.gpf",
                           ";KVR GROUND PLOT FILE VERSION 2\r\n"
