@@ -4,14 +4,9 @@
 #include <optional>
 #include <string>
 
-#include <QString>
-
 class QWidget;
 
 namespace SaveModelDialog {
-
-// "Description|pattern|..." as a file dialog filter; patterns match in either letter case.
-QString dialogFilter(const std::string& filter);
 
 // Asks for the name to save under, starting with `proposedName` selected.
 // Empty when the user cancelled. Replacing an existing file is confirmed.

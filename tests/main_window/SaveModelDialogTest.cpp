@@ -7,14 +7,15 @@
 #include <QTest>
 
 #include "ModalDriver.h"
+#include "FileFilter.h"
 #include "SaveModelDialog.h"
 #include "TestSupport.h"
 
 using kvr::test::onModal;
 
 TEST(SaveModelDialog, FiltersMatchEitherLetterCase) {
-    EXPECT_EQ(SaveModelDialog::dialogFilter("GPF(*.gpf)|*.GPF"), "GPF(*.gpf) (*.gpf *.GPF)");
-    EXPECT_EQ(SaveModelDialog::dialogFilter("A|*.a;*.b|All Files|*.*"), "A (*.a *.A *.b *.B);;All Files (*.*)");
+    EXPECT_EQ(kvr::ui::qtFileFilter("GPF(*.gpf)|*.GPF"), "GPF(*.gpf) (*.gpf *.GPF)");
+    EXPECT_EQ(kvr::ui::qtFileFilter("A|*.a;*.b|All Files|*.*"), "A (*.a *.A *.b *.B);;All Files (*.*)");
 }
 
 TEST(SaveModelDialog, ProposesTheModelsNameAndAnswersTheTypedOne) {
