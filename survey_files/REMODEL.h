@@ -49,8 +49,9 @@ void directionCode(double ox, double oy, double px, double py, int16_t& quadrant
 
 // ---- Triangle network ----
 
-// One step of the network: the first step fans the hull and flags the points
-// to insert; every step inserts one point, in number order. insertFlags is a
+// One step of the network: the first step fans the hull (a hull of many
+// vertices is triangulated by triangulateConvexPolygon instead) and flags the
+// points to insert; every step inserts one point, in number order. insertFlags is a
 // paged array of -1 (to insert) and 0, one per point.
 void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, const PagedArray<double>& Z,
                      PagedArray<int16_t>& insertFlags, int32_t NumPts, TriangulationPicture* picture,
@@ -58,6 +59,19 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                      int32_t hullCount, PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj,
                      PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers, int32_t& triangleCount,
                      int16_t& percentage, bool& done, bool& success);
+
+// From this many hull vertices on, the first step triangulates the hull by
+// triangulateConvexPolygon in place of the fan.
+constexpr int32_t PolygonTriangulationFrom = 1000;
+
+// The Delaunay triangulation of the convex polygon hullList[1..hullCount]
+// (anticlockwise), numbered from triangleCount + 1: hullCount - 2 triangles,
+// with triangleCount raised by as many. False, with nothing added, when the
+// polygon does not turn strictly left at every vertex.
+bool triangulateConvexPolygon(const PagedArray<double>& X, const PagedArray<double>& Y,
+                              const std::vector<int32_t>& hullList, int32_t hullCount, PagedArray3<int32_t>& EdTri,
+                              PagedArray3<int32_t>& EdAdj, PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers,
+                              int32_t& triangleCount);
 
 // Places a point in the network: the triangle that holds it (0 when none), or
 // the edge (1 to 3) of that triangle it lies on, or the vertex (1 to 3) it

@@ -56,7 +56,21 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
             // hull vertex stays in the triangle just added, which the next
             // fan triangle names as its neighbour.
             setSwapDrawing(picture, drawFlag);
-            for (int32_t k = 3; k <= hullCount; ++k) {
+            // A fan costs swaps in proportion to the vertices fanned before
+            // each new one: a hull of many vertices is built in random order.
+            const bool polygon = hullCount >= PolygonTriangulationFrom &&
+                                 triangulateConvexPolygon(X, Y, hullList, hullCount, EdTri, EdAdj, EdCon, EdLayers,
+                                                          triangleCount);
+            if (polygon) {
+                s.fanCounter = hullCount;
+                for (int32_t k = 1; k <= hullCount; ++k) insertFlags.at(hull(k)) = 0;
+                for (int32_t t = 1; t <= triangleCount && picture && drawFlag; ++t) {
+                    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+                    DRAWTRI::getTriangleCoordinates(EdTri, X, Y, t, x1, y1, x2, y2, x3, y3);
+                    DRAWTRI::drawTriangle(picture, x1, y1, x2, y2, x3, y3, colour);
+                }
+            }
+            for (int32_t k = 3; k <= hullCount && !polygon; ++k) {
                 const int32_t t = ++triangleCount;
                 s.fanCounter = k;
                 DRAWTRI::growTriangleArrays(EdTri, EdAdj, EdCon, EdLayers, t);
@@ -72,7 +86,7 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
             }
             if (hullCount >= 1) insertFlags.at(hull(1)) = 0;
             if (hullCount >= 2) insertFlags.at(hull(2)) = 0;
-            if (triangleCount > 0) {
+            if (triangleCount > 0 && !polygon) {
                 // The last fan triangle's edge back to the first vertex is on the hull.
                 int16_t column = 0;
                 bool notFound = false;

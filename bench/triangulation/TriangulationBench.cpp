@@ -1,9 +1,11 @@
-// Triangulating 100,000 and 1,000,000 random points and 1,000,000 points of a
-// gridded survey with jitter, each timed beside a peer Delaunay triangulation
+// Triangulating 100,000 and 1,000,000 random points, 1,000,000 points of a
+// gridded survey with jitter, and 20,000 and 100,000 points on an ellipse
+// (nearly every point a hull vertex), each timed beside a peer Delaunay triangulation
 // of the same points (when the peer library is installed).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -52,11 +54,28 @@ Set gridSet(int64_t n) {
     return s;
 }
 
+// Points on an ellipse of 1,000 m by 600 m at random angles: all of them on
+// the convex hull.
+Set ellipseSet(int64_t n) {
+    std::mt19937_64 g(11);
+    std::uniform_real_distribution<double> angle(0, 2 * M_PI), h(50, 80);
+    Set s;
+    for (int64_t i = 0; i < n; ++i) {
+        const double a = angle(g);
+        s.x.push_back(500000 + 1000 * std::cos(a));
+        s.y.push_back(6000000 + 600 * std::sin(a));
+        s.z.push_back(h(g));
+    }
+    return s;
+}
+
 const Set& pointsFor(const std::string& kind, int64_t n) {
     static std::map<std::pair<std::string, int64_t>, Set> cache;
     auto key = std::make_pair(kind, n);
     auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, kind == "grid" ? gridSet(n) : randomSet(n)).first;
+    if (it == cache.end()) it = cache.emplace(key, kind == "grid"      ? gridSet(n)
+                                                : kind == "ellipse" ? ellipseSet(n)
+                                                                    : randomSet(n)).first;
     return it->second;
 }
 
@@ -130,7 +149,7 @@ void registerAll() {
     struct Case {
         const char* kind;
         int64_t n;
-    } cases[] = {{"random", 100000}, {"random", 1000000}, {"grid", 1000000}};
+    } cases[] = {{"random", 100000}, {"random", 1000000}, {"grid", 1000000}, {"ellipse", 20000}, {"ellipse", 100000}};
     for (const Case& c : cases) {
         const std::string name = std::string(c.kind) + "/" + std::to_string(c.n);
         benchmark::RegisterBenchmark(("Ours/" + name).c_str(), ours, std::string(c.kind), c.n)

@@ -285,4 +285,39 @@ TEST(SwapTest, InconsistentNeighbourBeepsAndLeavesTheEdge) {
     EXPECT_EQ(triangleText(m, 1), "(1,2,3)/(0,0,2)");
 }
 
+// A hull of many vertices is not fanned but triangulated in random order:
+// the same count of triangles, a Delaunay network, the point inside placed.
+TEST(TriangleNetwork, ManyHullVerticesGiveADelaunayPolygonAndTheRestIsInserted) {
+    const int n = REMODEL::PolygonTriangulationFrom + 200;
+    std::vector<Pt> pts;
+    for (int i = 0; i < n; ++i) pts.push_back({300 * std::cos(i * 2 * M_PI / n), 80 * std::sin(i * 2 * M_PI / n), 1});
+    pts.push_back({5, 3, 2});
+    NetworkRun run(pts, 500000, 6000000);
+    ASSERT_EQ(run.hullCount, n);
+    EXPECT_EQ(run.m.NumTri, n - 2 + 2);
+    EXPECT_EQ(kvr::test::checkNetwork(run.m), "");
+    // Not a fan: no vertex is in every hull triangle.
+    for (int32_t v : {run.hull[1], run.hull[2]}) {
+        int32_t holding = 0;
+        for (int32_t t = 1; t <= n - 2; ++t)
+            for (int k = 1; k <= 3; ++k) holding += run.m.EdTri(t, k) == v;
+        EXPECT_LT(holding, n / 10);
+    }
+}
+
+TEST(TriangleNetwork, APolygonWithAStraightRunIsLeftToTheFan) {
+    auto m = modelOf({{0, 0, 1}, {5, 0, 1}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}});
+    m.EdTri.redim(1);
+    m.EdAdj.redim(1);
+    m.EdCon.redim(1);
+    m.EdLayers.redim(1);
+    int32_t count = 0;
+    EXPECT_FALSE(REMODEL::triangulateConvexPolygon(m.X, m.Y, {0, 1, 2, 3, 4, 5}, 5, m.EdTri, m.EdAdj, m.EdCon,
+                                                   m.EdLayers, count));
+    EXPECT_EQ(count, 0);
+    ASSERT_TRUE(REMODEL::triangulateConvexPolygon(m.X, m.Y, {0, 1, 3, 4, 5}, 4, m.EdTri, m.EdAdj, m.EdCon,
+                                                  m.EdLayers, count));
+    EXPECT_EQ(count, 2);
+}
+
 }  // namespace

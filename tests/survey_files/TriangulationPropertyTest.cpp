@@ -58,6 +58,31 @@ std::vector<Pt> withDuplicatesAndGaps(Gen& g, int n) {
     return p;
 }
 
+// Points on an ellipse, each near its share of the turn and in random order:
+// every one a hull vertex.
+std::vector<Pt> ellipse(Gen& g, int n) {
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3), z(20, 30);
+    std::vector<Pt> p;
+    for (int i = 0; i < n; ++i) {
+        const double a = (i + jitter(g)) * 2 * M_PI / n;
+        p.push_back({400 * std::cos(a), 150 * std::sin(a), z(g)});
+    }
+    std::shuffle(p.begin(), p.end(), g);
+    return p;
+}
+
+// Evenly spaced points on a circle (as near cocircular as doubles allow) and
+// a few inside it.
+std::vector<Pt> circleWithInside(Gen& g, int onCircle, int inside) {
+    std::uniform_real_distribution<double> u(-60, 60), z(20, 30);
+    std::vector<Pt> p;
+    for (int i = 0; i < onCircle; ++i)
+        p.push_back({100 * std::cos(i * 2 * M_PI / onCircle), 100 * std::sin(i * 2 * M_PI / onCircle), z(g)});
+    for (int i = 0; i < inside; ++i) p.push_back({u(g), u(g), z(g)});
+    std::shuffle(p.begin(), p.end(), g);
+    return p;
+}
+
 struct SetCase {
     const char* name;
     std::vector<Pt> (*make)(Gen&);
@@ -85,6 +110,8 @@ const SetCase sets[] = {
          p.push_back({0, 0, 1});
          return p;
      }},
+    {"ellipse (many hull vertices)", [](Gen& g) { return ellipse(g, 3000); }},
+    {"circle with points inside", [](Gen& g) { return circleWithInside(g, 2000, 300); }},
 };
 
 class Property : public ::testing::TestWithParam<std::tuple<SetCase, bool, bool>> {};
