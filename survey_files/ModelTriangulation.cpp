@@ -126,6 +126,8 @@ std::vector<int32_t> hullCandidates(const TriangleModelArrays& m) {
     return out;
 }
 
+std::vector<int32_t> lowestFirst(const TriangleModelArrays& m, std::vector<int32_t> exact, int32_t& count);
+
 // The convex hull of the levelled points, by the stepwise gift wrapping over
 // the candidates. Returns the hull list (index 0 unused) and its count; a hull
 // that is not strictly convex (points on one line, or tolerances that let the
@@ -135,6 +137,11 @@ std::vector<int32_t> convexHull(const TriangleModelArrays& m, int32_t& count) {
     count = 0;
     if (cand.empty()) return {0};
     const int32_t n = static_cast<int32_t>(cand.size());
+    // Each step of the wrapping scans the candidates once, one step per hull
+    // vertex. A hull of so many vertices that the wrapping would take long
+    // (points nearly all in convex position) is taken exactly instead.
+    std::vector<int32_t> exact = exactHull(m, cand);
+    if ((static_cast<int64_t>(exact.size()) + 1) * n > WrapWorkLimit) return lowestFirst(m, std::move(exact), count);
     PagedArray<double> cx(kvr::pageOf(n)), cy(kvr::pageOf(n)), cz(kvr::pageOf(n));
     for (int32_t k = 0; k < n; ++k) {
         cx[k + 1] = m.X[cand[k]];
@@ -146,9 +153,8 @@ std::vector<int32_t> convexHull(const TriangleModelArrays& m, int32_t& count) {
     PagedArray<double> slopes(kvr::pageOf(n));
     bool done = false;
     int32_t hullCount = 0;
-    // Each step scans the candidates once. A hull of so many vertices that
-    // the wrapping would take long (points nearly all in convex position) is
-    // taken exactly instead.
+    // The wrapping may yet meet more vertices than the exact hull has: it
+    // stops at the same amount of work.
     int64_t work = 0;
     while (!done && work <= WrapWorkLimit) {
         REMODEL::convexHullStep(cx, cy, cz, n, nullptr, false, 0, hull, hullCount, done, quadrants, slopes);
@@ -183,9 +189,14 @@ std::vector<int32_t> convexHull(const TriangleModelArrays& m, int32_t& count) {
         count = hullCount;
         return hull;
     }
-    std::vector<int32_t> exact = exactHull(m, cand);
+    return lowestFirst(m, std::move(exact), count);
+}
+
+// The exact hull as a hull list: from the lowest point, as the gift wrapping
+// starts, with index 0 unused. Count 0: no hull.
+std::vector<int32_t> lowestFirst(const TriangleModelArrays& m, std::vector<int32_t> exact, int32_t& count) {
+    count = 0;
     if (exact.empty()) return {0};
-    // Start at the lowest point, as the gift wrapping does.
     auto lowest = std::min_element(exact.begin(), exact.end(), [&](int32_t a, int32_t b) {
         if (m.Y[a] != m.Y[b]) return m.Y[a] < m.Y[b];
         return m.X[a] < m.X[b];
