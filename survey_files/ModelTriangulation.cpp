@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "Dummys.h"
 #include "Interaction.h"
@@ -72,6 +73,21 @@ bool strictlyConvex(const TriangleModelArrays& m, const std::vector<int32_t>& hu
         if (kvr::robust::orient2d(m.X[a], m.Y[a], m.X[b], m.Y[b], m.X[c], m.Y[c]) <= 0) return false;
     }
     return true;
+}
+
+// True when the polygon has a vertex at the position of every corner of the
+// exact hull. A corner lies on no segment between other points, so a polygon
+// of the points that misses one leaves that point outside: the wrapping's
+// tolerances can pass over a corner a hair beyond the line of its neighbours.
+bool holdsEveryCorner(const TriangleModelArrays& m, const std::vector<int32_t>& hull, int32_t count,
+                      const std::vector<int32_t>& exact) {
+    std::vector<std::pair<double, double>> at;
+    at.reserve(static_cast<size_t>(count));
+    for (int32_t i = 1; i <= count; ++i) at.emplace_back(m.X[hull[static_cast<size_t>(i)]], m.Y[hull[static_cast<size_t>(i)]]);
+    std::sort(at.begin(), at.end());
+    return std::all_of(exact.begin(), exact.end(), [&](int32_t c) {
+        return std::binary_search(at.begin(), at.end(), std::pair{m.X[c], m.Y[c]});
+    });
 }
 
 // The levelled points that may be hull vertices: all of them, except, for
@@ -185,7 +201,7 @@ std::vector<int32_t> convexHull(const TriangleModelArrays& m, int32_t& count) {
         kept.resize(hull.size(), 0);
         hull = kept;
     }
-    if (done && strictlyConvex(m, hull, hullCount)) {
+    if (done && strictlyConvex(m, hull, hullCount) && holdsEveryCorner(m, hull, hullCount, exact)) {
         count = hullCount;
         return hull;
     }

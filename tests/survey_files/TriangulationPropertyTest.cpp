@@ -58,6 +58,18 @@ std::vector<Pt> withDuplicatesAndGaps(Gen& g, int n) {
     return p;
 }
 
+// Points on an ellipse at random angles: some a hair apart, so that a point
+// can lie the least bit beyond the line of its neighbours.
+std::vector<Pt> ellipseAtRandom(Gen& g, int n) {
+    std::uniform_real_distribution<double> angle(0, 2 * M_PI), z(20, 30);
+    std::vector<Pt> p;
+    for (int i = 0; i < n; ++i) {
+        const double a = angle(g);
+        p.push_back({400 * std::cos(a), 150 * std::sin(a), z(g)});
+    }
+    return p;
+}
+
 // Points on an ellipse, each near its share of the turn and in random order:
 // every one a hull vertex.
 std::vector<Pt> ellipse(Gen& g, int n) {
@@ -111,6 +123,7 @@ const SetCase sets[] = {
          return p;
      }},
     {"ellipse (many hull vertices)", [](Gen& g) { return ellipse(g, 3000); }},
+    {"ellipse at random angles", [](Gen& g) { return ellipseAtRandom(g, 3000); }},
     {"circle with points inside", [](Gen& g) { return circleWithInside(g, 2000, 300); }},
 };
 
