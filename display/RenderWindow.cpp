@@ -1,0 +1,302 @@
+#include "RenderWindow.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPainter>
+#include <QStringList>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "DXDisplay.h"
+#include "Errors.h"
+#include "GlDevice8.h"
+#include "GlProbe.h"
+
+namespace {
+
+// The runtime's key codes of the keys the window passes on.
+int keyCodeOf(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 65 + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return 48 + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    default: return 0;
+    }
+}
+
+// Shift state as the runtime numbers it: 1 shift, 2 control, 4 alt.
+int shiftOf(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+int buttonOf(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int buttonsOf(Qt::MouseButtons b) { return int(b & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)); }
+
+// "Description|pattern|..." as the file dialog's filter, patterns in both cases.
+QString dialogFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(';')) {
+            patterns << p.toLower();
+            if (p.toUpper() != p.toLower()) patterns << p.toUpper();
+        }
+        out << parts[i] + " (" + patterns.join(' ') + ")";
+    }
+    return out.join(";;");
+}
+
+std::optional<std::string> askSaveFile(QWidget* owner, const std::string& folder, const std::string& filter) {
+    QFileDialog dialog(owner, QString(), QString::fromStdString(folder), dialogFilter(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The overwrite question is the window's own.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+}  // namespace
+
+RenderWindow::RenderWindow(QWidget* parent) : QOpenGLWidget(parent), logic_(*this) {
+    setWindowTitle("Rendered Model");
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(1, 1);
+    resize(640, 480);
+    logic_.setFileChooser(
+        [this](const std::string& folder, const std::string& filter) { return askSaveFile(this, folder, filter); });
+}
+
+RenderWindow::~RenderWindow() {
+    // The display's device draws with this widget's context: it goes first.
+    unloadOnce();
+    QObject::disconnect(contextGone_);
+}
+
+DirectXMod::WindowFactory RenderWindow::factoryFor(QMdiArea* area) {
+    return [area]() -> DisplayWindow* {
+        if (!area || !GlProbe::available()) return nullptr;
+        auto* w = new RenderWindow;
+        QMdiSubWindow* sub = area->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->resize(sub->sizeHint().expandedTo(QSize(640, 480)));
+        w->setSubWindow(sub);
+        return w;
+    };
+}
+
+void RenderWindow::setSubWindow(QMdiSubWindow* sub) {
+    sub_ = sub;
+    if (!sub) return;
+    sub->setWindowTitle(windowTitle());
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+        if ((now & Qt::WindowActive) && !(before & Qt::WindowActive)) handle("Form_Activate", [this] { logic_.activate(); });
+    });
+}
+
+template <class F>
+void RenderWindow::handle(const char* title, F&& work) {
+    Errors::StepRunner run(title);
+    run.step(std::forward<F>(work));
+}
+
+void RenderWindow::unloadOnce() {
+    if (unloaded_ || index_ == 0) return;
+    unloaded_ = true;
+    handle("Form_Unload", [this] { logic_.unload(); });
+}
+
+// ---- DisplayWindow ----
+
+QSize RenderWindow::clientSize() const { return isMinimised() ? QSize(0, 0) : size(); }
+
+bool RenderWindow::isMinimised() const {
+    if (sub_) return sub_->isMinimized();
+    return window()->isMinimized();
+}
+
+bool RenderWindow::ensureContext(const QSurfaceFormat& wanted) {
+    if (!context()) {
+        if (!GlProbe::available()) return false;
+        setFormat(wanted);
+        // A widget makes its context when first drawn; drawing it once off screen does it now.
+        initialising_ = true;
+        grabFramebuffer();
+        initialising_ = false;
+    }
+    if (context() && !contextGone_) {
+        contextGone_ = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { unloadOnce(); });
+    }
+    return context() && context()->isValid();
+}
+
+QOpenGLContext* RenderWindow::glContext() const { return context(); }
+
+QSurface* RenderWindow::glSurface() const { return context() ? context()->surface() : nullptr; }
+
+std::optional<unsigned> RenderWindow::presentFramebuffer() const {
+    if (!context()) return std::nullopt;
+    return defaultFramebufferObject();
+}
+
+void RenderWindow::framePresented() {
+    band_.reset();
+    update();
+}
+
+std::string RenderWindow::caption() const { return windowTitle().toStdString(); }
+
+void RenderWindow::setCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+    if (sub_) sub_->setWindowTitle(windowTitle());
+}
+
+void RenderWindow::setBackColour(int32_t colour) {
+    backColour_ = colour;
+    update();
+}
+
+void RenderWindow::showWindow() {
+    if (sub_) sub_->show();
+    show();
+}
+
+void RenderWindow::hideWindow() {
+    if (sub_)
+        sub_->hide();
+    else
+        hide();
+}
+
+bool RenderWindow::isShown() const { return sub_ ? sub_->isVisible() : isVisible(); }
+
+void RenderWindow::requestClose() {
+    QWidget* target = sub_ ? static_cast<QWidget*>(sub_) : this;
+    QTimer::singleShot(0, target, [target] { target->close(); });
+}
+
+void RenderWindow::setRubberBand(std::optional<QRect> band) {
+    band_ = band;
+    update();
+}
+
+// ---- Painting: the last frame, and the zoom window's band over it ----
+
+void RenderWindow::initializeGL() {}
+
+void RenderWindow::paintGL() {
+    bool shown = false;
+    if (!initialising_)
+        if (DXDisplay* d = DirectXMod::display(index_))
+            if (auto* gl = dynamic_cast<GlDevice8*>(d->MyD3DDevice().get())) {
+                try {
+                    gl->presentLastFrame(defaultFramebufferObject());
+                    shown = true;
+                } catch (...) {
+                }
+                makeCurrent();
+            }
+    if (!shown) {
+        QOpenGLFunctions* f = context()->functions();
+        f->glClearColor(float(backColour_ & 0xFF) / 255.0f, float((backColour_ >> 8) & 0xFF) / 255.0f,
+                        float((backColour_ >> 16) & 0xFF) / 255.0f, 1.0f);
+        f->glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (band_) {
+        // A dotted outline that shows on light and dark pictures alike.
+        QPainter painter(this);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(*band_);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(*band_);
+    }
+}
+
+void RenderWindow::resizeEvent(QResizeEvent* event) {
+    QOpenGLWidget::resizeEvent(event);
+    if (index_ != 0) handle("Form_Resize", [this] { DirectXMod::resizeDisplay(*this); });
+}
+
+// ---- Input ----
+
+void RenderWindow::mousePressEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    handle("Form_MouseDown", [&] {
+        logic_.mouseDown(buttonOf(event->button()), shiftOf(event->modifiers()), float(p.x()), float(p.y()));
+    });
+}
+
+void RenderWindow::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    handle("Form_MouseMove", [&] {
+        logic_.mouseMove(buttonsOf(event->buttons()), shiftOf(event->modifiers()), float(p.x()), float(p.y()));
+    });
+}
+
+void RenderWindow::mouseReleaseEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    handle("Form_MouseUp", [&] {
+        logic_.mouseUp(buttonOf(event->button()), shiftOf(event->modifiers()), float(p.x()), float(p.y()));
+    });
+}
+
+void RenderWindow::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    handle("MouseHelper1_MouseWheel", [&] { logic_.wheelMoved(delta); });
+    event->accept();
+}
+
+void RenderWindow::keyPressEvent(QKeyEvent* event) {
+    const int code = keyCodeOf(event->key());
+    if (code) handle("Form_KeyDown", [&] { logic_.keyDown(code, shiftOf(event->modifiers())); });
+}
+
+void RenderWindow::keyReleaseEvent(QKeyEvent* event) {
+    const int code = keyCodeOf(event->key());
+    if (code && !event->isAutoRepeat()) handle("Form_KeyUp", [&] { logic_.keyUp(code, shiftOf(event->modifiers())); });
+}
+
+void RenderWindow::changeEvent(QEvent* event) {
+    QOpenGLWidget::changeEvent(event);
+    // Outside a multiple-document area the window's own activation counts.
+    if (!sub_ && event->type() == QEvent::ActivationChange && isActiveWindow())
+        handle("Form_Activate", [this] { logic_.activate(); });
+}
+
+void RenderWindow::closeEvent(QCloseEvent* event) {
+    unloadOnce();
+    event->accept();
+}

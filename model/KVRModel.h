@@ -1,0 +1,325 @@
+#pragma once
+// One loaded terrain model inside one 3D display: its points, triangles,
+// surface settings, point records, notes and labels, the vertex data made
+// from them on the display's device, the per-surface textures, and what the
+// feature, grid, borehole and highlight code adds. A display creates one per
+// model, sets `modelname`, calls BuildModel once and then render every frame.
+//
+// The model frame: x = centre.x - easting, y = northing - centre.y,
+// z = level - centre.z (see ModelFrame.h); the centre stays double.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "D3DTypes.h"
+#include "DirectXHelperRecords.h"
+#include "DrawBatches.h"
+#include "ModelBuildArgs.h"
+#include "ModelFrame.h"
+#include "ModelVertexBuffer.h"
+#include "PagedArray.h"
+#include "PointNoteTable.h"
+#include "SurfaceRecord.h"
+
+class D3DX8;
+class Direct3DDevice8;
+class Direct3DTexture8;
+class Direct3DVertexBuffer8;
+class DrawableFeature;
+class KVRBorehole;
+class KVRMesh;
+class ModelBuildProgress;
+class KVRTexture;
+namespace Errors {
+class StepRunner;
+}
+
+// The per-surface arrays that getLayerSettings fills and setLayerSettings reads.
+struct SurfaceSettings {
+    std::array<int32_t, 256> cutColours{};
+    std::array<int32_t, 256> fillColours{};
+    std::array<double, 256> dips{};
+    std::array<std::string, 256> tex;
+    std::array<std::string, 256> layerNames;
+    std::array<int16_t, 256> include{};  // -1 visible, 0 hidden
+};
+
+// A texture coordinate pair of the texture-coordinate walk.
+struct TexCoord {
+    float u = 0, v = 0;
+    friend bool operator==(const TexCoord&, const TexCoord&) = default;
+};
+
+class KVRModel {
+public:
+    KVRModel();
+    ~KVRModel();
+    KVRModel(const KVRModel&) = delete;
+    KVRModel& operator=(const KVRModel&) = delete;
+
+    // Public variables.
+    std::shared_ptr<KVRTexture> textureCache;  // made by the first build
+    bool ShowLines2D = false;
+    bool ShowLines3D = false;
+    bool ShowPointFeatures2D = false;
+    bool ShowPointFeatures3D = false;
+    bool ShowRender = false;
+    bool ShowTriangles = false;
+    bool ShowPoints = false;
+
+    // ---- Build ----
+    // Builds the model from the display's arrays. True when the vertex data
+    // is on the device and the model draws; false when a required step failed
+    // (reported under "Build Model") and the model must not be added.
+    bool BuildModel(ModelBuildArgs args);
+
+    D3DVECTOR MaximumCoord() const { return maximumCoord_; }
+    D3DVECTOR MinimumCoord() const { return minimumCoord_; }
+
+    // ---- Rendering ----
+    void render();
+
+    int16_t WireFrameType() const { return surfaces_[1].wireFrameType; }
+    void setWireFrameType(int16_t v) { surfaces_[1].wireFrameType = v; }
+    bool ShowModel() const { return ShowModel_; }
+    void setShowModel(bool v) { ShowModel_ = v; }
+    bool Visible() const { return ShowModel_; }
+    void setVisible(bool v) { ShowModel_ = v; }
+    int16_t ViewUnderside() const { return surfaces_[1].viewUnderside; }
+    void setViewUnderside(int16_t v) { surfaces_[1].viewUnderside = v; }
+    const std::string& modelname() const { return modelname_; }
+    void setModelname(std::string v) { modelname_ = std::move(v); }
+    const std::string& FileName() const { return modelname_; }
+    void setFileName(std::string v) { modelname_ = std::move(v); }
+    // Diffuse alpha of the surface materials and of the single-colour material.
+    float ModelAlpha() const { return surfaces_[1].material.Diffuse.a; }
+    void setModelAlpha(float alpha);
+    // -1 draws every untextured surface in the single colour; any other value does not.
+    int16_t useSingleColour() const { return useSingleColour_; }
+    void setUseSingleColour(int16_t v) { useSingleColour_ = v; }
+    int32_t SingleColourValue() const { return SingleColourValue_; }
+    void setSingleColourValue(int32_t colour);
+    // 1 while the model draws triangles, 0 while it draws points; setting does nothing.
+    int32_t PrimCount() const { return pointsOnly_ ? 0 : 1; }
+    void setPrimCount(int32_t) {}
+
+    // ---- Surface settings ----
+    void getLayerSettings(SurfaceSettings& settings) const;
+    void setLayerSettings(const SurfaceSettings& settings);
+    void SetCutColour(int16_t surface, int32_t col);
+    void setFilColour(int16_t surface, int32_t col);
+    void SetSurfaceVisible(int16_t surface, bool visible);
+    void setSurfaceName(int16_t surface, const std::string& newName);
+    void setSurfaceDip(int16_t surface, double newDip);
+    // Gives the surface the picture of that file name from the texture folder;
+    // `textureName` receives the full path found (empty when none). An empty
+    // name removes the texture.
+    void setTexture(D3DX8& d3dx, int16_t surface, std::string& textureName);
+
+    // ---- Grid colour, boreholes, small members ----
+    // Spacing of the grid lines; reading a spacing that is not above 0 makes it 5.
+    float GridSpacing();
+    void setGridSpacing(float spacing);
+    bool ShowGrid() const { return ShowGrid_; }
+    void setShowGrid(bool show);
+    int32_t gridColour() const { return gridColour_; }
+    void setGridColour(int32_t colour);
+    float verticalExageration() const { return verticalExageration_; }
+    void setVerticalExageration(float v) { verticalExageration_ = v; }
+    void readBoreholes(const std::string& fileName);
+    void testVerts() const {}
+    // Frees the model's arrays, buffers, textures and feature objects.
+    void KillModel();
+
+    // ---- Shading by value ----
+    // Per point 0 to pointCount: colours 0xAARRGGBB, element 0 not computed in
+    // modes 1 to 3. maxcoord and mincoord of 1E+38 and -1E+38 take the
+    // model's extent on the mode's axis in survey coordinates.
+    std::vector<int32_t> getColours(const D3DCOLORVALUE& maxcol, const D3DCOLORVALUE& mincol, double maxcoord,
+                                    double mincoord, int32_t notesCol) const;
+    // Per point 0 to pointCount: radii; a sentinel range is replaced by the
+    // model's extent in the caller's variables.
+    std::vector<float> getRadii(double& maxcoord, double& mincoord, float maxSize, float minSize,
+                                int32_t notesCol) const;
+    // A vertex buffer of vertexCount vertices (position and diffuse colour,
+    // 16 bytes) coloured by level over the model's level extent.
+    std::shared_ptr<Direct3DVertexBuffer8> shadedModel(const D3DCOLORVALUE& maxcol, const D3DCOLORVALUE& mincol);
+    void maxAndMinNoteVals(float& maxout, float& minout) const;
+    int16_t NumberOfNotesColumns() const { return noteColumnCount_; }
+    void findMaxAndMinPointCoords(double, double, double) const {}
+    void findMaxAndMinTriCoords(double, double, double) const {}
+
+    // ---- Texture-coordinate walk ----
+    // Texture coordinates (metres) per point 0 to numcoords, carried from
+    // triangle 1 over shared edges.
+    static std::vector<TexCoord> calcTexCoords(const kvr::PagedArray3<int32_t>& tri,
+                                               const kvr::PagedArray3<int32_t>& adj,
+                                               const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
+                                               const kvr::PagedArray<double>& z, int32_t numcoords,
+                                               int32_t NumTris);
+    // Visits triangle n reached from prevTri, then its unvisited neighbours,
+    // depth first, each starting from the frame carried to n; an explicit
+    // stack in place of nested calls, so a long path of triangles is safe.
+    static void walkAdj(std::vector<TexCoord>& texCoords, const kvr::PagedArray3<int32_t>& tri,
+                        const kvr::PagedArray3<int32_t>& adj, const kvr::PagedArray<double>& X,
+                        const kvr::PagedArray<double>& Y, const kvr::PagedArray<double>& z,
+                        std::vector<uint8_t>& doneTri, std::vector<uint8_t>& doneCoord, D3DVECTOR uVec,
+                        D3DVECTOR vVec, int32_t prevTri, int32_t n);
+    // Carries the frame (uVec, vVec) from prevTri over their shared edge onto
+    // triangle n and sets the coordinates of n's third point.
+    static void visitTri(const kvr::PagedArray3<int32_t>& tri, const kvr::PagedArray<double>& X,
+                         const kvr::PagedArray<double>& Y, const kvr::PagedArray<double>& z,
+                         std::vector<uint8_t>& doneCoord, std::vector<TexCoord>& texCoords, D3DVECTOR& uVec,
+                         D3DVECTOR& vVec, int32_t prevTri, int32_t n);
+    // True when triangles tri1 and tri2 share two points, returned in vert1 and vert2.
+    static bool findCommonEdge(const kvr::PagedArray3<int32_t>& Tris, int32_t tri1, int32_t tri2, int32_t& vert1,
+                               int32_t& vert2);
+    static TexCoord calcTexCoord(const TexCoord& tc1, const D3DVECTOR& v1, const D3DVECTOR& v2);
+    static float distXZ(const D3DVECTOR& v1, const D3DVECTOR& v2);
+    static float distYZ(const D3DVECTOR& v1, const D3DVECTOR& v2);
+
+    // ---- Read access for the display, the model's other parts and tests ----
+    bool built() const { return built_; }
+    bool pointsOnly() const { return pointsOnly_; }
+    const SurveyVector& centre() const { return centre_; }
+    int16_t surfaceCount() const { return surfaceCount_; }
+    const std::array<SurfaceRecord, 256>& surfaces() const { return surfaces_; }
+    const std::vector<LitVertex>& vertices() const { return vertices_; }
+    int32_t vertexCount() const { return vertexCount_; }
+    const ModelVertexBuffer& vertexBuffer() const { return vertexBuffer_; }
+    // The vertex positions made from point q, in the order they were made.
+    std::span<const int32_t> pointVertexPositions(int32_t q) const;
+    int32_t pointCount() const { return pointCount_; }
+    int32_t triangleCount() const { return triangleCount_; }
+    const kvr::PagedArray<double>& pointX() const { return pointX_; }
+    const kvr::PagedArray<double>& pointY() const { return pointY_; }
+    const kvr::PagedArray<double>& pointZ() const { return pointZ_; }
+    const kvr::PagedArray3<int32_t>& triangleVertices() const { return triangleVertices_; }
+    const kvr::PagedArray3<int32_t>& triangleNeighbours() const { return triangleNeighbours_; }
+    const kvr::PagedArray<int16_t>& triangleFlags() const { return triangleFlags_; }
+    const kvr::PagedArray<int16_t>& triangleSurfaces() const { return triangleSurfaces_; }
+    const kvr::PagedArray<std::string>& pointLabels() const { return pointLabels_; }
+    // The point records and note table of the build.
+    const kvr::PagedArray<DirectXHelper::ModelPointRecord>& pointRecords() const { return pointRecords_; }
+    const DirectXHelper::PointNoteTable& pointNotes() const { return pointNotes_; }
+    int32_t noteCount() const { return noteCount_; }
+    const std::array<std::string, 256>& textureNames() const { return textureNames_; }
+    const std::array<std::shared_ptr<Direct3DTexture8>, 256>& textures() const { return textures_; }
+    const std::shared_ptr<Direct3DDevice8>& device() const { return device_; }
+    int32_t shadingMode() const { return shadingMode_; }
+    // The shading colours (0xAARRGGBB) and radii per point of the last build; empty without shading.
+    const std::vector<int32_t>& shadingColours() const { return shadingColours_; }
+    const std::vector<float>& shadingRadii() const { return shadingRadii_; }
+    const D3DMATERIAL8& gridMaterial() const { return gridMaterial_; }
+    const D3DMATERIAL8& singleColourMaterial() const { return singleColourMaterial_; }
+    bool boreholesLoaded() const { return boreholesLoaded_; }
+    bool gridBuilt() const { return gridBuilt_; }
+
+    // ---- What the model's feature, grid and highlight code fills ----
+    std::vector<std::shared_ptr<DrawableFeature>> lineFeatures;   // drawn 1 to the count, in order
+    std::vector<std::shared_ptr<DrawableFeature>> pointFeatures;  // drawn in pointFeatureOrder
+    std::vector<int32_t> pointFeatureOrder;                       // indices into pointFeatures
+    std::vector<std::string> featureLayers;
+    std::string texturePath;
+    std::shared_ptr<KVRMesh> highlightMesh;
+    bool highlightShown = false;
+    D3DMATRIX highlightMatrix;
+    // Grid lines: strip i has gridStripLengths[i - 1] vertices; strip 1 starts
+    // at vertex 1 of the grid buffer, each later strip right after the one before.
+    void setGridLines(const std::vector<LitVertex>& gridVertices, std::vector<int32_t> stripLengths);
+
+private:
+    friend class KVRModelBuilder;
+
+    // Build steps.
+    void packRecordsAndNotes(ModelBuildArgs& args);
+    void buildTrianglePass(ModelBuildProgress& progress);
+    void buildSurfacePass(const ModelBuildArgs& args, ModelBuildProgress& progress);
+    void buildPointsOnly(const ModelBuildArgs& args);
+    void makeTriangleVertices(const SurfaceRecord& r, int32_t& p, const std::vector<D3DVECTOR>& frame);
+    void loadSurfaceTextures(const ModelBuildArgs& args);
+    void applyShading(const ModelBuildArgs& args);
+    void createVertexBuffer();
+    // The point each vertex was made from (0 for the unused tail).
+    std::vector<int32_t> vertexPoints() const;
+    void readGridSpacingFromPresentation();
+    int32_t primitivesPerCall() const;
+
+    // Render parts.
+    class VertexColourState;
+    void renderModel();
+    void setUpSurface(int j, const D3DMATERIAL8& textureMaterial, VertexColourState& colours);
+    void ensureEdgeList();
+    void drawWireBatch(uint32_t firstTriangle, uint32_t triangles);
+
+    // Shading helpers.
+    double axisExtent(int axis, bool maximum) const;
+    bool noteAt(int32_t entry, std::string& text, int32_t& point) const;
+
+    std::array<SurfaceRecord, 256> surfaces_;
+    int16_t surfaceCount_ = 0;
+    std::array<std::string, 256> textureNames_;
+    std::array<std::shared_ptr<Direct3DTexture8>, 256> textures_;
+    std::shared_ptr<Direct3DDevice8> device_;
+    std::shared_ptr<D3DX8> d3dx_;
+    bool pointsOnly_ = false;
+    bool builtWithoutTriangles_ = false;
+    bool ShowModel_ = false;
+    bool built_ = false;
+    std::string modelname_;
+    SurveyVector centre_;
+    D3DVECTOR minimumCoord_, maximumCoord_;
+    int32_t shadingMode_ = 0;
+
+    kvr::PagedArray<double> pointX_, pointY_, pointZ_;
+    int32_t pointCount_ = 0;
+    kvr::PagedArray3<int32_t> triangleVertices_, triangleNeighbours_;
+    kvr::PagedArray<int16_t> triangleFlags_, triangleSurfaces_;
+    int32_t triangleCount_ = 0;
+    kvr::PagedArray<std::string> pointLabels_;
+    kvr::PagedArray<DirectXHelper::ModelPointRecord> pointRecords_;
+    DirectXHelper::PointNoteTable pointNotes_;
+    int32_t noteCount_ = 0;
+    int16_t noteColumnCount_ = 0;
+
+    // Vertex data: `vertices_` in memory (0 to vertexCount, the last unused),
+    // the same on the device in chunks; where each point's vertices lie.
+    std::vector<LitVertex> vertices_;
+    int32_t vertexCount_ = 0;
+    ModelVertexBuffer vertexBuffer_;
+    std::vector<int32_t> pointVertexStart_;      // pointCount + 2 offsets into pointVertexPositions_
+    std::vector<int32_t> pointVertexPositions_;  // vertex positions grouped by point
+    std::vector<int32_t> pointVertexCursor_;     // while the build fills them
+
+    // Wire frame: each drawn edge once, as a line list, made at the first
+    // frame that needs it; per triangle of the buffer the number of lines
+    // before it.
+    ModelVertexBuffer edgeBuffer_;
+    std::vector<uint32_t> edgesBefore_;
+    bool edgeListMade_ = false;
+
+    // Shading by value.
+    std::vector<int32_t> shadingColours_;
+    std::vector<float> shadingRadii_;
+
+    int16_t useSingleColour_ = 0;
+    int32_t SingleColourValue_ = 0;
+    D3DMATERIAL8 singleColourMaterial_;
+
+    float GridSpacing_ = 0;
+    bool ShowGrid_ = false;
+    bool gridBuilt_ = false;
+    int32_t gridColour_ = 0;
+    D3DMATERIAL8 gridMaterial_;
+    std::shared_ptr<Direct3DVertexBuffer8> gridBuffer_;
+    std::vector<int32_t> gridStripLengths_;
+    int32_t gridStripCount_ = 0;
+    int32_t gridVertexCount_ = 0;
+    float verticalExageration_ = 0;
+
+    std::vector<std::shared_ptr<KVRBorehole>> boreholes_;
+    bool boreholesLoaded_ = false;
+};

@@ -1,0 +1,351 @@
+// KVRModel::BuildModel: the order of the build, the grouping of the triangles
+// by surface with their draw plans, the vertex data, and the upload.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "D3DX8.h"
+#include "D3DXMath.h"
+#include "Direct3DDevice8.h"
+#include "Direct3DTexture8.h"
+#include "DirectXHelper.h"
+#include "Errors.h"
+#include "Interaction.h"
+#include "KVRModel.h"
+#include "KVRTexture.h"
+#include "LIB_API.h"
+#include "Lib_Browse.h"
+#include "ModelGlobals.h"
+#include "ModelBuildProgress.h"
+#include "ModelServices.h"
+#include "ModelVertexFormats.h"
+#include "RtNumber.h"
+
+
+int32_t KVRModel::primitivesPerCall() const {
+    if (kvr::MaxPrimitivesPerCall > 0) return kvr::MaxPrimitivesPerCall;
+    const int32_t fromDevice = device_ ? kvr::primitivesPerCallFor(device_->GetDeviceCaps().MaxPrimitiveCount) : 0;
+    return std::max(1, fromDevice);
+}
+
+bool KVRModel::BuildModel(ModelBuildArgs args) {
+    Errors::StepRunner run("Build Model");
+    ModelBuildProgress progress(args.progressForm);
+
+    const bool setUp = run.step([&] {
+        shadingMode_ = args.shadingMode;
+        if (!textureCache) textureCache = std::make_shared<KVRTexture>();
+        textureCache->setDevice(args.d3ddev);
+        maximumCoord_ = D3DVECTOR{-1E+20f, -1E+20f, -1E+20f};
+        minimumCoord_ = D3DVECTOR{1E+20f, 1E+20f, 1E+20f};
+        ShowLines2D = ShowLines3D = ShowRender = ShowPointFeatures3D = true;
+        const int64_t triangles = std::max<int32_t>(args.model.NumTri, 0);
+        vertexCount_ = static_cast<int32_t>(3 * triangles);
+        centre_ = args.midCoord;
+        device_ = args.d3ddev;
+        d3dx_ = args.d3dx;
+        vertices_.assign(size_t(vertexCount_) + 1, LitVertex{});
+        surfaces_ = {};
+        pointVertexStart_.clear();
+        pointVertexPositions_.clear();
+    });
+    if (!setUp) return false;
+
+    // The loader's arrays become the model's own (taken over, not copied).
+    const bool copied = run.step([&] {
+        kvr::TriangleModelArrays& m = args.model;
+        pointCount_ = std::max<int32_t>(m.NumPts, 0);
+        triangleCount_ = std::max<int32_t>(m.NumTri, 0);
+        if (m.X.capacity() <= pointCount_ || m.Y.capacity() <= pointCount_ || m.Z.capacity() <= pointCount_)
+            kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
+        if (triangleCount_ > 0 &&
+            (m.EdTri.capacity() <= triangleCount_ || m.EdAdj.capacity() <= triangleCount_ ||
+             m.EdCon.capacity() <= triangleCount_ || m.EdLayers.capacity() <= triangleCount_))
+            kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
+        pointX_ = std::move(m.X);
+        pointY_ = std::move(m.Y);
+        pointZ_ = std::move(m.Z);
+        triangleVertices_ = std::move(m.EdTri);
+        triangleNeighbours_ = std::move(m.EdAdj);
+        triangleFlags_ = std::move(m.EdCon);
+        triangleSurfaces_ = std::move(m.EdLayers);
+        pointLabels_ = std::move(m.Labels);
+        if (pointLabels_.capacity() <= pointCount_) pointLabels_.redimPreserve(kvr::pageOf(pointCount_));
+    });
+    if (!copied) return false;
+
+    if (!run.step([&] { packRecordsAndNotes(args); })) return false;
+
+    if (!run.step([&] {
+            surfaceCount_ = 0;
+            ShowModel_ = true;
+            progress.open();
+        }))
+        return false;
+
+    if (!run.step([&] {
+            if (triangleCount_ > 0) {
+                buildTrianglePass(progress);
+                buildSurfacePass(args, progress);
+            } else {
+                buildPointsOnly(args);
+            }
+        }))
+        return false;
+
+    // Texture pictures that cannot be found or read leave their surface
+    // without a texture and report nothing.
+    if (!run.step([&] { loadSurfaceTextures(args); })) return false;
+
+    if (!run.step([&] {
+            if (shadingMode_ >= 1 && shadingMode_ <= 4) applyShading(args);
+        }))
+        return false;
+
+    if (!run.step([&] {
+            setViewUnderside(-1);
+            setShowModel(true);
+            setModelAlpha(1.0f);
+            progress.close();
+        }))
+        return false;
+
+    // Without its vertex data on the device the model draws nothing: a failure
+    // here is reported and fails the build.
+    bool uploaded = false;
+    if (!run.step([&] {
+            createVertexBuffer();
+            uploaded = true;
+        }))
+        return false;
+    if (!uploaded) return false;
+    built_ = true;
+
+    if (!run.step([&] { readGridSpacingFromPresentation(); })) return built_;
+    ShowRender = true;
+    if (!pointsOnly_ && !run.step([&] { ModelServices::loadFeatures(*this, pointLabels_); })) return built_;
+    return built_;
+}
+
+// ---- Triangle pass and surface pass ----
+
+void KVRModel::buildTrianglePass(ModelBuildProgress& progress) {
+    const int32_t n = triangleCount_;
+    int64_t badSurface = 0, badPoint = 0;
+    for (int32_t i = 1; i <= n; ++i) {
+        if (triangleFlags_[i] != 0) {
+            int s = triangleSurfaces_[i];
+            if (s == 0) s = 1;
+            const int32_t a = triangleVertices_(i, 1), b = triangleVertices_(i, 2), c = triangleVertices_(i, 3);
+            if (s < 0 || s > 255) {
+                ++badSurface;
+            } else if (a < 1 || a > pointCount_ || b < 1 || b > pointCount_ || c < 1 || c > pointCount_) {
+                ++badPoint;
+            } else {
+                SurfaceRecord& r = surfaces_[size_t(s)];
+                if (!r.used) {
+                    r.used = true;
+                    ++surfaceCount_;
+                    r.triangleCount = 0;
+                    r.firstVertices.assign(101, 0);
+                    r.secondVertices.assign(101, 0);
+                    r.thirdVertices.assign(101, 0);
+                }
+                const int32_t k = ++r.triangleCount;
+                if (size_t(k) >= r.firstVertices.size() - 1) {
+                    r.firstVertices.resize(size_t(k) + 101);
+                    r.secondVertices.resize(size_t(k) + 101);
+                    r.thirdVertices.resize(size_t(k) + 101);
+                }
+                // Drawn as (input 2, input 1, input 3), against the input's turn.
+                r.firstVertices[size_t(k)] = b;
+                r.secondVertices[size_t(k)] = a;
+                r.thirdVertices[size_t(k)] = c;
+            }
+        }
+        progress.show(i, n);
+    }
+    if (badSurface > 0 || badPoint > 0) {
+        std::string text = "Some triangles of the model were left out:";
+        if (badSurface > 0)
+            text += "\n" + std::to_string(badSurface) + " with a surface number outside 0 to 255";
+        if (badPoint > 0)
+            text += "\n" + std::to_string(badPoint) + " with a point number outside 1 to " + std::to_string(pointCount_);
+        kvr::ui::msgBox(text, kvr::ui::vbExclamation, "Build Model");
+    }
+}
+
+void KVRModel::buildSurfacePass(const ModelBuildArgs& args, ModelBuildProgress& progress) {
+    const int32_t m = primitivesPerCall();
+
+    // Each point's position in the model frame, the centre taken off in double.
+    std::vector<D3DVECTOR> frame(size_t(pointCount_) + 1);
+    for (int32_t v = 1; v <= pointCount_; ++v)
+        frame[size_t(v)] = ModelFrame::toModel(centre_, pointX_[v], pointY_[v], pointZ_[v]);
+
+    // Where each point's vertices will lie: counted first, filled in drawing order.
+    pointVertexStart_.assign(size_t(pointCount_) + 2, 0);
+    for (int s = 1; s <= 255; ++s) {
+        const SurfaceRecord& r = surfaces_[size_t(s)];
+        if (!r.used) continue;
+        for (int32_t k = 1; k <= r.triangleCount; ++k) {
+            ++pointVertexStart_[size_t(r.firstVertices[size_t(k)]) + 1];
+            ++pointVertexStart_[size_t(r.secondVertices[size_t(k)]) + 1];
+            ++pointVertexStart_[size_t(r.thirdVertices[size_t(k)]) + 1];
+        }
+    }
+    for (size_t q = 1; q < pointVertexStart_.size(); ++q) pointVertexStart_[q] += pointVertexStart_[q - 1];
+    pointVertexPositions_.assign(size_t(pointVertexStart_.back()), 0);
+    pointVertexCursor_.assign(pointVertexStart_.begin(), pointVertexStart_.end() - 1);
+
+    int32_t p = 0;
+    for (int s = 1; s <= 255; ++s) {
+        SurfaceRecord& r = surfaces_[size_t(s)];
+        r.name = args.layerNames[size_t(s)];
+        r.dip = args.layerdips[size_t(s)];
+        r.fillColour = args.LayerFillColours[size_t(s)];
+        r.cutColour = args.LayerCutColours[size_t(s)];
+        r.givenFillColour = args.LayerFillColours[size_t(s)];
+        r.visible = args.UseLayer[size_t(s)] != 0;
+        setMaterialColour(r.material, r.fillColour, 1.0f);
+        if (r.used) {
+            const BatchPlan plan = DrawBatches::planTriangles(r.triangleCount, m);
+            r.batchCount = plan.batchCount;
+            r.lastBatchSize = plan.lastBatchSize;
+            makeTriangleVertices(r, p, frame);
+        }
+        progress.show(s, 255);
+    }
+    pointVertexCursor_ = {};
+}
+
+void KVRModel::makeTriangleVertices(const SurfaceRecord& r, int32_t& p, const std::vector<D3DVECTOR>& frame) {
+    D3DVECTOR lo = minimumCoord_, hi = maximumCoord_;
+    LitVertex* out = vertices_.data();
+    for (int32_t k = 1; k <= r.triangleCount; ++k) {
+        const int32_t qa = r.firstVertices[size_t(k)], qb = r.secondVertices[size_t(k)],
+                      qc = r.thirdVertices[size_t(k)];
+        const D3DVECTOR& a = frame[size_t(qa)];
+        const D3DVECTOR& b = frame[size_t(qb)];
+        const D3DVECTOR& c = frame[size_t(qc)];
+        for (const D3DVECTOR* v : {&a, &b, &c}) {
+            lo.x = std::min(lo.x, v->x), hi.x = std::max(hi.x, v->x);
+            lo.y = std::min(lo.y, v->y), hi.y = std::max(hi.y, v->y);
+            lo.z = std::min(lo.z, v->z), hi.z = std::max(hi.z, v->z);
+        }
+        const D3DVECTOR n = DirectXHelper::calcNormal(a, b, c);
+        // The triangle's own extent in x and in z spans 0 to 1 of the picture.
+        const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+        const float minZ = std::min({a.z, b.z, c.z}), maxZ = std::max({a.z, b.z, c.z});
+        const float wx = std::fabs(minX - maxX), wz = std::fabs(minZ - maxZ);
+        const int32_t points[3] = {qa, qb, qc};
+        const D3DVECTOR* corners[3] = {&a, &b, &c};
+        for (int i = 0; i < 3; ++i) {
+            const D3DVECTOR& v = *corners[i];
+            float u = v.x - minX;
+            if (u != 0) u = std::fabs(u / wx);
+            float t = v.z - minZ;
+            if (t != 0) t = std::fabs(t / wz);
+            out[p] = LitVertex{v.x, v.y, v.z, n.x, n.y, n.z, u, t};
+            pointVertexPositions_[size_t(pointVertexCursor_[size_t(points[i])]++)] = p;
+            ++p;
+        }
+    }
+    minimumCoord_ = lo;
+    maximumCoord_ = hi;
+}
+
+// ---- Points-only model ----
+
+void KVRModel::buildPointsOnly(const ModelBuildArgs& args) {
+    pointsOnly_ = true;
+    builtWithoutTriangles_ = true;
+    surfaceCount_ = 1;
+    SurfaceRecord& r = surfaces_[1];
+    r.fillColour = args.LayerFillColours[1];
+    r.cutColour = args.LayerCutColours[1];
+    r.givenFillColour = args.LayerFillColours[1];
+    setMaterialColour(r.material, r.fillColour, 1.0f);
+    r.material.Ambient = D3DCOLORVALUE{};
+    r.visible = true;
+    r.used = true;
+
+    const int32_t n = pointCount_;
+    vertices_.assign(size_t(n) + 1, LitVertex{});
+    const BatchPlan plan = DrawBatches::planPoints(n, primitivesPerCall());
+    r.batchCount = plan.batchCount;
+    r.lastBatchSize = plan.lastBatchSize;
+    for (int32_t j = 1; j <= n; ++j) {
+        const D3DVECTOR pos = ModelFrame::toModel(centre_, pointX_[j], pointY_[j], pointZ_[j]);
+        // The normal points away from the centre; a point at the centre faces up.
+        D3DVECTOR normal = D3DXVec3Normalize(pos);
+        if (normal.x == 0 && normal.y == 0 && normal.z == 0) normal = D3DVECTOR{0, 0, 1};
+        vertices_[size_t(j) - 1] = LitVertex{pos.x, pos.y, pos.z, normal.x, normal.y, normal.z, 0, 0};
+    }
+    vertexCount_ = n;
+}
+
+// ---- Upload ----
+
+void KVRModel::createVertexBuffer() {
+    if (!device_) kvr::rt::raise(kvr::rt::InvalidCall, "The model has no device to draw on.");
+    edgeBuffer_.release();
+    edgesBefore_ = {};
+    edgeListMade_ = false;
+    const uint32_t count = uint32_t(vertexCount_);
+    if (shadingColours_.empty()) {
+        vertexBuffer_.create(*device_, count, LitVertexFVF, sizeof(LitVertex));
+        vertexBuffer_.upload(0, count, vertices_.data());
+        return;
+    }
+    vertexBuffer_.create(*device_, count, ShadedVertexFVF, sizeof(ShadedVertex));
+    const std::vector<int32_t> owner = vertexPoints();
+    std::vector<ShadedVertex> staging;
+    const uint32_t step = ModelVertexBuffer::chunkVertices();
+    for (uint32_t first = 0; first < count; first += step) {
+        const uint32_t n = std::min(step, count - first);
+        staging.resize(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            const int32_t q = owner[first + i];
+            const uint32_t colour = q > 0 && size_t(q) < shadingColours_.size() ? uint32_t(shadingColours_[size_t(q)]) : 0u;
+            staging[i] = shaded(vertices_[first + i], colour);
+        }
+        vertexBuffer_.upload(first, n, staging.data());
+    }
+}
+
+std::vector<int32_t> KVRModel::vertexPoints() const {
+    std::vector<int32_t> owner(size_t(vertexCount_), 0);
+    if (builtWithoutTriangles_) {
+        for (int32_t j = 1; j <= vertexCount_; ++j) owner[size_t(j) - 1] = j;
+        return owner;
+    }
+    size_t p = 0;
+    for (int s = 1; s <= 255; ++s) {
+        const SurfaceRecord& r = surfaces_[size_t(s)];
+        if (!r.used) continue;
+        for (int32_t k = 1; k <= r.triangleCount; ++k) {
+            owner[p++] = r.firstVertices[size_t(k)];
+            owner[p++] = r.secondVertices[size_t(k)];
+            owner[p++] = r.thirdVertices[size_t(k)];
+        }
+    }
+    return owner;
+}
+
+std::span<const int32_t> KVRModel::pointVertexPositions(int32_t q) const {
+    if (q < 0 || size_t(q) + 1 >= pointVertexStart_.size()) return {};
+    const int32_t from = pointVertexStart_[size_t(q)], to = pointVertexStart_[size_t(q) + 1];
+    return std::span<const int32_t>(pointVertexPositions_.data() + from, size_t(to - from));
+}
+
+// ---- Grid spacing from the presentation file ----
+
+void KVRModel::readGridSpacingFromPresentation() {
+    if (modelname_.size() <= 4 || !Lib_Browse::doesFileExist(modelname_)) return;
+    const std::string prs = modelname_.substr(0, modelname_.size() - 3) + "PRS";
+    if (!Lib_Browse::doesFileExist(prs)) return;
+    const std::string value = LIB_API::getIniString("grid", "size", prs, "Not Found", 1024);
+    if (value.empty() || value == "Not Found" || !kvr::rt::IsNumeric(value)) return;
+    GridSpacing_ = static_cast<float>(std::fabs(kvr::rt::Val(value)));
+}

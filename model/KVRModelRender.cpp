@@ -1,0 +1,229 @@
+// KVRModel::render: the surfaces batch by batch (shaded, wire frame, both, or
+// as points), the grid, the features, the boreholes and the highlight marker.
+//
+// The wire frame is drawn from a list of the model's edges, each edge once,
+// as lines; the fill-mode render state is still set as for a triangle wire
+// frame, so the device is left in the state the drawing would leave it in.
+#include <algorithm>
+
+#include "D3DTypes.h"
+#include "Direct3DDevice8.h"
+#include "Direct3DTexture8.h"
+#include "Direct3DVertexBuffer8.h"
+#include "FeatureDrawing.h"
+#include "KVRMesh.h"
+#include "KVRModel.h"
+#include "ModelGlobals.h"
+#include "ModelServices.h"
+#include "ModelVertexFormats.h"
+
+namespace {
+
+D3DMATERIAL8 makeTextureMaterial() {
+    D3DMATERIAL8 m;
+    m.Diffuse = D3DCOLORVALUE{1, 1, 1, 1};
+    m.Emissive = D3DCOLORVALUE{1, 1, 1, 1};
+    return m;
+}
+
+D3DMATERIAL8 makePointMaterial() {
+    D3DMATERIAL8 m;
+    m.Diffuse = D3DCOLORVALUE{0, 0, 0, 1};
+    m.Ambient = D3DCOLORVALUE{0, 0, 0, 1};
+    return m;
+}
+
+}  // namespace
+
+// While a model shaded by value draws, its surfaces take their colour from
+// their vertices; textures, the single colour and the black points and wire
+// frame take theirs from the material. Put back as found at the end.
+class KVRModel::VertexColourState {
+public:
+    VertexColourState(Direct3DDevice8& device, bool shaded) : device_(device), shaded_(shaded) {
+        if (!shaded_) return;
+        savedShader_ = device_.GetVertexShader();
+        savedDiffuse_ = device_.GetRenderState(D3DRS_DIFFUSEMATERIALSOURCE);
+        savedAmbient_ = device_.GetRenderState(D3DRS_AMBIENTMATERIALSOURCE);
+        device_.SetVertexShader(ShadedVertexFVF);
+    }
+    ~VertexColourState() {
+        if (!shaded_) return;
+        try {
+            device_.SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, savedDiffuse_);
+            device_.SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, savedAmbient_);
+            if (savedShader_ != 0) device_.SetVertexShader(savedShader_);
+        } catch (...) {
+        }
+    }
+    void useVertexColours(bool on) {
+        if (!shaded_ || current_ == int(on)) return;
+        const uint32_t source = on ? D3DMCS_COLOR1 : D3DMCS_MATERIAL;
+        device_.SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, source);
+        device_.SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, source);
+        current_ = int(on);
+    }
+
+private:
+    Direct3DDevice8& device_;
+    bool shaded_;
+    uint32_t savedShader_ = 0, savedDiffuse_ = 0, savedAmbient_ = 0;
+    int current_ = -1;
+};
+
+void KVRModel::render() {
+    if (!built_ || !ShowModel_) return;
+    try {
+        renderModel();
+    } catch (...) {
+        // A failure ends this model's drawing for the frame; the next frame tries again.
+    }
+}
+
+void KVRModel::setUpSurface(int j, const D3DMATERIAL8& textureMaterial, VertexColourState& colours) {
+    Direct3DDevice8& d = *device_;
+    if (!textureNames_[size_t(j)].empty() && textures_[size_t(j)]) {
+        d.SetTexture(0, textures_[size_t(j)]);
+        colours.useVertexColours(false);
+        d.SetMaterial(textureMaterial);
+    } else {
+        d.SetTexture(0, nullptr);
+        if (useSingleColour_ == -1) {
+            colours.useVertexColours(false);
+            d.SetMaterial(singleColourMaterial_);
+        } else {
+            colours.useVertexColours(true);
+            d.SetMaterial(surfaces_[size_t(j)].material);
+        }
+    }
+}
+
+void KVRModel::renderModel() {
+    Direct3DDevice8& d = *device_;
+    SurfaceRecord& first = surfaces_[1];
+    if (ShowRender && ShowTriangles)
+        first.wireFrameType = 2;
+    else if (ShowRender)
+        first.wireFrameType = 0;
+    else if (ShowTriangles)
+        first.wireFrameType = 1;
+
+    d.SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_MIRROR);
+    d.SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_MIRROR);
+
+    if (!builtWithoutTriangles_) pointsOnly_ = ShowPoints && !ShowRender && !ShowTriangles;
+
+    const D3DMATERIAL8 textureMaterial = makeTextureMaterial();
+    const D3DMATERIAL8 pointMaterial = makePointMaterial();
+    vertexBuffer_.unbind();
+
+    if (ShowTriangles || ShowRender || ShowPoints) {
+        VertexColourState colours(d, vertexBuffer_.fvf() == ShadedVertexFVF);
+        const int32_t m = primitivesPerCall();
+        const uint32_t cull = first.viewUnderside != 0 ? D3DCULL_NONE : D3DCULL_CCW;
+        int visited = 0;
+        uint32_t surfaceStart = 0;
+        for (int j = 1; j <= 255 && visited < surfaceCount_; ++j) {
+            const SurfaceRecord& r = surfaces_[size_t(j)];
+            const uint32_t blockStart = surfaceStart;
+            surfaceStart += 3 * uint32_t(r.used ? r.triangleCount : 0);
+            if (!r.used) continue;
+            ++visited;
+            setUpSurface(j, textureMaterial, colours);
+            vertexBuffer_.bind(d, builtWithoutTriangles_ ? 0 : blockStart);
+            uint32_t start = builtWithoutTriangles_ ? 0 : blockStart;
+            const int32_t last = r.lastBatchSize < 0 ? -r.lastBatchSize : r.lastBatchSize;
+            for (int32_t k = 1; k <= r.batchCount; ++k) {
+                // Primitives of the batch and the vertices it holds.
+                uint32_t n, held;
+                if (!pointsOnly_) {
+                    n = uint32_t(k < r.batchCount ? m : last);
+                    held = 3 * n;
+                } else if (builtWithoutTriangles_) {
+                    n = uint32_t(k < r.batchCount ? 3 * m : last);
+                    held = n;
+                } else {
+                    n = uint32_t(k < r.batchCount ? 3 * m : 3 * last);
+                    held = n;
+                }
+                setUpSurface(j, textureMaterial, colours);
+                if ((ShowTriangles || ShowRender) && r.visible) {
+                    const int16_t wire = first.wireFrameType;
+                    if (wire == 0 || wire == 1) {
+                        setUpSurface(j, textureMaterial, colours);
+                        d.SetRenderState(D3DRS_FILLMODE, wire == 1 ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
+                        d.SetRenderState(D3DRS_CULLMODE, cull);
+                        if (wire == 1 && !pointsOnly_)
+                            drawWireBatch(start / 3, n);
+                        else
+                            vertexBuffer_.draw(d, pointsOnly_ ? D3DPT_POINTLIST : D3DPT_TRIANGLELIST, start, n);
+                    } else {
+                        setUpSurface(j, textureMaterial, colours);
+                        d.SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+                        d.SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+                        d.SetRenderState(D3DRS_CULLMODE, cull);
+                        vertexBuffer_.draw(d, pointsOnly_ ? D3DPT_POINTLIST : D3DPT_TRIANGLELIST, start, n);
+                        colours.useVertexColours(false);
+                        d.SetMaterial(pointMaterial);
+                        d.SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
+                        d.SetRenderState(D3DRS_CULLMODE, cull);
+                        if (!pointsOnly_)
+                            drawWireBatch(start / 3, n);
+                        else
+                            vertexBuffer_.draw(d, D3DPT_POINTLIST, start, n);
+                    }
+                }
+                if (ShowPoints) {
+                    // Shaded by value, the points show their own colours.
+                    colours.useVertexColours(true);
+                    d.SetMaterial(vertexBuffer_.fvf() == ShadedVertexFVF ? r.material : pointMaterial);
+                    vertexBuffer_.draw(d, D3DPT_POINTLIST, start, held);
+                }
+                start += held;
+            }
+        }
+    }
+
+    if (ShowGrid_) {
+        d.SetMaterial(gridMaterial_);
+        d.SetStreamSource(0, gridBuffer_, sizeof(LitVertex));
+        uint32_t firstVertex = 1;
+        for (int32_t i = 1; i <= gridStripCount_; ++i) {
+            const int32_t length = gridStripLengths_[size_t(i) - 1];
+            if (length > 1) d.DrawPrimitive(D3DPT_LINESTRIP, firstVertex, uint32_t(length - 1));
+            firstVertex += uint32_t(std::max(length, 0));
+        }
+    }
+
+    for (const auto& line : lineFeatures) {
+        if (!line) continue;
+        if (ShowLines2D) line->render2D();
+        if (ShowLines3D) line->render3D();
+    }
+    const bool ordered = pointFeatureOrder.size() == pointFeatures.size();
+    for (size_t k = 0; k < pointFeatures.size(); ++k) {
+        const size_t index = ordered ? size_t(pointFeatureOrder[k]) : k;
+        if (index >= pointFeatures.size() || !pointFeatures[index]) continue;
+        if (ShowPointFeatures2D) pointFeatures[index]->render2D();
+        if (ShowPointFeatures3D) pointFeatures[index]->render3D();
+    }
+
+    if (boreholesLoaded_)
+        for (const auto& b : boreholes_)
+            if (b) b->render(d);
+
+    if (highlightShown && highlightMesh) highlightMesh->render(d, highlightMatrix);
+}
+
+void KVRModel::drawWireBatch(uint32_t firstTriangle, uint32_t triangles) {
+    ensureEdgeList();
+    if (edgeBuffer_.empty() || firstTriangle + triangles >= edgesBefore_.size() + 0) {
+        if (edgeBuffer_.empty()) return;
+    }
+    const uint32_t end = std::min<uint32_t>(firstTriangle + triangles, uint32_t(edgesBefore_.size() - 1));
+    const uint32_t from = edgesBefore_[std::min<size_t>(firstTriangle, edgesBefore_.size() - 1)];
+    const uint32_t lines = edgesBefore_[end] - from;
+    edgeBuffer_.unbind();
+    if (lines > 0) edgeBuffer_.draw(*device_, D3DPT_LINELIST, 2 * from, lines);
+    vertexBuffer_.unbind();
+}

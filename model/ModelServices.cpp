@@ -1,0 +1,37 @@
+#include "ModelServices.h"
+
+#include "GlobalState.h"
+#include "RtError.h"
+
+namespace ModelServices {
+
+namespace {
+FeatureLoader featureLoader;
+GridBuilder gridBuilder;
+BoreholeLoader boreholeLoader;
+const bool registered = kvr::rt::registerStateReset([] {
+    featureLoader = nullptr;
+    gridBuilder = nullptr;
+    boreholeLoader = nullptr;
+});
+}  // namespace
+
+void setFeatureLoader(FeatureLoader loader) { featureLoader = std::move(loader); }
+bool hasFeatureLoader() { return static_cast<bool>(featureLoader); }
+void loadFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels) {
+    if (featureLoader) featureLoader(model, labels);
+}
+
+void setGridBuilder(GridBuilder builder) { gridBuilder = std::move(builder); }
+bool hasGridBuilder() { return static_cast<bool>(gridBuilder); }
+void buildGrid(KVRModel& model) {
+    if (gridBuilder) gridBuilder(model);
+}
+
+void setBoreholeLoader(BoreholeLoader loader) { boreholeLoader = std::move(loader); }
+std::vector<std::shared_ptr<KVRBorehole>> loadBoreholes3D(const std::string& fileName, const SurveyVector& centre) {
+    if (!boreholeLoader) kvr::rt::raise(kvr::rt::InvalidCall, "No borehole reader is available.");
+    return boreholeLoader(fileName, centre);
+}
+
+}  // namespace ModelServices

@@ -1,0 +1,49 @@
+#pragma once
+// The model's calls into work that lives beside it and registers itself at
+// start-up: the feature loading that ends a build, the grid lines, and the
+// borehole reader with its 3D boreholes. Each is empty until registered;
+// program state resets clear them.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ModelFrame.h"
+#include "PagedArray.h"
+
+class Direct3DDevice8;
+class KVRModel;
+
+// A borehole placed in a model's frame, drawn with its layers; it restores
+// the device's material as it found it.
+class KVRBorehole {
+public:
+    virtual ~KVRBorehole() = default;
+    virtual void render(Direct3DDevice8& device) = 0;
+};
+
+namespace ModelServices {
+
+// Loads the model's feature files, runs the feature coding over the labels
+// and builds the model's line and point features (the last step of a build).
+using FeatureLoader = std::function<void(KVRModel& model, const kvr::PagedArray<std::string>& labels)>;
+void setFeatureLoader(FeatureLoader loader);
+bool hasFeatureLoader();
+void loadFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels);
+
+// Calculates the model's grid lines (gridVertices, gridStripLengths) and its
+// grid buffer, at the current GridSpacing.
+using GridBuilder = std::function<void(KVRModel& model)>;
+void setGridBuilder(GridBuilder builder);
+bool hasGridBuilder();
+void buildGrid(KVRModel& model);
+
+// Reads a borehole file and places its boreholes in the frame of a model with
+// the given centre; raises an error for a file it cannot read. With no reader
+// registered, reading raises "not available".
+using BoreholeLoader =
+    std::function<std::vector<std::shared_ptr<KVRBorehole>>(const std::string& fileName, const SurveyVector& centre)>;
+void setBoreholeLoader(BoreholeLoader loader);
+std::vector<std::shared_ptr<KVRBorehole>> loadBoreholes3D(const std::string& fileName, const SurveyVector& centre);
+
+}  // namespace ModelServices

@@ -1,0 +1,33 @@
+#pragma once
+// What a model keeps per surface number (0 to 255): whether it is used and
+// shown, its colours, dip, name and material, its draw plan, and the point
+// numbers of its triangles in drawing order.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "D3DTypes.h"
+
+struct SurfaceRecord {
+    bool used = false;     // at least one drawn triangle carries the number
+    bool visible = false;  // draw the surface
+    int16_t wireFrameType = 0;  // element 1 only: the model's WireFrameType
+    int16_t viewUnderside = 0;  // element 1 only: the model's ViewUnderside (nonzero: no culling)
+    int32_t batchCount = 0;
+    int32_t lastBatchSize = 0;  // negative for a partial last call of several
+    D3DMATERIAL8 material;      // diffuse and ambient from the fill colour, alpha from ModelAlpha
+    int32_t triangleCount = 0;
+    int32_t fillColour = 0;       // 0x00BBGGRR, the colour the material was made from
+    int32_t cutColour = 0;
+    int32_t givenFillColour = 0;  // the fill colour as last given
+    double dip = 0;
+    std::string name;
+    // Triangle k (1 to triangleCount) of the surface: its point numbers in
+    // drawing order. Element 0 is never used; the lists are made with
+    // elements 0 to 100 and grow to k + 100 when triangle k reaches their end.
+    std::vector<int32_t> firstVertices, secondVertices, thirdVertices;
+};
+
+// The material of a fill colour 0x00BBGGRR: diffuse (r, g, b, alpha), ambient
+// the same; the blue byte is the colour divided by 65536 with no mask.
+void setMaterialColour(D3DMATERIAL8& material, int32_t colour, float alpha);
