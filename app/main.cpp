@@ -1,8 +1,63 @@
-// kvr3d: starts the program with its command line.
+// kvr3d: starts the program with its command line. The arguments are joined
+// with "," into the one command-line text the start-up splits, so
+// "kvr3d QUORVEL,a.gpf,b.gpf" and "kvr3d QUORVEL a.gpf b.gpf" mean the same.
+//
+// With KVR_SCREENSHOT set to a file name, the program saves a picture of the
+// screen to that PNG file once start-up has settled (after
+// KVR_SCREENSHOT_DELAY_MS milliseconds, 2000 by default) and ends: the run
+// script uses it to show what the program drew on a machine with no display.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "CommandLine.h"
+#include "DirectXModMain.h"
 #include "QtInteraction.h"
 #include "RenderEngineMain.h"
+
+namespace {
+
+class Host : public DirectXMod::StartupHost {
+public:
+    explicit Host(RenderEngineMain& window) : window_(window) {}
+    void showMainWindow() override {
+        window_.Form_Load();
+        // Maximised at start; without a window manager the size is set here.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window_.setGeometry(screen->availableGeometry());
+        window_.showMaximized();
+        QCoreApplication::processEvents();
+    }
+    std::string file_Open(int16_t lastFileNum, const std::string& fileName) override {
+        return window_.file_Open(lastFileNum, fileName);
+    }
+
+private:
+    RenderEngineMain& window_;
+};
+
+void scheduleScreenshot(RenderEngineMain& window) {
+    const char* file = std::getenv("KVR_SCREENSHOT");
+    if (!file || !*file) return;
+    const char* delayText = std::getenv("KVR_SCREENSHOT_DELAY_MS");
+    const int delay = delayText && *delayText ? std::atoi(delayText) : 2000;
+    const QString target = QString::fromLocal8Bit(file);
+    QTimer::singleShot(delay, &window, [&window, target] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const bool saved = screen && screen->grabWindow(0).save(target, "PNG");
+        std::fprintf(saved ? stdout : stderr, saved ? "Screenshot saved to %s\n" : "Could not save %s\n",
+                     target.toLocal8Bit().constData());
+        window.close();
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -10,9 +65,14 @@ int main(int argc, char** argv) {
     kvr::ui::QtInteraction interaction;
     kvr::ui::setInteraction(&interaction);
 
-    RenderEngineMain mainWindow;
-    mainWindow.show();
-    const int rc = QApplication::exec();
+    int rc = 0;
+    {
+        RenderEngineMain mainWindow;
+        Host host(mainWindow);
+        scheduleScreenshot(mainWindow);
+        DirectXMod::Main(DirectXMod::joinArguments(argc, argv), host);
+        rc = QApplication::exec();
+    }
     kvr::ui::setInteraction(nullptr);
     return rc;
 }

@@ -1,11 +1,689 @@
 #include "RenderEngineMain.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
 
+#include "DXDisplay.h"
+#include "DXDisplayAddModel.h"
+#include "DirectXMod.h"
+#include "DirectXModMain.h"
+#include "Errors.h"
+#include "FILEOPS.h"
+#include "GLOBAL.h"
 #include "Interaction.h"
+#include "KVRModel.h"
+#include "KVR_About.h"
+#include "LIB_STRG.h"
+#include "Lib_BrowseFolders.h"
+#include "MainWindowLink.h"
+#include "ModelGlobals.h"
+#include "OrdersDlg.h"
+#include "PrivateProfile.h"
+#include "ProgramSettings.h"
+#include "ProgressDlg.h"
+#include "QtFileOpenDialog.h"
+#include "RenderSettings.h"
+#include "RenderWindow.h"
+#include "RtFormat.h"
+#include "RtNumber.h"
+
+namespace {
+
+int px(int twips) { return twips / 15; }
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string fmt3(double v) { return kvr::rt::Format(v, "0.000"); }
+
+}  // namespace
+
+// What the display layer sets and reads in this window.
+class RenderEngineMain::Link : public MainWindowLink {
+public:
+    explicit Link(RenderEngineMain* w) : w_(w) {}
+
+    void setControl(Control control, int item, bool on) override {
+        if (!w_) return;
+        QAction* a = nullptr;
+        auto pick = [&](auto& array) {
+            if (item >= 0 && size_t(item) < array.size()) a = array[size_t(item)];
+        };
+        auto button = [&](QToolBar* bar) {
+            const auto actions = bar->actions();
+            if (item >= 1 && item <= actions.size()) a = actions[item - 1];
+        };
+        switch (control) {
+        case Control::MNU_Display: pick(w_->MNU_Display); break;
+        case Control::MNU_Camera_Move: pick(w_->MNU_Camera_Move); break;
+        case Control::CamBar: button(w_->CamBar); break;
+        case Control::MNU_Camera: pick(w_->MNU_Camera); break;
+        case Control::MNU_Edit_Triangle: pick(w_->MNU_Edit_Triangle); break;
+        case Control::TriangleBar: button(w_->TriangleBar); break;
+        case Control::MNU_Tools: pick(w_->MNU_Tools); break;
+        case Control::ToolsToolBar: button(w_->ToolsToolBar); break;
+        }
+        if (!a) return;
+        a->setCheckable(true);
+        a->setChecked(on);
+    }
+
+    void setModeOption(ModeOption option, bool pressed) override {
+        if (!w_) return;
+        QRadioButton* b = nullptr;
+        int value = 0;
+        switch (option) {
+        case ModeOption::optNoneMode: b = w_->optNoneMode, value = 0; break;
+        case ModeOption::optMoveMode: b = w_->optMoveMode, value = 3; break;
+        case ModeOption::optRotateMode: b = w_->optRotateMode, value = 2; break;
+        case ModeOption::optZoomArea: b = w_->optZoomArea, value = 4; break;
+        case ModeOption::optZoomMode: b = w_->optZoomMode, value = 5; break;
+        }
+        b->setAutoExclusive(false);
+        b->setChecked(pressed);
+        b->setAutoExclusive(true);
+        // Setting an option button on raises its click.
+        if (pressed) w_->modeOptionClicked(value);
+    }
+
+    void setSectionStripHeight(int twips) override {
+        if (w_) w_->SectionPic->setFixedHeight(px(twips));
+    }
+    int sectionStripHeight() const override { return w_ ? w_->SectionPic->height() * 15 : 0; }
+
+    void enableCameraBoxes() override {
+        if (!w_) return;
+        for (QLineEdit* b : w_->CamBox) b->setEnabled(true);
+        for (QLineEdit* b : w_->ViewBox) b->setEnabled(true);
+    }
+
+    void setStatusMessage() override {
+        if (w_) w_->setStatusMessage();
+    }
+    void clearModelList() override {
+        if (w_) w_->ModelList->clear();
+    }
+    void clearPropertyGrid() override {
+        if (w_) w_->fpProp->clearContents();
+    }
+    void populateModelList() override {
+        if (w_) w_->populateModelList();
+    }
+
+    void setPositionBox(Box box, int index, const std::string& text) override {
+        if (!w_ || index < 0) return;
+        QLineEdit* b = nullptr;
+        if (box == Box::CamBox && index < 3) b = w_->CamBox[size_t(index)];
+        if (box == Box::ViewBox && index < 3) b = w_->ViewBox[size_t(index)];
+        if (box == Box::RotationBox && index < 4) b = w_->RotationBox[size_t(index)];
+        if (b) b->setText(q(text));
+    }
+
+    void setStatusPanel(int panel, const std::string& text, bool refresh) override {
+        if (!w_ || panel < 1 || panel > 2) return;
+        w_->StatusBar1[size_t(panel)]->setText(q(text));
+        if (refresh) w_->StatusBar1[size_t(panel)]->repaint();
+    }
+
+private:
+    QPointer<RenderEngineMain> w_;
+};
+
+// The bar between the display area and the side panel: dragging it and
+// letting go drops it on the window, which sizes the side panel.
+class RenderEngineMain::Splitter : public QFrame {
+public:
+    explicit Splitter(RenderEngineMain* owner) : QFrame(owner), owner_(owner) {
+        setCursor(Qt::SizeHorCursor);
+        setFixedWidth(px(90));
+        setFrameShape(QFrame::VLine);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const QPoint atWindow = mapTo(owner_, event->position().toPoint());
+        owner_->DragDrop("Picture1", atWindow.x());
+    }
+
+private:
+    RenderEngineMain* owner_;
+};
 
 RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
+    setObjectName("RenderEngineMain");
     setWindowTitle(QString::fromUtf8(kvr::ui::ProgramTitle));
-    setCentralWidget(mdi_);
-    resize(1024, 768);
+    mdi_->setBackground(palette().brush(QPalette::Dark));
+
+    auto* centre = new QWidget(this);
+    auto* row = new QHBoxLayout(centre);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->addWidget(mdi_, 1);
+    SectionPic = new QFrame(centre);
+    SectionPic->setObjectName("SectionPic");
+    SectionPic->setFixedHeight(0);
+    SectionPic->setAutoFillBackground(true);
+    column->addWidget(SectionPic);
+    row->addLayout(column, 1);
+    Picture1 = new Splitter(this);
+    row->addWidget(Picture1);
+    SidePic = new QFrame(centre);
+    SidePic->setFixedWidth(px(3195));
+    row->addWidget(SidePic);
+    setCentralWidget(centre);
+
+    buildMenus();
+    buildToolBars();
+    buildSidePanel();
+    for (int i = 1; i <= 2; ++i) {
+        StatusBar1[size_t(i)] = new QLabel(this);
+        statusBar()->addWidget(StatusBar1[size_t(i)], i == 1 ? 1 : 0);
+    }
+    resize(px(12135), px(8730));
+
+    link_ = std::make_shared<Link>(this);
+    DirectXMod::setMainWindow(link_);
+    DirectXMod::setWindowFactory(RenderWindow::factoryFor(mdi_));
+    kvr::registerQtFileDialogs(this);
+    DirectXMod::setColumnOrderQuestionMaker([this] { return std::make_unique<OrdersDlg>(this); });
+}
+
+RenderEngineMain::~RenderEngineMain() {
+    if (!unloaded_) unloadSteps();
+    DirectXMod::setMainWindow(nullptr);
+    DirectXMod::setWindowFactory(nullptr);
+    kvr::setFileOpenDialogMaker(nullptr);
+    kvr::setFileExistsQuestionMaker(nullptr);
+    DirectXMod::setColumnOrderQuestionMaker(nullptr);
+}
+
+ProgressDlg& RenderEngineMain::progressDlg() {
+    if (!progress_) progress_ = std::make_unique<ProgressDlg>(this);
+    return *progress_;
+}
+
+void RenderEngineMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto item = [](QMenu* menu, const char* caption, auto&& onClick) {
+        QAction* a = menu->addAction(caption);
+        QObject::connect(a, &QAction::triggered, menu, onClick);
+        return a;
+    };
+
+    MNU_Main[0] = bar->addMenu("&File");
+    QMenu* file = MNU_Main[0];
+    MNU_File[0] = item(file, "&New", [this] { MNU_File_Click(0); });
+    MNU_File[0]->setShortcut(QKeySequence("Ctrl+N"));
+    MNU_File[1] = item(file, "&Open", [this] { MNU_File_Click(1); });
+    MNU_File[1]->setShortcut(QKeySequence("Ctrl+O"));
+    QMenu* import = file->addMenu("&Import");
+    MNU_File[2] = import->menuAction();
+    const char* kinds[5] = {"", "DXF", "RAW Triangles", "Point Cloud", "LandXML TIN"};
+    for (int i = 1; i <= 4; ++i) MNU_Import[size_t(i)] = item(import, kinds[i], [this, i] { MNU_Import_Click(i); });
+    MNU_File[3] = item(file, "&Remove", [this] { MNU_File_Click(3); });
+    MNU_File[4] = file->addSeparator();
+    MNU_File[5] = item(file, "Save", [this] { MNU_File_Click(5); });
+    MNU_File[6] = item(file, "Save As", [this] { MNU_File_Click(6); });
+    MNU_File[7] = file->addSeparator();
+    MNU_File[8] = item(file, "Exit", [this] { MNU_File_Click(8); });
+    MNU_File[9] = file->addSeparator();
+    MNU_Load_Boreholes = file->addAction("Load Boreholes");
+    MNU_Load_Boreholes->setEnabled(false);
+    file->addSeparator();
+    for (int i = 1; i <= 4; ++i) {
+        MNU_LastFile[size_t(i)] =
+            item(file, ("Last File " + std::to_string(i)).c_str(), [this, i] { MNU_LastFile_Click(i); });
+        MNU_LastFile[size_t(i)]->setVisible(false);
+    }
+
+    MNU_Main[1] = bar->addMenu("&Edit");
+    MNU_Edit[1] = MNU_Main[1]->addAction("Undo");
+    MNU_Edit[2] = MNU_Main[1]->addAction("Redo");
+    MNU_Edit[3] = MNU_Main[1]->addSeparator();
+    for (int i = 1; i <= 3; ++i) MNU_Edit[size_t(i)]->setVisible(false);
+    QMenu* triangles = MNU_Main[1]->addMenu("Triangles");
+    MNU_Edit[0] = triangles->menuAction();
+    MNU_Edit_Triangle[1] = triangles->addAction("Change Surface By Line");
+    MNU_Edit_Triangle[1]->setVisible(false);
+    MNU_Edit_Triangle[1]->setEnabled(false);
+    MNU_Edit_Triangle[2] = triangles->addAction("Change Surface");
+    MNU_Edit_Boreholes = MNU_Main[1]->addAction("Boreholes");
+
+    MNU_Main[2] = bar->addMenu("&Display");
+    const char* display[8] = {"", "", "3D Orbit", "Pan", "Zoom Window", "Zoom Realtime", "Reset View", "Track"};
+    for (int i = 2; i <= 7; ++i) MNU_Display[size_t(i)] = MNU_Main[2]->addAction(display[i]);
+    MNU_Camera_Move[1] = MNU_Main[2]->addAction("Fly About");
+    MNU_Camera_Move[2] = MNU_Main[2]->addAction("Walk About");
+    QMenu* setViews = MNU_Main[2]->addMenu("Set Views");
+    MNU_Camera_Move[3] = setViews->menuAction();
+    const char* views[5] = {"", "NE Isometric", "SE Isometric", "SW Isometric", "NW Isometric"};
+    for (int i = 1; i <= 4; ++i) MNU_SetView[size_t(i)] = setViews->addAction(views[i]);
+
+    MNU_Main[3] = bar->addMenu("&Settings");
+    MNU_SETTINGS[0] = MNU_Main[3]->addAction("Environment");
+    MNU_SETTINGS[1] = MNU_Main[3]->addAction("Selected Model");
+    MNU_SETTINGS[1]->setVisible(false);
+    MNU_SETTINGS[2] = MNU_Main[3]->addAction("Surface");
+    MNU_Texture = MNU_Main[3]->addAction("Texture Path");
+    MNU_Features_Editor = MNU_Main[3]->addAction("Features Editor");
+
+    MNU_Main[4] = bar->addMenu("&Tools");
+    MNU_Tools[1] = MNU_Main[4]->addAction("&Drive Through");
+    MNU_Tools[2] = MNU_Main[4]->addAction("&View Cross Section");
+    MNU_Tools_Shading = MNU_Main[4]->addAction("&Shading");
+
+    MNU_Main[5] = bar->addMenu("Camera");
+    MNU_Main[5]->menuAction()->setVisible(false);
+    MNU_Camera[1] = MNU_Main[5]->addAction("Set Camera Position");
+    MNU_Camera[2] = MNU_Main[5]->addAction("Set Centre Of View");
+    QMenu* cameraViews = MNU_Main[5]->addMenu("Set Views");
+    MNU_Camera[3] = cameraViews->menuAction();
+    const char* cviews[5] = {"", "NW Isometric", "SW Isometric", "NE Isometric", "SE Isometric"};
+    for (int i = 1; i <= 4; ++i) MNU_Camera_Views[size_t(i)] = cameraViews->addAction(cviews[i]);
+
+    MNU_Main[6] = bar->addMenu("&Calc");
+    MNU_Calc[1] = MNU_Main[6]->addAction("&Point to Point");
+
+    MNU_About = bar->addMenu("&Help");
+    MNU_Help_About = item(MNU_About, "&About", [this] { MNU_Help_About_Click(); });
+
+    MNU_Debug = bar->addMenu("De&bug");
+    MNU_Debug_Items[0] = MNU_Debug->addAction("&Transparency Colour");
+}
+
+void RenderEngineMain::buildToolBars() {
+    TriangleBar = addToolBar("TriangleBar");
+    TriangleBar->addAction("Change Surface By Line")->setVisible(false);
+    QAction* change = TriangleBar->addAction("Change Surface");
+    change->setToolTip("Change Surface");
+    Toolbar2 = addToolBar("Toolbar2");
+    Toolbar2->addAction("Environment settings");
+    Toolbar2->addAction("Selected model settings");
+    Toolbar2->addAction("Selected model surface settings");
+    Toolbar1 = addToolBar("Toolbar1");
+    QAction* open = Toolbar1->addAction("Open model");
+    connect(open, &QAction::triggered, this, [this] { MNU_File_Click(1); });
+    QAction* remove = Toolbar1->addAction("Remove model");
+    connect(remove, &QAction::triggered, this, [this] { MNU_File_Click(3); });
+    ToolsToolBar = addToolBar("ToolsToolBar");
+    ToolsToolBar->addAction("Drive Through");
+    ToolsToolBar->addAction("Cross Sections");
+    CamBar = new QToolBar("CamBar", this);
+    for (const char* caption : {"Fly around model", "Walk around model", "North east isometric view",
+                                "South east isometric view", "South west isometric view",
+                                "North west isometric view"})
+        CamBar->addAction(caption);
+    CamBar->setVisible(false);
+}
+
+void RenderEngineMain::buildSidePanel() {
+    auto* layout = new QVBoxLayout(SidePic);
+    layout->setContentsMargins(4, 4, 4, 4);
+    ModelList = new QComboBox(SidePic);
+    ModelList->setObjectName("ModelList");
+    layout->addWidget(ModelList);
+    connect(ModelList, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) ModelList_Click();
+    });
+    fpProp = new QTableWidget(SidePic);
+    fpProp->setObjectName("fpProp");
+    layout->addWidget(fpProp, 1);
+
+    MoveControl = new QFrame(SidePic);
+    auto* modes = new QVBoxLayout(MoveControl);
+    auto option = [&](const char* caption, int value) {
+        auto* b = new QRadioButton(caption, MoveControl);
+        modes->addWidget(b);
+        connect(b, &QRadioButton::clicked, this, [this, value] { modeOptionClicked(value); });
+        return b;
+    };
+    optNoneMode = option("None", 0);
+    optRotateMode = option("Rotate", 2);
+    optMoveMode = option("Pan", 3);
+    optZoomArea = option("Zoom Window", 4);
+    optZoomMode = option("Zoom", 5);
+    layout->addWidget(MoveControl);
+
+    PositionFrame = new QFrame(SidePic);
+    auto* position = new QVBoxLayout(PositionFrame);
+    VectorPic = new QFrame(PositionFrame);
+    VectorPic->setFixedHeight(px(1500));
+    position->addWidget(VectorPic);
+    auto group = [&](const char* caption, QWidget*& frame, auto& boxes, const std::vector<const char*>& labels) {
+        auto* box = new QGroupBox(caption, PositionFrame);
+        frame = box;
+        auto* grid = new QVBoxLayout(box);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            auto* line = new QHBoxLayout;
+            line->addWidget(new QLabel(labels[i], box));
+            boxes[i] = new QLineEdit(box);
+            line->addWidget(boxes[i]);
+            grid->addLayout(line);
+        }
+        position->addWidget(box);
+    };
+    group("Camera Position", Frame1, CamBox, {"East", "North", "Level"});
+    group("Centre Of View", Frame2, ViewBox, {"East", "North", "Level"});
+    group("Rotation Point", Frame3, RotationBox, {"East", "North", "Level", "Radius"});
+    layout->addWidget(PositionFrame);
+}
+
+void RenderEngineMain::Form_Load() {
+    kvr::TransparencyColour = -1;
+    MNU_Tools_Shading->setVisible(false);
+    MNU_Debug->menuAction()->setVisible(false);
+    DirectXMod::HoverPickMode = InteractionMode{2, 2};
+    SwitchViewSpace(0);
+    GLOBAL::initGlobals();
+    SectionPic->setFixedHeight(0);
+    // The surface defaults are the fixed ones with "kvr.ini" [DTM_VOLUMES] over them.
+    DirectXMod::loadRenderSettings();
+    showRecentFiles();
+    texturePath = Lib_Browse::getTexturePath(true);
+}
+
+void RenderEngineMain::showRecentFiles() {
+    for (size_t k = 1; k <= 4; ++k) {
+        const std::string& file = kvr::LastFiles[k];
+        if (!file.empty()) MNU_LastFile[k]->setText(q(file));
+        MNU_LastFile[k]->setVisible(!file.empty());
+    }
+}
+
+void RenderEngineMain::modeOptionClicked(int value) {
+    // A click that arrives while one is being handled (a button set by the
+    // mode change itself) is ignored.
+    if (modeClickBusy_) return;
+    modeClickBusy_ = true;
+    InteractionMode mode{1, static_cast<int16_t>(value)};
+    DirectXMod::setInteractionMode(mode);
+    modeClickBusy_ = false;
+}
+
+void RenderEngineMain::MNU_File_Click(int index) {
+    {
+        kvr::ui::HourglassCursor busy;
+        switch (index) {
+        case 0:
+            if (layoutPropertyGrid) layoutPropertyGrid();
+            fpProp->clearContents();
+            fpProp->viewport()->update();
+            if (DirectXMod::createDisplay()) {
+                optNoneMode->setChecked(true);
+                modeOptionClicked(0);
+            }
+            break;
+        case 1:
+            file_Open(0, "");
+            refreshPositionBoxes();
+            break;
+        case 3:
+            if (file_Remove) file_Remove();
+            break;
+        case 5:
+            if (file_Save) file_Save();
+            break;
+        case 6:
+            if (file_SaveAs) file_SaveAs();
+            break;
+        case 8:
+            // Exit closes the window the orderly way, as its close box does.
+            close();
+            break;
+        default: break;
+        }
+    }
+    MNU_Load_Boreholes->setEnabled(DirectXMod::DisplayCount > 0);
+}
+
+std::string RenderEngineMain::file_Open(int16_t LastFileNum, const std::string& filetoOpen) {
+    kvr::ui::HourglassCursor busy;
+    if (DirectXMod::DisplayCount <= 0) MNU_File_Click(0);
+    DXDisplay* display = DirectXMod::currentDisplay();
+    if (!display) return {};
+    const int before = display->numModels();
+    AddModelArgs args;
+    args.import = "gpf";
+    args.LastFileNum = LastFileNum;
+    args.progressForm = &progressDlg();
+    args.progressSteps = &progressDlg().steps();
+    args.filetoOpen = filetoOpen;
+    args.maxSize = 1;
+    args.minSize = 0;
+    Errors::StepRunner run("Open Model");
+    if (!run.step([&] { DXDisplayModels::AddModel(*display, args); })) progressDlg().unload();
+    display = DirectXMod::currentDisplay();
+    if (!display || display->numModels() <= before) return {};
+    const int count = display->numModels();
+    const std::string result = display->ModelDetails(count)->modelname();
+    showRecentFiles();
+    DirectXMod::CurrentModel = count;
+    populateModelList();
+    return result;
+}
+
+std::string RenderEngineMain::importModel(int16_t index) {
+    DXDisplay* display = DirectXMod::currentDisplay();
+    if (!display) return {};
+    const int before = display->numModels();
+    std::string result;
+    {
+        kvr::ui::HourglassCursor busy;
+        AddModelArgs args;
+        const char* kinds[5] = {"", "dxf", "rep", "point cloud", "landxml"};
+        args.import = index >= 1 && index <= 4 ? kinds[index] : "gpf";
+        if (index == 1) {
+            args.progressForm = &progressDlg();
+            args.progressSteps = &progressDlg().steps();
+        }
+        args.maxSize = 1;
+        Errors::StepRunner run("File Import");
+        if (!run.step([&] { DXDisplayModels::AddModel(*display, args); })) progressDlg().unload();
+        display = DirectXMod::currentDisplay();
+        if (display && display->numModels() > before) {
+            const int count = display->numModels();
+            result = display->ModelDetails(count)->modelname();
+            // The list follows the display: the new model is listed and selected.
+            DirectXMod::CurrentModel = count;
+            populateModelList();
+        } else if (!args.filetoOpen.empty()) {
+            kvr::ui::msgBox(std::string("The selected file does not contain information supported by KVR 3D Modeling") +
+                                LIB_STRG::LineBreak + "No file was loaded.",
+                            kvr::ui::vbOKOnly | kvr::ui::vbExclamation, "File Import");
+        }
+    }
+    return result;
+}
+
+void RenderEngineMain::MNU_Import_Click(int index) {
+    if (DirectXMod::DisplayCount <= 0) MNU_File_Click(0);
+    importModel(static_cast<int16_t>(index));
+    refreshPositionBoxes();
+}
+
+void RenderEngineMain::MNU_LastFile_Click(int index) { file_Open(static_cast<int16_t>(index), ""); }
+
+void RenderEngineMain::MNU_Help_About_Click() {
+    KVR_About about(this);
+    about.Label1->setText(windowTitle());
+    about.setWindowTitle(windowTitle());
+    about_ = &about;
+    about.exec();
+    about_ = nullptr;
+}
+
+void RenderEngineMain::refreshPositionBoxes() {
+    DXDisplay* d = DirectXMod::currentDisplay();
+    if (!d) return;
+    const D3DVECTOR centre = d->CentreOfRotation();
+    RotationBox[0]->setText(q(fmt3(centre.x)));
+    RotationBox[1]->setText(q(fmt3(centre.y)));
+    RotationBox[2]->setText(q(fmt3(centre.z)));
+    RotationBox[3]->setText(q(fmt3(d->RotationRadius())));
+    const D3DVECTOR cam = d->LogicalCameraPos();
+    const D3DVECTOR dir = d->LogicalCameraDir();
+    const float c[3] = {cam.x, cam.y, cam.z}, v[3] = {dir.x, dir.y, dir.z};
+    for (size_t i = 0; i < 3; ++i) {
+        CamBox[i]->setText(q(fmt3(c[i])));
+        ViewBox[i]->setText(q(fmt3(v[i])));
+    }
+}
+
+void RenderEngineMain::setStatusMessage() {
+    StatusBar1[1]->clear();
+    StatusBar1[1]->repaint();
+    if (DirectXMod::DisplayCount <= 0) return;
+    DXDisplay* d = DirectXMod::currentDisplay();
+    const InteractionMode m = DirectXMod::CurrentMode;
+    const char* text = nullptr;
+    if (m.kind == 1 && d) {
+        if (d->view() == 0) {
+            switch (m.value) {
+            case 1: text = "Left click on the model to set centre of rotation."; break;
+            case 2: text = "Hold left mouse down and drag to rotate model."; break;
+            case 3: text = "Hold left mouse down and drag pan model"; break;
+            case 4:
+                text = "Click once to denote the start and a second time to denote the end of the region you wish "
+                       "to zoom to";
+                break;
+            case 5: text = "Hold left mouse down and drag upwards to zoom in or downwards to zoom out"; break;
+            default: break;
+            }
+        } else if (d->view() == 1 && (m.value == 1 || m.value == 2)) {
+            text = "Up/down arrows move forward and back, left/right rotate, Page up/down adjust altitude, "
+                   "Home/End rotate vertically.";
+        }
+    } else if (m.kind == 2 && m.value == 2 && d) {
+        text = d->GotSectionPt2 ? "Click and drag to move ends of section"
+                                : "Click once to denote start of section and a second time to denote end of section.";
+    } else if (m.kind == 4 && m.value == 2) {
+        text = "Click on highlighted triangle to change the surface to the one selected in the surface list.";
+    }
+    if (text) StatusBar1[1]->setText(text);
+}
+
+void RenderEngineMain::SwitchViewSpace(int newView) {
+    if (newView != 1) {
+        DirectXMod::CameraSpaceMode = DirectXMod::CurrentMode;
+        DirectXMod::setInteractionMode(DirectXMod::ModelSpaceMode);
+        for (int i = 2; i <= 6; ++i) MNU_Display[size_t(i)]->setVisible(true);
+        for (int i = 1; i <= 3; ++i) MNU_Camera_Move[size_t(i)]->setVisible(false);
+        Frame1->setVisible(false);
+        Frame2->setVisible(false);
+        Frame3->setVisible(true);
+        VectorPic->setVisible(true);
+    } else {
+        DirectXMod::ModelSpaceMode = DirectXMod::CurrentMode;
+        DirectXMod::setInteractionMode(DirectXMod::CameraSpaceMode);
+        Frame1->setVisible(true);
+        Frame2->setVisible(true);
+        Frame3->setVisible(false);
+        for (int i = 1; i <= 3; ++i) MNU_Camera_Move[size_t(i)]->setVisible(true);
+        for (int i = 2; i <= 6; ++i) MNU_Display[size_t(i)]->setVisible(false);
+        // The camera bar takes the first band in place of the triangle bar.
+        insertToolBar(TriangleBar, CamBar);
+        CamBar->setVisible(true);
+        VectorPic->setVisible(false);
+        if (DirectXMod::DisplayCount > 0) {
+            if (DXDisplay* d = DirectXMod::currentDisplay()) {
+                const D3DVECTOR cam = d->RelativeCameraPoistion();
+                const D3DVECTOR dir = d->RelativeCameraDir();
+                const float c[3] = {cam.x, cam.y, cam.z}, v[3] = {dir.x, dir.y, dir.z};
+                for (size_t i = 0; i < 3; ++i) {
+                    CamBox[i]->setText(q(fmt3(double(c[i]))));
+                    ViewBox[i]->setText(q(fmt3(double(v[i]))));
+                }
+            }
+        }
+    }
+}
+
+void RenderEngineMain::populateModelList() {
+    const QSignalBlocker quiet(ModelList);
+    ModelList->clear();
+    DXDisplay* d = DirectXMod::CurrentDisplay > 0 ? DirectXMod::currentDisplay() : nullptr;
+    if (!d) return;
+    // Each model by its file name, as the list shows it whichever way it was filled.
+    for (int i = 1; i <= d->numModels(); ++i)
+        ModelList->addItem(q(FILEOPS::getFileNameOnly(d->ModelDetails(i)->modelname())));
+    if (d->numModels() < 1) return;
+    if (DirectXMod::CurrentModel >= 1 && DirectXMod::CurrentModel <= d->numModels()) {
+        ModelList->setCurrentIndex(DirectXMod::CurrentModel - 1);
+        ModelList_Click();
+    } else {
+        ModelList->setCurrentIndex(-1);
+    }
+}
+
+void RenderEngineMain::ModelList_Click() {
+    DirectXMod::CurrentModel = ModelList->currentIndex() + 1;
+    if (fillPropertyGrid) fillPropertyGrid(DirectXMod::CurrentDisplay, DirectXMod::CurrentModel);
+}
+
+void RenderEngineMain::parseModelKey(const std::string& key, int16_t& displayNumber, int16_t& modelNumber) {
+    if (key.size() < 8) return;
+    const std::string afterDisplay = key.substr(7);
+    if (kvr::rt::IsNumeric(afterDisplay)) displayNumber = kvr::rt::CInt(kvr::rt::Val(afterDisplay));
+    std::string upper = key;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const size_t at = upper.find("MODEL");
+    if (at == std::string::npos) return;
+    const std::string rest = key.substr(at + 5);
+    if (!rest.empty() && kvr::rt::IsNumeric(rest)) modelNumber = kvr::rt::CInt(kvr::rt::Val(rest));
+}
+
+void RenderEngineMain::saveRenderSettings() {
+    using kvr::ini::WritePrivateProfileString;
+    const std::string file = kvr::ProgramFolder + "render.ini";
+    WritePrivateProfileString("Displays", "screen colour", std::to_string(DirectXMod::ScreenColour), file);
+    WritePrivateProfileString("Files", "last path", kvr::LastPath, file);
+    for (size_t k = 1; k <= 4; ++k)
+        WritePrivateProfileString("Files", "File" + std::to_string(k), kvr::LastFiles[k], file);
+}
+
+void RenderEngineMain::DragDrop(const std::string& controlName, int x) {
+    if (controlName != "Picture1") return;
+    const int width = this->width() - x - Picture1->width();
+    SidePic->setFixedWidth(std::max(0, width));
+}
+
+void RenderEngineMain::unloadSteps() {
+    unloaded_ = true;
+    // The texture folder, then every display, then the display settings.
+    if (!kvr::ProgramFolder.empty())
+        kvr::ini::WritePrivateProfileString("TexturePath", "TexturePath", texturePath,
+                                            kvr::ProgramFolder + "render.ini");
+    while (DirectXMod::DisplayCount > 0) DirectXMod::deleteDisplay(DirectXMod::DisplayCount);
+    if (!kvr::ProgramFolder.empty()) saveRenderSettings();
+    // From here on nothing may stop the close.
+    try {
+        for (QMdiSubWindow* sub : mdi_->subWindowList()) sub->close();
+        if (progress_) progress_->unload();
+    } catch (...) {
+    }
+}
+
+void RenderEngineMain::closeEvent(QCloseEvent* event) {
+    if (!unloaded_) unloadSteps();
+    event->accept();
+}
+
+void RenderEngineMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        MNU_Load_Boreholes->setEnabled(DirectXMod::DisplayCount > 0);
+    QMainWindow::changeEvent(event);
 }

@@ -1,17 +1,150 @@
 #pragma once
-// The program's main window: a multiple-document window whose children are the
-// 3D displays.
+// The program's main window: a multiple-document window whose children are
+// the 3D displays, with the menus, the tool bars, the side panel (model list,
+// property grid, navigation panel, position boxes), the section strip and the
+// status bar. Its load reads the display settings; its File menu makes
+// displays and opens, imports and removes models; its close removes every
+// display and writes "render.ini".
 #include <QMainWindow>
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
 class QMdiArea;
+class QMenu;
+class QRadioButton;
+class QTableWidget;
+class QToolBar;
+class ProgressDlg;
+class KVR_About;
 
 class RenderEngineMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit RenderEngineMain(QWidget* parent = nullptr);
+    ~RenderEngineMain() override;
 
     QMdiArea* mdiArea() const { return mdi_; }
 
+    // The window's load: runs once, before it is first shown.
+    void Form_Load();
+
+    // Opens a model into the current display (File > New first when there is
+    // none): the recent file of that number, else the named file, else the
+    // user's choice. The model's full name, or empty text when none was added.
+    std::string file_Open(int16_t LastFileNum, const std::string& filetoOpen);
+
+    // Menu commands by their item numbers.
+    void MNU_File_Click(int index);
+    void MNU_Import_Click(int index);
+    void MNU_LastFile_Click(int index);
+    void MNU_Help_About_Click();
+
+    // Status line, view space and model list.
+    void setStatusMessage();
+    void SwitchViewSpace(int newView);
+    void populateModelList();
+    void ModelList_Click();
+    static void parseModelKey(const std::string& key, int16_t& displayNumber, int16_t& modelNumber);
+
+    // Writes sections "Displays" and "Files" of "render.ini" in the support folder.
+    void saveRenderSettings();
+    // A control dropped on the window at x (pixels): the splitter sizes the side panel.
+    void DragDrop(const std::string& controlName, int x);
+
+    ProgressDlg& progressDlg();
+    // The About box while it is shown (tests close it).
+    KVR_About* aboutBox() const { return about_; }
+
+    // The parts of the window other commands fill: the property grid's
+    // layout and filling (display number, model number).
+    std::function<void()> layoutPropertyGrid;
+    std::function<void(int, int)> fillPropertyGrid;
+    // The File commands that save and remove models (Save, Save As, Remove).
+    std::function<void()> file_Save, file_SaveAs, file_Remove;
+
+    // Controls, by the names other commands use.
+    std::array<QMenu*, 7> MNU_Main{};
+    std::array<QAction*, 10> MNU_File{};
+    std::array<QAction*, 5> MNU_Import{};
+    std::array<QAction*, 5> MNU_LastFile{};
+    QAction* MNU_Load_Boreholes = nullptr;
+    std::array<QAction*, 4> MNU_Edit{};
+    std::array<QAction*, 3> MNU_Edit_Triangle{};
+    QAction* MNU_Edit_Boreholes = nullptr;
+    std::array<QAction*, 8> MNU_Display{};
+    std::array<QAction*, 4> MNU_Camera_Move{};
+    std::array<QAction*, 5> MNU_SetView{};
+    std::array<QAction*, 3> MNU_SETTINGS{};
+    QAction* MNU_Texture = nullptr;
+    QAction* MNU_Features_Editor = nullptr;
+    std::array<QAction*, 3> MNU_Tools{};
+    QAction* MNU_Tools_Shading = nullptr;
+    std::array<QAction*, 4> MNU_Camera{};
+    std::array<QAction*, 5> MNU_Camera_Views{};
+    std::array<QAction*, 2> MNU_Calc{};
+    QMenu* MNU_About = nullptr;
+    QAction* MNU_Help_About = nullptr;
+    QMenu* MNU_Debug = nullptr;
+    std::array<QAction*, 1> MNU_Debug_Items{};
+
+    QToolBar* TriangleBar = nullptr;
+    QToolBar* Toolbar2 = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QToolBar* ToolsToolBar = nullptr;
+    QToolBar* CamBar = nullptr;
+
+    QFrame* Picture1 = nullptr;  // the splitter
+    QFrame* SidePic = nullptr;
+    QComboBox* ModelList = nullptr;
+    QTableWidget* fpProp = nullptr;
+    QFrame* MoveControl = nullptr;
+    QRadioButton* optNoneMode = nullptr;
+    QRadioButton* optMoveMode = nullptr;
+    QRadioButton* optRotateMode = nullptr;
+    QRadioButton* optZoomArea = nullptr;
+    QRadioButton* optZoomMode = nullptr;
+    QFrame* PositionFrame = nullptr;
+    QWidget* Frame1 = nullptr;  // "Camera Position"
+    QWidget* Frame2 = nullptr;  // "Centre Of View"
+    QWidget* Frame3 = nullptr;  // "Rotation Point"
+    QFrame* VectorPic = nullptr;
+    std::array<QLineEdit*, 3> CamBox{};
+    std::array<QLineEdit*, 3> ViewBox{};
+    std::array<QLineEdit*, 4> RotationBox{};
+    QFrame* SectionPic = nullptr;
+    std::array<QLabel*, 3> StatusBar1{};  // panels 1 and 2
+
+    std::string texturePath;
+    std::string boreholeFileName;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    class Link;
+    class Splitter;
+    void buildMenus();
+    void buildToolBars();
+    void buildSidePanel();
+    std::string importModel(int16_t index);
+    void refreshPositionBoxes();
+    void showRecentFiles();
+    void modeOptionClicked(int value);
+    void unloadSteps();
+
     QMdiArea* mdi_;
+    std::unique_ptr<ProgressDlg> progress_;
+    std::shared_ptr<Link> link_;
+    KVR_About* about_ = nullptr;
+    bool modeClickBusy_ = false;
+    bool unloaded_ = false;
 };

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "KVR_About.h"
+#include "OrdersDlg.h"
+#include "ProgressDlg.h"
+#include "ProgressIndicator2.h"
+#include "TestSupport.h"
+
+namespace {
+
+TEST(OrdersDlg, OkWithTheStartingSettings) {
+    OrdersDlg dialog;
+    QTimer::singleShot(0, &dialog, [&] { dialog.OKButton->click(); });
+    dialog.showModal();
+    EXPECT_TRUE(dialog.OK());
+    EXPECT_EQ(dialog.eastCol(), 1);
+    EXPECT_EQ(dialog.northCol(), 2);
+    EXPECT_EQ(dialog.levelCol(), 3);
+    EXPECT_EQ(dialog.DelimChar(), ",");
+    EXPECT_EQ(dialog.windowTitle(), "Column Order");
+}
+
+TEST(OrdersDlg, ABoxLeftWithANonNumberGetsItsTextBackAndHalvesRoundToEven) {
+    OrdersDlg dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.colBox[0]->setFocus();
+    QTest::qWait(10);
+    dialog.colBox[0]->setText("abc");
+    dialog.colBox[1]->setFocus();
+    QTest::qWait(10);
+    EXPECT_EQ(dialog.colBox[0]->text(), "1");
+    dialog.colBox[1]->setText("2.5");
+    dialog.colBox[2]->setFocus();
+    QTest::qWait(10);
+    EXPECT_EQ(dialog.colBox[1]->text(), "2.5");
+    EXPECT_EQ(dialog.northCol(), 2);
+    dialog.delimopt[2]->setChecked(true);
+    EXPECT_EQ(dialog.DelimChar(), "\t");
+    dialog.delimopt[1]->setChecked(true);
+    EXPECT_EQ(dialog.DelimChar(), " ");
+    // Escape does not close it; Cancel answers not OK.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.CancelButton->click();
+    EXPECT_FALSE(dialog.OK());
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(KVR_About, ShowsTheVersionAndTheProgramFilesDate) {
+    EXPECT_EQ(KVR_About::versionText({2018, 1, 1}), "2018.01 Build 1");
+    kvr::test::TempDir tmp;
+    kvr::test::writeBytes(tmp / "kvr3d", "x");
+    KVR_About about(nullptr, (tmp / "kvr3d").string());
+    EXPECT_EQ(about.windowTitle(), "KVR Survey System for Windows");
+    EXPECT_EQ(about.About[0]->text(), "Version");
+    EXPECT_EQ(about.About[1]->text(), "Compilation Date");
+    EXPECT_EQ(about.About[3]->text().toStdString(), KVR_About::versionText(KvrVersion));
+    EXPECT_EQ(about.About[4]->text(), QLocale::c().toString(QDate::currentDate(), "dd MMM yyyy"));
+    EXPECT_FALSE(about.KVR_Logo_Box->pixmap().isNull());
+    KVR_About missing(nullptr, (tmp / "none").string());
+    EXPECT_EQ(missing.About[4]->text(), QStringLiteral(__DATE__));
+}
+
+TEST(ProgressIndicator2, AUsersCloseHidesItAndAsksToStop) {
+    ProgressIndicator2 window;
+    window.show();
+    EXPECT_FALSE(window.cancelRequested());
+    window.close();
+    EXPECT_TRUE(window.cancelRequested());
+    EXPECT_FALSE(window.isVisible());
+    ProgressIndicator2 other;
+    other.show();
+    QTest::keyClick(&other, Qt::Key_Escape);
+    EXPECT_EQ(other.cancelTag(), "cancel");
+}
+
+TEST(ProgressDlg, ShowsTheCaptionTheStepAndThePercentage) {
+    QWidget main;
+    main.resize(800, 600);
+    main.show();
+    ProgressDlg dlg(&main);
+    dlg.attachToMainWindow();
+    dlg.setCaption("Opening Model File");
+    dlg.showModeless();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.caption(), "Opening Model File");
+    dlg.prog().start();
+    dlg.steps().setSimpleText("Reading coordinate file");
+    dlg.prog().setPercentDone(40);
+    EXPECT_EQ(dlg.bar()->value(), 40);
+    EXPECT_EQ(dlg.stepText(), "Reading coordinate file");
+    dlg.prog().finish();
+    dlg.unload();
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+}  // namespace

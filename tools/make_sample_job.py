@@ -1,0 +1,308 @@
+#!/usr/bin/env python3
+"""Writes the sample job of samples/: a small residential street survey.
+
+The site is 150 m by 100 m. A road runs east to west through the middle
+(7.3 m carriageway with a crossfall from its crown, kerbs 125 mm high, 2 m
+footways); grass verges slope up to the north and down to the south, with a
+low mound in the south-west corner. The survey holds ground shots on a
+jittered 2.5 m grid, cross sections of the road every 5 m (channel, kerb top,
+back of footway and crown), manholes and gullies, lamp posts, trees and a
+fence along the northern boundary, each with the code a surveyor would use.
+
+The points are triangulated (Delaunay, anticlockwise, with neighbours) and
+each triangle is given the surface it lies on: 1 ground, 2 carriageway,
+3 footway. The generator is deterministic: running it again rewrites the same
+files.
+
+Usage: tools/make_sample_job.py [samples folder]   (default: samples/ beside tools/)
+"""
+import math
+import os
+import random
+import sys
+
+ORIGIN_E = 531200.0     # grid coordinates of the site's south-west corner
+ORIGIN_N = 181400.0
+WIDTH = 150.0
+DEPTH = 100.0
+ROAD_Y = 50.0           # road centreline (local northing)
+HALF_CW = 3.65          # half carriageway
+KERB_UP = 0.125
+FOOTWAY = 2.0
+CONTRACT = "KVRSITE"
+
+rnd = random.Random(20240611)
+
+
+def crown(x):
+    """Level of the road crown at local easting x: a steady 1 in 60 fall to the west."""
+    return 44.80 + x / 60.0
+
+
+def channel(x):
+    return crown(x) - 0.025 * HALF_CW
+
+
+def ground(x, y):
+    """Natural ground away from the road."""
+    z = 44.60 + x / 60.0 + (y - ROAD_Y) * 0.035
+    mound = 1.8 * math.exp(-(((x - 30.0) / 14.0) ** 2 + ((y - 20.0) / 10.0) ** 2))
+    return z + mound
+
+
+def surface_level(x, y):
+    """Level of the finished surface at any point: road, footway or verge."""
+    d = abs(y - ROAD_Y)
+    if d <= HALF_CW:
+        return crown(x) - 0.025 * d
+    if d <= HALF_CW + FOOTWAY:
+        return channel(x) + KERB_UP + 0.02 * (d - HALF_CW)
+    back = channel(x) + KERB_UP + 0.02 * FOOTWAY
+    t = min(1.0, (d - HALF_CW - FOOTWAY) / 6.0)   # the verge blends into the ground over 6 m
+    return back * (1 - t) + ground(x, y) * t
+
+
+class Point:
+    __slots__ = ("label", "code", "x", "y", "z", "note")
+
+    def __init__(self, code, x, y, z, note=""):
+        self.label = ""
+        self.code = code
+        self.x, self.y, self.z = x, y, z
+        self.note = note
+
+
+def survey():
+    pts = []
+    # Road cross sections every 5 m: back of footway, kerb top, channel on both
+    # sides, and the crown. Lines are numbered by string: 1 south, 2 north.
+    for i in range(31):
+        x = min(WIDTH, i * 5.0 + rnd.uniform(-0.15, 0.15))
+        x = max(0.0, x)
+        for side, n in ((-1, 1), (1, 2)):
+            yb = ROAD_Y + side * (HALF_CW + FOOTWAY)
+            yk = ROAD_Y + side * (HALF_CW + 0.01)
+            yc = ROAD_Y + side * HALF_CW
+            pts.append(Point("FW%d" % n, x, yb, channel(x) + KERB_UP + 0.02 * FOOTWAY))
+            pts.append(Point("TK%d" % n, x, yk, channel(x) + KERB_UP))
+            pts.append(Point("BK%d" % n, x, yc, channel(x)))
+        pts.append(Point("CL", x + 0.05, ROAD_Y, crown(x)))
+    # Ground shots on a jittered 2.5 m grid, kept off the road and footways.
+    step = 2.5
+    for j in range(int(DEPTH / step) + 1):
+        for i in range(int(WIDTH / step) + 1):
+            x = min(WIDTH, max(0.0, i * step + rnd.uniform(-0.6, 0.6)))
+            y = min(DEPTH, max(0.0, j * step + rnd.uniform(-0.6, 0.6)))
+            if abs(y - ROAD_Y) < HALF_CW + FOOTWAY + 0.8:
+                continue
+            pts.append(Point("GS", x, y, surface_level(x, y) + rnd.uniform(-0.02, 0.02)))
+    # Manholes on the crown, gullies in the channels, lamp posts at the back of the footway.
+    for k, x in enumerate((18.0, 58.0, 98.0, 138.0), 1):
+        pts.append(Point("MH", x, ROAD_Y + 0.9, crown(x) - 0.02, "SW%d cover 600x600" % k))
+    for x in range(12, 150, 25):
+        for side in (-1, 1):
+            y = ROAD_Y + side * (HALF_CW - 0.25)
+            pts.append(Point("GY", float(x), y, surface_level(x, y) - 0.01))
+    for x in range(20, 150, 30):
+        y = ROAD_Y - (HALF_CW + FOOTWAY - 0.4)
+        pts.append(Point("LP", float(x), y, surface_level(x, y), "column 6m"))
+    for x in range(35, 150, 30):
+        y = ROAD_Y + (HALF_CW + FOOTWAY - 0.4)
+        pts.append(Point("LP", float(x), y, surface_level(x, y), "column 6m"))
+    # Trees in the southern verge and on the mound.
+    for k in range(22):
+        x = rnd.uniform(5.0, 145.0)
+        y = rnd.uniform(5.0, 40.0)
+        spread = rnd.choice((3, 4, 5, 6, 8))
+        pts.append(Point("TR", x, y, surface_level(x, y), "spread %dm" % spread))
+    # The fence along the northern boundary, 1 m inside it.
+    for i in range(16):
+        x = min(WIDTH, i * 10.0)
+        pts.append(Point("FE1", x, DEPTH - 1.0, surface_level(x, DEPTH - 1.0)))
+    return pts
+
+
+# --- Delaunay triangulation (Bowyer-Watson) -------------------------------
+
+def orient(ax, ay, bx, by, cx, cy):
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax)
+
+
+def circumcircle(ax, ay, bx, by, cx, cy):
+    d = 2.0 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by))
+    ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d
+    uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d
+    return ux, uy, (ax - ux) ** 2 + (ay - uy) ** 2
+
+
+def triangulate(xs, ys):
+    n = len(xs)
+    big = 1.0e5
+    X = list(xs) + [-big, big, 0.0]
+    Y = list(ys) + [-big, -big, big]
+    tris = {}
+    next_id = 0
+
+    def add(a, b, c):
+        nonlocal next_id
+        if orient(X[a], Y[a], X[b], Y[b], X[c], Y[c]) < 0:
+            b, c = c, b
+        tris[next_id] = (a, b, c, circumcircle(X[a], Y[a], X[b], Y[b], X[c], Y[c]))
+        next_id += 1
+
+    add(n, n + 1, n + 2)
+    # Insert in a spatial order so that each cavity is found among recent triangles.
+    order = sorted(range(n), key=lambda i: (int(ys[i] // 10), xs[i] if int(ys[i] // 10) % 2 == 0 else -xs[i]))
+    for p in order:
+        px, py = X[p], Y[p]
+        bad = [t for t, (a, b, c, (ux, uy, r2)) in tris.items() if (px - ux) ** 2 + (py - uy) ** 2 < r2]
+        edges = {}
+        for t in bad:
+            a, b, c, _ = tris.pop(t)
+            for e in ((a, b), (b, c), (c, a)):
+                key = (min(e), max(e))
+                edges[key] = None if key in edges else e
+        for e in edges.values():
+            if e is not None:
+                add(e[0], e[1], p)
+    return [(a, b, c) for (a, b, c, _) in tris.values() if a < n and b < n and c < n]
+
+
+def neighbours(tris):
+    """Neighbour k of a triangle lies across the edge from its vertex k to vertex k mod 3 + 1."""
+    owner = {}
+    for t, (a, b, c) in enumerate(tris):
+        for k, e in enumerate(((a, b), (b, c), (c, a))):
+            owner[e] = (t, k)
+    adj = []
+    for (a, b, c) in tris:
+        row = []
+        for e in ((a, b), (b, c), (c, a)):
+            other = owner.get((e[1], e[0]))
+            row.append(other[0] + 1 if other else 0)
+        adj.append(row)
+    return adj
+
+
+def surface_of(x, y):
+    d = abs(y - ROAD_Y)
+    if d < HALF_CW:
+        return 2
+    if d < HALF_CW + FOOTWAY + 0.005:
+        return 3
+    return 1
+
+
+# --- Writers --------------------------------------------------------------
+
+def crlf(lines):
+    return "".join(line + "\r\n" for line in lines)
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="cp1252", newline="") as f:
+        f.write(text)
+
+
+def zone(v):
+    """A number as the runtime prints it: a blank in place of a plus sign, one trailing blank."""
+    s = repr(v) if isinstance(v, float) else str(v)
+    return (" " + s if v >= 0 else s) + " "
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "samples")
+    root = os.path.abspath(root)
+    pts = survey()
+    for i, p in enumerate(pts, 1):
+        p.label = str(1000 + i)
+    xs = [p.x for p in pts]
+    ys = [p.y for p in pts]
+    tris = triangulate(xs, ys)
+    adj = neighbours(tris)
+
+    coord = os.path.join(root, "job", "Coord")
+    gpf = [";KVR GROUND PLOT FILE VERSION 2"]
+    for p in pts:
+        gpf.append('%s,"%s",%.4f,%.4f,%.4f,"%s"' % (p.label, p.code, ORIGIN_E + p.x, ORIGIN_N + p.y, p.z, p.note))
+    write(os.path.join(coord, "site.gpf"), crlf(gpf))
+
+    tri = [zone(0).ljust(14) + zone(len(tris))]
+    for (a, b, c), nb in zip(tris, adj):
+        s = surface_of((xs[a] + xs[b] + xs[c]) / 3.0, (ys[a] + ys[b] + ys[c]) / 3.0)
+        values = [a + 1, b + 1, c + 1] + nb + [-1.0 - s / 1000.0]
+        tri.append(",".join(zone(v) for v in values))
+    write(os.path.join(coord, "site.tri"), crlf(tri))
+
+    green, asphalt, paving, red = 0x40A060, 0x5F5A5A, 0xA0AAB4, 0x0000FF
+    prs = [";Presentation File - FORMAT V1.0", "",
+           "[Surfaces]",
+           " 0,16711680,255,-1,0,,0,-1",
+           " 1,%d,%d,-1,0,Ground,0,-1" % (green, red),
+           " 2,%d,%d,-1,0,Carriageway,0,-1" % (asphalt, red),
+           " 3,%d,%d,-1,0,Footway,0,-1" % (paving, red),
+           "[Surface Textures]", "0,", "1,", "2,", "3,",
+           "[Column Text]",
+           "; show, height, rotation, X offs, Y offs, follow, font, colour, layer, name",
+           "[Features]", "Features File=",
+           "[max layer]", "max layer= 3",
+           "", "", "[CAD Data Files]", "Line File=", "Point File=",
+           "", "[CAD Background]", "DXF="]
+    write(os.path.join(coord, "site.prs"), crlf(prs))
+
+    features = [
+        "[Points Header]",
+        "Code=Code Reference,Colour,Pen,Use,Layer No.,Def Annotation,Text Size,Text X,Text Y,Size X,Size Y,"
+        "Thickness,Text Position,Annotation Text,Layer,Decimal Places,Font,Code Plane,Height,Texture,Style,Manhole",
+        "[Points]",
+        'MH=SQR,255,1,-1,0,0,0.5,0,0,0.6,0.6,0.2,0,"",Drainage,3,Arial,,0,0,,0,1,,0,',
+        'GY=REC,16711680,1,-1,0,0,0.5,0,0,0.45,0.3,0.2,0,"",Drainage,3,Arial,,0,0,,0,0,,0,',
+        'LP=C,65535,1,-1,0,0,0.5,0,0,0.3,0.3,0.2,0,"",Street Furniture,3,Arial,,0,6,,0,0,,0,',
+        'TR=C,32768,1,-1,0,0,0.5,0,0,4,4,0.2,0,"",Vegetation,3,Arial,,0,6,,0,0,,0,',
+        "[Lines Header]",
+        "Code=Code Reference,Colour,Pen,Use,Layer No.,Def Annotation,Text Size,Text X,Text Y,Size X,Size Y,"
+        "Smoothing,Parallel,Thickness,Text Position,Annotation Text,Layer,Decimal Places,Font,Block,"
+        "Scale To Next,Annotate 1st Only,Code Plane,Height,Texture,Pipe,Column Text",
+        "[Lines]",
+        'FE=CONTINUOUS,8421504,1,-1,0,0,0.5,0,0,0,0,0,0,0.2,0,"",Boundaries,3,Arial,0,0,0,,1.2,,,0,,,0,0',
+        'FW=CONTINUOUS,12632256,1,-1,0,0,0.5,0,0,0,0,0,0,0.2,0,"",Road Edges,3,Arial,0,0,0,,0,,,0,,,0,0',
+        "[Breaklines Header]",
+        "Code=Code Reference,Colour,Pen,Use,Layer No.,Def Annotation,Text Size,Text X,Text Y,Size X,Size Y,"
+        "Smoothing,Breakline,Parallel,Thickness,Text Position,Annotation Text,Layer,Decimal Places,Font,Block,"
+        "Scale To Next,Annotate 1st Only,Code Plane,Height,Pipe,Column Text",
+        "[Break Lines]",
+        'TK=CONTINUOUS,255,1,-1,0,0,0.5,0,0,0,0,0,1,0,0.2,0,"",Kerbs,3,Arial,0,0,0,,0,,,0,,,0,0',
+        'BK=CONTINUOUS,16711935,1,-1,0,0,0.5,0,0,0,0,0,1,0,0.2,0,"",Kerbs,3,Arial,0,0,0,,0,,,0,,,0,0',
+        'CL=DASHED,65280,1,0,0,0,0.5,0,0,0,0,0,1,0,0.2,0,"",Road Edges,3,Arial,0,0,0,,0,,,0,,,0,0',
+        "[standard]", "REC=255,0.2,Symbols", "SQR=255,0.2,Symbols", "C=255,0.2,Symbols",
+    ]
+    write(os.path.join(coord, "FEATURES.INI"), crlf(features))
+
+    job = ["[settings]", "scale factor=1", "string scale factor=1", "bearing=0", "xfall interpollate=1",
+           "Def Psion=Psion", "Def Coord=Coord", "Def Geod="]
+    write(os.path.join(root, "job", CONTRACT + ".ini"), crlf(job))
+    os.makedirs(os.path.join(root, "job", "Psion"), exist_ok=True)
+    write(os.path.join(root, "job", "Psion", "README.txt"), crlf(["Field-data files of the job."]))
+
+    # The support folder. scripts/run writes the job folder of the copy it
+    # makes into [jobs].
+    kvr = ["[when last seen]", "contract=" + CONTRACT, "operator=Site Surveyor",
+           "[jobs]", CONTRACT + "=",
+           "[settings]", "savesettings=-1", "scale factor=1", "string scale factor=1",
+           "[DTM_VOLUMES]",
+           "1=%d,%d,-1,,0,Ground" % (red, green),
+           "2=%d,%d,-1,,0,Carriageway" % (red, asphalt),
+           "3=%d,%d,-1,,0,Footway" % (red, paving)]
+    write(os.path.join(root, "support", "kvr.ini"), crlf(kvr))
+    render = ["[Displays]", "screen colour=%d" % 0x403028,
+              "[Files]", "last path=", "File1=", "File2=", "File3=", "File4=",
+              "[TexturePath]", "TexturePath="]
+    write(os.path.join(root, "support", "render.ini"), crlf(render))
+    os.makedirs(os.path.join(root, "support", "Textures"), exist_ok=True)
+    write(os.path.join(root, "support", "Textures", "README.txt"), crlf(["Texture pictures of the program."]))
+    print("%d points, %d triangles" % (len(pts), len(tris)))
+
+
+if __name__ == "__main__":
+    main()
