@@ -155,6 +155,11 @@ public:
     int16_t Visible();
     void setVisible(int16_t value);
     int16_t isVisible() const { return visible_; }
+    // Saves model `modelNum` (1 to numModels; any other number raises
+    // subscript error 9) through the model: its coordinate, triangle and
+    // presentation files, under a name the user chooses when saveAs is set.
+    // Returns the saved coordinate file's path, empty when nothing was saved.
+    std::string SaveModel(int modelNum, bool saveAs);
     // Saves the picture last presented in the display's window as a BMP file
     // (an existing file is replaced only once the new one is complete).
     void SaveScreenShot(const std::string& sFileName);

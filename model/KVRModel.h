@@ -134,6 +134,16 @@ public:
     // Frees the model's arrays, buffers, textures and feature objects.
     void KillModel();
 
+    // ---- Saving ----
+    // Writes the model's coordinate, triangle and presentation files (the
+    // model's name with the extensions .GPF, .TRI and .PRS). With saveAs, or
+    // when the model was not loaded from a .GPF file, the user chooses the
+    // name first, and after the save the model carries it. The three files
+    // replace the old ones together or not at all; a failure is reported,
+    // naming the file. Returns the coordinate file's path, empty when nothing
+    // was saved (cancelled or failed).
+    std::string SaveModelFile(bool saveAs);
+
     // ---- Shading by value ----
     // Per point 0 to pointCount: colours 0xAARRGGBB, element 0 not computed in
     // modes 1 to 3. maxcoord and mincoord of 1E+38 and -1E+38 take the

@@ -49,6 +49,12 @@ public:
     // Shows a modal input box; empty optional when the user cancelled.
     virtual std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
                                                 const std::string& defaultText) = 0;
+    // The same box with its top left corner at a screen position in twips;
+    // an implementation that cannot place it shows it where inputBox does.
+    virtual std::optional<std::string> inputBoxAt(const std::string& prompt, const std::string& title,
+                                                  const std::string& defaultText, int leftTwips, int topTwips) {
+        return inputBox(prompt, title, defaultText);
+    }
     virtual void beep() = 0;
     virtual void setHourglass(bool busy) = 0;
     // The main window's status text.

@@ -31,7 +31,7 @@ int ScriptedInteraction::msgBox(const std::string& text, int style, const std::s
 }
 
 std::optional<std::string> ScriptedInteraction::inputBox(const std::string& prompt, const std::string& title,
-                                                         const std::string&) {
+                                                         const std::string& defaultText) {
     std::optional<std::string> answer;
     if (!inputs_.empty()) {
         answer = inputs_.front();
@@ -39,7 +39,16 @@ std::optional<std::string> ScriptedInteraction::inputBox(const std::string& prom
     } else if (onUnexpected) {
         onUnexpected("unexpected input box \"" + title + "\": " + prompt);
     }
-    shown_.push_back({title, prompt, -1, answer ? 1 : 0});
+    shown_.push_back({title, prompt, -1, answer ? 1 : 0, defaultText});
+    return answer;
+}
+
+std::optional<std::string> ScriptedInteraction::inputBoxAt(const std::string& prompt, const std::string& title,
+                                                           const std::string& defaultText, int leftTwips,
+                                                           int topTwips) {
+    auto answer = inputBox(prompt, title, defaultText);
+    shown_.back().left = leftTwips;
+    shown_.back().top = topTwips;
     return answer;
 }
 

@@ -20,6 +20,11 @@ public:
         std::string text;
         int style = 0;
         int answer = 0;
+        // Input boxes: the text proposed, and where the box was asked to
+        // open (twips; -1 when no place was asked for).
+        std::string defaultText;
+        int left = -1;
+        int top = -1;
     };
 
     // Called with a description of an unexpected question.
@@ -39,6 +44,8 @@ public:
     int msgBox(const std::string& text, int style, const std::string& title) override;
     std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
                                         const std::string& defaultText) override;
+    std::optional<std::string> inputBoxAt(const std::string& prompt, const std::string& title,
+                                          const std::string& defaultText, int leftTwips, int topTwips) override;
     void beep() override { ++beeps_; }
     void setHourglass(bool busy) override { hourglassDepth_ += busy ? 1 : -1; }
     void setStatusText(const std::string& text) override { statusTexts_.push_back(text); }

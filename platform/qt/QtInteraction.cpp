@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace kvr::ui {
 
@@ -79,6 +80,20 @@ std::optional<std::string> QtInteraction::inputBox(const std::string& prompt, co
                                                QString::fromStdString(defaultText), &ok);
     if (!ok) return std::nullopt;
     return text.toStdString();
+}
+
+std::optional<std::string> QtInteraction::inputBoxAt(const std::string& prompt, const std::string& title,
+                                                     const std::string& defaultText, int leftTwips, int topTwips) {
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(QString::fromStdString(title));
+    box.setLabelText(QString::fromStdString(prompt));
+    box.setTextValue(QString::fromStdString(defaultText));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpiX = screen ? screen->logicalDotsPerInchX() : 96.0;
+    const double dpiY = screen ? screen->logicalDotsPerInchY() : 96.0;
+    box.move(static_cast<int>(leftTwips * dpiX / 1440.0), static_cast<int>(topTwips * dpiY / 1440.0));
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue().toStdString();
 }
 
 void QtInteraction::beep() { QApplication::beep(); }

@@ -12,6 +12,8 @@ public:
     int msgBox(const std::string& text, int style, const std::string& title) override;
     std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
                                         const std::string& defaultText) override;
+    std::optional<std::string> inputBoxAt(const std::string& prompt, const std::string& title,
+                                          const std::string& defaultText, int leftTwips, int topTwips) override;
     void beep() override;
     void setHourglass(bool busy) override;
     void setStatusText(const std::string& text) override;

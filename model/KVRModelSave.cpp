@@ -1,0 +1,166 @@
+// Saving a model: its coordinate, triangle and presentation files, written
+// together so that a failure leaves the files on disk as they were.
+#include <filesystem>
+#include <optional>
+
+#include "Errors.h"
+#include "Interaction.h"
+#include "KVRModel.h"
+#include "LIB_API.h"
+#include "LIB_STRG.h"
+#include "ModelSaveServices.h"
+#include "PathLayer.h"
+#include "RtText.h"
+#include "StagedFiles.h"
+
+namespace fs = std::filesystem;
+using namespace ModelSaveServices;
+
+namespace {
+
+constexpr const char* SaveTitle = "Save Model";
+
+// The user is told which file stopped the save, and that nothing changed.
+void reportFailure(const std::string& file, const std::string& why) {
+    std::string text = "The model was not saved: " + file + " could not be written";
+    text += why.empty() ? "." : ": " + why;
+    text += LIB_STRG::LineBreak + "The files on disk are as they were.";
+    kvr::ui::msgBox(text, kvr::ui::vbExclamation, SaveTitle);
+}
+
+// Runs one writer; false (with the reason) when it failed or is missing.
+template <class F>
+bool runWriter(bool available, F&& write, std::string& why) {
+    if (!available) {
+        why = "no writer for this kind of file is available";
+        return false;
+    }
+    try {
+        if (write()) return true;
+        why.clear();
+    } catch (...) {
+        why = Errors::pendingFromCurrentException().description;
+    }
+    return false;
+}
+
+bool endsWithNoCase(const std::string& text, std::string_view end) {
+    return text.size() >= end.size() && kvr::rt::equalsNoCase(std::string_view(text).substr(text.size() - end.size()), end);
+}
+
+}  // namespace
+
+std::string KVRModel::SaveModelFile(bool saveAs) {
+    std::string n = modelname_;
+
+    // A model not loaded from a coordinate file, or a save under a new name,
+    // asks for the name first.
+    const bool askedForName = saveAs || kvr::rt::UCase(kvr::rt::Right(n, 3)) != "GPF";
+    if (askedForName) {
+        if (!saveAsDialog()) {
+            kvr::ui::msgBox("The model cannot be saved under a new name: no file dialog is available.",
+                            kvr::ui::vbExclamation, SaveTitle);
+            return {};
+        }
+        const std::optional<std::string> chosen = saveAsDialog()(n, "GPF(*.gpf)|*.GPF");
+        if (!chosen) return {};
+        n = *chosen;
+        if (endsWithNoCase(n, ".gpf")) n.resize(n.size() - 4);
+    }
+    if (n.empty()) return {};
+
+    std::string gpfName, triName, prsName;
+    if (kvr::rt::UCase(kvr::rt::Right(n, 4)) == ".GPF") {
+        const std::string stem = n.substr(0, n.size() - 3);
+        gpfName = n;
+        triName = stem + "TRI";
+        prsName = stem + "PRS";
+    } else {
+        gpfName = n + ".GPF";
+        triName = n + ".TRI";
+        prsName = n + ".PRS";
+    }
+
+    // Where each file goes: an existing file of that name in another letter
+    // case is the one replaced.
+    const auto target = [](const std::string& name) -> std::optional<fs::path> {
+        return kvr::path::resolveForWrite(name);
+    };
+    const auto gpf = target(gpfName), tri = target(triName), prs = target(prsName);
+    for (const auto& [t, name] : {std::pair{gpf, gpfName}, std::pair{tri, triName}, std::pair{prs, prsName}}) {
+        if (!t) {
+            reportFailure(name, "its folder does not exist");
+            return {};
+        }
+    }
+
+    // The presentation file keeps what the existing one holds; a model saved
+    // under a new name takes it from the presentation file it was loaded with.
+    std::string existingPrs;
+    if (const auto found = kvr::path::resolveExisting(prs->string())) {
+        existingPrs = found->string();
+    } else if (askedForName && modelname_.size() >= 3) {
+        const std::string ownPrs = modelname_.substr(0, modelname_.size() - 3) + "PRS";
+        if (const auto own = kvr::path::resolveExisting(ownPrs)) existingPrs = own->string();
+    }
+    std::string featuresFile = "Not Found", featureDefinitions = "Not Found";
+    if (!existingPrs.empty()) {
+        featuresFile = LIB_API::getIniString("Features", "Features File", existingPrs, "Not Found", 1024);
+        featureDefinitions = LIB_API::getIniString("Features", "Features Definitions", existingPrs, "Not Found", 1024);
+    }
+
+    PresentationSurfaces surfaces;
+    for (int s = 1; s <= 255; ++s) {
+        const SurfaceRecord& r = surfaces_[s];
+        surfaces.cutColours[s] = r.cutColour;
+        surfaces.fillColours[s] = r.givenFillColour;
+        surfaces.visible[s] = r.visible ? -1 : 0;
+        surfaces.names[s] = r.name;
+        surfaces.dips[s] = r.dip;
+        if (r.used) surfaces.highestLayer = static_cast<int16_t>(s);
+    }
+
+    const ModelSaveData data{pointX_,           pointY_,          pointZ_,           pointCount_,
+                             pointLabels_,      pointRecords_, pointNotes_, noteCount_,
+                             noteColumnCount_,  triangleVertices_, triangleNeighbours_, triangleSurfaces_,
+                             triangleFlags_,    triangleCount_};
+
+    kvr::ui::HourglassCursor busy;
+    StagedFiles files;
+    std::string why;
+    const fs::path gpfStage = files.stage(*gpf);
+    if (!runWriter(static_cast<bool>(coordinateFileWriter()),
+                   [&] { return coordinateFileWriter()(gpfStage.string(), data); }, why)) {
+        reportFailure(gpf->string(), why);
+        return {};
+    }
+    const fs::path triStage = files.stage(*tri);
+    if (!runWriter(static_cast<bool>(triangleFileWriter()), [&] { return triangleFileWriter()(triStage.string(), data); },
+                   why)) {
+        reportFailure(tri->string(), why);
+        return {};
+    }
+    const fs::path prsStage = files.stage(*prs);
+    if (!runWriter(static_cast<bool>(presentationFileWriter()),
+                   [&] {
+                       return presentationFileWriter()(existingPrs, prsStage.string(), surfaces, featuresFile,
+                                                       featureDefinitions);
+                   },
+                   why)) {
+        reportFailure(prs->string(), why);
+        return {};
+    }
+
+    fs::path failed;
+    if (!files.commit(failed, why)) {
+        kvr::ui::msgBox("The model was not saved whole: " + failed.string() + " could not be replaced: " + why +
+                            "." + LIB_STRG::LineBreak + "The files saved before it hold the new model.",
+                        kvr::ui::vbExclamation, SaveTitle);
+        return {};
+    }
+
+    // Saved under a new name, the model now carries that name: later saves,
+    // and the settings written to its presentation file, go to the new files.
+    if (askedForName) modelname_ = gpf->string();
+    return gpf->string();
+}

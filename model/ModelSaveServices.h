@@ -1,0 +1,88 @@
+#pragma once
+// What saving a model asks of the work around it: the writers of the
+// coordinate (.GPF), triangle (.TRI) and presentation (.PRS) files, which
+// live in their own subsystems and register themselves at start-up, and the
+// main window's save dialog. Each is empty until registered; program state
+// resets clear them. A save with a writer missing fails and says so.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "PagedArray.h"
+
+#include "DirectXHelperRecords.h"
+#include "PointNoteTable.h"
+
+namespace ModelSaveServices {
+
+// The model's own arrays, as the coordinate and triangle writers read them.
+struct ModelSaveData {
+    const kvr::PagedArray<double>& X;
+    const kvr::PagedArray<double>& Y;
+    const kvr::PagedArray<double>& Z;
+    int32_t pointCount;
+    const kvr::PagedArray<std::string>& labels;
+    // The point records (a point's name is the first field of its record)
+    // and the note table with its counts.
+    const kvr::PagedArray<DirectXHelper::ModelPointRecord>& records;
+    const DirectXHelper::PointNoteTable& notes;
+    int32_t noteCount;
+    int16_t noteColumnCount;
+    const kvr::PagedArray3<int32_t>& triangleVertices;
+    const kvr::PagedArray3<int32_t>& triangleNeighbours;
+    const kvr::PagedArray<int16_t>& triangleSurfaces;  // surface numbers, 1 up
+    const kvr::PagedArray<int16_t>& triangleFlags;     // the flag of a triangle on no surface
+    int32_t triangleCount;
+};
+
+// The surface part of a presentation file: per surface number 1 to 255 the
+// cut colour, the fill colour as given, the visible flag (-1 or 0), the name
+// and the dip, and the highest surface number in use.
+struct PresentationSurfaces {
+    std::array<int32_t, 256> cutColours{};
+    std::array<int32_t, 256> fillColours{};
+    std::array<int16_t, 256> visible{};
+    std::array<std::string, 256> names;
+    std::array<double, 256> dips{};
+    int16_t highestLayer = 0;
+    // The cut colour a surface the existing file lacks is read with; the
+    // program's own surface defaults stay as they are.
+    int32_t defaultCutColour = 32487;
+};
+
+// Writes one file of the model under `fileName` (a new file, never the one
+// it replaces). Returns false, or throws, when the file could not be written
+// whole; the writer may have told the user why.
+using FileWriter = std::function<bool(const std::string& fileName, const ModelSaveData& model)>;
+// The coordinate file writer is the survey files' own (writeCoordinateFile)
+// unless another is set; setting none goes back to it.
+void setCoordinateFileWriter(FileWriter writer);
+void setTriangleFileWriter(FileWriter writer);
+
+// The survey files' coordinate file writer over a model: each point's name
+// from its record, its code from the labels, its coordinates and its notes.
+bool writeCoordinateFile(const std::string& fileName, const ModelSaveData& model);
+
+// Writes a presentation file to `fileName`: everything `existingFile` holds
+// (when it exists) with its surface part replaced by `surfaces`, and the two
+// feature file names. Returns false, or throws, on failure.
+using PresentationWriter =
+    std::function<bool(const std::string& existingFile, const std::string& fileName,
+                       const PresentationSurfaces& surfaces, const std::string& featuresFile,
+                       const std::string& featureDefinitionsFile)>;
+void setPresentationFileWriter(PresentationWriter writer);
+
+// Asks for the name to save a model under, proposing `proposedName`, with a
+// filter in the "description|pattern" form; empty when the user cancelled.
+using SaveAsDialog = std::function<std::optional<std::string>(const std::string& proposedName, const std::string& filter)>;
+void setSaveAsDialog(SaveAsDialog dialog);
+
+// Used by the save.
+const FileWriter& coordinateFileWriter();
+const FileWriter& triangleFileWriter();
+const PresentationWriter& presentationFileWriter();
+const SaveAsDialog& saveAsDialog();
+
+}  // namespace ModelSaveServices

@@ -1,0 +1,33 @@
+#pragma once
+// Answers a modal window from inside its own event loop: once a window of
+// type T is the active modal window, the action runs on it (clicking its
+// buttons, typing into it). A window that never shows fails the test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace kvr::test {
+
+template <class T>
+void onModal(std::function<void(T*)> action) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, action] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(w);
+        } else if (++*tries > 300) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " was shown";
+        }
+    });
+    timer->start();
+}
+
+}  // namespace kvr::test

@@ -1,0 +1,260 @@
+// Saving a model: the three file names, the save-as dialog, what reaches the
+// writers, and that a failed save leaves every old file as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CoordinateFileReader.h"
+#include "KVRModel.h"
+#include "ModelSaveServices.h"
+#include "ModelTestSupport.h"
+#include "PrivateProfile.h"
+#include "TestSupport.h"
+
+using namespace modeltest;
+namespace fs = std::filesystem;
+using kvr::test::readBytes;
+using kvr::test::writeBytes;
+
+namespace {
+
+class ModelSave : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        ModelSaveServices::setCoordinateFileWriter([this](const std::string& f, const ModelSaveServices::ModelSaveData& d) {
+            written.push_back(f);
+            if (failing == "gpf") return false;
+            writeBytes(f, "new gpf " + std::to_string(d.pointCount) + " " + d.labels[1]);
+            return true;
+        });
+        ModelSaveServices::setTriangleFileWriter([this](const std::string& f, const ModelSaveServices::ModelSaveData& d) {
+            written.push_back(f);
+            if (failing == "tri") throw std::runtime_error("disk full");
+            writeBytes(f, "new tri " + std::to_string(d.triangleCount) + " " + std::to_string(d.triangleSurfaces[1]));
+            return true;
+        });
+        ModelSaveServices::setPresentationFileWriter(
+            [this](const std::string& existing, const std::string& f, const ModelSaveServices::PresentationSurfaces& s,
+                   const std::string& features, const std::string& definitions) {
+                written.push_back(f);
+                if (failing == "prs") return false;
+                prsExisting = existing;
+                surfaces = s;
+                featureFiles = {features, definitions};
+                writeBytes(f, "new prs");
+                return true;
+            });
+        ModelSaveServices::setSaveAsDialog([this](const std::string& proposed, const std::string& filter) {
+            asked.push_back({proposed, filter});
+            return answer;
+        });
+    }
+
+    // A built model over two triangles on surface 7, named `name` in the test folder.
+    void load(const std::string& name) {
+        ModelBuildArgs args = makeArgs({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 1}}, {{1, 2, 3, 7}, {2, 4, 3, 7}});
+        args.d3ddev = scene.device;
+        args.LayerCutColours[7] = 0x123456;
+        args.LayerFillColours[7] = 0x00FF00;
+        args.layerNames[7] = "Topsoil";
+        args.layerdips[7] = 0.25;
+        args.UseLayer[9] = 0;
+        ASSERT_TRUE(model.BuildModel(std::move(args)));
+        model.setModelname((dir / name).string());
+    }
+
+    // The three old files of a model, each holding "old".
+    void oldFiles(const std::string& stem, const std::string& gpfExt = "gpf") {
+        writeBytes(dir / (stem + "." + gpfExt), "old");
+        writeBytes(dir / (stem + ".TRI"), "old");
+        writeBytes(dir / (stem + ".PRS"), "[Features]\r\nFeatures File=job.fea\r\nFeatures Definitions=FEATDATA.DAT\r\n");
+    }
+
+    std::vector<std::string> folderNames() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    kvr::test::TempDir dir;
+    RecordingScene scene;
+    KVRModel model;
+    std::string failing;
+    std::vector<std::string> written;
+    std::vector<std::pair<std::string, std::string>> asked;
+    std::optional<std::string> answer;
+    std::string prsExisting;
+    ModelSaveServices::PresentationSurfaces surfaces;
+    std::pair<std::string, std::string> featureFiles;
+};
+
+}  // namespace
+
+TEST_F(ModelSave, APlainSaveReplacesTheThreeFilesOfTheModelsName) {
+    load("ground.gpf");
+    oldFiles("ground");
+    const std::string result = model.SaveModelFile(false);
+    EXPECT_EQ(result, (dir / "ground.gpf").string());
+    EXPECT_TRUE(asked.empty());  // no dialog
+    EXPECT_EQ(readBytes(dir / "ground.gpf"), "new gpf 4 P1");
+    EXPECT_EQ(readBytes(dir / "ground.TRI"), "new tri 2 7");
+    EXPECT_EQ(readBytes(dir / "ground.PRS"), "new prs");
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"ground.PRS", "ground.TRI", "ground.gpf"}));
+    // Every file was written beside its target under another name.
+    ASSERT_EQ(written.size(), 3u);
+    for (const auto& w : written) EXPECT_EQ(fs::path(w).parent_path(), dir.path());
+    EXPECT_EQ(model.modelname(), (dir / "ground.gpf").string());
+
+    // What the presentation file is given.
+    EXPECT_EQ(prsExisting, (dir / "ground.PRS").string());
+    EXPECT_EQ(featureFiles.first, "job.fea");
+    EXPECT_EQ(featureFiles.second, "FEATDATA.DAT");
+    EXPECT_EQ(surfaces.highestLayer, 7);
+    EXPECT_EQ(surfaces.cutColours[7], 0x123456);
+    EXPECT_EQ(surfaces.fillColours[7], 0x00FF00);
+    EXPECT_EQ(surfaces.names[7], "Topsoil");
+    EXPECT_EQ(surfaces.dips[7], 0.25);
+    EXPECT_EQ(surfaces.visible[7], -1);
+    EXPECT_EQ(surfaces.visible[9], 0);
+    EXPECT_EQ(surfaces.defaultCutColour, 32487);
+}
+
+TEST_F(ModelSave, OldFilesInAnotherLetterCaseAreTheOnesReplaced) {
+    load("ground.gpf");
+    writeBytes(dir / "ground.gpf", "old");
+    writeBytes(dir / "ground.tri", "old");
+    writeBytes(dir / "Ground.prs", "old");
+    ASSERT_FALSE(model.SaveModelFile(false).empty());
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"Ground.prs", "ground.gpf", "ground.tri"}));
+    EXPECT_EQ(readBytes(dir / "ground.tri"), "new tri 2 7");
+}
+
+TEST_F(ModelSave, AFailureStopsTheSaveNamesTheFileAndChangesNothing) {
+    for (const std::string which : {"gpf", "tri", "prs"}) {
+        SCOPED_TRACE(which);
+        kvr::test::ui().reset();
+        load("ground.gpf");
+        oldFiles("ground");
+        failing = which;
+        written.clear();
+        EXPECT_EQ(model.SaveModelFile(false), "");
+        const auto& shown = kvr::test::ui().shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, "Save Model");
+        const std::string file = which == "gpf" ? "ground.gpf" : which == "tri" ? "ground.TRI" : "ground.PRS";
+        EXPECT_NE(shown[0].text.find((dir / file).string() + " could not be written"), std::string::npos)
+            << shown[0].text;
+        if (which == "tri") EXPECT_NE(shown[0].text.find("disk full"), std::string::npos);
+        EXPECT_EQ(readBytes(dir / "ground.gpf"), "old");
+        EXPECT_EQ(readBytes(dir / "ground.TRI"), "old");
+        EXPECT_NE(readBytes(dir / "ground.PRS"), "new prs");
+        EXPECT_EQ(folderNames(), (std::vector<std::string>{"ground.PRS", "ground.TRI", "ground.gpf"}));
+    }
+}
+
+TEST_F(ModelSave, SaveAsWritesUnderTheChosenNameAndTheModelTakesIt) {
+    load("ground.gpf");
+    oldFiles("ground");
+    for (const std::string typed : {"survey", "survey.gpf"}) {
+        SCOPED_TRACE(typed);
+        for (const auto& e : {"survey.GPF", "survey.TRI", "survey.PRS"}) fs::remove(dir / e);
+        model.setModelname((dir / "ground.gpf").string());
+        asked.clear();
+        answer = (dir / typed).string();
+        EXPECT_EQ(model.SaveModelFile(true), (dir / "survey.GPF").string());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].first, (dir / "ground.gpf").string());
+        EXPECT_EQ(asked[0].second, "GPF(*.gpf)|*.GPF");
+        EXPECT_EQ(readBytes(dir / "survey.GPF"), "new gpf 4 P1");
+        EXPECT_EQ(readBytes(dir / "survey.TRI"), "new tri 2 7");
+        EXPECT_EQ(readBytes(dir / "survey.PRS"), "new prs");
+        EXPECT_EQ(readBytes(dir / "ground.gpf"), "old");
+        EXPECT_EQ(model.modelname(), (dir / "survey.GPF").string());
+        // The new presentation file starts from the one the model was loaded with.
+        EXPECT_EQ(prsExisting, (dir / "ground.PRS").string());
+        EXPECT_EQ(featureFiles.first, "job.fea");
+    }
+    // The next plain save goes to the new files, without a dialog.
+    asked.clear();
+    EXPECT_EQ(model.SaveModelFile(false), (dir / "survey.GPF").string());
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(ModelSave, ACancelledOrFailedSaveAsKeepsTheName) {
+    load("ground.gpf");
+    answer = std::nullopt;
+    EXPECT_EQ(model.SaveModelFile(true), "");
+    EXPECT_TRUE(written.empty());
+    answer = (dir / "survey").string();
+    failing = "prs";
+    EXPECT_EQ(model.SaveModelFile(true), "");
+    EXPECT_EQ(model.modelname(), (dir / "ground.gpf").string());
+    EXPECT_FALSE(fs::exists(dir / "survey.GPF"));
+}
+
+TEST_F(ModelSave, AModelFromFieldDataAsksForANameEvenOnAPlainSave) {
+    load("field.PDF");
+    answer = (dir / "field").string();
+    EXPECT_EQ(model.SaveModelFile(false), (dir / "field.GPF").string());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, (dir / "field.PDF").string());
+    EXPECT_EQ(prsExisting, "");  // neither presentation file exists
+    EXPECT_EQ(featureFiles.first, "Not Found");
+}
+
+TEST_F(ModelSave, AMissingWriterOrFolderFailsTheSave) {
+    load("ground.gpf");
+    ModelSaveServices::setTriangleFileWriter(nullptr);
+    EXPECT_EQ(model.SaveModelFile(false), "");
+    EXPECT_NE(kvr::test::ui().shown().at(0).text.find("no writer"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "ground.gpf"));
+
+    kvr::test::ui().reset();
+    answer = (dir / "no such folder" / "x").string();
+    EXPECT_EQ(model.SaveModelFile(true), "");
+    EXPECT_NE(kvr::test::ui().shown().at(0).text.find("folder does not exist"), std::string::npos);
+}
+
+TEST_F(ModelSave, TheCoordinateFileReadsBackTheModelsPoints) {
+    ModelSaveServices::setCoordinateFileWriter(nullptr);  // the survey files' writer
+    ModelBuildArgs args = makeArgs({{500000.125, 6000000.25, 101.5}, {500001, 6000000, 100}, {500000, 6000001, 99}},
+                                   {{1, 2, 3, 7}}, SurveyVector{500000, 6000000, 100});
+    args.d3ddev = scene.device;
+    const int n = 3;
+    args.PtNo = {"", "101", "102", "103"};
+    args.horizontal.assign(n + 1, 0);
+    args.vertical.assign(n + 1, 0);
+    args.Slope.assign(n + 1, 0);
+    args.Target.assign(n + 1, 0);
+    args.Dat.assign(n + 1, 0);
+    args.flag.assign(n + 1, 0);
+    args.noteLabels = {"", "kerb note"};
+    args.notePtindex = {0, 2};
+    args.noteNextptr = {0, -1};
+    args.numNotes = 1;
+    args.numNotesCols = 1;
+    ASSERT_TRUE(model.BuildModel(std::move(args)));
+    model.setModelname((dir / "site.gpf").string());
+
+    ASSERT_EQ(model.SaveModelFile(false), (dir / "site.gpf").string());
+    kvr::PagedArray<std::string> labels;
+    kvr::PagedArray<double> x, y, z;
+    kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
+    DirectXHelper::PointNoteTable notes;
+    int32_t count = 0, noteCount = 0, noteColumns = 0;
+    bool ok = false, ce = false;
+    BIGGPFIN::ReadGPFFile((dir / "site.gpf").string(), labels, x, y, z, count, true, notes, noteCount, noteColumns,
+                          records, nullptr, ok, ce);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(records[2].PtNo, "102");
+    EXPECT_EQ(labels[3], "P3");
+    EXPECT_DOUBLE_EQ(x[1], 500000.125);
+    EXPECT_DOUBLE_EQ(y[1], 6000000.25);
+    EXPECT_DOUBLE_EQ(z[1], 101.5);
+    ASSERT_EQ(noteCount, 1);
+    EXPECT_EQ(notes[1].noteLabel, "kerb note");
+    EXPECT_EQ(notes[1].notePtindex, 2);
+}
