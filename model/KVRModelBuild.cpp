@@ -45,6 +45,7 @@ bool KVRModel::BuildModel(ModelBuildArgs args) {
         device_ = args.d3ddev;
         d3dx_ = args.d3dx;
         vertices_.assign(size_t(vertexCount_) + 1, LitVertex{});
+        pickIndex_.reset();
         surfaces_ = {};
         pointVertexStart_.clear();
         pointVertexPositions_.clear();
