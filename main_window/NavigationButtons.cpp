@@ -147,11 +147,13 @@ QToolButton* NavigationButtons::heldButton(Held which, const QString& glyph, con
 
 float NavigationButtons::moveSpeed() const { return float(SpeedBar->value()) / 10.0f; }
 
-void NavigationButtons::setMoveSpeed(float speed) { SpeedBar->setValue(int(std::nearbyint(double(speed) * 10))); }
+// The product is taken in single precision, as the speeds are held: 0.025 ×
+// 100 is then 2.5, which rounds to 2.
+void NavigationButtons::setMoveSpeed(float speed) { SpeedBar->setValue(int(std::nearbyint(speed * 10.0f))); }
 
 float NavigationButtons::TurnSpeed() const { return float(TurnBar->value()) / 100.0f; }
 
-void NavigationButtons::setTurnSpeed(float speed) { TurnBar->setValue(int(std::nearbyint(double(speed) * 100))); }
+void NavigationButtons::setTurnSpeed(float speed) { TurnBar->setValue(int(std::nearbyint(speed * 100.0f))); }
 
 bool NavigationButtons::pitchInverted() const { return pitchInvert->isChecked(); }
 
