@@ -158,22 +158,6 @@ void DXDisplay::setModelDetails(int modelNum, std::shared_ptr<KVRModel> model) {
 
 std::shared_ptr<KVRModel> DXDisplay::GetModelDetails(int modelNum) const { return ModelDetails(modelNum); }
 
-bool DXDisplay::removeModel(int modelNum) {
-    if (modelNum >= 1 && modelNum <= numModels()) {
-        if (auto& m = models_[size_t(modelNum) - 1]) m->KillModel();
-        models_.erase(models_.begin() + (modelNum - 1));
-    }
-    RenderDisplay();
-    return true;
-}
-
-void DXDisplay::ModelVisible(int index, bool value) {
-    auto model = ModelDetails(index);
-    if (!model) return;
-    model->setShowModel(value);
-    RenderDisplay();
-}
-
 void DXDisplay::setExtentsFromPoints(std::span<const double> x, std::span<const double> y,
                                      std::span<const double> z) {
     D3DVECTOR lo{1e20f, 1e20f, 1e20f}, hi{-1e20f, -1e20f, -1e20f};

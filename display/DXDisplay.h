@@ -69,9 +69,9 @@ public:
     void setModelDetails(int modelNum, std::shared_ptr<KVRModel> model);  // ignored beyond the last
     std::shared_ptr<KVRModel> GetModelDetails(int modelNum) const;
     void SetModelDetails(int modelNum, std::shared_ptr<KVRModel> model) { setModelDetails(modelNum, std::move(model)); }
-    // Ends model `modelNum`, closes the gap and renders; true.
+    // Ends model `modelNum`, closes the gap and renders; true (DXDisplayAddModel.cpp).
     bool removeModel(int modelNum);
-    // Shows or hides a model and renders; nothing beyond the last model.
+    // Shows or hides a model and renders; nothing beyond the last model (DXDisplayAddModel.cpp).
     void ModelVisible(int index, bool value);
 
     // Adding a model, for the loaders: the first model's points set the
@@ -235,6 +235,10 @@ public:
 
 private:
     bool setupDevice(DisplayWindow& target);
+    // The rotation with its last step taken back; nothing calls it.
+    D3DMATRIX previousRotation() const;
+    // The level axis; nothing calls it.
+    D3DVECTOR cameraUpVector() const { return D3DVECTOR{0, 0, 1}; }
     bool setupLights();
     bool setRenderStates();
     void drawFrame();

@@ -7,12 +7,14 @@
 
 #include "DXDisplay.h"
 #include "DirectXModChooseFile.h"
+#include "DirectXHelperRecords.h"
 #include "DisplayModelLoaders.h"
 #include "Errors.h"
 #include "GlobalState.h"
 #include "Interaction.h"
 #include "KVRModel.h"
 #include "LIB_STRG.h"
+#include "ModelFileLoader.h"
 #include "ModelProgressWindow.h"
 #include "PathLayer.h"
 #include "RenderSettings.h"
@@ -22,7 +24,17 @@ namespace DXDisplayModels {
 
 namespace {
 
-using DisplayModelLoaders::LoadedModel;
+// One model as read: the arrays, and the point records and notes as the
+// loader packed them (none for the imports).
+struct LoadedModel {
+    kvr::TriangleModelArrays model;
+    bool packed = false;
+    kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
+    DirectXHelper::PointNoteTable notes;
+    int32_t numNotes = 0;
+    int16_t numNotesCols = 0;
+};
+
 
 std::map<const KVRModel*, DirectXMod::PointCloudSource>& pointClouds() {
     static std::map<const KVRModel*, DirectXMod::PointCloudSource> sources;
@@ -84,6 +96,8 @@ void allOnSurfaceOne(kvr::TriangleModelArrays& m) {
 class Quiet : public kvr::ui::StatusLine {};
 
 }  // namespace
+
+void forgetModel(const KVRModel& model) { pointClouds().erase(&model); }
 
 const DirectXMod::PointCloudSource* pointCloudSource(const KVRModel& model) {
     const auto found = pointClouds().find(&model);
@@ -189,11 +203,17 @@ bool AddModel(DXDisplay& display, AddModelArgs& a) {
                                     " did not hold nine numbers and were passed over.",
                                 kvr::ui::vbOKOnly | kvr::ui::vbInformation, "RAW Triangles");
         } else {
-            if (!DisplayModelLoaders::hasModelFileReader()) {
-                tell("Model files cannot be opened: the model file reader is not part of this program yet.");
-                return;
-            }
-            read = DisplayModelLoaders::readModelFile(name, loaded, steps, meter);
+            int32_t noteCount = 0, noteColumns = 0;
+            int16_t highestSurface = 0;
+            std::string file = name;
+            RenderEngine::ReadModelFile(true, true, true, file, m, highestSurface, true, loaded.records, loaded.notes,
+                                        noteCount, noteColumns, steps, meter);
+            // An empty name back means nothing was opened; the reader has said why.
+            read = !file.empty();
+            if (!read) return;
+            loaded.packed = true;
+            loaded.numNotes = noteCount;
+            loaded.numNotesCols = static_cast<int16_t>(noteColumns);
         }
     });
     if (!ran || !read) {
@@ -234,16 +254,11 @@ bool AddModel(DXDisplay& display, AddModelArgs& a) {
     args.d3ddev = display.MyD3DDevice();
     const D3DVECTOR origin = display.modelOrigin();
     args.midCoord = SurveyVector{origin.x, origin.y, origin.z};
-    args.PtNo = std::move(loaded.PtNo);
-    args.horizontal = std::move(loaded.horizontal);
-    args.vertical = std::move(loaded.vertical);
-    args.Slope = std::move(loaded.Slope);
-    args.Target = std::move(loaded.Target);
-    args.Dat = std::move(loaded.Dat);
-    args.flag = std::move(loaded.flag);
-    args.noteLabels = std::move(loaded.noteLabels);
-    args.notePtindex = std::move(loaded.notePtindex);
-    args.noteNextptr = std::move(loaded.noteNextptr);
+    // The loader's records and notes go to the build as they are; the
+    // imports give none.
+    args.packedRecords = loaded.packed;
+    args.records = std::move(loaded.records);
+    args.notes = std::move(loaded.notes);
     args.numNotes = loaded.numNotes;
     args.numNotesCols = loaded.numNotesCols;
     args.progressForm = progress;
@@ -271,3 +286,24 @@ bool AddModel(DXDisplay& display, AddModelArgs& a) {
 }
 
 }  // namespace DXDisplayModels
+
+// The display's model list: removing a model closes the gap, so the models
+// after it move down one number.
+bool DXDisplay::removeModel(int modelNum) {
+    if (modelNum >= 1 && modelNum <= numModels()) {
+        if (auto& m = models_[size_t(modelNum) - 1]) {
+            DXDisplayModels::forgetModel(*m);
+            m->KillModel();
+        }
+        models_.erase(models_.begin() + (modelNum - 1));
+    }
+    RenderDisplay();
+    return true;
+}
+
+void DXDisplay::ModelVisible(int index, bool value) {
+    auto model = ModelDetails(index);
+    if (!model) return;
+    model->setShowModel(value);
+    RenderDisplay();
+}

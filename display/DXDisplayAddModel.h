@@ -44,5 +44,7 @@ bool AddModel(DXDisplay& display, AddModelArgs& args);
 // How a point-cloud model's points were read, so that it can be read again
 // without asking; none for other models.
 const DirectXMod::PointCloudSource* pointCloudSource(const KVRModel& model);
+// Drops what is kept of a model that leaves its display.
+void forgetModel(const KVRModel& model);
 
 }  // namespace DXDisplayModels

@@ -214,6 +214,13 @@ void DXDisplay::tilt(float Angle, bool autoRender) {
     Zoom(-d, autoRender);
 }
 
+D3DMATRIX DXDisplay::previousRotation() const {
+    const D3DMATRIX step = D3DXMatrixTransformation(D3DVECTOR{}, D3DXQuaternionIdentity(), D3DVECTOR{1, 1, 1},
+                                                    cam_.rotationCentre, cam_.rotationStep, D3DVECTOR{});
+    const auto inverse = D3DXMatrixInverse(step);
+    return inverse ? D3DXMatrixMultiply(*inverse, cam_.rotationMatrix) : cam_.rotationMatrix;
+}
+
 D3DVECTOR DXDisplay::relativeCamPos() const {
     // The eye taken back through the transform the models are drawn with; the
     // vertical exaggeration is undone too when there is one to undo.

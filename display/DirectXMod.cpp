@@ -142,6 +142,8 @@ bool createDisplay() {
     auto d = std::make_shared<DXDisplay>();
     DisplayList[size_t(n)] = d;
 
+    // The device routines note the window once they ask for a device.
+    D3DInit::state().PresentParams.hDeviceWindow = nullptr;
     if (!d->BuildDisplay(*w)) {
         // Nothing of the display stays: no counted slot, no window. The device
         // routines have told the user unless they failed before asking for a device.

@@ -9,7 +9,6 @@ namespace DisplayModelLoaders {
 namespace {
 
 struct Registry {
-    ModelFileReader modelFile;
     SurfaceImporter dxf, landXml;
     PresentationReader presentation;
 };
@@ -20,13 +19,6 @@ Registry& registry() {
 [[maybe_unused]] const bool registered = kvr::rt::registerStateReset([] { registry() = Registry{}; });
 
 }  // namespace
-
-void setModelFileReader(ModelFileReader reader) { registry().modelFile = std::move(reader); }
-bool hasModelFileReader() { return bool(registry().modelFile); }
-bool readModelFile(const std::string& fileName, LoadedModel& out, kvr::ui::StatusLine& status,
-                   kvr::ui::KVR_Progometer& progress) {
-    return registry().modelFile && registry().modelFile(fileName, out, status, progress);
-}
 
 void setDxfImporter(SurfaceImporter importer) { registry().dxf = std::move(importer); }
 void setLandXmlImporter(SurfaceImporter importer) { registry().landXml = std::move(importer); }

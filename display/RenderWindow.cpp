@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "FileFilter.h"
 #include "DXDisplay.h"
 #include "Errors.h"
 #include "GlDevice8.h"
@@ -63,23 +64,8 @@ int buttonOf(Qt::MouseButton b) {
 
 int buttonsOf(Qt::MouseButtons b) { return int(b & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)); }
 
-// "Description|pattern|..." as the file dialog's filter, patterns in both cases.
-QString dialogFilter(const std::string& filter) {
-    const QStringList parts = QString::fromStdString(filter).split('|');
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns;
-        for (const QString& p : parts[i + 1].split(';')) {
-            patterns << p.toLower();
-            if (p.toUpper() != p.toLower()) patterns << p.toUpper();
-        }
-        out << parts[i] + " (" + patterns.join(' ') + ")";
-    }
-    return out.join(";;");
-}
-
 std::optional<std::string> askSaveFile(QWidget* owner, const std::string& folder, const std::string& filter) {
-    QFileDialog dialog(owner, QString(), QString::fromStdString(folder), dialogFilter(filter));
+    QFileDialog dialog(owner, QString(), QString::fromStdString(folder), kvr::ui::qtFileFilter(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The overwrite question is the window's own.

@@ -4,8 +4,6 @@
 
 namespace kvr {
 
-std::string LastPath;
-std::array<std::string, 5> LastFiles;
 SurfaceDefaultTable SurfaceDefaults;
 
 int32_t standardColour(int n) {
@@ -17,8 +15,6 @@ int32_t standardColour(int n) {
 
 namespace {
 [[maybe_unused]] const bool registered = rt::registerStateReset([] {
-    LastPath.clear();
-    LastFiles = {};
     SurfaceDefaults = SurfaceDefaultTable{};
 });
 }  // namespace

@@ -32,6 +32,7 @@
 #include "Lib_BrowseFolders.h"
 #include "MainWindowLink.h"
 #include "ModelGlobals.h"
+#include "ModelSaveServices.h"
 #include "OrdersDlg.h"
 #include "PrivateProfile.h"
 #include "ProgramSettings.h"
@@ -41,6 +42,7 @@
 #include "NavigationButtons.h"
 #include "RenderSettings.h"
 #include "RenderWindow.h"
+#include "SaveModelDialog.h"
 #include "RtFormat.h"
 #include "RtNumber.h"
 
@@ -49,6 +51,17 @@ namespace {
 int px(int twips) { return twips / 15; }
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string fmt3(double v) { return kvr::rt::Format(v, "0.000"); }
+
+// A render window closes through its own unload, which removes its display.
+void closeRenderWindow(int n) {
+    DisplayWindow* w = DirectXMod::window(n);
+    if (auto* rw = dynamic_cast<RenderWindow*>(w)) {
+        rw->logic().unload();
+    } else {
+        DirectXMod::deleteDisplay(n);
+    }
+    if (w) w->requestClose();
+}
 
 }  // namespace
 
@@ -206,6 +219,10 @@ RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(
     DirectXMod::setWindowFactory(RenderWindow::factoryFor(mdi_));
     kvr::registerQtFileDialogs(this);
     DirectXMod::setColumnOrderQuestionMaker([this] { return std::make_unique<OrdersDlg>(this); });
+    FileMenuCommands::setWindowCloser(closeRenderWindow);
+    ModelSaveServices::setSaveAsDialog([this](const std::string& proposed, const std::string& filter) {
+        return SaveModelDialog::ask(this, proposed, filter);
+    });
     installMeasurementWindow(this);
 }
 
@@ -216,6 +233,8 @@ RenderEngineMain::~RenderEngineMain() {
     kvr::setFileOpenDialogMaker(nullptr);
     kvr::setFileExistsQuestionMaker(nullptr);
     DirectXMod::setColumnOrderQuestionMaker(nullptr);
+    FileMenuCommands::setWindowCloser(nullptr);
+    ModelSaveServices::setSaveAsDialog(nullptr);
 }
 
 ProgressDlg& RenderEngineMain::progressDlg() {
@@ -392,9 +411,12 @@ void RenderEngineMain::Form_Load() {
     GLOBAL::initGlobals();
     SectionPic->setFixedHeight(0);
     // The surface defaults are the fixed ones with "kvr.ini" [DTM_VOLUMES] over them.
-    DirectXMod::loadRenderSettings();
+    Errors::StepRunner run("Form_Load");
+    if (!run.step([] { DirectXMod::loadRenderSettings(); })) return;
     showRecentFiles();
-    texturePath = Lib_Browse::getTexturePath(true);
+    // A support folder that cannot hold a texture folder is reported; the
+    // program goes on without textures.
+    run.step([this] { texturePath = Lib_Browse::getTexturePath(true); });
 }
 
 void RenderEngineMain::showRecentFiles() {
@@ -431,15 +453,9 @@ void RenderEngineMain::MNU_File_Click(int index) {
             file_Open(0, "");
             refreshPositionBoxes();
             break;
-        case 3:
-            if (file_Remove) file_Remove();
-            break;
-        case 5:
-            if (file_Save) file_Save();
-            break;
-        case 6:
-            if (file_SaveAs) file_SaveAs();
-            break;
+        case 3: FileMenuCommands::removeModel(*this); break;
+        case 5: FileMenuCommands::saveModel(false, *this); break;
+        case 6: FileMenuCommands::saveModel(true, *this); break;
         case 8:
             // Exit closes the window the orderly way, as its close box does.
             close();
@@ -629,6 +645,8 @@ void RenderEngineMain::populateModelList() {
     }
 }
 
+void RenderEngineMain::clearModelList() { ModelList->clear(); }
+
 void RenderEngineMain::ModelList_Click() {
     DirectXMod::CurrentModel = ModelList->currentIndex() + 1;
     if (fillPropertyGrid) fillPropertyGrid(DirectXMod::CurrentDisplay, DirectXMod::CurrentModel);
@@ -646,14 +664,7 @@ void RenderEngineMain::parseModelKey(const std::string& key, int16_t& displayNum
     if (!rest.empty() && kvr::rt::IsNumeric(rest)) modelNumber = kvr::rt::CInt(kvr::rt::Val(rest));
 }
 
-void RenderEngineMain::saveRenderSettings() {
-    using kvr::ini::WritePrivateProfileString;
-    const std::string file = kvr::ProgramFolder + "render.ini";
-    WritePrivateProfileString("Displays", "screen colour", std::to_string(DirectXMod::ScreenColour), file);
-    WritePrivateProfileString("Files", "last path", kvr::LastPath, file);
-    for (size_t k = 1; k <= 4; ++k)
-        WritePrivateProfileString("Files", "File" + std::to_string(k), kvr::LastFiles[k], file);
-}
+void RenderEngineMain::saveRenderSettings() { FileMenuCommands::saveRenderSettings(); }
 
 void RenderEngineMain::DragDrop(const std::string& controlName, int x) {
     if (controlName != "Picture1") return;
@@ -663,17 +674,16 @@ void RenderEngineMain::DragDrop(const std::string& controlName, int x) {
 
 void RenderEngineMain::unloadSteps() {
     unloaded_ = true;
-    // The texture folder, then every display, then the display settings.
-    if (!kvr::ProgramFolder.empty())
-        kvr::ini::WritePrivateProfileString("TexturePath", "TexturePath", texturePath,
-                                            kvr::ProgramFolder + "render.ini");
-    while (DirectXMod::DisplayCount > 0) DirectXMod::deleteDisplay(DirectXMod::DisplayCount);
-    if (!kvr::ProgramFolder.empty()) saveRenderSettings();
-    // From here on nothing may stop the close.
-    try {
-        for (QMdiSubWindow* sub : mdi_->subWindowList()) sub->close();
-        if (progress_) progress_->unload();
-    } catch (...) {
+    // The texture folder, every display, then the display settings.
+    FileMenuCommands::closeMainWindow(texturePath);
+    // Every other window is unloaded; nothing stops the close.
+    if (progress_) progress_->unload();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || w == progress_.get()) continue;
+        try {
+            w->close();
+        } catch (...) {
+        }
     }
 }
 

@@ -3,14 +3,16 @@
 // the 3D displays, with the menus, the tool bars, the side panel (model list,
 // property grid, navigation panel, position boxes), the section strip and the
 // status bar. Its load reads the display settings; its File menu makes
-// displays and opens, imports and removes models; its close removes every
-// display and writes "render.ini".
+// displays and opens, imports, removes and saves models (FileMenuCommands);
+// its close (or File > Exit) removes every display and writes "render.ini".
 #include <QMainWindow>
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "FileMenuCommands.h"
 
 class QAbstractButton;
 class QAction;
@@ -26,7 +28,7 @@ class ProgressDlg;
 class KVR_About;
 class NavigationButtons;
 
-class RenderEngineMain : public QMainWindow {
+class RenderEngineMain : public QMainWindow, public FileMenuCommands::MainWindowView {
     Q_OBJECT
 public:
     explicit RenderEngineMain(QWidget* parent = nullptr);
@@ -51,7 +53,8 @@ public:
     // Status line, view space and model list.
     void setStatusMessage();
     void SwitchViewSpace(int newView);
-    void populateModelList();
+    void populateModelList() override;
+    void clearModelList();
     void ModelList_Click();
     static void parseModelKey(const std::string& key, int16_t& displayNumber, int16_t& modelNumber);
 
@@ -78,8 +81,6 @@ public:
     // layout and filling (display number, model number).
     std::function<void()> layoutPropertyGrid;
     std::function<void(int, int)> fillPropertyGrid;
-    // The File commands that save and remove models (Save, Save As, Remove).
-    std::function<void()> file_Save, file_SaveAs, file_Remove;
 
     // Controls, by the names other commands use.
     std::array<QMenu*, 7> MNU_Main{};

@@ -107,6 +107,10 @@ public:
     int32_t PrimCount() const { return pointsOnly_ ? 0 : 1; }
     void setPrimCount(int32_t) {}
 
+    // Draws one line from start to end in a colour (0xAARRGGBB) from memory;
+    // failures go to the reporter under "drawline". Nothing in the program calls it.
+    void drawLine(const D3DVECTOR& start, const D3DVECTOR& end, int32_t colour);
+
     // ---- Surface settings ----
     void getLayerSettings(SurfaceSettings& settings) const;
     void setLayerSettings(const SurfaceSettings& settings);
@@ -200,6 +204,8 @@ public:
     std::shared_ptr<Direct3DVertexBuffer8> shadedModel(const D3DCOLORVALUE& maxcol, const D3DCOLORVALUE& mincol);
     void maxAndMinNoteVals(float& maxout, float& minout) const;
     int16_t NumberOfNotesColumns() const { return noteColumnCount_; }
+    // Follows `steps` next-note links from entry `start`, then sets `result` to zero.
+    void skipNotes(int32_t start, int32_t steps, D3DVECTOR& result) const;
     void findMaxAndMinPointCoords(double, double, double) const {}
     void findMaxAndMinTriCoords(double, double, double) const {}
 

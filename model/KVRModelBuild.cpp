@@ -44,7 +44,7 @@ bool KVRModel::BuildModel(ModelBuildArgs args) {
         centre_ = args.midCoord;
         device_ = args.d3ddev;
         d3dx_ = args.d3dx;
-        vertices_.assign(size_t(vertexCount_) + 1, LitVertex{});
+        vertices_.clear();
         pickIndex_.reset();
         surfaces_ = {};
         pointVertexStart_.clear();
@@ -132,37 +132,61 @@ bool KVRModel::BuildModel(ModelBuildArgs args) {
 
 void KVRModel::buildTrianglePass(ModelBuildProgress& progress) {
     const int32_t n = triangleCount_;
+    // First the surface each triangle is drawn in (0: not drawn), the
+    // triangles per surface and the vertices per point, so that every list
+    // is sized once.
+    std::vector<uint8_t> surfaceOf(size_t(n) + 1, 0);
+    std::array<int32_t, 256> perSurface{};
+    pointVertexStart_.assign(size_t(pointCount_) + 2, 0);
     int64_t badSurface = 0, badPoint = 0;
     for (int32_t i = 1; i <= n; ++i) {
-        if (triangleFlags_[i] != 0) {
-            int s = triangleSurfaces_[i];
-            if (s == 0) s = 1;
-            const int32_t a = triangleVertices_(i, 1), b = triangleVertices_(i, 2), c = triangleVertices_(i, 3);
-            if (s < 0 || s > 255) {
-                ++badSurface;
-            } else if (a < 1 || a > pointCount_ || b < 1 || b > pointCount_ || c < 1 || c > pointCount_) {
-                ++badPoint;
-            } else {
-                SurfaceRecord& r = surfaces_[size_t(s)];
-                if (!r.used) {
-                    r.used = true;
-                    ++surfaceCount_;
-                    r.triangleCount = 0;
-                    r.firstVertices.assign(101, 0);
-                    r.secondVertices.assign(101, 0);
-                    r.thirdVertices.assign(101, 0);
-                }
-                const int32_t k = ++r.triangleCount;
-                if (size_t(k) >= r.firstVertices.size() - 1) {
-                    r.firstVertices.resize(size_t(k) + 101);
-                    r.secondVertices.resize(size_t(k) + 101);
-                    r.thirdVertices.resize(size_t(k) + 101);
-                }
-                // Drawn as (input 2, input 1, input 3), against the input's turn.
-                r.firstVertices[size_t(k)] = b;
-                r.secondVertices[size_t(k)] = a;
-                r.thirdVertices[size_t(k)] = c;
+        if (triangleFlags_[i] == 0) continue;
+        int s = triangleSurfaces_[i];
+        if (s == 0) s = 1;
+        const int32_t a = triangleVertices_(i, 1), b = triangleVertices_(i, 2), c = triangleVertices_(i, 3);
+        if (s < 0 || s > 255) {
+            ++badSurface;
+        } else if (a < 1 || a > pointCount_ || b < 1 || b > pointCount_ || c < 1 || c > pointCount_) {
+            ++badPoint;
+        } else {
+            surfaceOf[size_t(i)] = uint8_t(s);
+            ++perSurface[size_t(s)];
+            ++pointVertexStart_[size_t(a) + 1];
+            ++pointVertexStart_[size_t(b) + 1];
+            ++pointVertexStart_[size_t(c) + 1];
+        }
+    }
+    for (int s = 1; s <= 255; ++s) {
+        if (perSurface[size_t(s)] == 0) continue;
+        SurfaceRecord& r = surfaces_[size_t(s)];
+        const size_t room = size_t(perSurface[size_t(s)]) + 101;
+        r.firstVertices.reserve(room);
+        r.secondVertices.reserve(room);
+        r.thirdVertices.reserve(room);
+    }
+
+    for (int32_t i = 1; i <= n; ++i) {
+        const int s = surfaceOf[size_t(i)];
+        if (s != 0) {
+            SurfaceRecord& r = surfaces_[size_t(s)];
+            if (!r.used) {
+                r.used = true;
+                ++surfaceCount_;
+                r.triangleCount = 0;
+                r.firstVertices.assign(101, 0);
+                r.secondVertices.assign(101, 0);
+                r.thirdVertices.assign(101, 0);
             }
+            const int32_t k = ++r.triangleCount;
+            if (size_t(k) >= r.firstVertices.size() - 1) {
+                r.firstVertices.resize(size_t(k) + 101);
+                r.secondVertices.resize(size_t(k) + 101);
+                r.thirdVertices.resize(size_t(k) + 101);
+            }
+            // Drawn as (input 2, input 1, input 3), against the input's turn.
+            r.firstVertices[size_t(k)] = triangleVertices_(i, 2);
+            r.secondVertices[size_t(k)] = triangleVertices_(i, 1);
+            r.thirdVertices[size_t(k)] = triangleVertices_(i, 3);
         }
         progress.show(i, n);
     }
@@ -179,26 +203,28 @@ void KVRModel::buildTrianglePass(ModelBuildProgress& progress) {
 void KVRModel::buildSurfacePass(const ModelBuildArgs& args, ModelBuildProgress& progress) {
     const int32_t m = primitivesPerCall();
 
-    // Each point's position in the model frame, the centre taken off in double.
+    // Each point's position in the model frame, the centre taken off in
+    // double; the extents over the points that drawn triangles use.
     std::vector<D3DVECTOR> frame(size_t(pointCount_) + 1);
-    for (int32_t v = 1; v <= pointCount_; ++v)
-        frame[size_t(v)] = ModelFrame::toModel(centre_, pointX_[v], pointY_[v], pointZ_[v]);
-
-    // Where each point's vertices will lie: counted first, filled in drawing order.
-    pointVertexStart_.assign(size_t(pointCount_) + 2, 0);
-    for (int s = 1; s <= 255; ++s) {
-        const SurfaceRecord& r = surfaces_[size_t(s)];
-        if (!r.used) continue;
-        for (int32_t k = 1; k <= r.triangleCount; ++k) {
-            ++pointVertexStart_[size_t(r.firstVertices[size_t(k)]) + 1];
-            ++pointVertexStart_[size_t(r.secondVertices[size_t(k)]) + 1];
-            ++pointVertexStart_[size_t(r.thirdVertices[size_t(k)]) + 1];
-        }
+    D3DVECTOR lo = minimumCoord_, hi = maximumCoord_;
+    for (int32_t v = 1; v <= pointCount_; ++v) {
+        const D3DVECTOR f = ModelFrame::toModel(centre_, pointX_[v], pointY_[v], pointZ_[v]);
+        frame[size_t(v)] = f;
+        if (pointVertexStart_[size_t(v) + 1] == 0) continue;
+        lo.x = std::min(lo.x, f.x), hi.x = std::max(hi.x, f.x);
+        lo.y = std::min(lo.y, f.y), hi.y = std::max(hi.y, f.y);
+        lo.z = std::min(lo.z, f.z), hi.z = std::max(hi.z, f.z);
     }
+    minimumCoord_ = lo;
+    maximumCoord_ = hi;
+
+    // Where each point's vertices lie: counted by the triangle pass, filled in drawing order.
     for (size_t q = 1; q < pointVertexStart_.size(); ++q) pointVertexStart_[q] += pointVertexStart_[q - 1];
-    pointVertexPositions_.assign(size_t(pointVertexStart_.back()), 0);
+    pointVertexPositions_.resize(size_t(pointVertexStart_.back()));
     pointVertexCursor_.assign(pointVertexStart_.begin(), pointVertexStart_.end() - 1);
 
+    vertices_.clear();
+    vertices_.reserve(size_t(vertexCount_) + 1);
     int32_t p = 0;
     for (int s = 1; s <= 255; ++s) {
         SurfaceRecord& r = surfaces_[size_t(s)];
@@ -217,29 +243,28 @@ void KVRModel::buildSurfacePass(const ModelBuildArgs& args, ModelBuildProgress& 
         }
         progress.show(s, 255);
     }
+    // The room of triangles left out stays zero.
+    vertices_.resize(size_t(vertexCount_) + 1);
     pointVertexCursor_ = {};
 }
 
 void KVRModel::makeTriangleVertices(const SurfaceRecord& r, int32_t& p, const std::vector<D3DVECTOR>& frame) {
-    D3DVECTOR lo = minimumCoord_, hi = maximumCoord_;
-    LitVertex* out = vertices_.data();
     for (int32_t k = 1; k <= r.triangleCount; ++k) {
-        const int32_t qa = r.firstVertices[size_t(k)], qb = r.secondVertices[size_t(k)],
-                      qc = r.thirdVertices[size_t(k)];
-        const D3DVECTOR& a = frame[size_t(qa)];
-        const D3DVECTOR& b = frame[size_t(qb)];
-        const D3DVECTOR& c = frame[size_t(qc)];
-        for (const D3DVECTOR* v : {&a, &b, &c}) {
-            lo.x = std::min(lo.x, v->x), hi.x = std::max(hi.x, v->x);
-            lo.y = std::min(lo.y, v->y), hi.y = std::max(hi.y, v->y);
-            lo.z = std::min(lo.z, v->z), hi.z = std::max(hi.z, v->z);
-        }
-        const D3DVECTOR n = DirectXHelper::calcNormal(a, b, c);
+        const int32_t points[3] = {r.firstVertices[size_t(k)], r.secondVertices[size_t(k)],
+                                   r.thirdVertices[size_t(k)]};
+        const D3DVECTOR& a = frame[size_t(points[0])];
+        const D3DVECTOR& b = frame[size_t(points[1])];
+        const D3DVECTOR& c = frame[size_t(points[2])];
+        // The flat normal, unit (B - A) x (C - A), as DirectXHelper::calcNormal makes it.
+        const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+        const float vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+        D3DVECTOR n{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+        const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        n = length == 0 ? D3DVECTOR{0, 0, 0} : D3DVECTOR{n.x / length, n.y / length, n.z / length};
         // The triangle's own extent in x and in z spans 0 to 1 of the picture.
         const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
         const float minZ = std::min({a.z, b.z, c.z}), maxZ = std::max({a.z, b.z, c.z});
         const float wx = std::fabs(minX - maxX), wz = std::fabs(minZ - maxZ);
-        const int32_t points[3] = {qa, qb, qc};
         const D3DVECTOR* corners[3] = {&a, &b, &c};
         for (int i = 0; i < 3; ++i) {
             const D3DVECTOR& v = *corners[i];
@@ -247,13 +272,11 @@ void KVRModel::makeTriangleVertices(const SurfaceRecord& r, int32_t& p, const st
             if (u != 0) u = std::fabs(u / wx);
             float t = v.z - minZ;
             if (t != 0) t = std::fabs(t / wz);
-            out[p] = LitVertex{v.x, v.y, v.z, n.x, n.y, n.z, u, t};
+            vertices_.push_back(LitVertex{v.x, v.y, v.z, n.x, n.y, n.z, u, t});
             pointVertexPositions_[size_t(pointVertexCursor_[size_t(points[i])]++)] = p;
             ++p;
         }
     }
-    minimumCoord_ = lo;
-    maximumCoord_ = hi;
 }
 
 // ---- Points-only model ----

@@ -2,10 +2,18 @@
 #include "DirectXHelperRecords.h"
 #include "KVRModel.h"
 #include "PointNoteTable.h"
+#include "RtError.h"
 
 void KVRModel::packRecordsAndNotes(ModelBuildArgs& args) {
     noteCount_ = args.numNotes;
     noteColumnCount_ = args.numNotesCols;
+    if (args.packedRecords) {
+        pointRecords_ = std::move(args.records);
+        pointNotes_ = std::move(args.notes);
+        if (pointRecords_.capacity() <= pointCount_) pointRecords_.redimPreserve(kvr::pageOf(pointCount_));
+        if (pointNotes_.upperBound() < noteCount_) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
+        return;
+    }
     DirectXHelper::packPointNotes(pointNotes_, args.numNotes, args.noteLabels, args.notePtindex, args.noteNextptr);
     const bool none = args.PtNo.empty() && args.horizontal.empty() && args.vertical.empty() && args.Slope.empty() &&
                       args.Target.empty() && args.Dat.empty() && args.flag.empty();
@@ -24,4 +32,10 @@ bool KVRModel::noteAt(int32_t entry, std::string& text, int32_t& point) const {
     text = e.noteLabel;
     point = e.notePtindex;
     return true;
+}
+
+void KVRModel::skipNotes(int32_t start, int32_t steps, D3DVECTOR& result) const {
+    int32_t entry = start;
+    for (int32_t i = 0; i < steps; ++i) entry = pointNotes_.at(entry).noteNextptr;
+    result = D3DVECTOR{};
 }

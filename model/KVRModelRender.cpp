@@ -7,6 +7,9 @@
 #include <algorithm>
 
 #include "D3DTypes.h"
+#include "DirectXHelper.h"
+#include "Errors.h"
+#include "RtError.h"
 #include "Direct3DDevice8.h"
 #include "Direct3DTexture8.h"
 #include "Direct3DVertexBuffer8.h"
@@ -72,7 +75,7 @@ private:
 };
 
 void KVRModel::render() {
-    if (!built_ || !ShowModel_) return;
+    if (!built_ || !ShowModel_ || !device_) return;  // no device after KillModel
     try {
         renderModel();
     } catch (...) {
@@ -217,13 +220,35 @@ void KVRModel::renderModel() {
 
 void KVRModel::drawWireBatch(uint32_t firstTriangle, uint32_t triangles) {
     ensureEdgeList();
-    if (edgeBuffer_.empty() || firstTriangle + triangles >= edgesBefore_.size() + 0) {
-        if (edgeBuffer_.empty()) return;
-    }
-    const uint32_t end = std::min<uint32_t>(firstTriangle + triangles, uint32_t(edgesBefore_.size() - 1));
-    const uint32_t from = edgesBefore_[std::min<size_t>(firstTriangle, edgesBefore_.size() - 1)];
-    const uint32_t lines = edgesBefore_[end] - from;
+    if (edgeBuffer_.empty() || edgesBefore_.empty()) return;
+    const size_t last = edgesBefore_.size() - 1;
+    const uint32_t from = edgesBefore_[std::min<size_t>(firstTriangle, last)];
+    const uint32_t to = edgesBefore_[std::min<size_t>(size_t(firstTriangle) + triangles, last)];
     edgeBuffer_.unbind();
-    if (lines > 0) edgeBuffer_.draw(*device_, D3DPT_LINELIST, 2 * from, lines);
+    if (to > from) edgeBuffer_.draw(*device_, D3DPT_LINELIST, 2 * from, to - from);
     vertexBuffer_.unbind();
+}
+
+void KVRModel::drawLine(const D3DVECTOR& start, const D3DVECTOR& end, int32_t colour) {
+    Errors::StepRunner run("drawline");
+    const auto dev = [this]() -> Direct3DDevice8& {
+        if (!device_) kvr::rt::raise(kvr::rt::InvalidCall);
+        return *device_;
+    };
+    D3DMATERIAL8 material;
+    LitVertex line[2];
+    if (!run.step([&] {
+            const D3DCOLORVALUE c = DirectXHelper::longToColourValue(colour);
+            material.Diffuse = c;
+            material.Ambient = c;
+        }))
+        return;
+    if (!run.step([&] { dev().SetMaterial(material); })) return;
+    if (!run.step([&] {
+            line[0] = LitVertex{start.x, start.y, start.z, 0, 0, 0, 0, 0};
+            line[1] = LitVertex{end.x, end.y, end.z, 0, 0, 0, 0, 0};
+        }))
+        return;
+    if (!run.step([&] { dev().SetVertexShader(LitVertexFVF); })) return;
+    run.step([&] { dev().DrawPrimitiveUP(D3DPT_LINELIST, 1, line, sizeof(LitVertex)); });
 }

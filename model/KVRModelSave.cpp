@@ -140,15 +140,28 @@ std::string KVRModel::SaveModelFile(bool saveAs) {
         reportFailure(tri->string(), why);
         return {};
     }
-    const fs::path prsStage = files.stage(*prs);
-    if (!runWriter(static_cast<bool>(presentationFileWriter()),
-                   [&] {
-                       return presentationFileWriter()(existingPrs, prsStage.string(), surfaces, featuresFile,
-                                                       featureDefinitions);
-                   },
-                   why)) {
-        reportFailure(prs->string(), why);
-        return {};
+    if (presentationFileWriter()) {
+        const fs::path prsStage = files.stage(*prs);
+        if (!runWriter(true,
+                       [&] {
+                           return presentationFileWriter()(existingPrs, prsStage.string(), surfaces, featuresFile,
+                                                           featureDefinitions);
+                       },
+                       why)) {
+            reportFailure(prs->string(), why);
+            return {};
+        }
+    } else if (!existingPrs.empty() && fs::path(existingPrs) != *prs) {
+        // Without a presentation writer the model holds nothing newer than
+        // the file it was loaded with: a model saved under a new name takes a
+        // copy of it, and a file saved in place keeps its own.
+        const fs::path prsStage = files.stage(*prs);
+        std::error_code ec;
+        fs::copy_file(existingPrs, prsStage, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            reportFailure(prs->string(), ec.message());
+            return {};
+        }
     }
 
     fs::path failed;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "DirectXHelperRecords.h"
 #include "ModelFrame.h"
+#include "PointNoteTable.h"
 #include "TriangleModelArrays.h"
 
 class D3DX8;
@@ -33,6 +35,13 @@ struct ModelBuildArgs {
     std::shared_ptr<Direct3DDevice8> d3ddev;
     std::shared_ptr<D3DX8> d3dx;
     SurveyVector midCoord;  // the model's centre, taken off every coordinate
+
+    // The point records and note table as the loader gives them. With
+    // packedRecords set they are taken over as they are (with numNotes and
+    // numNotesCols below) and the per-field arrays are not read.
+    bool packedRecords = false;
+    kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
+    DirectXHelper::PointNoteTable notes;
 
     // The fields of each point's record, elements 1 to the point count.
     std::vector<std::string> PtNo;

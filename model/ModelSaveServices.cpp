@@ -2,17 +2,18 @@
 
 #include "CoordinateFileWriter.h"
 #include "GlobalState.h"
+#include "TriangleFile.h"
 
 namespace ModelSaveServices {
 
 namespace {
 FileWriter coordinateWriter = writeCoordinateFile;
-FileWriter triangleWriter;
+FileWriter triangleWriter = writeTriangleFile;
 PresentationWriter presentationWriter;
 SaveAsDialog dialog;
 [[maybe_unused]] const bool registered = kvr::rt::registerStateReset([] {
     coordinateWriter = writeCoordinateFile;
-    triangleWriter = nullptr;
+    triangleWriter = writeTriangleFile;
     presentationWriter = nullptr;
     dialog = nullptr;
 });
@@ -21,7 +22,9 @@ SaveAsDialog dialog;
 void setCoordinateFileWriter(FileWriter writer) {
     coordinateWriter = writer ? std::move(writer) : FileWriter(writeCoordinateFile);
 }
-void setTriangleFileWriter(FileWriter writer) { triangleWriter = std::move(writer); }
+void setTriangleFileWriter(FileWriter writer) {
+    triangleWriter = writer ? std::move(writer) : FileWriter(writeTriangleFile);
+}
 void setPresentationFileWriter(PresentationWriter writer) { presentationWriter = std::move(writer); }
 void setSaveAsDialog(SaveAsDialog d) { dialog = std::move(d); }
 
@@ -42,6 +45,14 @@ bool writeCoordinateFile(const std::string& fileName, const ModelSaveData& model
     bool succeeded = false;
     DTM_BIGGPF::WriteGPFFile(fileName, names, model.labels, model.X, model.Y, model.Z, keys, n, false, model.notes,
                              model.noteCount, nullptr, succeeded, model.noteColumnCount);
+    return succeeded;
+}
+
+bool writeTriangleFile(const std::string& fileName, const ModelSaveData& model) {
+    bool succeeded = false;
+    DTM_BIGGPF::WriteTriangleFile(fileName, model.X, model.Y, model.Z, model.pointCount, model.triangleVertices,
+                                  model.triangleNeighbours, model.triangleSurfaces, model.triangleFlags,
+                                  model.triangleCount, nullptr, succeeded);
     return succeeded;
 }
 

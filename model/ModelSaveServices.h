@@ -3,7 +3,8 @@
 // coordinate (.GPF), triangle (.TRI) and presentation (.PRS) files, which
 // live in their own subsystems and register themselves at start-up, and the
 // main window's save dialog. Each is empty until registered; program state
-// resets clear them. A save with a writer missing fails and says so.
+// resets clear them. A save without a presentation writer keeps the existing
+// presentation file (Save As copies the one the model was loaded with).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -56,14 +57,18 @@ struct PresentationSurfaces {
 // it replaces). Returns false, or throws, when the file could not be written
 // whole; the writer may have told the user why.
 using FileWriter = std::function<bool(const std::string& fileName, const ModelSaveData& model)>;
-// The coordinate file writer is the survey files' own (writeCoordinateFile)
-// unless another is set; setting none goes back to it.
+// The coordinate and triangle file writers are the survey files' own
+// (writeCoordinateFile, writeTriangleFile) unless others are set; setting
+// none goes back to them.
 void setCoordinateFileWriter(FileWriter writer);
 void setTriangleFileWriter(FileWriter writer);
 
 // The survey files' coordinate file writer over a model: each point's name
 // from its record, its code from the labels, its coordinates and its notes.
 bool writeCoordinateFile(const std::string& fileName, const ModelSaveData& model);
+// The survey files' triangle file writer over a model: each triangle's points,
+// neighbours and surface number (its flag when it lies on no surface).
+bool writeTriangleFile(const std::string& fileName, const ModelSaveData& model);
 
 // Writes a presentation file to `fileName`: everything `existingFile` holds
 // (when it exists) with its surface part replaced by `surfaces`, and the two

@@ -12,6 +12,7 @@
 #include "LIB_STRG.h"
 #include "JobSettings.h"
 #include "ModelFilePaths.h"
+#include "ModelTriangulation.h"
 #include "PathLayer.h"
 #include "TriangleFile.h"
 
@@ -19,9 +20,15 @@ namespace RenderEngine {
 
 namespace {
 
-ModelTriangulator& triangulator() {
+ModelTriangulator& replacement() {
     static ModelTriangulator t;
     return t;
+}
+
+bool triangulate(kvr::TriangleModelArrays& model, int16_t& highestSurface, kvr::ui::StatusLine& status,
+                 kvr::ui::KVR_Progometer& progress) {
+    if (replacement()) return replacement()(model, highestSurface, status, progress);
+    return triangulateForLoader(model, highestSurface, status, progress);
 }
 
 std::string upper(std::string s) {
@@ -56,8 +63,7 @@ std::optional<std::string> findFieldDataFile(const std::string& name) {
 
 }  // namespace
 
-void setModelTriangulator(ModelTriangulator t) { triangulator() = std::move(t); }
-bool hasModelTriangulator() { return static_cast<bool>(triangulator()); }
+void setModelTriangulator(ModelTriangulator t) { replacement() = std::move(t); }
 
 void splitSurfaceFlags(kvr::PagedArray<int16_t>& EdCon, kvr::PagedArray<int16_t>& EdLayers, int32_t NumTri) {
     if (NumTri < 1) return;
@@ -177,8 +183,8 @@ bool ReadModelFile(bool readPoints, bool useTriangles, bool otherExtensionsAreCo
             return abandon("The file " + triName + " was not read in full, so the model has not been opened.");
         if (!run.step([&] { splitSurfaceFlags(model.EdCon, model.EdLayers, model.NumTri); }))
             return abandon(notRead);
-    } else if (useTriangles && hasModelTriangulator()) {
-        if (!triangulator()(model, highestSurface, status, progress)) return abandon({});
+    } else if (useTriangles) {
+        if (!triangulate(model, highestSurface, status, progress)) return abandon({});
     }
 
     status.setStyle(0);

@@ -22,10 +22,9 @@ namespace RenderEngine {
 using ModelTriangulator = std::function<bool(kvr::TriangleModelArrays& model, int16_t& highestSurface,
                                              kvr::ui::StatusLine& status, kvr::ui::KVR_Progometer& progress)>;
 
-// The triangulation registers itself here at start-up. Until one is
-// registered, a model without a triangle file opens with its points only.
+// The triangulation the loader uses: the program's own (triangulateForLoader)
+// unless another is set; setting none goes back to it.
 void setModelTriangulator(ModelTriangulator triangulator);
-bool hasModelTriangulator();
 
 // Reads a model file into `model`. The extension picks the point reader
 // (.PDF the field-data reader and the reduction of its observations; .GPF,

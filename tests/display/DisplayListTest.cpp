@@ -134,6 +134,20 @@ TEST_F(DisplayList, MakingADisplayCurrentKeepsTheSelectedModelWithinItsModels) {
     EXPECT_EQ(DirectXMod::CurrentDisplay, 2);
 }
 
+TEST_F(DisplayList, ASingleColourGoesToTheModelOfTheCurrentDisplayCountedFromZero) {
+    ASSERT_TRUE(DirectXMod::createDisplay());
+    auto first = std::make_shared<KVRModel>(), second = std::make_shared<KVRModel>();
+    display(1).addBuiltModel(first);
+    display(1).addBuiltModel(second);
+    DirectXMod::setModelSingleColour(1, 0x00FF00);
+    EXPECT_EQ(second->SingleColourValue(), 0x00FF00);
+    EXPECT_EQ(first->SingleColourValue(), 0);
+    DirectXMod::setModelSingleColour(5, 0x0000FF);  // no such model: nothing
+    DirectXMod::CurrentDisplay = 4;                 // no such display: nothing
+    DirectXMod::setModelSingleColour(0, 0x0000FF);
+    EXPECT_EQ(first->SingleColourValue(), 0);
+}
+
 TEST(DisplayLimits, TrianglesPerDrawCallAreAThirdOfThePrimitiveLimitRoundedHalfToEven) {
     const std::pair<uint32_t, int32_t> cases[] = {
         {65535, 21845}, {65536, 21845}, {1048575, 349525}, {100000, 33333}, {5, 2}, {4, 1}, {0, 0}};
@@ -148,7 +162,12 @@ TEST(DisplayLimits, TrianglesPerDrawCallAreAThirdOfThePrimitiveLimitRoundedHalfT
 }
 
 TEST_F(DisplayList, TheScreenColourGivesTheClearColourAndEveryWindowsBackColour) {
+    // Read at start-up before any display exists, it still reaches the first frame.
+    DirectXMod::ScreenColour = 0x00FF00;
+    DirectXMod::applyScreenColour();
     ASSERT_TRUE(DirectXMod::createDisplay());
+    EXPECT_EQ(uint32_t(device(1).callsNamed("Clear").at(0).args.at(2)), 0x0000FF00u);
+    EXPECT_EQ(window(1).back, 0x00FF00);
     ASSERT_TRUE(DirectXMod::createDisplay());
     const std::pair<int32_t, int32_t> cases[] = {{0xFFFFFF, 0x00FFFFFF}, {0x0000FF, 0x00FF0000}, {0x123456, 0x00563412}};
     for (auto [screen, clear] : cases) {

@@ -204,8 +204,21 @@ TEST_F(GlDisplay, ARenderWindowOrbitsPansAndZoomsWithTheMouse) {
     EXPECT_TRUE(isRed(shown.pixel(middle) | 0xFF000000u) || isGreen(shown.pixel(middle) | 0xFF000000u))
         << std::hex << shown.pixel(middle);
 
-    // Closing the window removes its display.
+    // Activating a window makes its display current; closing one moves the other down.
+    ASSERT_TRUE(DirectXMod::createDisplay());
+    auto* second = dynamic_cast<RenderWindow*>(DirectXMod::window(2));
+    area->setActiveSubWindow(second->subWindow());
+    area->setActiveSubWindow(w->subWindow());
+    EXPECT_EQ(DirectXMod::CurrentDisplay, 1);
     w->subWindow()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(DirectXMod::DisplayCount, 1);
+    EXPECT_EQ(second->Index(), 1);
+    EXPECT_EQ(second->subWindow()->windowTitle(), "2");
+    area->setActiveSubWindow(nullptr);
+    area->setActiveSubWindow(second->subWindow());
+    EXPECT_EQ(DirectXMod::CurrentDisplay, 1);
+    second->subWindow()->close();
     QApplication::processEvents();
     EXPECT_EQ(DirectXMod::DisplayCount, 0);
 }

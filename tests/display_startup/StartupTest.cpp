@@ -14,6 +14,9 @@ namespace {
 
 using DirectXMod::CommandLine;
 
+// Recent files 1 to 4.
+std::vector<std::string> recent() { return {kvr::LastFiles.begin() + 1, kvr::LastFiles.begin() + 5}; }
+
 TEST(CommandLine, SplitsAtCommasTrimsAndDropsEmptyFields) {
     const CommandLine c = DirectXMod::parseCommandLine("quorvel,/j/a.gpf,, /j/missing.gpf ,  /j/b.gpf  ");
     EXPECT_EQ(c.mode, CommandLine::Mode::Quorvel);
@@ -111,18 +114,22 @@ TEST(ModelFileChoice, FiltersByKind) {
 
 TEST(ModelFileChoice, RemembersTheFolderAndTheRecentCoordinateFiles) {
     kvr::setFileOpenDialogMaker([] { return std::make_unique<QueueDialog>(); });
-    kvr::LastFiles = {"", "A", "B", "C", "D"};
+    kvr::LastFiles = {};
+    kvr::LastFiles[1] = "A";
+    kvr::LastFiles[2] = "B";
+    kvr::LastFiles[3] = "C";
+    kvr::LastFiles[4] = "D";
     kvr::LastPath = "/start";
     QueueDialog::answers = {"/jobs/site/E.gpf", "B", "b", "", "/jobs/x.pdf"};
     EXPECT_EQ(DirectXMod::chooseModelFile("gpf"), "/jobs/site/E.gpf");
     EXPECT_EQ(QueueDialog::lastCaption, "Open File");
     EXPECT_EQ(QueueDialog::lastFolder, "/start/");
     EXPECT_EQ(kvr::LastPath, "/jobs/site");
-    EXPECT_EQ(kvr::LastFiles, (std::array<std::string, 5>{"", "/jobs/site/E.gpf", "A", "B", "C"}));
+    EXPECT_EQ(recent(), (std::vector<std::string>{"/jobs/site/E.gpf", "A", "B", "C"}));
     DirectXMod::chooseModelFile("gpf");
-    EXPECT_EQ(kvr::LastFiles, (std::array<std::string, 5>{"", "/jobs/site/E.gpf", "A", "B", "C"}));
+    EXPECT_EQ(recent(), (std::vector<std::string>{"/jobs/site/E.gpf", "A", "B", "C"}));
     DirectXMod::chooseModelFile("GPF");
-    EXPECT_EQ(kvr::LastFiles, (std::array<std::string, 5>{"", "b", "/jobs/site/E.gpf", "A", "B"}));
+    EXPECT_EQ(recent(), (std::vector<std::string>{"b", "/jobs/site/E.gpf", "A", "B"}));
     const std::string before = kvr::LastPath;
     EXPECT_EQ(DirectXMod::chooseModelFile("gpf"), "");
     EXPECT_EQ(kvr::LastPath, before);
@@ -132,11 +139,13 @@ TEST(ModelFileChoice, RemembersTheFolderAndTheRecentCoordinateFiles) {
 }
 
 TEST(ModelFileChoice, AShortListGrows) {
-    kvr::LastFiles = {"", "A", "B", "", ""};
+    kvr::LastFiles = {};
+    kvr::LastFiles[1] = "A";
+    kvr::LastFiles[2] = "B";
     DirectXMod::rememberRecentFile("C");
-    EXPECT_EQ(kvr::LastFiles, (std::array<std::string, 5>{"", "C", "A", "B", ""}));
+    EXPECT_EQ(recent(), (std::vector<std::string>{"C", "A", "B", ""}));
     DirectXMod::rememberRecentFile("A");
-    EXPECT_EQ(kvr::LastFiles, (std::array<std::string, 5>{"", "C", "A", "B", ""}));
+    EXPECT_EQ(recent(), (std::vector<std::string>{"C", "A", "B", ""}));
 }
 
 }  // namespace

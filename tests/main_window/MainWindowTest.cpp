@@ -97,7 +97,9 @@ TEST(MainWindowClose, WritesTheDisplayAndFileSettings) {
     {
         RenderEngineMain w;
         w.Form_Load();
-        kvr::LastFiles = {"", "/j/a.gpf", "", "/j/c.gpf", ""};
+        kvr::LastFiles = {};
+        kvr::LastFiles[1] = "/j/a.gpf";
+        kvr::LastFiles[3] = "/j/c.gpf";
         kvr::LastPath = "/j";
         DirectXMod::ScreenColour = 123456;
         w.close();

@@ -379,3 +379,23 @@ TEST_F(ModelBuild, KeepsPointRecordsNotesAndLabels) {
     EXPECT_EQ(model.pointNotes()[2].noteLabel, "drain");
     EXPECT_EQ(model.pointLabels()[3], "P3");
 }
+
+TEST_F(ModelBuild, TakesOverTheLoadersRecordsAndNotes) {
+    RecordingScene scene;
+    ModelBuildArgs args = makeArgs({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}});
+    args.packedRecords = true;
+    args.records.redim(0);
+    args.records[3].PtNo = "STN";
+    args.notes.redim(1);
+    args.notes.setEntry(1, DirectXHelper::PointNoteEntry{"7.5", 3, -1});
+    args.numNotes = 1;
+    args.numNotesCols = 1;
+    args.d3ddev = scene.device;
+    KVRModel model;
+    ASSERT_TRUE(model.BuildModel(std::move(args)));
+    EXPECT_EQ(model.pointRecords()[3].PtNo, "STN");
+    EXPECT_EQ(model.pointNotes()[1].noteLabel, "7.5");
+    float maxout = 0, minout = 0;
+    model.maxAndMinNoteVals(maxout, minout);
+    EXPECT_FLOAT_EQ(maxout, 7.5f);
+}

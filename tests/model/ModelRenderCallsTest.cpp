@@ -85,6 +85,12 @@ TEST_F(ModelRenderCalls, NothingIsDrawnOrChangedWhileHiddenOrUnbuilt) {
     model.render();
     EXPECT_TRUE(scene.device->calls().empty());
     EXPECT_FALSE(model.Visible());
+    model.setShowModel(true);
+    model.KillModel();
+    model.render();
+    EXPECT_TRUE(scene.device->calls().empty());
+    EXPECT_TRUE(model.textureNames()[1].empty());
+    EXPECT_EQ(model.textureCache, nullptr);
 }
 
 TEST_F(ModelRenderCalls, WireFrameOverlayDrawsTheEdgesOnceAndLeavesBlendingOn) {
@@ -236,4 +242,19 @@ TEST_F(ModelRenderCalls, BoreholesThroughTheirReader) {
     frame();
     EXPECT_EQ(drawn, 1);
     EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
+TEST_F(ModelRenderCalls, LineDrawingFromMemory) {
+    buildMixed();
+    auto& d = *scene.device;
+    d.BeginScene();
+    d.clearCalls();
+    model.drawLine(D3DVECTOR{0, 0, 0}, D3DVECTOR{1, 2, 3}, int32_t(0xFF00FF00));
+    const auto draws = d.callsNamed("DrawPrimitiveUP");
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].args[0], D3DPT_LINELIST);
+    EXPECT_EQ(draws[0].args[1], 1);
+    EXPECT_FLOAT_EQ(draws[0].state->material.Diffuse.g, 1);
+    EXPECT_FLOAT_EQ(draws[0].state->material.Ambient.g, 1);
+    EXPECT_EQ(draws[0].state->vertexShader, LitVertexFVF);
 }

@@ -6,6 +6,7 @@
 
 #include "CoordinateFileReader.h"
 #include "KVRModel.h"
+#include "TriangleFile.h"
 #include "ModelSaveServices.h"
 #include "ModelTestSupport.h"
 #include "PrivateProfile.h"
@@ -204,21 +205,31 @@ TEST_F(ModelSave, AModelFromFieldDataAsksForANameEvenOnAPlainSave) {
     EXPECT_EQ(featureFiles.first, "Not Found");
 }
 
-TEST_F(ModelSave, AMissingWriterOrFolderFailsTheSave) {
+TEST_F(ModelSave, WithoutAPresentationWriterThePresentationFileIsKeptOrCopied) {
     load("ground.gpf");
-    ModelSaveServices::setTriangleFileWriter(nullptr);
-    EXPECT_EQ(model.SaveModelFile(false), "");
-    EXPECT_NE(kvr::test::ui().shown().at(0).text.find("no writer"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir / "ground.gpf"));
+    oldFiles("ground");
+    const std::string oldPrs = readBytes(dir / "ground.PRS");
+    ModelSaveServices::setPresentationFileWriter(nullptr);
+    EXPECT_EQ(model.SaveModelFile(false), (dir / "ground.gpf").string());
+    EXPECT_EQ(readBytes(dir / "ground.gpf"), "new gpf 4 P1");
+    EXPECT_EQ(readBytes(dir / "ground.PRS"), oldPrs);
+    // Save As takes a copy of the presentation file the model was loaded with.
+    answer = (dir / "survey").string();
+    EXPECT_EQ(model.SaveModelFile(true), (dir / "survey.GPF").string());
+    EXPECT_EQ(readBytes(dir / "survey.PRS"), oldPrs);
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
 
-    kvr::test::ui().reset();
+TEST_F(ModelSave, AMissingFolderFailsTheSave) {
+    load("ground.gpf");
     answer = (dir / "no such folder" / "x").string();
     EXPECT_EQ(model.SaveModelFile(true), "");
     EXPECT_NE(kvr::test::ui().shown().at(0).text.find("folder does not exist"), std::string::npos);
 }
 
-TEST_F(ModelSave, TheCoordinateFileReadsBackTheModelsPoints) {
-    ModelSaveServices::setCoordinateFileWriter(nullptr);  // the survey files' writer
+TEST_F(ModelSave, TheCoordinateAndTriangleFilesReadBackTheModel) {
+    ModelSaveServices::setCoordinateFileWriter(nullptr);  // the survey files' writers
+    ModelSaveServices::setTriangleFileWriter(nullptr);
     ModelBuildArgs args = makeArgs({{500000.125, 6000000.25, 101.5}, {500001, 6000000, 100}, {500000, 6000001, 99}},
                                    {{1, 2, 3, 7}}, SurveyVector{500000, 6000000, 100});
     args.d3ddev = scene.device;
@@ -257,4 +268,16 @@ TEST_F(ModelSave, TheCoordinateFileReadsBackTheModelsPoints) {
     ASSERT_EQ(noteCount, 1);
     EXPECT_EQ(notes[1].noteLabel, "kerb note");
     EXPECT_EQ(notes[1].notePtindex, 2);
+
+    kvr::PagedArray3<int32_t> tri, adj;
+    kvr::PagedArray<int16_t> surfaceNumbers;
+    int32_t triangles = 0;
+    int16_t highest = 0;
+    ASSERT_EQ(BIGGPFIN::ReadTriangleFile((dir / "site.TRI").string(), 0, tri, adj, surfaceNumbers, triangles, true,
+                                         highest, nullptr, count),
+              BIGGPFIN::TriangleReadResult::Complete);
+    ASSERT_EQ(triangles, 1);
+    EXPECT_EQ(tri.at(1, 1), 1);
+    EXPECT_EQ(tri.at(1, 3), 3);
+    EXPECT_EQ(surfaceNumbers[1], 7);
 }

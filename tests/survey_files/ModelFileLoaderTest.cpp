@@ -101,16 +101,16 @@ TEST(ModelFileLoader, OpensAFieldDataFileAndReducesIt) {
     kvr::test::TempDir dir;
     kvr::test::writeBytes(dir / "day1.PDF", kvr::test::readBytes(kvr::test::fixture("pdf/fieldbook.pdf")));
     Load l;
-    l.model.EdLayers[1] = 77;  // untouched without a triangle file
     std::string name = (dir / "day1.pdf").string();
     ASSERT_TRUE(l.open(name));
     EXPECT_EQ(l.model.NumPts, 16);
-    EXPECT_EQ(l.model.NumTri, 0);
-    EXPECT_EQ(l.model.EdLayers[1], 77);
+    EXPECT_GT(l.model.NumTri, 0);  // no triangle file: the reduced points are triangulated
     EXPECT_NEAR(l.model.Y[3], 2100.02, 1e-6);  // the backsight, measured
     EXPECT_EQ(l.model.Labels[4], "TP");
     EXPECT_EQ(l.noteColumns, 3);
-    EXPECT_EQ(l.status.log, (std::vector<std::string>{"style 1", "Reading observation file", "style 0"}));
+    EXPECT_EQ(l.status.log, (std::vector<std::string>{"style 1", "Reading observation file", "style 1",
+                                                      "Calculating convex hull", "style 1", "Calculating triangles",
+                                                      "style 0"}));
 }
 
 TEST(ModelFileLoader, MissingFileNamesIt) {
@@ -148,17 +148,16 @@ TEST(ModelFileLoader, TriangleFileIsTheOneBesideTheFile) {
     EXPECT_EQ(b.model.NumTri, 4);
 }
 
-TEST(ModelFileLoader, CoordinateFileWithoutTrianglesHasPointsOnly) {
+TEST(ModelFileLoader, CoordinateFileWithoutTrianglesIsTriangulated) {
     kvr::test::TempDir dir;
     kvr::test::writeBytes(dir / "pts.gpf", SquareGpf);
     Load l;
     std::string name = (dir / "pts.gpf").string();
     ASSERT_TRUE(l.open(name));
     EXPECT_EQ(l.model.NumPts, 5);
-    EXPECT_EQ(l.model.NumTri, 0);
-    EXPECT_FALSE(RenderEngine::hasModelTriangulator());
+    EXPECT_GT(l.model.NumTri, 0);
 
-    // A registered triangulation is asked for such a model; refusing opens nothing.
+    // The triangulation is asked for such a model; refusing opens nothing.
     int calls = 0;
     RenderEngine::setModelTriangulator([&](kvr::TriangleModelArrays& m, int16_t&, kvr::ui::StatusLine&,
                                            kvr::ui::KVR_Progometer&) {

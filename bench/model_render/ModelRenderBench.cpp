@@ -1,0 +1,265 @@
+// A generated terrain model of about 1,000,000 points and 2,000,000 triangles
+// (a 1000 × 1000 grid over rolling ground at survey-sized coordinates, three
+// surfaces), built and drawn offscreen through the OpenGL device, each beside
+// its baseline:
+// - build: KVRModel::BuildModel against filling the same vertex buffers
+//   from the triangles in one loop (positions, normals, texture coordinates);
+// - frame: KVRModel::render against drawing the same triangles from one
+//   prepared vertex buffer in calls of the device's limit.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "D3DXMath.h"
+#include "Direct3DDevice8.h"
+#include "Direct3DSurface8.h"
+#include "Direct3DVertexBuffer8.h"
+#include "DirectXHelper.h"
+#include "GlDirect3D8.h"
+#include "GlProbe.h"
+#include "KVRModel.h"
+#include "ModelGlobals.h"
+#include "OffscreenTarget.h"
+#include "ProgramSettings.h"
+
+namespace {
+
+constexpr double East = 500000, North = 6000000;
+
+// A side × side grid of squares, two triangles each, surfaces by band.
+ModelBuildArgs generate(int64_t triangles) {
+    const auto side = int32_t(std::max<int64_t>(1, int64_t(std::sqrt(double(triangles) / 2))));
+    ModelBuildArgs a;
+    auto& m = a.model;
+    const int32_t n = (side + 1) * (side + 1);
+    m.NumPts = n;
+    for (auto* arr : {&m.X, &m.Y, &m.Z}) arr->redim(kvr::pageOf(n));
+    m.Labels.redim(kvr::pageOf(n));
+    for (int32_t j = 0; j <= side; ++j)
+        for (int32_t i = 0; i <= side; ++i) {
+            const int32_t p = j * (side + 1) + i + 1;
+            m.X[p] = East + i * 0.5;
+            m.Y[p] = North + j * 0.5;
+            m.Z[p] = 50 + 3 * std::sin(i * 0.05) * std::cos(j * 0.05);
+        }
+    const int32_t t = 2 * side * side;
+    m.NumTri = t;
+    m.EdTri.redim(kvr::pageOf(t));
+    m.EdAdj.redim(kvr::pageOf(t));
+    m.EdCon.redim(kvr::pageOf(t));
+    m.EdLayers.redim(kvr::pageOf(t));
+    int32_t k = 0;
+    for (int32_t j = 0; j < side; ++j)
+        for (int32_t i = 0; i < side; ++i) {
+            const int32_t p = j * (side + 1) + i + 1;
+            const int16_t surface = int16_t(1 + 3 * j / side);
+            for (const auto& corner : {std::array<int32_t, 3>{p, p + 1, p + side + 1},
+                                       std::array<int32_t, 3>{p + 1, p + side + 2, p + side + 1}}) {
+                ++k;
+                m.EdTri(k, 1) = corner[0], m.EdTri(k, 2) = corner[1], m.EdTri(k, 3) = corner[2];
+                m.EdCon[k] = 1;
+                m.EdLayers[k] = surface;
+            }
+        }
+    for (size_t s = 0; s < 256; ++s) {
+        a.LayerFillColours[s] = int32_t(0x408000 + s * 40);
+        a.UseLayer[s] = -1;
+    }
+    a.midCoord = SurveyVector{East + side * 0.25, North + side * 0.25, 50};
+    return a;
+}
+
+const ModelBuildArgs& model(int64_t triangles) {
+    static int64_t made = -1;
+    static ModelBuildArgs args;
+    if (made != triangles) {
+        args = generate(triangles);
+        made = triangles;
+    }
+    return args;
+}
+
+struct Scene {
+    Scene() : window(QSize(800, 600)) {
+        D3DPRESENT_PARAMETERS pp;
+        pp.Windowed = 1;
+        pp.EnableAutoDepthStencil = 1;
+        pp.hDeviceWindow = &window;
+        device = d3d.CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, pp);
+        kvr::MaxPrimitivesPerCall = kvr::primitivesPerCallFor(device->GetDeviceCaps().MaxPrimitiveCount);
+        frame = device->CreateImageSurface(800, 600, D3DFMT_A8R8G8B8);
+    }
+    // Clear, set the camera over the model and a light, draw, present and wait for the picture.
+    template <class Draw>
+    void drawFrame(float extent, Draw draw) {
+        Direct3DDevice8& d = *device;
+        d.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        d.BeginScene();
+        d.SetTransform(D3DTS_VIEW, D3DXMatrixLookAtLH({0, -extent, extent}, {0, 0, 0}, {0, 1, 0}));
+        d.SetTransform(D3DTS_PROJECTION,
+                       D3DXMatrixPerspectiveFovLH(std::numbers::pi_v<float> / 4, 800.0f / 600.0f, 1.0f, 100000.0f));
+        D3DLIGHT8 l;
+        l.Type = D3DLIGHT_DIRECTIONAL;
+        l.Direction = {0, 0, -1};
+        l.Diffuse = {1, 1, 1, 0};
+        d.SetLight(0, l);
+        d.LightEnable(0, true);
+        d.SetVertexShader(LitVertexFVF);
+        draw(d);
+        d.EndScene();
+        d.Present();
+        d.GetFrontBuffer(*frame);
+    }
+    OffscreenTarget window;
+    GlDirect3D8 d3d;
+    std::shared_ptr<Direct3DDevice8> device;
+    std::shared_ptr<Direct3DSurface8> frame;
+};
+
+// The baseline fill: every drawn triangle's three vertices in one loop, then
+// the same chunked buffers the model uses, uploaded.
+void fillInOneLoop(const ModelBuildArgs& a, Direct3DDevice8& device, std::vector<LitVertex>& v, ModelVertexBuffer& vb) {
+    const auto& m = a.model;
+    v.assign(size_t(m.NumTri) * 3 + 1, LitVertex{});
+    size_t p = 0;
+    for (int32_t i = 1; i <= m.NumTri; ++i) {
+        D3DVECTOR c[3];
+        const int order[3] = {2, 1, 3};
+        for (int k = 0; k < 3; ++k) {
+            const int32_t q = m.EdTri(i, order[k]);
+            c[k] = ModelFrame::toModel(a.midCoord, m.X[q], m.Y[q], m.Z[q]);
+        }
+        const D3DVECTOR n = DirectXHelper::calcNormal(c[0], c[1], c[2]);
+        const float minX = std::min({c[0].x, c[1].x, c[2].x}), maxX = std::max({c[0].x, c[1].x, c[2].x});
+        const float minZ = std::min({c[0].z, c[1].z, c[2].z}), maxZ = std::max({c[0].z, c[1].z, c[2].z});
+        for (const D3DVECTOR& q : c) {
+            const float u = q.x - minX, t = q.z - minZ;
+            v[p++] = LitVertex{q.x, q.y, q.z, n.x, n.y, n.z, u != 0 ? std::fabs(u / (maxX - minX)) : 0,
+                               t != 0 ? std::fabs(t / (maxZ - minZ)) : 0};
+        }
+    }
+    vb.create(device, uint32_t(p), LitVertexFVF, sizeof(LitVertex));
+    vb.upload(0, uint32_t(p), v.data());
+}
+
+void BM_BuildModel(benchmark::State& state) {
+    if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
+    const int64_t n = kvr::bench::size(state.range(0));
+    Scene s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ModelBuildArgs args = model(n);
+        args.d3ddev = s.device;
+        auto built = std::make_unique<KVRModel>();
+        state.ResumeTiming();
+        if (!built->BuildModel(std::move(args))) return state.SkipWithError("build failed");
+        state.PauseTiming();
+        built.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_BuildBaselineFill(benchmark::State& state) {
+    if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
+    const int64_t n = kvr::bench::size(state.range(0));
+    Scene s;
+    const ModelBuildArgs& args = model(n);
+    std::vector<LitVertex> v;
+    for (auto _ : state) {
+        ModelVertexBuffer vb;
+        fillInOneLoop(args, *s.device, v, vb);
+        benchmark::DoNotOptimize(vb.chunks().data());
+        state.PauseTiming();
+        vb.release();
+        v = {};
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+    if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
+    const int64_t n = kvr::bench::size(state.range(0));
+    Scene s;
+    ModelBuildArgs args = model(n);
+    args.d3ddev = s.device;
+    KVRModel m;
+    if (!m.BuildModel(std::move(args))) return state.SkipWithError("build failed");
+    const float extent = float(std::sqrt(double(n) / 2) * 0.5);
+    for (auto _ : state) s.drawFrame(extent, [&](Direct3DDevice8&) { m.render(); });
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// The shaded surfaces with the wire frame over them (the edge list is made
+// before the timing starts).
+void BM_RenderWireFrameOverlay(benchmark::State& state) {
+    if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
+    const int64_t n = kvr::bench::size(state.range(0));
+    Scene s;
+    ModelBuildArgs args = model(n);
+    args.d3ddev = s.device;
+    KVRModel m;
+    if (!m.BuildModel(std::move(args))) return state.SkipWithError("build failed");
+    m.ShowTriangles = true;
+    const float extent = float(std::sqrt(double(n) / 2) * 0.5);
+    s.drawFrame(extent, [&](Direct3DDevice8&) { m.render(); });
+    for (auto _ : state) s.drawFrame(extent, [&](Direct3DDevice8&) { m.render(); });
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_RenderBaseline(benchmark::State& state) {
+    if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
+    const int64_t n = kvr::bench::size(state.range(0));
+    Scene s;
+    Direct3DDevice8& d = *s.device;
+    std::vector<LitVertex> v;
+    ModelVertexBuffer chunks;
+    fillInOneLoop(model(n), d, v, chunks);
+    chunks.release();
+    const uint32_t count = uint32_t(v.size() - 1);
+    auto vb = d.CreateVertexBuffer(count * uint32_t(sizeof(LitVertex)), 0, LitVertexFVF, D3DPOOL_MANAGED);
+    vb->SetData(0, count * uint32_t(sizeof(LitVertex)), 0, v.data());
+    const int64_t triangles = count / 3;
+    const int64_t perCall = kvr::MaxPrimitivesPerCall;
+    D3DMATERIAL8 mat;
+    mat.Diffuse = mat.Ambient = {0.5f, 0.7f, 0.3f, 1};
+    const float extent = float(std::sqrt(double(n) / 2) * 0.5);
+    for (auto _ : state)
+        s.drawFrame(extent, [&](Direct3DDevice8& dev) {
+            dev.SetMaterial(mat);
+            dev.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            dev.SetStreamSource(0, vb, sizeof(LitVertex));
+            for (int64_t first = 0; first < triangles; first += perCall)
+                dev.DrawPrimitive(D3DPT_TRIANGLELIST, uint32_t(first * 3),
+                                  uint32_t(std::min(perCall, triangles - first)));
+        });
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+const int64_t Full = 2'000'000;
+BENCHMARK(BM_BuildModel)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 5);
+BENCHMARK(BM_BuildBaselineFill)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 5);
+BENCHMARK(BM_RenderFrame)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 10);
+BENCHMARK(BM_RenderWireFrameOverlay)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 5);
+BENCHMARK(BM_RenderBaseline)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    // The model's texture folder lies in a folder of the benchmark's own.
+    const auto folder = std::filesystem::temp_directory_path() / "kvr-model-bench";
+    std::filesystem::create_directories(folder);
+    kvr::ProgramFolder = folder.string() + "/";
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

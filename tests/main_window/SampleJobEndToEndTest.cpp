@@ -1,0 +1,163 @@
+// The main road end to end: the sample job opened through File > Open with a
+// given name, as the start-up does for a file named on the command line.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+
+#include "DXDisplay.h"
+#include "DirectXMod.h"
+#include "GlProbe.h"
+#include "KVRModel.h"
+#include "ModelSaveServices.h"
+#include "RegistryStore.h"
+#include "RenderEngineMain.h"
+#include "RenderWindow.h"
+#include "TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path samples() { return kvr::test::fixture("x").parent_path().parent_path().parent_path() / "samples"; }
+
+TEST(SampleJob, OpensIntoDisplayOneWithItsNameStatusAndColours) {
+    if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL";
+    kvr::test::TempDir tmp;
+    fs::copy(samples(), tmp.path(), fs::copy_options::recursive);
+    const std::string support = (tmp / "support").string();
+    kvr::reg::createKey(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi");
+    kvr::reg::setValue(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi", "Support Path", kvr::reg::REG_SZ,
+                       std::string(support.c_str(), support.size() + 1));
+
+    RenderEngineMain w;
+    w.Form_Load();
+    w.resize(1100, 800);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const std::string gpf = (tmp / "job" / "Coord" / "site.gpf").string();
+    EXPECT_EQ(w.file_Open(0, gpf), gpf);
+    ASSERT_EQ(DirectXMod::DisplayCount, 1);
+    DXDisplay* d = DirectXMod::currentDisplay();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->numModels(), 1);
+    EXPECT_GT(d->ModelDetails(1)->MaximumCoord().x, d->ModelDetails(1)->MinimumCoord().x);
+    EXPECT_EQ(w.ModelList->count(), 1);
+    EXPECT_EQ(w.ModelList->currentText(), "site.gpf");
+    EXPECT_EQ(DirectXMod::CurrentModel, 1);
+    EXPECT_TRUE(kvr::test::ui().shown().empty()) << kvr::test::ui().shown()[0].text;
+
+    w.optRotateMode->click();
+    EXPECT_EQ(w.StatusBar1[1]->text(), "Hold left mouse down and drag to rotate model.");
+
+    auto* view = dynamic_cast<RenderWindow*>(DirectXMod::window(1));
+    ASSERT_NE(view, nullptr);
+    d->RenderDisplay();
+    const QImage picture = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    // The screen colour of the sample's "render.ini" (0x403028: red 0x28,
+    // green 0x30, blue 0x40) in a corner; the ground in the middle.
+    const QColor corner = picture.pixelColor(2, 2);
+    EXPECT_EQ(corner.red(), 0x28);
+    EXPECT_EQ(corner.green(), 0x30);
+    EXPECT_EQ(corner.blue(), 0x40);
+    // Halfway between the road and the top edge of the view lies grass:
+    // green stronger than red and blue.
+    const QColor ground = picture.pixelColor(picture.width() / 2, picture.height() / 4 + 10);
+    EXPECT_GT(ground.green(), ground.red() + 40) << ground.name().toStdString();
+    EXPECT_GT(ground.green(), ground.blue() + 40) << ground.name().toStdString();
+    // The middle of the view is the carriageway: grey, neither the screen
+    // colour nor green.
+    const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    EXPECT_LT(std::abs(middle.red() - middle.green()), 30) << middle.name().toStdString();
+    EXPECT_NE(middle, corner);
+    w.close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleJob, FilesThatAreNoModelsAreReportedByNameAndNothingIsAdded) {
+    if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL";
+    kvr::test::TempDir tmp;
+    const std::string support = (tmp / "support").string();
+    fs::create_directories(support);
+    kvr::reg::createKey(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi");
+    kvr::reg::setValue(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi", "Support Path", kvr::reg::REG_SZ,
+                       std::string(support.c_str(), support.size() + 1));
+    RenderEngineMain w;
+    w.Form_Load();
+    w.show();
+    const std::string text = (tmp / "notes.txt").string();
+    const std::string junk = (tmp / "junk.gpf").string();
+    kvr::test::writeBytes(text, "hello\r\n");
+    kvr::test::writeBytes(junk, std::string("\x01\x02\x03 not a model\r\n\xff\xfe", 20));
+    EXPECT_EQ(w.file_Open(0, text), "");
+    EXPECT_EQ(w.file_Open(0, junk), "");
+    ASSERT_EQ(DirectXMod::DisplayCount, 1);
+    EXPECT_EQ(DirectXMod::currentDisplay()->numModels(), 0);
+    EXPECT_EQ(w.ModelList->count(), 0);
+    const auto& shown = kvr::test::ui().shown();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_NE(shown[0].text.find(text), std::string::npos) << shown[0].text;
+    bool junkNamed = false;
+    for (size_t i = 1; i < shown.size(); ++i)
+        junkNamed = junkNamed || shown[i].text.find("junk.gpf") != std::string::npos ||
+                    shown[i].title.find("junk.gpf") != std::string::npos;
+    EXPECT_TRUE(junkNamed);
+    w.close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleJob, SavedUnderANewNameItReopensWithTheSamePointsTrianglesAndPresentation) {
+    if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL";
+    kvr::test::TempDir tmp;
+    fs::copy(samples(), tmp.path(), fs::copy_options::recursive);
+    const std::string support = (tmp / "support").string();
+    kvr::reg::createKey(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi");
+    kvr::reg::setValue(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi", "Support Path", kvr::reg::REG_SZ,
+                       std::string(support.c_str(), support.size() + 1));
+
+    RenderEngineMain w;
+    w.Form_Load();
+    w.show();
+    const fs::path coord = tmp / "job" / "Coord";
+    ASSERT_EQ(w.file_Open(0, (coord / "site.gpf").string()), (coord / "site.gpf").string());
+    DXDisplay* d = DirectXMod::currentDisplay();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->numModels(), 1);
+
+    const std::string newName = (coord / "copy").string();
+    ModelSaveServices::setSaveAsDialog([&](const std::string&, const std::string&) { return std::optional(newName); });
+    EXPECT_EQ(d->SaveModel(1, true), (coord / "copy.GPF").string());
+    EXPECT_EQ(kvr::test::readBytes(coord / "copy.PRS"), kvr::test::readBytes(coord / "site.prs"));
+
+    ASSERT_EQ(w.file_Open(0, (coord / "copy.GPF").string()), (coord / "copy.GPF").string());
+    ASSERT_EQ(d->numModels(), 2);
+    const KVRModel& a = *d->ModelDetails(1);
+    const KVRModel& b = *d->ModelDetails(2);
+    ASSERT_EQ(a.pointCount(), b.pointCount());
+    ASSERT_EQ(a.triangleCount(), b.triangleCount());
+    ASSERT_GT(a.triangleCount(), 1000);
+    for (int32_t i = 1; i <= a.pointCount(); ++i) {
+        ASSERT_NEAR(a.pointX()[i], b.pointX()[i], 1e-4) << i;
+        ASSERT_EQ(a.pointLabels()[i], b.pointLabels()[i]) << i;
+    }
+    for (int32_t t = 1; t <= a.triangleCount(); ++t) {
+        for (int c = 1; c <= 3; ++c) ASSERT_EQ(a.triangleVertices()(t, c), b.triangleVertices()(t, c)) << t;
+        ASSERT_EQ(a.triangleSurfaces()[t], b.triangleSurfaces()[t]) << t;
+        ASSERT_EQ(a.triangleFlags()[t], b.triangleFlags()[t]) << t;
+    }
+    EXPECT_TRUE(kvr::test::ui().shown().empty()) << kvr::test::ui().shown()[0].text;
+    w.close();
+}
+
+}  // namespace

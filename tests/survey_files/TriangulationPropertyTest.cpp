@@ -1,0 +1,136 @@
+// Whole runs over generated point sets, in number order and in spatial
+// order: every network is anticlockwise, symmetric, Delaunay, uses every
+// levelled point of its own position and covers the hull exactly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "ModelTriangulation.h"
+#include "TinTestSupport.h"
+
+using kvr::test::modelOf;
+using kvr::test::Pt;
+using RenderEngine::TriangulationOutcome;
+
+namespace {
+
+using Gen = std::mt19937_64;
+
+std::vector<Pt> randomSet(Gen& g, int n, double size) {
+    std::uniform_real_distribution<double> u(0, size), z(50, 60);
+    std::vector<Pt> p;
+    for (int i = 0; i < n; ++i) p.push_back({u(g), u(g), z(g)});
+    return p;
+}
+
+std::vector<Pt> clustered(Gen& g, int clusters, int per) {
+    std::uniform_real_distribution<double> centre(0, 200), z(0, 5);
+    std::normal_distribution<double> spread(0, 2.0);
+    std::vector<Pt> p;
+    for (int c = 0; c < clusters; ++c) {
+        const double cx = centre(g), cy = centre(g);
+        for (int i = 0; i < per; ++i) p.push_back({cx + spread(g), cy + spread(g), z(g)});
+    }
+    return p;
+}
+
+std::vector<Pt> gridded(Gen& g, int nx, int ny, double step) {
+    std::vector<Pt> p;
+    std::uniform_real_distribution<double> z(10, 11);
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j) p.push_back({i * step, j * step, z(g)});
+    std::shuffle(p.begin(), p.end(), g);
+    return p;
+}
+
+std::vector<Pt> withDuplicatesAndGaps(Gen& g, int n) {
+    std::vector<Pt> p = randomSet(g, n, 50);
+    std::uniform_int_distribution<int> pick(0, n - 1);
+    for (int i = 0; i < n / 3; ++i) {
+        Pt q = p[static_cast<size_t>(pick(g))];
+        q.z += (i % 3) - 1.0;  // higher, equal or lower
+        p.push_back(q);
+    }
+    for (int i = 0; i < n / 10; ++i) p[static_cast<size_t>(pick(g))].z = -999;
+    p[3].z = std::numeric_limits<double>::quiet_NaN();
+    return p;
+}
+
+struct SetCase {
+    const char* name;
+    std::vector<Pt> (*make)(Gen&);
+};
+
+const SetCase sets[] = {
+    {"random", [](Gen& g) { return randomSet(g, 1500, 1000); }},
+    {"random small", [](Gen& g) { return randomSet(g, 12, 10); }},
+    {"clustered", [](Gen& g) { return clustered(g, 8, 150); }},
+    {"grid (cocircular)", [](Gen& g) { return gridded(g, 30, 30, 1.0); }},
+    {"fine grid", [](Gen& g) { return gridded(g, 25, 20, 0.05); }},
+    {"duplicates, gaps and NaN", [](Gen& g) { return withDuplicatesAndGaps(g, 600); }},
+    {"line with one point off it",
+     [](Gen& g) {
+         std::vector<Pt> p;
+         for (int i = 0; i < 40; ++i) p.push_back({i * 2.5, i * 1.25, 1});
+         p.push_back({20, 30, 1});
+         std::shuffle(p.begin(), p.end(), g);
+         return p;
+     }},
+    {"circle",
+     [](Gen&) {
+         std::vector<Pt> p;
+         for (int i = 0; i < 64; ++i) p.push_back({100 * std::cos(i * M_PI / 32), 100 * std::sin(i * M_PI / 32), 1});
+         p.push_back({0, 0, 1});
+         return p;
+     }},
+};
+
+class Property : public ::testing::TestWithParam<std::tuple<SetCase, bool, bool>> {};
+
+TEST_P(Property, NetworkHoldsForEverySeed) {
+    const auto& [set, spatial, surveySize] = GetParam();
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Gen g(seed);
+        auto m = modelOf(set.make(g), surveySize ? 500000 : 0, surveySize ? 6000000 : 0);
+        RenderEngine::TriangulationOptions opt;
+        opt.spatialOrderFrom = spatial ? 0 : std::numeric_limits<int32_t>::max();
+        ASSERT_EQ(RenderEngine::triangulatePoints(m, opt), TriangulationOutcome::Triangulated) << set.name;
+        EXPECT_EQ(kvr::test::checkNetwork(m), "") << set.name << " seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, Property,
+                         ::testing::Combine(::testing::ValuesIn(sets), ::testing::Bool(), ::testing::Bool()));
+
+TEST(PropertyBadInput, NoTrianglesAndTheReason) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<Pt> pts;
+        TriangulationOutcome want;
+    } cases[] = {
+        {"two levelled points", {{0, 0, 1}, {1, 0, 1}, {0, 1, -999}}, TriangulationOutcome::TooFewPoints},
+        {"NaN levels", {{0, 0, nan}, {1, 0, nan}, {0, 1, nan}, {1, 1, 2}}, TriangulationOutcome::TooFewPoints},
+        {"no points", {}, TriangulationOutcome::TooFewPoints},
+        {"all on one line", {{0, 0, 1}, {1, 1, 1}, {2, 2, 1}, {5, 5, 1}, {3, 3, 1}}, TriangulationOutcome::NoHull},
+        {"all at one position", {{4, 4, 1}, {4, 4, 2}, {4, 4, 3}, {4, 4, 1}}, TriangulationOutcome::NoHull},
+        {"on a line up to 1e-12", {{0, 0, 1}, {1, 1, 1}, {2, 2 + 1e-12, 1}}, TriangulationOutcome::Triangulated},
+    };
+    for (auto& c : cases) {
+        auto m = modelOf(c.pts);
+        EXPECT_EQ(RenderEngine::triangulatePoints(m), c.want) << c.name;
+        if (c.want != TriangulationOutcome::Triangulated) EXPECT_EQ(m.NumTri, 0) << c.name;
+        else EXPECT_EQ(kvr::test::checkNetwork(m), "") << c.name;
+    }
+}
+
+TEST(PropertyBadInput, ALongLineEndsQuickly) {
+    std::vector<Pt> p;
+    for (int i = 0; i < 20000; ++i) p.push_back({i * 0.5, 3.0, 1});
+    auto m = modelOf(p);
+    EXPECT_EQ(RenderEngine::triangulatePoints(m), TriangulationOutcome::NoHull);
+}
+
+}  // namespace
