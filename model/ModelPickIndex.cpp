@@ -6,29 +6,15 @@
 
 namespace {
 
-// Cells per triangle: about two triangles a cell, at most 4M cells and 4096
-// along either side.
-constexpr double TrianglesPerCell = 2.0;
+// About eight triangles a cell, at most 4M cells and 4096 along either side.
+constexpr double TrianglesPerCell = 8.0;
 constexpr int64_t MaxCells = int64_t(1) << 22;
 constexpr int32_t MaxSide = 4096;
 
-// The triangle's box, or false when a coordinate is not a finite number.
-bool triangleBox(const LitVertex* v, int32_t t, double lo[3], double hi[3]) {
-    const LitVertex* p = v + 3 * int64_t(t);
-    for (int k = 0; k < 3; ++k) {
-        lo[k] = std::numeric_limits<double>::infinity();
-        hi[k] = -std::numeric_limits<double>::infinity();
-    }
-    for (int c = 0; c < 3; ++c) {
-        const double xyz[3] = {p[c].x, p[c].y, p[c].z};
-        for (int k = 0; k < 3; ++k) {
-            if (!std::isfinite(xyz[k])) return false;
-            lo[k] = std::min(lo[k], xyz[k]);
-            hi[k] = std::max(hi[k], xyz[k]);
-        }
-    }
-    return true;
-}
+// A triangle's plan box; x0 is NaN for a triangle left out.
+struct PlanBox {
+    float x0, y0, x1, y1;
+};
 
 }  // namespace
 
@@ -41,23 +27,41 @@ int64_t ModelPickIndex::cellIndex(double v, double origin, double size, int32_t 
 
 ModelPickIndex::ModelPickIndex(const LitVertex* vertices, int32_t triangleCount)
     : source_(vertices), triangleCount_(std::max(triangleCount, 0)) {
-    double lo[3], hi[3];
-    for (int k = 0; k < 3; ++k) {
-        lo_[k] = std::numeric_limits<double>::infinity();
-        hi_[k] = -std::numeric_limits<double>::infinity();
-    }
+    // One pass over the vertices: each triangle's plan box, and the box of all.
+    std::vector<PlanBox> boxes(static_cast<size_t>(triangleCount_));
+    float lo[3] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                   std::numeric_limits<float>::infinity()};
+    float hi[3] = {-lo[0], -lo[1], -lo[2]};
     int32_t indexed = 0;
     for (int32_t t = 0; t < triangleCount_; ++t) {
-        if (!triangleBox(vertices, t, lo, hi)) continue;
-        ++indexed;
-        for (int k = 0; k < 3; ++k) {
-            lo_[k] = std::min(lo_[k], lo[k]);
-            hi_[k] = std::max(hi_[k], hi[k]);
+        const LitVertex* p = vertices + 3 * int64_t(t);
+        const float xs[3] = {p[0].x, p[1].x, p[2].x}, ys[3] = {p[0].y, p[1].y, p[2].y},
+                    zs[3] = {p[0].z, p[1].z, p[2].z};
+        bool finite = true;
+        for (int c = 0; c < 3; ++c)
+            finite = finite && std::isfinite(xs[c]) && std::isfinite(ys[c]) && std::isfinite(zs[c]);
+        if (!finite) {
+            boxes[size_t(t)].x0 = std::numeric_limits<float>::quiet_NaN();
+            continue;
         }
+        ++indexed;
+        const PlanBox b{std::min({xs[0], xs[1], xs[2]}), std::min({ys[0], ys[1], ys[2]}),
+                        std::max({xs[0], xs[1], xs[2]}), std::max({ys[0], ys[1], ys[2]})};
+        boxes[size_t(t)] = b;
+        lo[0] = std::min(lo[0], b.x0);
+        lo[1] = std::min(lo[1], b.y0);
+        hi[0] = std::max(hi[0], b.x1);
+        hi[1] = std::max(hi[1], b.y1);
+        lo[2] = std::min({lo[2], zs[0], zs[1], zs[2]});
+        hi[2] = std::max({hi[2], zs[0], zs[1], zs[2]});
     }
     empty_ = indexed == 0;
     if (empty_) return;
-    for (int k = 0; k < 3; ++k) largest_ = std::max({largest_, std::abs(lo_[k]), std::abs(hi_[k])});
+    for (int k = 0; k < 3; ++k) {
+        lo_[k] = lo[k];
+        hi_[k] = hi[k];
+        largest_ = std::max({largest_, std::abs(lo_[k]), std::abs(hi_[k])});
+    }
 
     // Cells roughly square, as many as the triangles ask for.
     const double w = hi_[0] - lo_[0], h = hi_[1] - lo_[1];
@@ -75,18 +79,21 @@ ModelPickIndex::ModelPickIndex(const LitVertex* vertices, int32_t triangleCount)
 
     // Count, then place, each triangle in every cell its plan box touches.
     cellStart_.assign(size_t(nx_) * size_t(ny_) + 1, 0);
-    auto forCells = [&](int32_t t, auto&& visit) {
-        if (!triangleBox(vertices, t, lo, hi)) return;
-        const int64_t i0 = cellIndex(lo[0], lo_[0], cw_, nx_), i1 = cellIndex(hi[0], lo_[0], cw_, nx_);
-        const int64_t j0 = cellIndex(lo[1], lo_[1], ch_, ny_), j1 = cellIndex(hi[1], lo_[1], ch_, ny_);
+    auto forCells = [&](const PlanBox& b, auto&& visit) {
+        const int64_t i0 = cellIndex(b.x0, lo_[0], cw_, nx_), i1 = cellIndex(b.x1, lo_[0], cw_, nx_);
+        const int64_t j0 = cellIndex(b.y0, lo_[1], ch_, ny_), j1 = cellIndex(b.y1, lo_[1], ch_, ny_);
         for (int64_t j = j0; j <= j1; ++j)
             for (int64_t i = i0; i <= i1; ++i) visit(size_t(j * nx_ + i));
     };
-    for (int32_t t = 0; t < triangleCount_; ++t) forCells(t, [&](size_t cell) { ++cellStart_[cell + 1]; });
+    for (const PlanBox& b : boxes)
+        if (!std::isnan(b.x0)) forCells(b, [&](size_t cell) { ++cellStart_[cell + 1]; });
     for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
     entries_.resize(cellStart_.back());
     std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-    for (int32_t t = 0; t < triangleCount_; ++t) forCells(t, [&](size_t cell) { entries_[fill[cell]++] = t; });
+    for (int32_t t = 0; t < triangleCount_; ++t) {
+        const PlanBox& b = boxes[size_t(t)];
+        if (!std::isnan(b.x0)) forCells(b, [&](size_t cell) { entries_[fill[cell]++] = t; });
+    }
 }
 
 void ModelPickIndex::candidates(const D3DVECTOR& origin, const D3DVECTOR& direction, std::vector<int32_t>& out) const {
