@@ -77,11 +77,18 @@ ModelPickIndex::ModelPickIndex(const LitVertex* vertices, int32_t triangleCount)
     cw_ = w > 0 ? w / nx_ : 1.0;
     ch_ = h > 0 ? h / ny_ : 1.0;
 
-    // Count, then place, each triangle in every cell its plan box touches.
+    // Count, then place, the triangles. A triangle no wider and no taller
+    // than a cell goes in the one cell of its box's lower corner (its box
+    // then lies within that cell and the next ones up and to the right); a
+    // larger one in every cell its box touches.
     cellStart_.assign(size_t(nx_) * size_t(ny_) + 1, 0);
     auto forCells = [&](const PlanBox& b, auto&& visit) {
-        const int64_t i0 = cellIndex(b.x0, lo_[0], cw_, nx_), i1 = cellIndex(b.x1, lo_[0], cw_, nx_);
-        const int64_t j0 = cellIndex(b.y0, lo_[1], ch_, ny_), j1 = cellIndex(b.y1, lo_[1], ch_, ny_);
+        const int64_t i0 = cellIndex(b.x0, lo_[0], cw_, nx_), j0 = cellIndex(b.y0, lo_[1], ch_, ny_);
+        if (double(b.x1) - double(b.x0) <= cw_ && double(b.y1) - double(b.y0) <= ch_) {
+            visit(size_t(j0 * nx_ + i0));
+            return;
+        }
+        const int64_t i1 = cellIndex(b.x1, lo_[0], cw_, nx_), j1 = cellIndex(b.y1, lo_[1], ch_, ny_);
         for (int64_t j = j0; j <= j1; ++j)
             for (int64_t i = i0; i <= i1; ++i) visit(size_t(j * nx_ + i));
     };
@@ -125,18 +132,22 @@ void ModelPickIndex::candidates(const D3DVECTOR& origin, const D3DVECTOR& direct
     }
     if (!(t0 <= t1)) return;
 
-    // Its plan, and the cells within the margin of it, column by column.
+    // Its plan, and the cells whose triangles can reach within the margin
+    // of it, column by column: a cell's small triangles reach into the next
+    // cell up and to the right, so each column looks at the line over itself
+    // and the next column, and down one row more.
     const double px0 = a[0] + t0 * d[0], py0 = a[1] + t0 * d[1];
     const double px1 = a[0] + t1 * d[0], py1 = a[1] + t1 * d[1];
     const double dx = px1 - px0;
-    const int64_t i0 = cellIndex(std::min(px0, px1) - margin, lo_[0], cw_, nx_);
+    const double inf = std::numeric_limits<double>::infinity();
+    const int64_t i0 = cellIndex(std::min(px0, px1) - cw_ - margin, lo_[0], cw_, nx_);
     const int64_t i1 = cellIndex(std::max(px0, px1) + margin, lo_[0], cw_, nx_);
     for (int64_t i = i0; i <= i1; ++i) {
         double s0 = 0, s1 = 1;
         if (dx != 0) {
-            const double cx0 = (i == 0 ? -std::numeric_limits<double>::infinity() : lo_[0] + double(i) * cw_ - margin);
-            const double cx1 =
-                (i == nx_ - 1 ? std::numeric_limits<double>::infinity() : lo_[0] + double(i + 1) * cw_ + margin);
+            // The first and last columns also hold what lies beyond the grid's edge.
+            const double cx0 = i == 0 ? -inf : lo_[0] + double(i) * cw_ - margin;
+            const double cx1 = i >= nx_ - 2 ? inf : lo_[0] + double(i + 2) * cw_ + margin;
             double sa = (cx0 - px0) / dx, sb = (cx1 - px0) / dx;
             if (sa > sb) std::swap(sa, sb);
             s0 = std::max(0.0, sa);
@@ -144,7 +155,7 @@ void ModelPickIndex::candidates(const D3DVECTOR& origin, const D3DVECTOR& direct
             if (!(s0 <= s1)) continue;
         }
         const double ya = py0 + s0 * (py1 - py0), yb = py0 + s1 * (py1 - py0);
-        const int64_t j0 = cellIndex(std::min(ya, yb) - margin, lo_[1], ch_, ny_);
+        const int64_t j0 = cellIndex(std::min(ya, yb) - ch_ - margin, lo_[1], ch_, ny_);
         const int64_t j1 = cellIndex(std::max(ya, yb) + margin, lo_[1], ch_, ny_);
         for (int64_t j = j0; j <= j1; ++j) {
             const size_t cell = size_t(j * nx_ + i);
