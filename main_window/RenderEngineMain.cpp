@@ -322,7 +322,10 @@ void RenderEngineMain::buildMenus() {
     for (int i = 1; i <= 4; ++i) MNU_Camera_Views[size_t(i)] = cameraViews->addAction(cviews[i]);
 
     MNU_Main[6] = bar->addMenu("&Calc");
-    MNU_Calc[1] = MNU_Main[6]->addAction("&Point to Point");
+    MNU_Calc[1] = item(MNU_Main[6], "&Point to Point", [] {
+        InteractionMode measure{2, 3};
+        DirectXMod::setInteractionMode(measure);
+    });
 
     MNU_About = bar->addMenu("&Help");
     MNU_Help_About = item(MNU_About, "&About", [this] { MNU_Help_About_Click(); });

@@ -3,6 +3,7 @@
 // distance between the two surveyed points clicked.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -108,8 +109,8 @@ TEST(SampleMeasure, TwoClicksOnTheSampleModelShowTheDistanceBetweenItsPoints) {
     const Target a = isolatedPoint(*model, true), b = isolatedPoint(*model, false);
     ASSERT_GT(a.point, 0);
     ASSERT_GT(b.point, 0);
-    InteractionMode measure{2, 3};
-    DirectXMod::setInteractionMode(measure);
+    w->MNU_Calc[1]->trigger();
+    ASSERT_EQ(DirectXMod::CurrentMode, (InteractionMode{2, 3}));
     ASSERT_EQ(DirectXMod::CurrentModel, 1);
 
     QTest::mouseClick(view, Qt::LeftButton, {}, pixelOf(*d, a.at));
