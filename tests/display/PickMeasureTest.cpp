@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "D3DX8.h"
+#include "DisplayModelServices.h"
 #include "Direct3DDevice8.h"
 #include "DisplayTestSupport.h"
 #include "JobSettings.h"
@@ -181,4 +182,45 @@ TEST_F(PickDisplay, LevelsOfAModelByNumber) {
     EXPECT_NEAR(d.GetModelLevel(1, E0 - 5, N0), d.modelOrigin().z, 1e-3);
     EXPECT_EQ(errorNumberOf([&] { d.ModelLevel(2, E0, N0); }), 9);
     EXPECT_EQ(errorNumberOf([&] { d.GetModelLevel(0, E0, N0); }), 9);
+}
+
+TEST_F(PickDisplay, TheMeasurementLineFollowsThePointerFromTheFirstPointUntilTheSecond) {
+    watchReports();
+    struct Line : DisplayModelServices::MeasurementLine {
+        int* drawn;
+        void renderLine() override { ++*drawn; }
+    };
+    int built = 0, drawn = 0;
+    D3DVECTOR from, to;
+    DisplayModelServices::setLineBuilder([&](std::shared_ptr<Direct3DDevice8>, const D3DVECTOR& a, const D3DVECTOR& b) {
+        ++built;
+        from = a;
+        to = b;
+        auto line = std::make_shared<Line>();
+        line->drawn = &drawn;
+        return line;
+    });
+    add(surveyGrid(4, 40, 0.5));
+    d.RenderDisplay();
+    const SurveyVector near7{E0 + 10.123 + 1.5, N0 + 10.456 + 1, 45.75};
+    const SurveyVector near19{E0 + 30.123 - 1, N0 + 30.456 - 1.5, 54.5};
+
+    const D3DVECTOR p19 = pixelOf(near19);
+    d.drawDragLine(1, p19.x, p19.y);  // no first point yet: nothing
+    EXPECT_EQ(built, 0);
+    click(near7);
+    d.drawDragLine(1, p19.x, p19.y);
+    ASSERT_EQ(built, 1);
+    EXPECT_TRUE(near(from, d.toRelative(SurveyVector{E0 + 10.123, N0 + 10.456, 45}), 1e-3f));
+    EXPECT_TRUE(near(to, d.toRelative(near19), 2e-3f));
+    EXPECT_GE(drawn, 1);  // the frame drew it
+    d.drawDragLine(1, 1, 1);  // off the models: the line keeps its end
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(d.measureLine());
+
+    click(near19);
+    EXPECT_FALSE(d.measureLine());
+    const int before = drawn;
+    d.RenderDisplay();
+    EXPECT_EQ(drawn, before);
 }
