@@ -1,6 +1,7 @@
 #include "NavigationButtons.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QEvent>
 #include <QLabel>
 #include <QScrollBar>
@@ -127,6 +128,8 @@ NavigationButtons::NavigationButtons(QWidget* parent) : QFrame(parent) {
     pitchInvert = new QCheckBox(QStringLiteral("Invert up/down"), this);
     pitchInvert->setToolTip(QStringLiteral("Invert shite"));
     tw::place(pitchInvert, 840, 4320, 1455, 255);
+    // Wide enough for its caption in the font in use.
+    pitchInvert->resize(std::max(pitchInvert->width(), pitchInvert->sizeHint().width()), pitchInvert->height());
 
     timer_.setInterval(PeriodMs);
     connect(&timer_, &QTimer::timeout, this, [this] { heldPass(); });
