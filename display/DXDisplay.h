@@ -20,6 +20,7 @@
 
 #include "CameraState.h"
 #include "D3DTypes.h"
+#include "ModelFrame.h"
 
 class D3DX8;
 class D3DXMesh;
@@ -126,6 +127,14 @@ public:
     D3DVECTOR AbsoluteCameraPosition() const { return {}; }
     void setAbsoluteCameraPosition(const D3DVECTOR& real);
     void setAbsoluteCameraDir(const D3DVECTOR& real);
+    // The camera of the camera view in survey coordinates kept in double (a
+    // fly step of a tenth must not vanish at a northing of millions): the eye
+    // and the looked-at point (reading the latter sets the up direction to
+    // +z, as RelativeCameraDir does), and the same setters as above.
+    SurveyVector cameraEyeSurvey() const;
+    SurveyVector cameraTargetSurvey();
+    void setAbsoluteCameraPosition(const SurveyVector& real);
+    void setAbsoluteCameraDir(const SurveyVector& real);
     D3DVECTOR CameraPosition() const;
     void setCameraPosition(const D3DVECTOR& real);
     D3DVECTOR CameraDirection() const;
@@ -168,10 +177,22 @@ public:
     void setScreenColour(int32_t colour);
 
     // Picking: the survey point under a window pixel, over the models (or the
-    // first model hit); on a miss the point of the level plane through the
-    // origin under the pixel, `triangle` and `modelIndex` left as the caller
-    // set them but for modelIndex naming the last model tried.
-    D3DVECTOR Pick(float x, float y, int32_t& triangle, bool CheckAllModels, bool showTri, int& modelIndex);
+    // first model hit), picked through the transform the models are drawn
+    // with; on a miss the point of the level plane through the origin under
+    // the pixel, `triangle` and `modelIndex` left as the caller set them but
+    // for modelIndex naming the last model tried. Survey coordinates in double.
+    SurveyVector Pick(float x, float y, int32_t& triangle, bool CheckAllModels, bool showTri, int& modelIndex);
+    // The terrain level of model `modelNum` at a survey position: -999 where
+    // no triangle holds it (ModelLevel), the model's centre level there
+    // (GetModelLevel). A number that names no model raises error 9.
+    double ModelLevel(int modelNum, double x, double y) const;
+    double GetModelLevel(int modelNum, double x, double y) const;
+    // One click of the point-to-point measurement: the first click takes the
+    // survey point of model `selectedModel` nearest to the ground under the
+    // pixel, the second the second point, and shows the distances and the
+    // bearing between them. A click that hits no ground, or finds no point,
+    // or a model number that names no model, changes nothing.
+    void Pnt2PntClick(int selectedModel, float x, float y);
 
     // Sections: the ends (survey coordinates) and whether the marker shows.
     D3DVECTOR SectionStart() const;
@@ -187,15 +208,19 @@ public:
     // ground under the pointer, and the drag band between two picked pixels.
     void drawDragLine(int modelNum, float x, float y);
     void createDragLine(float x1, float y1, float x2, float y2);
-    // The point-to-point measurement's first point (survey coordinates).
+    // The point-to-point measurement: whether its first point is taken, its
+    // two points (survey coordinates) and their labels.
     int16_t GotMeasurePt1 = 0;
-    D3DVECTOR measurePt1;
+    SurveyVector measurePt1, measurePt2;
+    std::string measureLabel1, measureLabel2;
     std::shared_ptr<DisplayModelServices::MeasurementLine> measureLine() const { return measureLine_; }
     void setMeasureLine(std::shared_ptr<DisplayModelServices::MeasurementLine> line) { measureLine_ = std::move(line); }
 
     // Conversions between survey points and the relative frame (in doubles).
     D3DVECTOR toRelative(double x, double y, double z) const;
     D3DVECTOR toRelative(const D3DVECTOR& real) const { return toRelative(real.x, real.y, real.z); }
+    D3DVECTOR toRelative(const SurveyVector& real) const { return toRelative(real.x, real.y, real.z); }
+    SurveyVector toSurvey(const D3DVECTOR& relative) const;
     void toReal(const D3DVECTOR& relative, double& x, double& y, double& z) const;
     D3DVECTOR toReal(const D3DVECTOR& relative) const;
 

@@ -24,6 +24,12 @@ void DXDisplay::toReal(const D3DVECTOR& r, double& x, double& y, double& z) cons
     z = double(o.z) + double(r.z);
 }
 
+SurveyVector DXDisplay::toSurvey(const D3DVECTOR& r) const {
+    SurveyVector s;
+    toReal(r, s.x, s.y, s.z);
+    return s;
+}
+
 D3DVECTOR DXDisplay::toReal(const D3DVECTOR& r) const {
     double x, y, z;
     toReal(r, x, y, z);
@@ -96,7 +102,7 @@ D3DVECTOR DXDisplay::RelativeCameraPoistion() const { return toReal(cam_.cameraE
 void DXDisplay::setRelativeCameraPoistion(const D3DVECTOR& screenPoint) {
     int32_t triangle = 0;
     int modelIndex = 0;
-    const D3DVECTOR picked = Pick(screenPoint.x, screenPoint.y, triangle, false, false, modelIndex);
+    const SurveyVector picked = Pick(screenPoint.x, screenPoint.y, triangle, false, false, modelIndex);
     if (triangle == 0) return;
     D3DVECTOR eye = toRelative(picked);
     eye.z += 10;
@@ -112,7 +118,7 @@ D3DVECTOR DXDisplay::RelativeCameraDir() {
 void DXDisplay::setRelativeCameraDir(const D3DVECTOR& screenPoint) {
     int32_t triangle = 0;
     int modelIndex = 0;
-    const D3DVECTOR picked = Pick(screenPoint.x, screenPoint.y, triangle, false, false, modelIndex);
+    const SurveyVector picked = Pick(screenPoint.x, screenPoint.y, triangle, false, false, modelIndex);
     if (triangle == 0) return;
     cam_.cameraTarget = toRelative(picked);
     cam_.cameraUp = D3DVECTOR{0, 0, 1};

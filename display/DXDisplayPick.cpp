@@ -7,7 +7,8 @@
 #include "DisplayModelServices.h"
 #include "KVRModel.h"
 
-D3DVECTOR DXDisplay::Pick(float x, float y, int32_t& triangle, bool CheckAllModels, bool showTri, int& modelIndex) {
+SurveyVector DXDisplay::Pick(float x, float y, int32_t& triangle, bool CheckAllModels, bool showTri,
+                            int& modelIndex) {
     const bool useRotation = cam_.view != 1;
     // The models are picked through the transform they are drawn with,
     // vertical exaggeration included.
@@ -30,8 +31,8 @@ D3DVECTOR DXDisplay::Pick(float x, float y, int32_t& triangle, bool CheckAllMode
         }
         if (!CheckAllModels) break;
     }
-    if (accepted) return toReal(hit);
-    return toReal(pickPlane(x, y, useRotation));
+    if (accepted) return toSurvey(hit);
+    return toSurvey(pickPlane(x, y, useRotation));
 }
 
 D3DVECTOR DXDisplay::pickPlane(float x, float y, bool useRotation) const {
@@ -90,7 +91,7 @@ void DXDisplay::drawDragLine(int modelNum, float x, float y) {
     if (GotMeasurePt1 == 0) return;
     int32_t triangle = 0;
     int modelIndex = 0;
-    const D3DVECTOR picked = Pick(x, y, triangle, false, false, modelIndex);
+    const SurveyVector picked = Pick(x, y, triangle, false, false, modelIndex);
     if (triangle == 0) return;
     auto line = DisplayModelServices::buildLine(device_, toRelative(measurePt1), toRelative(picked));
     if (!line) return;

@@ -15,6 +15,7 @@
 #include "KVRModel.h"
 #include "MainWindowLink.h"
 #include "ModelGlobals.h"
+#include "PickingHooks.h"
 
 namespace DirectXMod {
 
@@ -123,6 +124,7 @@ void releaseDisplaysAtExit() {
 
 bool createDisplay() {
     installDeviceHooks();
+    installPickingHooks();
     releaseDisplaysAtExit();
     DisplayWindow* w = factory() ? factory()() : nullptr;
     if (!w) {

@@ -1,6 +1,7 @@
 #include "DisplayModelServices.h"
 
 #include "GlobalState.h"
+#include "KVRModel.h"
 
 namespace DisplayModelServices {
 
@@ -28,8 +29,11 @@ void setPicker(Picker picker) {
 
 PickResult PickPoint(KVRModel& model, const D3DMATRIX& modelMatrix, const D3DMATRIX& panMatrix, float x, float y,
                      bool useRotation, bool showTriangle) {
-    if (!services().picker) return {};
-    return services().picker(model, modelMatrix, panMatrix, x, y, useRotation, showTriangle);
+    if (services().picker) return services().picker(model, modelMatrix, panMatrix, x, y, useRotation, showTriangle);
+    PickResult r;
+    r.point = model.PickPoint(modelMatrix, panMatrix, x, y, r.triangle, r.originalTriangle, useRotation, showTriangle,
+                              false, r.distance);
+    return r;
 }
 
 void setFeatureSorter(FeatureSorter sorter) { services().sorter = std::move(sorter); }

@@ -2,9 +2,9 @@
 // What a display asks of its models beyond building and drawing them, where
 // that work belongs to the model's own picking, feature ordering and line
 // features and registers itself at start-up:
-// - picking: the point of a model's drawn triangles under a pixel (the
-//   model's PickPoint); with none registered no model is hit, so a pick
-//   falls back to the level plane through the display's origin;
+// - picking: the point of a model's drawn triangles under a pixel: the
+//   model's own PickPoint unless a stand-in is registered (tests register
+//   models that answer as they are told);
 // - feature ordering: a model's point features put in order of distance from
 //   the eye (the model's sortFeatures); with none registered nothing is reordered;
 // - the measurement line: a line from a first measured point to the pointer

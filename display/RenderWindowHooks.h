@@ -5,11 +5,8 @@
 //   the press ends there (with none the press goes on to the section step);
 // - sectionPress, sectionMove: the cross-section steps that end a press and a
 //   move (buttons as the move reports them);
-// - pointToPointClick: a release in the calculation modes (the current
-//   display's point-to-point measurement);
 // - changeSurface: a left press in "Change Surface" mode (the change-surface
 //   dialog takes the focus and the triangle under the pointer changes);
-// - keyDown, keyUp: the keyboard navigation;
 // - unloadFeatureEditor, unloadDefaultFeatureAttributes, releaseSphereMesh:
 //   what a window's unload ends before its display goes;
 // - drawSections: redraws a display's sections in the main window's section
@@ -24,10 +21,7 @@ struct RenderWindowHooks {
     std::function<bool(RenderWindowLogic& window, float x, float y)> pointMenu;
     std::function<void(RenderWindowLogic& window, int button, float x, float y)> sectionPress;
     std::function<void(RenderWindowLogic& window, int buttons, float x, float y)> sectionMove;
-    std::function<void(RenderWindowLogic& window, float x, float y)> pointToPointClick;
     std::function<void(RenderWindowLogic& window, float x, float y)> changeSurface;
-    std::function<void(RenderWindowLogic& window, int keyCode, int shift)> keyDown;
-    std::function<void(RenderWindowLogic& window, int keyCode, int shift)> keyUp;
     std::function<void(RenderWindowLogic& window)> unloadFeatureEditor;
     std::function<void()> unloadDefaultFeatureAttributes;
     std::function<void()> releaseSphereMesh;

@@ -13,6 +13,7 @@
 #include "KVRModel.h"
 #include "MainWindowLink.h"
 #include "RenderWindowHooks.h"
+#include "RenderWindowKeys.h"
 #include "RtFormat.h"
 
 namespace {
@@ -32,6 +33,11 @@ void setBoxes(Box box, const D3DVECTOR& v) {
 }
 
 }  // namespace
+
+RenderWindowLogic::RenderWindowLogic(DisplayWindow& window)
+    : window_(window), keys_(std::make_unique<RenderWindowKeys>(*this)) {}
+
+RenderWindowLogic::~RenderWindowLogic() = default;
 
 int RenderWindowLogic::Index() const { return window_.Index(); }
 
@@ -191,7 +197,7 @@ void RenderWindowLogic::coordinateReadOut(int buttons, float x, float y, bool sh
     if (!first || first->PrimCount() == 0) return;
     int32_t triangle = 0;
     int modelIndex = 0;
-    const D3DVECTOR p = current->Pick(x, y, triangle, false, showTri, modelIndex);
+    const SurveyVector p = current->Pick(x, y, triangle, false, showTri, modelIndex);
     mw.setStatusPanel(2, triangle >= 1 ? readOut(p.x, p.y, p.z) : readOutNone(), true);
 }
 
@@ -212,7 +218,7 @@ void RenderWindowLogic::mouseUp(int button, int shift, float x, float y) {
         // The kept mode itself is handed over, as the toggle may rewrite it.
         DirectXMod::setInteractionMode(DirectXMod::ReturnMode);
     } else if (mode.kind == 2) {
-        if (renderWindowHooks().pointToPointClick) renderWindowHooks().pointToPointClick(*this, x, y);
+        if (current) current->Pnt2PntClick(DirectXMod::CurrentModel, x, y);
     } else if (mode.kind == 3 && current) {
         if (mode.value == 1) {
             current->setRelativeCameraPoistion(D3DVECTOR{x, y, 0});
@@ -241,13 +247,9 @@ void RenderWindowLogic::wheelMoved(int delta) {
     for (int notch : notches_.add(delta)) wheel(notch);
 }
 
-void RenderWindowLogic::keyDown(int keyCode, int shift) {
-    if (renderWindowHooks().keyDown && ownDisplay()) renderWindowHooks().keyDown(*this, keyCode, shift);
-}
+void RenderWindowLogic::keyDown(int keyCode, int shift) { keys_->keyDown(keyCode, shift); }
 
-void RenderWindowLogic::keyUp(int keyCode, int shift) {
-    if (renderWindowHooks().keyUp) renderWindowHooks().keyUp(*this, keyCode, shift);
-}
+void RenderWindowLogic::keyUp(int keyCode, int shift) { keys_->keyUp(keyCode, shift); }
 
 void RenderWindowLogic::activate() {
     const int n = Index();

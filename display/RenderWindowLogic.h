@@ -7,6 +7,7 @@
 //
 // Mouse buttons: 1 left, 2 right, 4 middle; a move reports the sum of those held.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,10 +15,12 @@
 
 class DXDisplay;
 class DisplayWindow;
+class RenderWindowKeys;
 
 class RenderWindowLogic {
 public:
-    explicit RenderWindowLogic(DisplayWindow& window) : window_(window) {}
+    explicit RenderWindowLogic(DisplayWindow& window);
+    ~RenderWindowLogic();
 
     // Window state.
     bool heldUp = false, heldDown = false, heldLeft = false, heldRight = false;
@@ -45,8 +48,10 @@ public:
     void wheel(int delta);
     // Wheel movement as the platform reports it, turned into notches.
     void wheelMoved(int delta);
+    // The keyboard navigation (RenderWindowKeys.h).
     void keyDown(int keyCode, int shift);
     void keyUp(int keyCode, int shift);
+    RenderWindowKeys& keys() { return *keys_; }
 
     void activate();
     void unload();
@@ -67,6 +72,7 @@ private:
     void showCameraBoxes(DXDisplay& d, bool camera, bool view);
 
     DisplayWindow& window_;
+    std::unique_ptr<RenderWindowKeys> keys_;
     FileChooser chooser_;
     WheelNotches notches_;
 };

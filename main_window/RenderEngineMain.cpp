@@ -1,5 +1,6 @@
 #include "RenderEngineMain.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -12,7 +13,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QRadioButton>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
@@ -38,6 +38,8 @@
 #include "ProgramSettings.h"
 #include "ProgressDlg.h"
 #include "QtFileOpenDialog.h"
+#include "MeasurementDialog.h"
+#include "NavigationButtons.h"
 #include "RenderSettings.h"
 #include "RenderWindow.h"
 #include "SaveModelDialog.h"
@@ -95,7 +97,7 @@ public:
 
     void setModeOption(ModeOption option, bool pressed) override {
         if (!w_) return;
-        QRadioButton* b = nullptr;
+        QAbstractButton* b = nullptr;
         int value = 0;
         switch (option) {
         case ModeOption::optNoneMode: b = w_->optNoneMode, value = 0; break;
@@ -110,6 +112,10 @@ public:
         // Setting an option button on raises its click.
         if (pressed) w_->modeOptionClicked(value);
     }
+
+    float moveSpeed() const override { return w_ ? w_->moveSpeed() : MainWindowLink::moveSpeed(); }
+    float TurnSpeed() const override { return w_ ? w_->TurnSpeed() : MainWindowLink::TurnSpeed(); }
+    bool pitchInverted() const override { return w_ ? w_->pitchInverted() : MainWindowLink::pitchInverted(); }
 
     void setSectionStripHeight(int twips) override {
         if (w_) w_->SectionPic->setFixedHeight(px(twips));
@@ -217,6 +223,7 @@ RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(
     ModelSaveServices::setSaveAsDialog([this](const std::string& proposed, const std::string& filter) {
         return SaveModelDialog::ask(this, proposed, filter);
     });
+    installMeasurementWindow(this);
 }
 
 RenderEngineMain::~RenderEngineMain() {
@@ -315,7 +322,10 @@ void RenderEngineMain::buildMenus() {
     for (int i = 1; i <= 4; ++i) MNU_Camera_Views[size_t(i)] = cameraViews->addAction(cviews[i]);
 
     MNU_Main[6] = bar->addMenu("&Calc");
-    MNU_Calc[1] = MNU_Main[6]->addAction("&Point to Point");
+    MNU_Calc[1] = item(MNU_Main[6], "&Point to Point", [] {
+        InteractionMode measure{2, 3};
+        DirectXMod::setInteractionMode(measure);
+    });
 
     MNU_About = bar->addMenu("&Help");
     MNU_Help_About = item(MNU_About, "&About", [this] { MNU_Help_About_Click(); });
@@ -362,19 +372,13 @@ void RenderEngineMain::buildSidePanel() {
     fpProp->setObjectName("fpProp");
     layout->addWidget(fpProp, 1);
 
-    MoveControl = new QFrame(SidePic);
-    auto* modes = new QVBoxLayout(MoveControl);
-    auto option = [&](const char* caption, int value) {
-        auto* b = new QRadioButton(caption, MoveControl);
-        modes->addWidget(b);
-        connect(b, &QRadioButton::clicked, this, [this, value] { modeOptionClicked(value); });
-        return b;
-    };
-    optNoneMode = option("None", 0);
-    optRotateMode = option("Rotate", 2);
-    optMoveMode = option("Pan", 3);
-    optZoomArea = option("Zoom Window", 4);
-    optZoomMode = option("Zoom", 5);
+    navigation_ = new NavigationButtons(SidePic);
+    MoveControl = navigation_;
+    optNoneMode = navigation_->optNoneMode;
+    optRotateMode = navigation_->optRotateMode;
+    optMoveMode = navigation_->optMoveMode;
+    optZoomArea = navigation_->optZoomArea;
+    optZoomMode = navigation_->optZoomMode;
     layout->addWidget(MoveControl);
 
     PositionFrame = new QFrame(SidePic);
@@ -426,15 +430,14 @@ void RenderEngineMain::showRecentFiles() {
     }
 }
 
-void RenderEngineMain::modeOptionClicked(int value) {
-    // A click that arrives while one is being handled (a button set by the
-    // mode change itself) is ignored.
-    if (modeClickBusy_) return;
-    modeClickBusy_ = true;
-    InteractionMode mode{1, static_cast<int16_t>(value)};
-    DirectXMod::setInteractionMode(mode);
-    modeClickBusy_ = false;
-}
+void RenderEngineMain::modeOptionClicked(int value) { navigation_->modeButtonClick(value); }
+
+float RenderEngineMain::moveSpeed() const { return navigation_->moveSpeed(); }
+void RenderEngineMain::setMoveSpeed(float speed) { navigation_->setMoveSpeed(speed); }
+float RenderEngineMain::TurnSpeed() const { return navigation_->TurnSpeed(); }
+void RenderEngineMain::setTurnSpeed(float speed) { navigation_->setTurnSpeed(speed); }
+bool RenderEngineMain::pitchInverted() const { return navigation_->pitchInverted(); }
+void RenderEngineMain::setPitchInverted(bool inverted) { navigation_->setPitchInverted(inverted); }
 
 void RenderEngineMain::MNU_File_Click(int index) {
     {

@@ -14,6 +14,7 @@
 
 #include "FileMenuCommands.h"
 
+class QAbstractButton;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -21,11 +22,11 @@ class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QMenu;
-class QRadioButton;
 class QTableWidget;
 class QToolBar;
 class ProgressDlg;
 class KVR_About;
+class NavigationButtons;
 
 class RenderEngineMain : public QMainWindow, public FileMenuCommands::MainWindowView {
     Q_OBJECT
@@ -56,6 +57,16 @@ public:
     void clearModelList();
     void ModelList_Click();
     static void parseModelKey(const std::string& key, int16_t& displayNumber, int16_t& modelNumber);
+
+    // The navigation speeds of the panel's speed bars and its look-up
+    // inversion, which the render windows' keys and the wheel read too.
+    float moveSpeed() const;
+    void setMoveSpeed(float speed);
+    float TurnSpeed() const;
+    void setTurnSpeed(float speed);
+    bool pitchInverted() const;
+    void setPitchInverted(bool inverted);
+    NavigationButtons* navigationButtons() const { return navigation_; }
 
     // Writes sections "Displays" and "Files" of "render.ini" in the support folder.
     void saveRenderSettings();
@@ -107,11 +118,11 @@ public:
     QComboBox* ModelList = nullptr;
     QTableWidget* fpProp = nullptr;
     QFrame* MoveControl = nullptr;
-    QRadioButton* optNoneMode = nullptr;
-    QRadioButton* optMoveMode = nullptr;
-    QRadioButton* optRotateMode = nullptr;
-    QRadioButton* optZoomArea = nullptr;
-    QRadioButton* optZoomMode = nullptr;
+    QAbstractButton* optNoneMode = nullptr;
+    QAbstractButton* optMoveMode = nullptr;
+    QAbstractButton* optRotateMode = nullptr;
+    QAbstractButton* optZoomArea = nullptr;
+    QAbstractButton* optZoomMode = nullptr;
     QFrame* PositionFrame = nullptr;
     QWidget* Frame1 = nullptr;  // "Camera Position"
     QWidget* Frame2 = nullptr;  // "Centre Of View"
@@ -146,6 +157,6 @@ private:
     std::unique_ptr<ProgressDlg> progress_;
     std::shared_ptr<Link> link_;
     KVR_About* about_ = nullptr;
-    bool modeClickBusy_ = false;
+    NavigationButtons* navigation_ = nullptr;
     bool unloaded_ = false;
 };

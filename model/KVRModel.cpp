@@ -189,6 +189,8 @@ void KVRModel::KillModel() {
     edgesBefore_ = {};
     edgeListMade_ = false;
     gridBuffer_.reset();
+    selectedTriBuffer_.reset();
+    pickIndex_.reset();
     for (auto& t : textures_) t.reset();
     device_.reset();
     textureCache.reset();

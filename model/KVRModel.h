@@ -33,6 +33,7 @@ class KVRBorehole;
 class KVRMesh;
 class ModelBuildProgress;
 class KVRTexture;
+class ModelPickIndex;
 namespace Errors {
 class StepRunner;
 }
@@ -122,6 +123,46 @@ public:
     // `textureName` receives the full path found (empty when none). An empty
     // name removes the texture.
     void setTexture(D3DX8& d3dx, int16_t surface, std::string& textureName);
+
+    // ---- Picking ----
+    // The point of the drawn triangles under pixel (X, Y), in the model frame.
+    // The pick line runs through the device's viewport, projection, view and
+    // world transform, the world preceded by m_matrix × transMatrix when
+    // UseRotationMatrix (so a caller hands the matrices it draws with). Every
+    // three vertices of the vertex data are a triangle, shown or not. On a
+    // hit: `triangle` its number in the vertex data (from 1), `Distance` the
+    // distance from the near end of the line, `originalTriangle` the model
+    // triangle under the hit (searched from the one given; 0 for none). A miss,
+    // or a model that is not built, gives (0, 0, 0) and leaves the outputs as
+    // given. `showSelectedTri` keeps the hit triangle in selectedTriBuffer;
+    // `showCursorPos` has no effect.
+    D3DVECTOR PickPoint(const D3DMATRIX& m_matrix, const D3DMATRIX& transMatrix, float X, float Y,
+                        int32_t& triangle, int32_t& originalTriangle, bool UseRotationMatrix, bool showSelectedTri,
+                        bool showCursorPos, double& Distance);
+    // Ray and triangle: true when the ray from vOrig along vDir meets the
+    // front of triangle v0, v1, v2 at a distance T other than 0, with the
+    // barycentric U and v; U and v are written even on a miss (undivided).
+    static bool IntersectTriangle(const D3DVECTOR& v0, const D3DVECTOR& v1, const D3DVECTOR& v2,
+                                  const D3DVECTOR& vDir, const D3DVECTOR& vOrig, float& T, float& U, float& v);
+    // The last triangle kept by a pick (elements 0 to 2 of 0 to 4) and its buffer.
+    const std::vector<LitVertex>& selectedTriVertices() const { return selectedTriVertices_; }
+    const std::shared_ptr<Direct3DVertexBuffer8>& selectedTriBuffer() const { return selectedTriBuffer_; }
+
+    // ---- Nearest point and highlight marker ----
+    // The point with a level nearest in plan to (Xin, Yin) (zin is not used):
+    // its survey coordinates and its label cut at the first NUL and trimmed.
+    // False, with the outputs unchanged, when there is none.
+    bool GetNearestPt(double Xin, double Yin, double zin, SurveyVector& vout, std::string& CodeOut);
+    // A white ring about the level axis at `coord` (survey coordinates),
+    // sized by its distance from the current display's eye, shown from now on.
+    void HighLightPoint(const SurveyVector& coord);
+    void removeHighlight() { highlightShown = false; }
+
+    // ---- Levels ----
+    // The terrain level at (X, Y): -999 where no triangle that takes part in
+    // level queries holds the point (ModelHeight), the centre's level there (ModelLevel).
+    double ModelHeight(double X, double Y) const;
+    double ModelLevel(double X, double Y) const;
 
     // ---- Grid colour, boreholes, small members ----
     // Spacing of the grid lines; reading a spacing that is not above 0 makes it 5.
@@ -338,4 +379,15 @@ private:
 
     std::vector<std::shared_ptr<KVRBorehole>> boreholes_;
     bool boreholesLoaded_ = false;
+
+    // Picking: the triangle a pick kept and the plan grid over the vertex
+    // data, made at the first pick. Whatever replaces or moves vertices_
+    // after the build drops pickIndex_.
+    bool pointInTriangle(const D3DVECTOR& h, const D3DVECTOR& a, const D3DVECTOR& b, const D3DVECTOR& c) const;
+    void setSelectedTri(const D3DVECTOR& a, const D3DVECTOR& b, const D3DVECTOR& c);
+    void sizeSelectedTri();
+    const ModelPickIndex& pickIndex();
+    std::vector<LitVertex> selectedTriVertices_;
+    std::shared_ptr<Direct3DVertexBuffer8> selectedTriBuffer_;
+    std::shared_ptr<ModelPickIndex> pickIndex_;
 };

@@ -2,6 +2,7 @@
 // by surface with their draw plans, the vertex data, and the upload.
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 
 #include "D3DX8.h"
@@ -45,6 +46,7 @@ bool KVRModel::BuildModel(ModelBuildArgs args) {
         device_ = args.d3ddev;
         d3dx_ = args.d3dx;
         vertices_.clear();
+        pickIndex_.reset();
         surfaces_ = {};
         pointVertexStart_.clear();
         pointVertexPositions_.clear();
@@ -120,6 +122,13 @@ bool KVRModel::BuildModel(ModelBuildArgs args) {
         return false;
     if (!uploaded) return false;
     built_ = true;
+    // The plan grid of the picks is made now, so that the first pick answers
+    // as quickly as any; without memory for it the first pick makes it.
+    try {
+        pickIndex();
+    } catch (const std::bad_alloc&) {
+        pickIndex_.reset();
+    }
 
     if (!run.step([&] { readGridSpacingFromPresentation(); })) return built_;
     ShowRender = true;

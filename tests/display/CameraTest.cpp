@@ -149,10 +149,10 @@ TEST_F(Camera, PickTakesTheNearestAcceptedHitOrTheFirstModelHit) {
     addModel({D3DVECTOR{2, 2, 2}, 9, 0, 10});  // model 2, nearer
     int32_t tri = 0;
     int model = 0;
-    D3DVECTOR p = d.Pick(5, 5, tri, true, false, model);
+    SurveyVector p = d.Pick(5, 5, tri, true, false, model);
     EXPECT_EQ(tri, 9);
     EXPECT_EQ(model, 2);
-    EXPECT_TRUE(near(p, D3DVECTOR{113, 222, 7}));  // survey coordinates
+    EXPECT_TRUE(near(p, SurveyVector{113, 222, 7}));  // survey coordinates
 
     tri = 0;
     p = d.Pick(5, 5, tri, false, false, model);
@@ -171,8 +171,8 @@ TEST_F(Camera, PickTakesTheNearestAcceptedHitOrTheFirstModelHit) {
 TEST_F(Camera, AMissFallsOnTheLevelPlaneThroughTheOriginAndLeavesTheCallersValues) {
     int32_t tri = -1;
     int model = -1;
-    D3DVECTOR p = d.Pick(200, 150, tri, true, false, model);  // no models
-    EXPECT_TRUE(near(p, D3DVECTOR{115, 220, 5}, 1e-3f));
+    SurveyVector p = d.Pick(200, 150, tri, true, false, model);  // no models
+    EXPECT_TRUE(near(p, SurveyVector{115, 220, 5}, 1e-3));
     EXPECT_EQ(tri, -1);
     EXPECT_EQ(model, -1);
 

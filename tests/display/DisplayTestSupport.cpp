@@ -71,4 +71,13 @@ std::vector<std::string> RecordingMainWindow::onOptions() const {
     return ::testing::AssertionFailure() << s.str();
 }
 
+::testing::AssertionResult near(const SurveyVector& a, const SurveyVector& b, double tol) {
+    if (std::abs(a.x - b.x) <= tol && std::abs(a.y - b.y) <= tol && std::abs(a.z - b.z) <= tol)
+        return ::testing::AssertionSuccess();
+    std::ostringstream s;
+    s.precision(12);
+    s << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << s.str();
+}
+
 }  // namespace kvr::test

@@ -131,5 +131,6 @@ struct DisplayFixture : ::testing::Test {
 // Matrices and vectors compared within `tol`.
 ::testing::AssertionResult near(const D3DMATRIX& a, const D3DMATRIX& b, float tol = 1e-4f);
 ::testing::AssertionResult near(const D3DVECTOR& a, const D3DVECTOR& b, float tol = 1e-4f);
+::testing::AssertionResult near(const SurveyVector& a, const SurveyVector& b, double tol = 1e-4);
 
 }  // namespace kvr::test

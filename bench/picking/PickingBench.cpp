@@ -1,0 +1,242 @@
+// Picking on a generated terrain model of about 1,000,000 points and
+// 2,000,000 triangles (a 1000 × 1000 grid over rolling ground at
+// survey-sized coordinates) against the time one frame of that model takes
+// to draw offscreen through the OpenGL device. The target: a pick answers in
+// under a tenth of a frame.
+// - frame: KVRModel::render of the model, presented and read back;
+// - pick: KVRModel::PickPoint at pixels across the view, looked at
+//   slantwise as the start view of a display does (long pick lines);
+// - pick from above: the same looking straight down;
+// - plan grid: making the grid the picks search (part of the model build);
+// - every triangle: the baseline, the same test on every triangle in turn.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "D3DXMath.h"
+#include "Direct3DDevice8.h"
+#include "Direct3DSurface8.h"
+#include "GlDirect3D8.h"
+#include "GlProbe.h"
+#include "KVRModel.h"
+#include "ModelGlobals.h"
+#include "ModelPickIndex.h"
+#include "OffscreenTarget.h"
+#include "ProgramSettings.h"
+#include "geomcalc.h"
+
+namespace {
+
+constexpr double East = 500000, North = 6000000;
+constexpr int Width = 800, Height = 600;
+
+// A side × side grid of half-metre squares, two triangles each.
+ModelBuildArgs generate(int64_t triangles) {
+    const auto side = int32_t(std::max<int64_t>(1, int64_t(std::sqrt(double(triangles) / 2))));
+    ModelBuildArgs a;
+    auto& m = a.model;
+    const int32_t n = (side + 1) * (side + 1);
+    m.NumPts = n;
+    for (auto* arr : {&m.X, &m.Y, &m.Z}) arr->redim(kvr::pageOf(n));
+    m.Labels.redim(kvr::pageOf(n));
+    for (int32_t j = 0; j <= side; ++j)
+        for (int32_t i = 0; i <= side; ++i) {
+            const int32_t p = j * (side + 1) + i + 1;
+            m.X[p] = East + i * 0.5;
+            m.Y[p] = North + j * 0.5;
+            m.Z[p] = 50 + 3 * std::sin(i * 0.05) * std::cos(j * 0.05);
+        }
+    const int32_t t = 2 * side * side;
+    m.NumTri = t;
+    m.EdTri.redim(kvr::pageOf(t));
+    m.EdAdj.redim(kvr::pageOf(t));
+    m.EdCon.redim(kvr::pageOf(t));
+    m.EdLayers.redim(kvr::pageOf(t));
+    int32_t k = 0;
+    for (int32_t j = 0; j < side; ++j)
+        for (int32_t i = 0; i < side; ++i) {
+            const int32_t p = j * (side + 1) + i + 1;
+            for (const auto& corner : {std::array<int32_t, 3>{p, p + 1, p + side + 1},
+                                       std::array<int32_t, 3>{p + 1, p + side + 2, p + side + 1}}) {
+                ++k;
+                m.EdTri(k, 1) = corner[0], m.EdTri(k, 2) = corner[1], m.EdTri(k, 3) = corner[2];
+                m.EdCon[k] = 1;
+                m.EdLayers[k] = 1;
+            }
+        }
+    for (size_t s = 0; s < 256; ++s) {
+        a.LayerFillColours[s] = 0x408000;
+        a.UseLayer[s] = -1;
+    }
+    a.midCoord = SurveyVector{East + side * 0.25, North + side * 0.25, 50};
+    return a;
+}
+
+// The model built on an offscreen OpenGL device, with the camera over it.
+struct Scene {
+    explicit Scene(int64_t triangles) : window(QSize(Width, Height)) {
+        D3DPRESENT_PARAMETERS pp;
+        pp.Windowed = 1;
+        pp.EnableAutoDepthStencil = 1;
+        pp.hDeviceWindow = &window;
+        device = d3d.CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, pp);
+        kvr::MaxPrimitivesPerCall = kvr::primitivesPerCallFor(device->GetDeviceCaps().MaxPrimitiveCount);
+        frame = device->CreateImageSurface(Width, Height, D3DFMT_A8R8G8B8);
+        ModelBuildArgs args = generate(triangles);
+        args.d3ddev = device;
+        built = model.BuildModel(std::move(args));
+        extent = float(std::sqrt(double(triangles) / 2) * 0.5);
+        look(true);
+    }
+    // Slantwise from the south, as a display's start view, or straight down.
+    void look(bool slant) {
+        Direct3DDevice8& d = *device;
+        d.SetTransform(D3DTS_WORLD, D3DXMatrixIdentity());
+        d.SetTransform(D3DTS_VIEW, slant ? D3DXMatrixLookAtLH({0, -extent, extent}, {0, 0, 0}, {0, 1, 0})
+                                         : D3DXMatrixLookAtLH({0, 0, 1.2f * extent}, {0, 0, 0}, {0, 1, 0}));
+        d.SetTransform(D3DTS_PROJECTION, D3DXMatrixPerspectiveFovLH(std::numbers::pi_v<float> / 4,
+                                                                    float(Width) / float(Height), 1.0f, 100000.0f));
+    }
+    void drawFrame() {
+        Direct3DDevice8& d = *device;
+        d.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        d.BeginScene();
+        D3DLIGHT8 l;
+        l.Type = D3DLIGHT_DIRECTIONAL;
+        l.Direction = {0, 0, -1};
+        l.Diffuse = {1, 1, 1, 0};
+        d.SetLight(0, l);
+        d.LightEnable(0, true);
+        d.SetVertexShader(LitVertexFVF);
+        model.render();
+        d.EndScene();
+        d.Present();
+        d.GetFrontBuffer(*frame);
+    }
+    // The k-th of 64 pixels spread over the view.
+    static D3DVECTOR pixel(int64_t k) {
+        const int64_t i = k % 8, j = (k / 8) % 8;
+        return D3DVECTOR{float(Width) * (float(i) + 0.5f) / 8, float(Height) * (float(j) + 0.5f) / 8, 0};
+    }
+    OffscreenTarget window;
+    GlDirect3D8 d3d;
+    std::shared_ptr<Direct3DDevice8> device;
+    std::shared_ptr<Direct3DSurface8> frame;
+    KVRModel model;
+    bool built = false;
+    float extent = 0;
+};
+
+// One scene for every benchmark, let go of before the application object.
+std::unique_ptr<Scene> sharedScene;
+Scene& scene(int64_t triangles) {
+    if (!sharedScene) sharedScene = std::make_unique<Scene>(triangles);
+    return *sharedScene;
+}
+
+void BM_Frame(benchmark::State& state) {
+    if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
+    Scene& s = scene(kvr::bench::size(state.range(0)));
+    if (!s.built) return state.SkipWithError("build failed");
+    s.look(true);
+    for (auto _ : state) s.drawFrame();
+}
+
+void pickAt(benchmark::State& state, bool slant) {
+    if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
+    Scene& s = scene(kvr::bench::size(state.range(0)));
+    if (!s.built) return state.SkipWithError("build failed");
+    s.look(slant);
+    int32_t triangle = 0, original = 0;
+    double distance = 0;
+    s.model.PickPoint(D3DXMatrixIdentity(), D3DXMatrixIdentity(), 0, 0, triangle, original, true, false, false,
+                      distance);  // makes the plan grid
+    int64_t k = 0, hits = 0;
+    for (auto _ : state) {
+        const D3DVECTOR p = Scene::pixel(k++);
+        triangle = 0;
+        benchmark::DoNotOptimize(s.model.PickPoint(D3DXMatrixIdentity(), D3DXMatrixIdentity(), p.x, p.y, triangle,
+                                                   original, true, false, false, distance));
+        hits += triangle != 0;
+    }
+    state.counters["hit share"] = double(hits) / double(std::max<int64_t>(1, k));
+}
+
+void BM_Pick(benchmark::State& state) { pickAt(state, true); }
+void BM_PickFromAbove(benchmark::State& state) { pickAt(state, false); }
+
+void BM_PlanGrid(benchmark::State& state) {
+    if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
+    Scene& s = scene(kvr::bench::size(state.range(0)));
+    if (!s.built) return state.SkipWithError("build failed");
+    const int32_t triangles = (s.model.vertexCount() + 1) / 3;
+    for (auto _ : state) {
+        ModelPickIndex index(s.model.vertices().data(), triangles);
+        benchmark::DoNotOptimize(&index);
+    }
+}
+
+// The same test on every triangle in buffer order.
+void BM_PickEveryTriangle(benchmark::State& state) {
+    if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
+    Scene& s = scene(kvr::bench::size(state.range(0)));
+    if (!s.built) return state.SkipWithError("build failed");
+    s.look(true);
+    Direct3DDevice8& d = *s.device;
+    const auto& v = s.model.vertices();
+    int64_t k = 0;
+    for (auto _ : state) {
+        const D3DVECTOR p = Scene::pixel(k++);
+        const auto nearP = D3DXVec3Unproject({p.x, p.y, 0}, d.GetViewport(), d.GetTransform(D3DTS_PROJECTION),
+                                             d.GetTransform(D3DTS_VIEW), D3DXMatrixIdentity());
+        const auto farP = D3DXVec3Unproject({p.x, p.y, 1}, d.GetViewport(), d.GetTransform(D3DTS_PROJECTION),
+                                            d.GetTransform(D3DTS_VIEW), D3DXMatrixIdentity());
+        double best = 0;
+        for (int32_t i = 0; i <= s.model.vertexCount() - 2; i += 3) {
+            const D3DVECTOR a{v[i].x, v[i].y, v[i].z}, b{v[i + 1].x, v[i + 1].y, v[i + 1].z},
+                c{v[i + 2].x, v[i + 2].y, v[i + 2].z};
+            const auto h = D3DXPlaneIntersectLine(D3DXPlaneFromPoints(a, b, c), *nearP, *farP);
+            if (!h) continue;
+            auto in = [](float q, float x, float y, float z) {
+                return q >= std::min({x, y, z}) && q <= std::max({x, y, z});
+            };
+            if (!in(h->x, a.x, b.x, c.x) || !in(h->y, a.y, b.y, c.y) || !in(h->z, a.z, b.z, c.z)) continue;
+            using geomcalc::FNONLINE3;
+            const int sides = FNONLINE3(a.x, a.y, b.x, b.y, h->x, h->y, 0.001) +
+                              FNONLINE3(b.x, b.y, c.x, c.y, h->x, h->y, 0.001) +
+                              FNONLINE3(c.x, c.y, a.x, a.y, h->x, h->y, 0.001);
+            if (sides != 3 && sides != -3) continue;
+            const double dist = geomcalc::FN3DDISTANCE(nearP->x, nearP->y, nearP->z, h->x, h->y, h->z);
+            if (best == 0 || dist < best) best = dist;
+        }
+        benchmark::DoNotOptimize(best);
+    }
+}
+
+const int64_t Full = 2'000'000;
+const bool tiny = kvr::bench::tiny();
+BENCHMARK(BM_Frame)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 10);
+BENCHMARK(BM_Pick)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 640);
+BENCHMARK(BM_PickFromAbove)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 640);
+BENCHMARK(BM_PlanGrid)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 5);
+BENCHMARK(BM_PickEveryTriangle)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    const auto folder = std::filesystem::temp_directory_path() / "kvr-picking-bench";
+    std::filesystem::create_directories(folder);
+    kvr::ProgramFolder = folder.string() + "/";
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sharedScene.reset();
+    return 0;
+}
