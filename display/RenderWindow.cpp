@@ -17,36 +17,9 @@
 #include "Errors.h"
 #include "GlDevice8.h"
 #include "GlProbe.h"
+#include "KeyStateTracker.h"
 
 namespace {
-
-// The runtime's key codes of the keys the window passes on.
-int keyCodeOf(int key) {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 65 + (key - Qt::Key_A);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return 48 + (key - Qt::Key_0);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 112 + (key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    default: return 0;
-    }
-}
 
 // Shift state as the runtime numbers it: 1 shift, 2 control, 4 alt.
 int shiftOf(Qt::KeyboardModifiers m) {
@@ -266,12 +239,12 @@ void RenderWindow::wheelEvent(QWheelEvent* event) {
 }
 
 void RenderWindow::keyPressEvent(QKeyEvent* event) {
-    const int code = keyCodeOf(event->key());
+    const int code = kvr::ui::KeyStateTracker::virtualKeyOf(event->key());
     if (code) handle("Form_KeyDown", [&] { logic_.keyDown(code, shiftOf(event->modifiers())); });
 }
 
 void RenderWindow::keyReleaseEvent(QKeyEvent* event) {
-    const int code = keyCodeOf(event->key());
+    const int code = kvr::ui::KeyStateTracker::virtualKeyOf(event->key());
     if (code && !event->isAutoRepeat()) handle("Form_KeyUp", [&] { logic_.keyUp(code, shiftOf(event->modifiers())); });
 }
 
