@@ -15,6 +15,7 @@
 #include <numbers>
 #include <vector>
 
+#include "BenchGridModel.h"
 #include "BenchSupport.h"
 #include "D3DXMath.h"
 #include "Direct3DDevice8.h"
@@ -30,50 +31,8 @@
 
 namespace {
 
-constexpr double East = 500000, North = 6000000;
 
-// A side × side grid of squares, two triangles each, surfaces by band.
-ModelBuildArgs generate(int64_t triangles) {
-    const auto side = int32_t(std::max<int64_t>(1, int64_t(std::sqrt(double(triangles) / 2))));
-    ModelBuildArgs a;
-    auto& m = a.model;
-    const int32_t n = (side + 1) * (side + 1);
-    m.NumPts = n;
-    for (auto* arr : {&m.X, &m.Y, &m.Z}) arr->redim(kvr::pageOf(n));
-    m.Labels.redim(kvr::pageOf(n));
-    for (int32_t j = 0; j <= side; ++j)
-        for (int32_t i = 0; i <= side; ++i) {
-            const int32_t p = j * (side + 1) + i + 1;
-            m.X[p] = East + i * 0.5;
-            m.Y[p] = North + j * 0.5;
-            m.Z[p] = 50 + 3 * std::sin(i * 0.05) * std::cos(j * 0.05);
-        }
-    const int32_t t = 2 * side * side;
-    m.NumTri = t;
-    m.EdTri.redim(kvr::pageOf(t));
-    m.EdAdj.redim(kvr::pageOf(t));
-    m.EdCon.redim(kvr::pageOf(t));
-    m.EdLayers.redim(kvr::pageOf(t));
-    int32_t k = 0;
-    for (int32_t j = 0; j < side; ++j)
-        for (int32_t i = 0; i < side; ++i) {
-            const int32_t p = j * (side + 1) + i + 1;
-            const int16_t surface = int16_t(1 + 3 * j / side);
-            for (const auto& corner : {std::array<int32_t, 3>{p, p + 1, p + side + 1},
-                                       std::array<int32_t, 3>{p + 1, p + side + 2, p + side + 1}}) {
-                ++k;
-                m.EdTri(k, 1) = corner[0], m.EdTri(k, 2) = corner[1], m.EdTri(k, 3) = corner[2];
-                m.EdCon[k] = 1;
-                m.EdLayers[k] = surface;
-            }
-        }
-    for (size_t s = 0; s < 256; ++s) {
-        a.LayerFillColours[s] = int32_t(0x408000 + s * 40);
-        a.UseLayer[s] = -1;
-    }
-    a.midCoord = SurveyVector{East + side * 0.25, North + side * 0.25, 50};
-    return a;
-}
+ModelBuildArgs generate(int64_t triangles) { return kvr::bench::gridModelArgs(triangles, 3, 40); }
 
 const ModelBuildArgs& model(int64_t triangles) {
     static int64_t made = -1;
