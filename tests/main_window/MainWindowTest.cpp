@@ -33,10 +33,8 @@ class SupportFolder {
 public:
     SupportFolder() {
         std::filesystem::create_directories(tmp / "support");
-        kvr::reg::createKey(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi");
         const std::string path = (tmp / "support").string();
-        kvr::reg::setValue(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi", "Support Path", kvr::reg::REG_SZ,
-                           std::string(path.c_str(), path.size() + 1));
+        kvr::test::setSupportFolder(path);
     }
     std::filesystem::path file(const std::string& name) const { return tmp / "support" / name; }
     std::string ini(const std::string& name, const std::string& section, const std::string& key) const {

@@ -25,14 +25,17 @@ namespace fs = std::filesystem;
 
 fs::path samples() { return kvr::test::fixture("x").parent_path().parent_path().parent_path() / "samples"; }
 
+// Copies the sample job into `tmp` and names its support folder in the registry.
+void copySampleJob(const kvr::test::TempDir& tmp) {
+    fs::copy(samples(), tmp.path(), fs::copy_options::recursive);
+    const std::string support = (tmp / "support").string();
+    kvr::test::setSupportFolder(support);
+}
+
 TEST(SampleJob, OpensIntoDisplayOneWithItsNameStatusAndColours) {
     if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL";
     kvr::test::TempDir tmp;
-    fs::copy(samples(), tmp.path(), fs::copy_options::recursive);
-    const std::string support = (tmp / "support").string();
-    kvr::reg::createKey(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi");
-    kvr::reg::setValue(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi", "Support Path", kvr::reg::REG_SZ,
-                       std::string(support.c_str(), support.size() + 1));
+    copySampleJob(tmp);
 
     RenderEngineMain w;
     w.Form_Load();
@@ -87,9 +90,7 @@ TEST(SampleJob, FilesThatAreNoModelsAreReportedByNameAndNothingIsAdded) {
     kvr::test::TempDir tmp;
     const std::string support = (tmp / "support").string();
     fs::create_directories(support);
-    kvr::reg::createKey(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi");
-    kvr::reg::setValue(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi", "Support Path", kvr::reg::REG_SZ,
-                       std::string(support.c_str(), support.size() + 1));
+    kvr::test::setSupportFolder(support);
     RenderEngineMain w;
     w.Form_Load();
     w.show();
@@ -120,11 +121,7 @@ namespace {
 TEST(SampleJob, SavedUnderANewNameItReopensWithTheSamePointsTrianglesAndPresentation) {
     if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL";
     kvr::test::TempDir tmp;
-    fs::copy(samples(), tmp.path(), fs::copy_options::recursive);
-    const std::string support = (tmp / "support").string();
-    kvr::reg::createKey(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi");
-    kvr::reg::setValue(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi", "Support Path", kvr::reg::REG_SZ,
-                       std::string(support.c_str(), support.size() + 1));
+    copySampleJob(tmp);
 
     RenderEngineMain w;
     w.Form_Load();

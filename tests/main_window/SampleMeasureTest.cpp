@@ -85,9 +85,7 @@ TEST(SampleMeasure, TwoClicksOnTheSampleModelShowTheDistanceBetweenItsPoints) {
     const fs::path samples = kvr::test::fixture("x").parent_path().parent_path().parent_path() / "samples";
     fs::copy(samples, tmp.path(), fs::copy_options::recursive);
     const std::string support = (tmp.path() / "support").string();
-    kvr::reg::createKey(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi");
-    kvr::reg::setValue(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi", "Support Path", kvr::reg::REG_SZ,
-                       std::string(support.c_str(), support.size() + 1));
+    kvr::test::setSupportFolder(support);
 
     auto w = std::make_unique<RenderEngineMain>();
     w->Form_Load();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "RegistryStore.h"
 #include "RtError.h"
 
 #include <fstream>
@@ -47,6 +48,12 @@ ConfigDirScope::ConfigDirScope() {
 }
 
 ConfigDirScope::~ConfigDirScope() { setenv("KVR_CONFIG_DIR", old_.c_str(), 1); }
+
+void setSupportFolder(const std::string& folder) {
+    kvr::reg::createKey(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi");
+    kvr::reg::setValue(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\VOR Ozizuzi", "Support Path", kvr::reg::REG_SZ,
+                       std::string(folder.c_str(), folder.size() + 1));
+}
 
 std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

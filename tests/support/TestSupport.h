@@ -43,6 +43,10 @@ private:
     std::string old_;
 };
 
+// Names `folder` as the support folder ("Support Path" under
+// HKEY_LOCAL_MACHINE "SOFTWARE\VOR Ozizuzi") in the current registry store.
+void setSupportFolder(const std::string& folder);
+
 // Whole file as bytes, and writing bytes to a file.
 std::string readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);
