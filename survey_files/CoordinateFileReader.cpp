@@ -142,7 +142,10 @@ public:
 
         // Only a file that will be read changes the counts.
         if (m_ != Member::V2Points) *t_.count = 0;
-        if (t_.readNotes && fillsPoints(m_)) *t_.noteColumns = 1;
+        if (t_.readNotes && fillsPoints(m_)) {
+            *t_.noteColumns = 1;
+            noteHighestPoint();
+        }
         const bool completed = readLines(enc.textStart, run);
         *t_.succeeded = completed;
         finishProgress();
@@ -312,7 +315,21 @@ private:
         r.flag = CoordinatePoint | (marked ? HasNotes : 0);
     }
 
+    // The highest point that holds a note before the read. A later point has
+    // none but those its own line gives it, in rising note numbers, so an
+    // empty note changes nothing there and is not set at all.
+    void noteHighestPoint() {
+        highestNoted_ = 0;
+        const int32_t count = *t_.noteCount;
+        if (count > t_.notes->upperBound()) {
+            highestNoted_ = INT32_MAX;  // the table's own checks decide
+            return;
+        }
+        for (int32_t i = 1; i <= count; ++i) highestNoted_ = std::max(highestNoted_, (*t_.notes)[i].notePtindex);
+    }
+
     void setNote(int32_t n, std::string_view raw, int32_t noteNumber, bool commaEscape) {
+        if (raw.empty() && n > highestNoted_) return;
         std::string text;
         decode(text, raw);
         if (commaEscape && !isAsciiText(text)) {
@@ -439,6 +456,7 @@ private:
     double x_ = 0, y_ = 0, z_ = 0;
     LineClock clock_;
     int64_t room_ = 0;  // elements every filled array holds, 0 included
+    int32_t highestNoted_ = INT32_MAX;
 };
 
 Targets pointTargets(PagedArray<std::string>& Labels, PagedArray<double>& X, PagedArray<double>& Y,
