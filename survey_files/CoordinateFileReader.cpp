@@ -146,7 +146,10 @@ public:
             *t_.noteColumns = 1;
             noteHighestPoint();
         }
+        startSizes();
         const bool completed = readLines(enc.textStart, run);
+        // Every array as large as meant, however the read ended.
+        run.step([&] { make(INT32_MAX); });
         *t_.succeeded = completed;
         finishProgress();
     }
@@ -222,7 +225,11 @@ private:
     // One non-empty line; false when reading must stop.
     bool readRecord(std::string_view line, bool unterminatedLast, Errors::StepRunner& run) {
         const int32_t n = *t_.count + 1;
-        if (n >= room_ && !run.step([&] { grow(n, kvr::pageOf(n)); })) return false;
+        if (n >= made_ && !run.step([&] {
+                if (n >= room_) grow(n, kvr::pageOf(n));
+                make(kvr::pageOf(n) + MakeAhead);
+            }))
+            return false;
 
         const int nf = fields_.split(line, noNul_);
         bool valid = m_ == Member::V1Coords ? nf == 4 : nf >= (isVersion2(m_) ? 5 : 4);
@@ -271,10 +278,45 @@ private:
         return readLeadingNumber(field, value, readable_);
     }
 
+    // The arrays grow in two steps. Their size as the reader means to leave
+    // it (the last page of each, below) is set by grow() from the estimate;
+    // the room is reserved at once, but the pages are created a few at a time
+    // just ahead of the points written into them and the rest when the read
+    // ends, so that each array is written once, while it is in the cache.
+    static constexpr int32_t MakeAhead = 4;
+
+    void startSizes() {
+        lastX_ = t_.X->lastPage();
+        lastY_ = t_.Y->lastPage();
+        lastZ_ = t_.Z->lastPage();
+        if (fillsPoints(m_)) {
+            lastLabels_ = t_.Labels->lastPage();
+            lastRecords_ = t_.records->lastPage();
+        }
+        noteRoom();
+    }
+
+    // Creates the pages of each array up to `upTo`, within the size meant for it.
+    void make(int32_t upTo) {
+        const auto upToPage = [upTo](auto& a, int32_t last) {
+            const int32_t want = std::min(upTo, last);
+            if (a.lastPage() < want) a.redimPreserve(want);
+        };
+        upToPage(*t_.X, lastX_);
+        upToPage(*t_.Y, lastY_);
+        upToPage(*t_.Z, lastZ_);
+        if (fillsPoints(m_)) {
+            upToPage(*t_.Labels, lastLabels_);
+            upToPage(*t_.records, lastRecords_);
+        }
+        made_ = std::min({t_.X->capacity(), t_.Y->capacity(), t_.Z->capacity()});
+        if (fillsPoints(m_)) made_ = std::min({made_, t_.Labels->capacity(), t_.records->capacity()});
+    }
+
     void grow(int32_t n, int32_t page) {
         noteRoom();
-        const bool needed = t_.X->lastPage() < page || t_.Y->lastPage() < page || t_.Z->lastPage() < page ||
-                            (fillsPoints(m_) && (t_.Labels->lastPage() < page || t_.records->lastPage() < page));
+        const bool needed = lastX_ < page || lastY_ < page || lastZ_ < page ||
+                            (fillsPoints(m_) && (lastLabels_ < page || lastRecords_ < page));
         if (!needed) return;
         // New last page: the file's length over the bytes read so far, times
         // the current page, plus 2; never more than the rest of the file could fill.
@@ -285,12 +327,17 @@ private:
         if (estimate > cap) estimate = cap > page ? cap : page;
         if (estimate > 2147483647.0 / kvr::PageSize) kvr::rt::raise(kvr::rt::Overflow);
         const int32_t last = static_cast<int32_t>(estimate);
-        if (t_.X->lastPage() < page) t_.X->redimPreserve(last);
-        if (t_.Y->lastPage() < page) t_.Y->redimPreserve(last);
-        if (t_.Z->lastPage() < page) t_.Z->redimPreserve(last);
+        const auto reserve = [page, last](auto& a, int32_t& meant) {
+            if (meant >= page) return;
+            a.reservePages(last);
+            meant = last;
+        };
+        reserve(*t_.X, lastX_);
+        reserve(*t_.Y, lastY_);
+        reserve(*t_.Z, lastZ_);
         if (fillsPoints(m_)) {
-            if (t_.Labels->lastPage() < page) t_.Labels->redimPreserve(last);
-            if (t_.records->lastPage() < page) t_.records->redimPreserve(last);
+            reserve(*t_.Labels, lastLabels_);
+            reserve(*t_.records, lastRecords_);
             // Room for as many notes as the rest of the file is likely to hold.
             if (t_.readNotes && *t_.noteCount > 0) {
                 const double notes = static_cast<double>(*t_.noteCount) * static_cast<double>(last + 1) / page;
@@ -301,8 +348,9 @@ private:
     }
 
     void noteRoom() {
-        room_ = std::min({t_.X->capacity(), t_.Y->capacity(), t_.Z->capacity()});
-        if (fillsPoints(m_)) room_ = std::min({room_, t_.Labels->capacity(), t_.records->capacity()});
+        const auto room = [](int32_t last) { return (static_cast<int64_t>(last) + 1) * kvr::PageSize; };
+        room_ = std::min({room(lastX_), room(lastY_), room(lastZ_)});
+        if (fillsPoints(m_)) room_ = std::min({room_, room(lastLabels_), room(lastRecords_)});
     }
 
     void setRecord(int32_t n, bool marked) {
@@ -455,7 +503,9 @@ private:
     std::string rest_;
     double x_ = 0, y_ = 0, z_ = 0;
     LineClock clock_;
-    int64_t room_ = 0;  // elements every filled array holds, 0 included
+    int64_t room_ = 0;  // elements every filled array is meant to hold, 0 included
+    int64_t made_ = 0;  // elements every filled array holds now
+    int32_t lastX_ = 0, lastY_ = 0, lastZ_ = 0, lastLabels_ = 0, lastRecords_ = 0;  // last pages meant
     int32_t highestNoted_ = INT32_MAX;
 };
 
