@@ -1,5 +1,7 @@
 #include "CoordinateFileReader.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -98,6 +100,17 @@ std::string_view replaceLineWords(std::string_view field, std::string& scratch) 
         at = findLineWord(scratch, at == 0 ? 0 : at - 1);
     }
     return scratch;
+}
+
+// Asks the kernel to back the 2 MB stretches of a large array that is about to
+// be filled with large pages: far fewer faults than with 4 kB pages. Advice
+// only; nothing changes where it is not followed.
+void adviseLargePages(void* data, size_t bytes) {
+    constexpr uintptr_t Large = uintptr_t{2} << 20;
+    if (bytes < 4 * Large) return;
+    const auto from = (reinterpret_cast<uintptr_t>(data) + Large - 1) & ~(Large - 1);
+    const auto to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(Large - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 class Reader {
@@ -330,6 +343,7 @@ private:
         const auto reserve = [page, last](auto& a, int32_t& meant) {
             if (meant >= page) return;
             a.reservePages(last);
+            adviseLargePages(a.data(), (static_cast<size_t>(last) + 1) * kvr::PageSize * sizeof(*a.data()));
             meant = last;
         };
         reserve(*t_.X, lastX_);
