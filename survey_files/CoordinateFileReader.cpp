@@ -138,11 +138,14 @@ public:
             finishProgress();
             return;
         }
-        const EncodingCheck enc = detectEncoding(bytes_.view());
+        // The start of the file decides whether it is text at all; the rest
+        // is checked a stretch at a time just ahead of the lines read.
+        const EncodingCheck enc = detectEncodingHead(bytes_.view());
         encoding_ = enc.encoding;
-        ascii_ = enc.ascii;
-        noNul_ = !enc.holdsNul;
-        loneCR_ = enc.loneCR;
+        ascii_ = true;
+        noNul_ = true;
+        loneCR_ = false;
+        checkedTo_ = enc.textStart;
         if (enc.encoding == TextEncoding::NotText) {
             refuse("at line " + std::to_string(enc.badLine) +
                    ": it is not text in Windows-1252 or UTF-8 (it may be a binary file or in another encoding).");
@@ -168,6 +171,34 @@ public:
     }
 
 private:
+    // Checks the text up to `upTo` (an offset) at least. Until a byte beyond
+    // ASCII turns up, what the text checked so far holds stands for the whole
+    // file: the lines within it read the same either way. At the first such
+    // byte the whole file is checked and its encoding settled.
+    void checkText(size_t upTo) {
+        constexpr size_t Stretch = 64 * 1024;
+        const size_t size = bytes_.size;
+        const char* const text = bytes_.data.get();
+        while (checkedTo_ < upTo && checkedTo_ < size) {
+            size_t to = std::min(size, std::max(checkedTo_ + Stretch, upTo));
+            // A carriage return ends a stretch only at the end of the file.
+            while (to < size && text[to - 1] == '\r') ++to;
+            const TextTraits traits = scanTextTraits({text + checkedTo_, to - checkedTo_});
+            if (traits.nonAscii) {
+                const EncodingCheck whole = detectEncoding(bytes_.view());
+                encoding_ = whole.encoding;
+                ascii_ = whole.ascii;
+                noNul_ = !whole.holdsNul;
+                loneCR_ = whole.loneCR;
+                checkedTo_ = size;
+                return;
+            }
+            noNul_ = noNul_ && !traits.holdsNul;
+            loneCR_ = loneCR_ || traits.loneCR;
+            checkedTo_ = to;
+        }
+    }
+
     void decode(std::string& out, std::string_view raw) const {
         if (ascii_) out.assign(raw.data(), raw.size());
         else decodeText(out, raw, encoding_);
@@ -190,9 +221,6 @@ private:
         readable_ = end + FileBytes::Padding;
         fileLength_ = static_cast<int64_t>(bytes_.size);
         const char* p = begin + start;
-        // Carriage returns only in front of line feeds (or none at all): each
-        // line ends at the next line feed. Otherwise a lone CR ends a line too.
-        const bool crOnlyBeforeLf = !loneCR_;
         const char* nextLF = nullptr;  // the next line feed at or after p, found once per stretch
         int lastPercent = 0;
         bool headerPending = isVersion2(m_);
@@ -201,9 +229,13 @@ private:
             if (nextLF < p) {
                 const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
                 nextLF = lf ? static_cast<const char*>(lf) : end;
+                const size_t through = static_cast<size_t>(nextLF - begin) + 1;
+                if (through > checkedTo_) checkText(through);
             }
             const char* lineEnd = nextLF;
-            if (crOnlyBeforeLf) {
+            // Carriage returns only in front of line feeds (or none at all): each
+            // line ends at the next line feed. Otherwise a lone CR ends a line too.
+            if (!loneCR_) {
                 if (lineEnd > p && lineEnd[-1] == '\r') --lineEnd;
             } else if (const void* cr = std::memchr(p, '\r', static_cast<size_t>(nextLF - p))) {
                 lineEnd = static_cast<const char*>(cr);
@@ -420,6 +452,7 @@ private:
         }
         // Join the note fields, commas inside them written as the escape
         // character, and split the joined text again.
+        checkText(bytes_.size);  // the escape and the decoding of the joined text follow the whole file
         const char* escape = encoding_ == TextEncoding::Utf8 ? "\xC2\xAC" : "\xAC";
         joined_.clear();
         for (int k = 6; k <= nf; ++k) {
@@ -506,6 +539,7 @@ private:
     bool ascii_ = false;
     bool noNul_ = false;
     bool loneCR_ = true;
+    size_t checkedTo_ = 0;  // the text is checked up to here (an offset)
     const char* readable_ = nullptr;  // the end of the bytes that may be read
     int64_t fileLength_ = 0;
     int64_t consumed_ = 0;

@@ -181,7 +181,23 @@ std::string readFilePrefix(const std::string& path, size_t maxBytes) {
     return bytes;
 }
 
+TextTraits scanTextTraits(std::string_view stretch) {
+    const Scan scan = scanText(stretch);
+    return {scan.nonAscii, scan.holdsNul, scan.loneCR};
+}
+
 EncodingCheck detectEncoding(std::string_view bytes) {
+    EncodingCheck r = detectEncodingHead(bytes);
+    if (r.encoding == TextEncoding::NotText) return r;
+    const Scan scan = scanText(bytes.substr(r.textStart));
+    if (r.textStart == 0 && scan.nonAscii && scan.validUtf8) r.encoding = TextEncoding::Utf8;
+    r.ascii = !scan.nonAscii;
+    r.holdsNul = scan.holdsNul;
+    r.loneCR = scan.loneCR || (!bytes.empty() && bytes.back() == '\r');
+    return r;
+}
+
+EncodingCheck detectEncodingHead(std::string_view bytes) {
     EncodingCheck r;
     if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
         r.encoding = TextEncoding::NotText;
@@ -205,11 +221,7 @@ EncodingCheck detectEncoding(std::string_view bytes) {
         r.encoding = TextEncoding::Utf8;
         r.textStart = 3;
     }
-    const Scan scan = scanText(bytes.substr(r.textStart));
-    if (r.textStart == 0 && scan.nonAscii && scan.validUtf8) r.encoding = TextEncoding::Utf8;
-    r.ascii = !scan.nonAscii;
-    r.holdsNul = scan.holdsNul;
-    r.loneCR = scan.loneCR || (!bytes.empty() && bytes.back() == '\r');
+    r.ascii = true;
     return r;
 }
 
