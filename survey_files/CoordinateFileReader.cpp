@@ -200,8 +200,14 @@ private:
     }
 
     void decode(std::string& out, std::string_view raw) const {
-        if (ascii_) out.assign(raw.data(), raw.size());
-        else decodeText(out, raw, encoding_);
+        // Clearing and appending copies short text into place without the
+        // general replacement's checks.
+        if (ascii_) {
+            out.clear();
+            out.append(raw.data(), raw.size());
+        } else {
+            decodeText(out, raw, encoding_);
+        }
     }
 
     void finishProgress() {
@@ -387,7 +393,14 @@ private:
             // Room for as many notes as the rest of the file is likely to hold.
             if (t_.readNotes && *t_.noteCount > 0) {
                 const double notes = static_cast<double>(*t_.noteCount) * static_cast<double>(last + 1) / page;
-                if (notes < 1e9) t_.notes->reserve(static_cast<int32_t>(notes) + 100);
+                if (notes < 1e9) {
+                    const auto upper = static_cast<int32_t>(notes) + 100;
+                    t_.notes->reserve(upper);
+                    // The table's storage starts at entry 0.
+                    if (t_.notes->upperBound() >= 0)
+                        adviseLargePages(const_cast<DirectXHelper::PointNoteEntry*>(&(*t_.notes)[0]),
+                                         (static_cast<size_t>(upper) + 1) * sizeof(DirectXHelper::PointNoteEntry));
+                }
             }
         }
         noteRoom();
