@@ -46,6 +46,13 @@ public:
     void ensureElement(int64_t n) {
         if (n >= capacity()) redimPreserve(pageOf(n));
     }
+    // Room for pages 0 to lastPage, as redimPreserve would make it, without
+    // creating them: a filler that knows how far it will go creates each page
+    // just before writing it instead of clearing the whole array first.
+    void reservePages(int32_t lastPage) {
+        const size_t want = static_cast<size_t>(lastPage + 1) * PageSize;
+        if (want > data_.capacity()) data_.reserve(std::max(want, data_.capacity() * 2));
+    }
 
     // Element n; raises subscript error 9 when n lies outside the pages.
     T& at(int64_t n) {

@@ -1,5 +1,7 @@
 #include "CoordinateFileReader.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -100,6 +102,17 @@ std::string_view replaceLineWords(std::string_view field, std::string& scratch) 
     return scratch;
 }
 
+// Asks the kernel to back the 2 MB stretches of a large array that is about to
+// be filled with large pages: far fewer faults than with 4 kB pages. Advice
+// only; nothing changes where it is not followed.
+void adviseLargePages(void* data, size_t bytes) {
+    constexpr uintptr_t Large = uintptr_t{2} << 20;
+    if (bytes < 4 * Large) return;
+    const auto from = (reinterpret_cast<uintptr_t>(data) + Large - 1) & ~(Large - 1);
+    const auto to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(Large - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 class Reader {
 public:
     Reader(Member member, const std::string& fileName, const Targets& t) : m_(member), name_(fileName), t_(t) {}
@@ -125,11 +138,14 @@ public:
             finishProgress();
             return;
         }
-        const EncodingCheck enc = detectEncoding(bytes_.view());
+        // The start of the file decides whether it is text at all; the rest
+        // is checked a stretch at a time just ahead of the lines read.
+        const EncodingCheck enc = detectEncodingHead(bytes_.view());
         encoding_ = enc.encoding;
-        ascii_ = enc.ascii;
-        noNul_ = !enc.holdsNul;
-        loneCR_ = enc.loneCR;
+        ascii_ = true;
+        noNul_ = true;
+        loneCR_ = false;
+        checkedTo_ = enc.textStart;
         if (enc.encoding == TextEncoding::NotText) {
             refuse("at line " + std::to_string(enc.badLine) +
                    ": it is not text in Windows-1252 or UTF-8 (it may be a binary file or in another encoding).");
@@ -142,16 +158,56 @@ public:
 
         // Only a file that will be read changes the counts.
         if (m_ != Member::V2Points) *t_.count = 0;
-        if (t_.readNotes && fillsPoints(m_)) *t_.noteColumns = 1;
+        if (t_.readNotes && fillsPoints(m_)) {
+            *t_.noteColumns = 1;
+            noteHighestPoint();
+        }
+        startSizes();
         const bool completed = readLines(enc.textStart, run);
+        // Every array as large as meant, however the read ended.
+        run.step([&] { make(INT32_MAX); });
         *t_.succeeded = completed;
         finishProgress();
     }
 
 private:
+    // Checks the text up to `upTo` (an offset) at least. Until a byte beyond
+    // ASCII turns up, what the text checked so far holds stands for the whole
+    // file: the lines within it read the same either way. At the first such
+    // byte the whole file is checked and its encoding settled.
+    void checkText(size_t upTo) {
+        constexpr size_t Stretch = 64 * 1024;
+        const size_t size = bytes_.size;
+        const char* const text = bytes_.data.get();
+        while (checkedTo_ < upTo && checkedTo_ < size) {
+            size_t to = std::min(size, std::max(checkedTo_ + Stretch, upTo));
+            // A carriage return ends a stretch only at the end of the file.
+            while (to < size && text[to - 1] == '\r') ++to;
+            const TextTraits traits = scanTextTraits({text + checkedTo_, to - checkedTo_});
+            if (traits.nonAscii) {
+                const EncodingCheck whole = detectEncoding(bytes_.view());
+                encoding_ = whole.encoding;
+                ascii_ = whole.ascii;
+                noNul_ = !whole.holdsNul;
+                loneCR_ = whole.loneCR;
+                checkedTo_ = size;
+                return;
+            }
+            noNul_ = noNul_ && !traits.holdsNul;
+            loneCR_ = loneCR_ || traits.loneCR;
+            checkedTo_ = to;
+        }
+    }
+
     void decode(std::string& out, std::string_view raw) const {
-        if (ascii_) out.assign(raw.data(), raw.size());
-        else decodeText(out, raw, encoding_);
+        // Clearing and appending copies short text into place without the
+        // general replacement's checks.
+        if (ascii_) {
+            out.clear();
+            out.append(raw.data(), raw.size());
+        } else {
+            decodeText(out, raw, encoding_);
+        }
     }
 
     void finishProgress() {
@@ -171,9 +227,6 @@ private:
         readable_ = end + FileBytes::Padding;
         fileLength_ = static_cast<int64_t>(bytes_.size);
         const char* p = begin + start;
-        // Carriage returns only in front of line feeds (or none at all): each
-        // line ends at the next line feed. Otherwise a lone CR ends a line too.
-        const bool crOnlyBeforeLf = !loneCR_;
         const char* nextLF = nullptr;  // the next line feed at or after p, found once per stretch
         int lastPercent = 0;
         bool headerPending = isVersion2(m_);
@@ -182,9 +235,13 @@ private:
             if (nextLF < p) {
                 const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
                 nextLF = lf ? static_cast<const char*>(lf) : end;
+                const size_t through = static_cast<size_t>(nextLF - begin) + 1;
+                if (through > checkedTo_) checkText(through);
             }
             const char* lineEnd = nextLF;
-            if (crOnlyBeforeLf) {
+            // Carriage returns only in front of line feeds (or none at all): each
+            // line ends at the next line feed. Otherwise a lone CR ends a line too.
+            if (!loneCR_) {
                 if (lineEnd > p && lineEnd[-1] == '\r') --lineEnd;
             } else if (const void* cr = std::memchr(p, '\r', static_cast<size_t>(nextLF - p))) {
                 lineEnd = static_cast<const char*>(cr);
@@ -219,7 +276,11 @@ private:
     // One non-empty line; false when reading must stop.
     bool readRecord(std::string_view line, bool unterminatedLast, Errors::StepRunner& run) {
         const int32_t n = *t_.count + 1;
-        if (n >= room_ && !run.step([&] { grow(n, kvr::pageOf(n)); })) return false;
+        if (n >= made_ && !run.step([&] {
+                if (n >= room_) grow(n, kvr::pageOf(n));
+                make(kvr::pageOf(n) + MakeAhead);
+            }))
+            return false;
 
         const int nf = fields_.split(line, noNul_);
         bool valid = m_ == Member::V1Coords ? nf == 4 : nf >= (isVersion2(m_) ? 5 : 4);
@@ -268,10 +329,45 @@ private:
         return readLeadingNumber(field, value, readable_);
     }
 
+    // The arrays grow in two steps. Their size as the reader means to leave
+    // it (the last page of each, below) is set by grow() from the estimate;
+    // the room is reserved at once, but the pages are created a few at a time
+    // just ahead of the points written into them and the rest when the read
+    // ends, so that each array is written once, while it is in the cache.
+    static constexpr int32_t MakeAhead = 4;
+
+    void startSizes() {
+        lastX_ = t_.X->lastPage();
+        lastY_ = t_.Y->lastPage();
+        lastZ_ = t_.Z->lastPage();
+        if (fillsPoints(m_)) {
+            lastLabels_ = t_.Labels->lastPage();
+            lastRecords_ = t_.records->lastPage();
+        }
+        noteRoom();
+    }
+
+    // Creates the pages of each array up to `upTo`, within the size meant for it.
+    void make(int32_t upTo) {
+        const auto upToPage = [upTo](auto& a, int32_t last) {
+            const int32_t want = std::min(upTo, last);
+            if (a.lastPage() < want) a.redimPreserve(want);
+        };
+        upToPage(*t_.X, lastX_);
+        upToPage(*t_.Y, lastY_);
+        upToPage(*t_.Z, lastZ_);
+        if (fillsPoints(m_)) {
+            upToPage(*t_.Labels, lastLabels_);
+            upToPage(*t_.records, lastRecords_);
+        }
+        made_ = std::min({t_.X->capacity(), t_.Y->capacity(), t_.Z->capacity()});
+        if (fillsPoints(m_)) made_ = std::min({made_, t_.Labels->capacity(), t_.records->capacity()});
+    }
+
     void grow(int32_t n, int32_t page) {
         noteRoom();
-        const bool needed = t_.X->lastPage() < page || t_.Y->lastPage() < page || t_.Z->lastPage() < page ||
-                            (fillsPoints(m_) && (t_.Labels->lastPage() < page || t_.records->lastPage() < page));
+        const bool needed = lastX_ < page || lastY_ < page || lastZ_ < page ||
+                            (fillsPoints(m_) && (lastLabels_ < page || lastRecords_ < page));
         if (!needed) return;
         // New last page: the file's length over the bytes read so far, times
         // the current page, plus 2; never more than the rest of the file could fill.
@@ -282,24 +378,38 @@ private:
         if (estimate > cap) estimate = cap > page ? cap : page;
         if (estimate > 2147483647.0 / kvr::PageSize) kvr::rt::raise(kvr::rt::Overflow);
         const int32_t last = static_cast<int32_t>(estimate);
-        if (t_.X->lastPage() < page) t_.X->redimPreserve(last);
-        if (t_.Y->lastPage() < page) t_.Y->redimPreserve(last);
-        if (t_.Z->lastPage() < page) t_.Z->redimPreserve(last);
+        const auto reserve = [page, last](auto& a, int32_t& meant) {
+            if (meant >= page) return;
+            a.reservePages(last);
+            adviseLargePages(a.data(), (static_cast<size_t>(last) + 1) * kvr::PageSize * sizeof(*a.data()));
+            meant = last;
+        };
+        reserve(*t_.X, lastX_);
+        reserve(*t_.Y, lastY_);
+        reserve(*t_.Z, lastZ_);
         if (fillsPoints(m_)) {
-            if (t_.Labels->lastPage() < page) t_.Labels->redimPreserve(last);
-            if (t_.records->lastPage() < page) t_.records->redimPreserve(last);
+            reserve(*t_.Labels, lastLabels_);
+            reserve(*t_.records, lastRecords_);
             // Room for as many notes as the rest of the file is likely to hold.
             if (t_.readNotes && *t_.noteCount > 0) {
                 const double notes = static_cast<double>(*t_.noteCount) * static_cast<double>(last + 1) / page;
-                if (notes < 1e9) t_.notes->reserve(static_cast<int32_t>(notes) + 100);
+                if (notes < 1e9) {
+                    const auto upper = static_cast<int32_t>(notes) + 100;
+                    t_.notes->reserve(upper);
+                    // The table's storage starts at entry 0.
+                    if (t_.notes->upperBound() >= 0)
+                        adviseLargePages(const_cast<DirectXHelper::PointNoteEntry*>(&(*t_.notes)[0]),
+                                         (static_cast<size_t>(upper) + 1) * sizeof(DirectXHelper::PointNoteEntry));
+                }
             }
         }
         noteRoom();
     }
 
     void noteRoom() {
-        room_ = std::min({t_.X->capacity(), t_.Y->capacity(), t_.Z->capacity()});
-        if (fillsPoints(m_)) room_ = std::min({room_, t_.Labels->capacity(), t_.records->capacity()});
+        const auto room = [](int32_t last) { return (static_cast<int64_t>(last) + 1) * kvr::PageSize; };
+        room_ = std::min({room(lastX_), room(lastY_), room(lastZ_)});
+        if (fillsPoints(m_)) room_ = std::min({room_, room(lastLabels_), room(lastRecords_)});
     }
 
     void setRecord(int32_t n, bool marked) {
@@ -312,7 +422,21 @@ private:
         r.flag = CoordinatePoint | (marked ? HasNotes : 0);
     }
 
+    // The highest point that holds a note before the read. A later point has
+    // none but those its own line gives it, in rising note numbers, so an
+    // empty note changes nothing there and is not set at all.
+    void noteHighestPoint() {
+        highestNoted_ = 0;
+        const int32_t count = *t_.noteCount;
+        if (count > t_.notes->upperBound()) {
+            highestNoted_ = INT32_MAX;  // the table's own checks decide
+            return;
+        }
+        for (int32_t i = 1; i <= count; ++i) highestNoted_ = std::max(highestNoted_, (*t_.notes)[i].notePtindex);
+    }
+
     void setNote(int32_t n, std::string_view raw, int32_t noteNumber, bool commaEscape) {
+        if (raw.empty() && n > highestNoted_) return;
         std::string text;
         decode(text, raw);
         if (commaEscape && !isAsciiText(text)) {
@@ -341,6 +465,7 @@ private:
         }
         // Join the note fields, commas inside them written as the escape
         // character, and split the joined text again.
+        checkText(bytes_.size);  // the escape and the decoding of the joined text follow the whole file
         const char* escape = encoding_ == TextEncoding::Utf8 ? "\xC2\xAC" : "\xAC";
         joined_.clear();
         for (int k = 6; k <= nf; ++k) {
@@ -427,6 +552,7 @@ private:
     bool ascii_ = false;
     bool noNul_ = false;
     bool loneCR_ = true;
+    size_t checkedTo_ = 0;  // the text is checked up to here (an offset)
     const char* readable_ = nullptr;  // the end of the bytes that may be read
     int64_t fileLength_ = 0;
     int64_t consumed_ = 0;
@@ -438,7 +564,10 @@ private:
     std::string rest_;
     double x_ = 0, y_ = 0, z_ = 0;
     LineClock clock_;
-    int64_t room_ = 0;  // elements every filled array holds, 0 included
+    int64_t room_ = 0;  // elements every filled array is meant to hold, 0 included
+    int64_t made_ = 0;  // elements every filled array holds now
+    int32_t lastX_ = 0, lastY_ = 0, lastZ_ = 0, lastLabels_ = 0, lastRecords_ = 0;  // last pages meant
+    int32_t highestNoted_ = INT32_MAX;
 };
 
 Targets pointTargets(PagedArray<std::string>& Labels, PagedArray<double>& X, PagedArray<double>& Y,

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kvr::gpf {
 
@@ -32,6 +35,68 @@ inline std::string_view trimmed(const char* b, const char* e) {
 
 }  // namespace
 
+#if defined(__SSE2__)
+// A record of up to 64 characters (most are): the commas and quotes of the
+// whole record found at once as bits of two masks, the fields then walked
+// from bit to bit exactly as the general loop below walks them.
+bool RecordFields::splitShort(const char* p, size_t len) {
+    if (len > 64) return false;
+    uint64_t commas = 0, quotes = 0;
+    if (len < 16) {
+        for (size_t i = 0; i < len; ++i) {
+            commas |= static_cast<uint64_t>(p[i] == ',') << i;
+            quotes |= static_cast<uint64_t>(p[i] == '"') << i;
+        }
+    } else {
+        // Sixteen characters at a time, read in place; the last sixteen
+        // of the record cover what is left over.
+        const auto marks = [](const char* q, uint32_t& c, uint32_t& d) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            c = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(','))));
+            d = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+        };
+        uint32_t c = 0, d = 0;
+        size_t k = 0;
+        for (; k + 16 <= len; k += 16) {
+            marks(p + k, c, d);
+            commas |= static_cast<uint64_t>(c) << k;
+            quotes |= static_cast<uint64_t>(d) << k;
+        }
+        if (k < len) {
+            marks(p + len - 16, c, d);
+            const size_t shift = 16 - (len - k);
+            commas |= static_cast<uint64_t>(c >> shift) << k;
+            quotes |= static_cast<uint64_t>(d >> shift) << k;
+        }
+    }
+    // Bits at or after position `at` (at <= 64).
+    const auto from = [](uint64_t bits, size_t at) { return at >= 64 ? 0 : bits & (~uint64_t{0} << at); };
+    size_t at = 0;
+    for (;;) {
+        if (at < len && ((quotes >> at) & 1) && !unclosed_) {
+            if (const uint64_t close = from(quotes, at + 1)) {
+                const size_t c = static_cast<size_t>(__builtin_ctzll(close));
+                push(trimmed(p + at + 1, p + c));
+                // The character after the closing quote is the separator.
+                if (c + 1 >= len) break;
+                at = c + 2;
+                continue;
+            }
+            // No closing quote: an ordinary field, and no later quote closes either.
+            unclosed_ = true;
+        }
+        const uint64_t comma = from(commas, at);
+        const size_t d = comma ? static_cast<size_t>(__builtin_ctzll(comma)) : len;
+        push(trimmed(p + at, p + d));
+        if (d == len) break;
+        at = d + 1;
+    }
+    return true;
+}
+#else
+bool RecordFields::splitShort(const char*, size_t) { return false; }
+#endif
+
 void RecordFields::widen() { fields_.resize(fields_.size() * 2); }
 
 int RecordFields::split(std::string_view text, bool holdsNoNul) {
@@ -44,6 +109,7 @@ int RecordFields::split(std::string_view text, bool holdsNoNul) {
         text = text.substr(0, at);
     }
     const std::string_view t = trimSpaces(text);
+    if (splitShort(t.data(), t.size())) return count_;
     const char* p = t.data();
     const char* const end = p + t.size();
     // Fields are short: plain scans beat a library call per field.

@@ -39,6 +39,7 @@ private:
         fields_[static_cast<size_t>(count_++)] = field;
     }
     void widen();
+    bool splitShort(const char* p, size_t len);
 
     std::vector<std::string_view> fields_ = std::vector<std::string_view>(16);
     int count_ = 0;

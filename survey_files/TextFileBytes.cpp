@@ -96,6 +96,28 @@ Scan scanText(std::string_view s) {
     size_t i = 0;
     while (i < n) {
 #if defined(__SSE2__)
+        // Sixty-four bytes at a time while they are ASCII, the findings
+        // gathered in registers.
+        if (n - i >= 65) {
+            const __m128i zero = _mm_setzero_si128(), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+            __m128i nuls = zero, lones = zero;
+            const auto load = [p](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)); };
+            while (n - i >= 65) {
+                const __m128i a = load(i), b = load(i + 16), c = load(i + 32), d = load(i + 48);
+                if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0) break;
+                nuls = _mm_or_si128(nuls, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(b, zero)),
+                                                       _mm_or_si128(_mm_cmpeq_epi8(c, zero), _mm_cmpeq_epi8(d, zero))));
+                const auto lone = [&](__m128i v, size_t at) {
+                    return _mm_andnot_si128(_mm_cmpeq_epi8(load(at), lf), _mm_cmpeq_epi8(v, cr));
+                };
+                lones = _mm_or_si128(lones, _mm_or_si128(_mm_or_si128(lone(a, i + 1), lone(b, i + 17)),
+                                                         _mm_or_si128(lone(c, i + 33), lone(d, i + 49))));
+                i += 64;
+            }
+            nul |= static_cast<unsigned>(_mm_movemask_epi8(nuls));
+            lone |= static_cast<unsigned>(_mm_movemask_epi8(lones));
+            if (i >= n) break;
+        }
         // Sixteen bytes at a time while they are ASCII.
         if (n - i >= 17) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
@@ -181,7 +203,23 @@ std::string readFilePrefix(const std::string& path, size_t maxBytes) {
     return bytes;
 }
 
+TextTraits scanTextTraits(std::string_view stretch) {
+    const Scan scan = scanText(stretch);
+    return {scan.nonAscii, scan.holdsNul, scan.loneCR};
+}
+
 EncodingCheck detectEncoding(std::string_view bytes) {
+    EncodingCheck r = detectEncodingHead(bytes);
+    if (r.encoding == TextEncoding::NotText) return r;
+    const Scan scan = scanText(bytes.substr(r.textStart));
+    if (r.textStart == 0 && scan.nonAscii && scan.validUtf8) r.encoding = TextEncoding::Utf8;
+    r.ascii = !scan.nonAscii;
+    r.holdsNul = scan.holdsNul;
+    r.loneCR = scan.loneCR || (!bytes.empty() && bytes.back() == '\r');
+    return r;
+}
+
+EncodingCheck detectEncodingHead(std::string_view bytes) {
     EncodingCheck r;
     if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
         r.encoding = TextEncoding::NotText;
@@ -205,11 +243,7 @@ EncodingCheck detectEncoding(std::string_view bytes) {
         r.encoding = TextEncoding::Utf8;
         r.textStart = 3;
     }
-    const Scan scan = scanText(bytes.substr(r.textStart));
-    if (r.textStart == 0 && scan.nonAscii && scan.validUtf8) r.encoding = TextEncoding::Utf8;
-    r.ascii = !scan.nonAscii;
-    r.holdsNul = scan.holdsNul;
-    r.loneCR = scan.loneCR || (!bytes.empty() && bytes.back() == '\r');
+    r.ascii = true;
     return r;
 }
 

@@ -37,6 +37,20 @@ struct EncodingCheck {
     int badLine = 0;       // for NotText: the line (from 1) where it shows
 };
 EncodingCheck detectEncoding(std::string_view bytes);
+// What the first bytes alone decide: a byte-order mark (of UTF-16: not text;
+// of UTF-8: the encoding and the text start) and NUL bytes near the start
+// (not text). The rest of the result is left as a file of ASCII text has it.
+EncodingCheck detectEncodingHead(std::string_view bytes);
+
+// What a stretch of the text holds, for a reader that checks the text a
+// stretch at a time just ahead of reading it. A carriage return that ends
+// the stretch counts as one not followed by a line feed.
+struct TextTraits {
+    bool nonAscii = false;
+    bool holdsNul = false;
+    bool loneCR = false;
+};
+TextTraits scanTextTraits(std::string_view stretch);
 
 // Text of the file's encoding as UTF-8, into out (replacing its content).
 void decodeText(std::string& out, std::string_view raw, TextEncoding encoding);

@@ -332,3 +332,51 @@ TEST(GpfReader, BareNamesAreFoundInTheCoordinateFolderWithoutRegardToCase) {
     GpfModel backslashes;
     ASSERT_TRUE(backslashes.read((dir / "job").string() + "\\COORD\\site.GPF"));
 }
+
+// The text is checked a stretch at a time ahead of the lines read; what turns
+// up late in a large file must still count for the lines before it.
+TEST(GpfReader, WhatTheTextHoldsLateInTheFileCountsForEveryLine) {
+    TempDir dir;
+    const std::string file = (dir / "late.gpf").string();
+    std::string early = Header + "1,\"A\",1,2,3,\"p,q\",a\"b\n";  // a note holding a comma, rejoined
+    for (int i = 2; i <= 4000; ++i) early += std::to_string(i) + ",\"C\"," + std::to_string(i) + ",0,0\n";
+    struct Case {
+        const char* late;
+        int32_t points;
+        const char* lastLabel;
+    };
+    const Case cases[] = {
+        {"9,\"\xC3\xA9\",1,2,3\n", 4001, "\xC3\xA9"},           // UTF-8
+        {"9,\"\xB0TREE\",1,2,3\n", 4001, "\xC2\xB0TREE"},       // Windows-1252
+        {"8,\"B\",1,2,3\r9,\"D\",4,5,6\n", 4002, "D"},          // a lone carriage return
+    };
+    for (const Case& c : cases) {
+        writeBytes(file, early + c.late);
+        GpfModel m;
+        ASSERT_TRUE(m.read(file)) << c.late;
+        ASSERT_EQ(m.NumPts, c.points) << c.late;
+        EXPECT_EQ(m.Labels[c.points], c.lastLabel);
+        EXPECT_EQ(m.X[4000], 4000.0);
+        EXPECT_EQ(m.note(1, 2), "a\"b");
+        if (c.points == 4001) EXPECT_EQ(m.note(1, 1), "p,q") << c.late;  // the file's encoding decodes the escape
+    }
+}
+
+// An empty note field clears a note that the point held before the read.
+TEST(GpfReader, EmptyNoteFieldsClearNotesThePointHeldBefore) {
+    TempDir dir;
+    const std::string file = (dir / "n.gpf").string();
+    writeBytes(file, Header + "1,\"A\",1,2,3,\"old\",\"two\"\r\n");
+    GpfModel m;
+    ASSERT_TRUE(m.read(file));
+    ASSERT_EQ(m.note(1, 2), "two");
+    writeBytes(file, Header + "1,\"A\",1,2,3,\"\",\"\"\r\n");
+    m.NumPts = 0;  // read again as point 1
+    bool ok = false;
+    BIGGPFIN::ReadGPFVersion2Points(file, m.Labels, m.X, m.Y, m.Z, m.NumPts, true, m.notes, m.noteCount,
+                                    m.noteColumns, m.records, nullptr, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(m.note(1, 2), "");
+    EXPECT_EQ(m.note(1, 1), "");
+    EXPECT_EQ(m.noteCount, 0);
+}
