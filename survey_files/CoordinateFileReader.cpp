@@ -466,7 +466,9 @@ private:
         // Join the note fields, commas inside them written as the escape
         // character, and split the joined text again.
         checkText(bytes_.size);  // the escape and the decoding of the joined text follow the whole file
-        const char* escape = encoding_ == TextEncoding::Utf8 ? "\xC2\xAC" : "\xAC";
+        // The escape as the decoded text will hold it: a Windows-1252 byte is
+        // decoded to UTF-8, an ASCII file's bytes are taken as they are.
+        const char* escape = (encoding_ == TextEncoding::Utf8 || ascii_) ? "\xC2\xAC" : "\xAC";
         joined_.clear();
         for (int k = 6; k <= nf; ++k) {
             if (k > 6) joined_ += ',';

@@ -349,6 +349,7 @@ TEST(GpfReader, WhatTheTextHoldsLateInTheFileCountsForEveryLine) {
         {"9,\"\xC3\xA9\",1,2,3\n", 4001, "\xC3\xA9"},           // UTF-8
         {"9,\"\xB0TREE\",1,2,3\n", 4001, "\xC2\xB0TREE"},       // Windows-1252
         {"8,\"B\",1,2,3\r9,\"D\",4,5,6\n", 4002, "D"},          // a lone carriage return
+        {"9,\"E\",1,2,3\n", 4001, "E"},                         // nothing but ASCII
     };
     for (const Case& c : cases) {
         writeBytes(file, early + c.late);
@@ -358,7 +359,7 @@ TEST(GpfReader, WhatTheTextHoldsLateInTheFileCountsForEveryLine) {
         EXPECT_EQ(m.Labels[c.points], c.lastLabel);
         EXPECT_EQ(m.X[4000], 4000.0);
         EXPECT_EQ(m.note(1, 2), "a\"b");
-        if (c.points == 4001) EXPECT_EQ(m.note(1, 1), "p,q") << c.late;  // the file's encoding decodes the escape
+        EXPECT_EQ(m.note(1, 1), "p,q") << c.late;  // the escape reads back as a comma in every encoding
     }
 }
 
