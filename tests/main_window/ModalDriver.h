@@ -1,10 +1,14 @@
 #pragma once
 // Answers a modal window from inside its own event loop: once a window of
 // type T is the active modal window, the action runs on it (clicking its
-// buttons, typing into it). A window that never shows fails the test.
+// buttons, typing into it). A window that never shows fails the test; so does
+// one the action leaves open, which is then closed so the test cannot hang.
+// The waits are generous: on a loaded machine a dialog can take seconds.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -20,8 +24,15 @@ void onModal(std::function<void(T*)> action) {
         if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
             timer->stop();
             timer->deleteLater();
+            QPointer<QWidget> shown(w);
             action(w);
-        } else if (++*tries > 300) {
+            QTimer::singleShot(10000, [shown] {
+                if (!shown || !shown->isVisible() || QApplication::activeModalWidget() != shown) return;
+                ADD_FAILURE() << "the modal " << T::staticMetaObject.className() << " was left open";
+                if (auto* dialog = qobject_cast<QDialog*>(shown.data())) dialog->reject();
+                else shown->close();
+            });
+        } else if (++*tries > 3000) {
             timer->stop();
             timer->deleteLater();
             ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " was shown";
