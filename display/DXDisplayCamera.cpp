@@ -126,16 +126,10 @@ void DXDisplay::setRelativeCameraDir(const D3DVECTOR& screenPoint) {
 }
 
 void DXDisplay::setAbsoluteCameraPosition(const D3DVECTOR& real) {
-    cam_.cameraEye = toRelative(real);
-    cam_.cameraUp = D3DVECTOR{0, 0, 1};
-    SetCameraPosition();
+    setAbsoluteCameraPosition(SurveyVector{real.x, real.y, real.z});
 }
 
-void DXDisplay::setAbsoluteCameraDir(const D3DVECTOR& real) {
-    cam_.cameraTarget = toRelative(real);
-    cam_.cameraUp = D3DVECTOR{0, 0, 1};
-    SetCameraPosition();
-}
+void DXDisplay::setAbsoluteCameraDir(const D3DVECTOR& real) { setAbsoluteCameraDir(SurveyVector{real.x, real.y, real.z}); }
 
 D3DVECTOR DXDisplay::CameraPosition() const { return toReal(cam_.cameraEye); }
 void DXDisplay::setCameraPosition(const D3DVECTOR& real) { cam_.cameraEye = toRelative(real); }

@@ -25,13 +25,21 @@ void onModal(std::function<void(T*)> action) {
             timer->stop();
             timer->deleteLater();
             QPointer<QWidget> shown(w);
-            action(w);
             QTimer::singleShot(10000, [shown] {
-                if (!shown || !shown->isVisible() || QApplication::activeModalWidget() != shown) return;
+                if (!shown || !shown->isVisible()) return;
                 ADD_FAILURE() << "the modal " << T::staticMetaObject.className() << " was left open";
-                if (auto* dialog = qobject_cast<QDialog*>(shown.data())) dialog->reject();
-                else shown->close();
+                // Close it and whatever it opened in turn.
+                for (int i = 0; i < 5 && shown && shown->isVisible(); ++i) {
+                    QWidget* top = QApplication::activeModalWidget();
+                    if (!top) top = shown;
+                    ADD_FAILURE() << "closing " << top->metaObject()->className() << " \""
+                                  << top->windowTitle().toStdString() << "\"";
+                    if (auto* dialog = qobject_cast<QDialog*>(top)) dialog->reject();
+                    else top->close();
+                    QApplication::processEvents();
+                }
             });
+            action(w);
         } else if (++*tries > 3000) {
             timer->stop();
             timer->deleteLater();
