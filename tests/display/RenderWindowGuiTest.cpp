@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "GlTestDevice.h"
 #include "D3DX8.h"
 #include "DisplayTestSupport.h"
 #include "Direct3DSurface8.h"
@@ -26,10 +27,6 @@ using namespace kvr::test;
 
 namespace {
 
-#define REQUIRE_GL()                                                            \
-    do {                                                                        \
-        if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL on this display"; \
-    } while (0)
 
 // A render window on an offscreen surface.
 class OffscreenDisplayWindow : public FakeDisplayWindow {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -31,17 +34,23 @@ TEST(OrdersDlg, OkWithTheStartingSettings) {
 TEST(OrdersDlg, ABoxLeftWithANonNumberGetsItsTextBackAndHalvesRoundToEven) {
     OrdersDlg dialog;
     dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    dialog.colBox[0]->setFocus();
-    QTest::qWait(10);
+    // Entering and leaving a box, sent straight to it: the keyboard focus of a
+    // window on a shared test display is not the test's to count on.
+    const auto enter = [](QWidget* box) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+    };
+    const auto leave = [](QWidget* box) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    };
+    enter(dialog.colBox[0]);
     dialog.colBox[0]->setText("abc");
-    dialog.colBox[1]->setFocus();
-    QTest::qWait(10);
+    leave(dialog.colBox[0]);
     EXPECT_EQ(dialog.colBox[0]->text(), "1");
+    enter(dialog.colBox[1]);
     dialog.colBox[1]->setText("2.5");
-    dialog.colBox[2]->setFocus();
-    QTest::qWait(10);
+    leave(dialog.colBox[1]);
     EXPECT_EQ(dialog.colBox[1]->text(), "2.5");
     EXPECT_EQ(dialog.northCol(), 2);
     dialog.delimopt[2]->setChecked(true);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "GlTestDevice.h"
 #include "D3DXMath.h"
 #include "Direct3DDevice8.h"
 #include "Direct3DSurface8.h"
@@ -122,35 +123,9 @@ struct RecordingScene {
 };
 
 // An OpenGL device drawing into an offscreen window of `size`.
-struct GlScene {
-    explicit GlScene(QSize size = QSize(64, 64)) : window(size) {
-        D3DPRESENT_PARAMETERS pp;
-        pp.Windowed = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.EnableAutoDepthStencil = 1;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
-        pp.hDeviceWindow = &window;
-        device = d3d.CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, pp);
-    }
-    std::vector<uint32_t> frame() {
-        auto s = device->CreateImageSurface(device->backBufferWidth(), device->backBufferHeight(), D3DFMT_A8R8G8B8);
-        device->GetFrontBuffer(*s);
-        return s->pixels();
-    }
-    OffscreenTarget window;
-    GlDirect3D8 d3d;
-    std::shared_ptr<Direct3DDevice8> device;
-};
-
-#define REQUIRE_GL()                                                            \
-    do {                                                                        \
-        if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL on this display"; \
-    } while (0)
-
-inline int red(uint32_t c) { return int((c >> 16) & 0xFF); }
-inline int green(uint32_t c) { return int((c >> 8) & 0xFF); }
-inline int blue(uint32_t c) { return int(c & 0xFF); }
+using GlScene = GlTestDevice;
+using ::blue;
+using ::green;
+using ::red;
 
 }  // namespace modeltest
