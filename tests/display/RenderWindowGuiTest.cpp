@@ -21,6 +21,7 @@
 #include "OffscreenTarget.h"
 #include "ProgramSettings.h"
 #include "RenderWindow.h"
+#include "SurveyGridModel.h"
 #include "TestSupport.h"
 
 using namespace kvr::test;
@@ -88,22 +89,8 @@ ModelBuildArgs surveyGrid() {
 
 // Builds the grid into a display at the display's origin and adds it.
 std::shared_ptr<KVRModel> addSurveyGrid(DXDisplay& d) {
-    ModelBuildArgs args = surveyGrid();
-    std::vector<double> x, y, z;
-    for (int32_t i = 1; i <= args.model.NumPts; ++i) {
-        x.push_back(args.model.X[i]);
-        y.push_back(args.model.Y[i]);
-        z.push_back(args.model.Z[i]);
-    }
-    d.setExtentsFromPoints(x, y, z);
-    const D3DVECTOR o = d.modelOrigin();
-    args.midCoord = SurveyVector{o.x, o.y, o.z};
-    args.d3ddev = d.MyD3DDevice();
-    args.d3dx = d.MyD3DX8();
-    auto model = std::make_shared<KVRModel>();
+    auto model = addToDisplay(d, surveyGrid());
     model->setModelname("grid.gpf");
-    EXPECT_TRUE(model->BuildModel(std::move(args)));
-    d.addBuiltModel(model);
     return model;
 }
 
