@@ -22,6 +22,7 @@
 #include "ProgramSettings.h"
 #include "RegistryStore.h"
 #include "RenderEngineMain.h"
+#include "RequireGl.h"
 #include "RenderSettings.h"
 #include "RtText.h"
 #include "TestSupport.h"
@@ -125,7 +126,7 @@ TEST(MainWindowModelKey, ReadsDisplayAndModelNumbers) {
 class MainWindowWithDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL";
+        REQUIRE_GL();
         w = std::make_unique<RenderEngineMain>();
         w->Form_Load();
         w->resize(1000, 700);

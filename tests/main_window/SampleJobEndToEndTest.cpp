@@ -16,6 +16,7 @@
 #include "ModelSaveServices.h"
 #include "RegistryStore.h"
 #include "RenderEngineMain.h"
+#include "RequireGl.h"
 #include "RenderWindow.h"
 #include "TestSupport.h"
 
@@ -33,7 +34,7 @@ void copySampleJob(const kvr::test::TempDir& tmp) {
 }
 
 TEST(SampleJob, OpensIntoDisplayOneWithItsNameStatusAndColours) {
-    if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL";
+    REQUIRE_GL();
     kvr::test::TempDir tmp;
     copySampleJob(tmp);
 
@@ -86,7 +87,7 @@ TEST(SampleJob, OpensIntoDisplayOneWithItsNameStatusAndColours) {
 namespace {
 
 TEST(SampleJob, FilesThatAreNoModelsAreReportedByNameAndNothingIsAdded) {
-    if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL";
+    REQUIRE_GL();
     kvr::test::TempDir tmp;
     const std::string support = (tmp / "support").string();
     fs::create_directories(support);
@@ -119,7 +120,7 @@ TEST(SampleJob, FilesThatAreNoModelsAreReportedByNameAndNothingIsAdded) {
 namespace {
 
 TEST(SampleJob, SavedUnderANewNameItReopensWithTheSamePointsTrianglesAndPresentation) {
-    if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL";
+    REQUIRE_GL();
     kvr::test::TempDir tmp;
     copySampleJob(tmp);
 

@@ -21,6 +21,7 @@
 #include "KVRModel.h"
 #include "RegistryStore.h"
 #include "RenderEngineMain.h"
+#include "RequireGl.h"
 #include "RenderWindow.h"
 #include "RtFormat.h"
 #include "TestSupport.h"
@@ -79,7 +80,7 @@ QPoint pixelOf(DXDisplay& d, const SurveyVector& p) {
 }  // namespace
 
 TEST(SampleMeasure, TwoClicksOnTheSampleModelShowTheDistanceBetweenItsPoints) {
-    if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL";
+    REQUIRE_GL();
     // The sample job and its support folder copied, the support folder named in the registry.
     kvr::test::TempDir tmp;
     const fs::path samples = kvr::test::fixture("x").parent_path().parent_path().parent_path() / "samples";

@@ -39,10 +39,7 @@ struct GlTestDevice {
     std::shared_ptr<Direct3DDevice8> device;
 };
 
-#define REQUIRE_GL()                                                            \
-    do {                                                                        \
-        if (!GlProbe::available()) GTEST_SKIP() << "no OpenGL on this display"; \
-    } while (0)
+#include "RequireGl.h"
 
 inline int red(uint32_t c) { return int((c >> 16) & 0xFF); }
 inline int green(uint32_t c) { return int((c >> 8) & 0xFF); }
