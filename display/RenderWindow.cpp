@@ -21,7 +21,7 @@
 
 namespace {
 
-// Shift state as the runtime numbers it: 1 shift, 2 control, 4 alt.
+// Shift state as the key handlers take it: 1 shift, 2 control, 4 alt.
 int shiftOf(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }

@@ -20,7 +20,7 @@ namespace {
 
 using Box = MainWindowLink::Box;
 
-// Whole pixels, halves to the even number, as the runtime converts.
+// Whole pixels, halves to the even number (CInt).
 int wholePixel(float v) { return int(std::nearbyint(double(v))); }
 
 std::string format3(double v) { return kvr::rt::Format(v, "0.000"); }

@@ -1,6 +1,6 @@
 #pragma once
-// What the file searches share: the wildcard rules of the original's file
-// listing and of its shell's pattern-list matcher, and a listing of one folder
+// What the file searches share: the wildcard rules of a folder listing and
+// of the pattern-list matcher, and a listing of one folder
 // that never leads out of the tree being searched.
 //
 // Wildcards ignore letter case: "*" stands for any run of characters, "?" for

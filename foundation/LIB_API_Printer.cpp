@@ -25,7 +25,7 @@ const bool registered = kvr::rt::registerStateReset([] {
     rememberedPen.reset();
 });
 
-// Division as the runtime does it: x / 0 fails with division by zero, 0 / 0 with overflow.
+// Division with the program's errors: x / 0 fails with division by zero, 0 / 0 with overflow.
 double divide(double num, double den) {
     if (den == 0.0) kvr::rt::raise(num == 0.0 ? kvr::rt::Overflow : kvr::rt::DivisionByZero);
     return num / den;

@@ -35,7 +35,7 @@ bool installationKeyExists() {
     return reg.KeyExists();
 }
 
-// A value read as a flag as the runtime converts one: a number (not 0 is
+// A value read as a flag: a number (not 0 is
 // true), or a text "True", "False" or a number; anything else is a type
 // mismatch.
 bool readAsFlag(const RegistryValue& value) {
@@ -77,7 +77,7 @@ std::string Return_SysPath() {
             if (keyExists) supportPath = kvr::path::toSlashes(installationValue("Support Path").toText());
         }))
         return {};
-    // "Common Path" named where the original loaded its in-house libraries
+    // "Common Path" names the suite's common folder
     // from; ours are linked into the program, so there is nothing to load.
     if (!run.step([&] { kvr::ui::interaction().processEvents(); })) return {};
     if (!run.step([&] {

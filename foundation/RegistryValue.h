@@ -1,7 +1,7 @@
 #pragma once
 // A value that goes into or comes out of the registry: nothing, a text, a
 // 16-bit or 32-bit whole number, another number, or bytes. The registry
-// class converts by the kind held, as the original's untyped values did.
+// class converts by the kind held, as untyped values convert (Variant).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,7 +29,7 @@ public:
     Kind kind() const { return static_cast<Kind>(v_.index()); }
     bool isEmpty() const { return kind() == Kind::Empty; }
 
-    // As text: empty "", numbers as the runtime prints them, bytes as
+    // As text: empty "", numbers as Str prints them, bytes as
     // Windows-1252 characters.
     std::string toText() const;
     // The bytes held; empty for other kinds.

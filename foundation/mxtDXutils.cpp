@@ -19,7 +19,7 @@ double dot(const D3DVECTOR& a, const D3DVECTOR& b) {
 double length(const D3DVECTOR& a) { return std::sqrt(dot(a, a)); }
 D3DVECTOR subtract(const D3DVECTOR& a, const D3DVECTOR& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-// Division as the runtime does it: x / 0 fails with division by zero,
+// Division with the program's errors: x / 0 fails with division by zero,
 // 0 / 0 with overflow.
 double divide(double num, double den) {
     if (den == 0.0) kvr::rt::raise(num == 0.0 ? kvr::rt::Overflow : kvr::rt::DivisionByZero);

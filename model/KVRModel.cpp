@@ -119,7 +119,7 @@ void KVRModel::setShowGrid(bool show) {
 
 void KVRModel::setGridColour(int32_t colour) {
     gridColour_ = colour;
-    // Remainders keep the sign of the dividend, as the runtime's Mod does.
+    // Remainders keep the sign of the dividend (Mod).
     const int32_t red = colour % 256;
     const int32_t green = (colour / 256) % 256;
     const int32_t blue = (colour / 256) / 256;

@@ -18,7 +18,7 @@ const bool registered = rt::registerStateReset([] {
 }  // namespace
 
 int32_t primitivesPerCallFor(uint32_t maxPrimitiveCount) {
-    // Halves to even, as the runtime's conversion rounds.
+    // Halves to even, as every whole-number conversion of the program rounds.
     const int saved = std::fegetround();
     std::fesetround(FE_TONEAREST);
     const double r = std::nearbyint(double(maxPrimitiveCount) / 3.0);

@@ -11,7 +11,7 @@ namespace kvr::gpf {
 
 class AtomicFileWriter {
 public:
-    // Creates the new file beside `target` (raises the runtime's file errors).
+    // Creates the new file beside `target` (raises the program's file errors).
     // With keepOld the target's current bytes, when it exists, are copied in
     // first, so that what follows is appended to them.
     AtomicFileWriter(const std::string& target, bool keepOld);

@@ -285,7 +285,7 @@ private:
         const int nf = fields_.split(line, noNul_);
         bool valid = m_ == Member::V1Coords ? nf == 4 : nf >= (isVersion2(m_) ? 5 : 4);
         if (valid) {
-            // A number beyond the range of a double is the runtime's overflow.
+            // A number beyond the range of a double is an overflow (error 6).
             const int first = isVersion2(m_) ? 3 : 2;
             x_ = y_ = z_ = 0;
             if (!run.step([&] {

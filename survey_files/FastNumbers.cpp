@@ -13,7 +13,7 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Whether the runtime's reader finds a number in the text: after skipping
+// Whether Val finds a number in the text: after skipping
 // blanks, tabs and line feeds, an optional sign then a digit or a full stop
 // and a digit; or "&H"/"&O" followed by a digit of that base.
 bool holdsNumber(std::string_view text) {
@@ -41,7 +41,7 @@ bool holdsNumber(std::string_view text) {
 
 bool readLeadingNumberSlow(std::string_view f, double& value) {
     // Fast road: [sign] digits [. digits] ending the field or followed by a
-    // character that stops the runtime's reader as well.
+    // character that stops Val as well.
     const size_t n = f.size();
     size_t i = 0;
     const bool negative = n > 0 && f[0] == '-';
@@ -104,8 +104,8 @@ constexpr uint64_t Pow10U[] = {1ULL,
 // The value in units of 1e-4, rounded as the format does, for values from
 // 1e-3 up to 1e9. The 15 significant digits are found exactly: the double is
 // mantissa x 2^e2, so value x 10^k is an integer product shifted right, and
-// the shifted-out bits round it to nearest with ties to even, as the
-// runtime's conversion to 15 digits does.
+// the shifted-out bits round it to nearest with ties to even, as every
+// conversion to 15 digits in the program does.
 bool fixed4Units(double a, uint64_t& units) {
     if (!(a >= 1e-3 && a < 1e9)) return false;
     uint64_t bits;

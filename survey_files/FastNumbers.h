@@ -1,8 +1,8 @@
 #pragma once
 // Number reading and writing for the coordinate files at the speed a model of
-// millions of points needs, with exactly the results of the runtime's leading
+// millions of points needs, with exactly the results of the leading
 // number reader and its "0.0000" format: the common shapes take a fast road,
-// every other text or value goes to the runtime's own routines.
+// every other text or value goes to the general routines (kvr::rt).
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace kvr::gpf {
 
-// The leading number of a field (the runtime's Val). Returns whether the field
+// The leading number of a field (Val). Returns whether the field
 // holds a number at all: false for text without one, such as "abc" or "-".
 bool readLeadingNumberSlow(std::string_view field, double& value);
 
@@ -90,7 +90,7 @@ void appendFixed4(std::string& out, double value);
 
 // The same text into buf, for values that take the fast road (all finite
 // values below 1e9 in size); returns its length, or 0 when the caller must
-// use the runtime's format instead.
+// use the general format (kvr::rt) instead.
 size_t fixed4Fast(double value, char (&buf)[32]);
 // The same written straight to dst, which has room for 32 bytes.
 size_t fixed4Into(char* dst, double value);

@@ -9,7 +9,7 @@ namespace kvr::files {
 class MappedFile {
 public:
     MappedFile() = default;
-    // Maps the whole file; raises the runtime's file error on failure.
+    // Maps the whole file; raises the program's file error on failure.
     explicit MappedFile(const std::string& path);
     ~MappedFile();
     MappedFile(MappedFile&& other) noexcept;

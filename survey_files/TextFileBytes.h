@@ -13,7 +13,7 @@ namespace kvr::gpf {
 
 enum class TextEncoding { Windows1252, Utf8, NotText };
 
-// The whole file; failures raise the runtime's file errors (53, 70, 75, ...).
+// The whole file; failures raise the program's file errors (53, 70, 75, ...).
 std::string readWholeFile(const std::string& path);
 
 // The same into a buffer that is not cleared first (large files read faster),

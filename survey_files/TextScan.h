@@ -144,7 +144,7 @@ inline const char* parseSimpleDecimal(const char* p, const char* end, double& va
     return p;
 }
 
-// The leading number of a field, as the runtime reads it; plain integers and
+// The leading number of a field, as Val reads it; plain integers and
 // decimals take a fast path.
 inline double leadingNumber(std::string_view f) {
     if (f.empty()) return 0.0;

@@ -206,7 +206,7 @@ def write(path, text):
 
 
 def zone(v):
-    """A number as the runtime prints it: a blank in place of a plus sign, one trailing blank."""
+    """A number as the program prints it (Str): a blank in place of a plus sign, one trailing blank."""
     s = repr(v) if isinstance(v, float) else str(v)
     return (" " + s if v >= 0 else s) + " "
 

@@ -2,8 +2,8 @@
 // The layout arithmetic of the shared dialogs, in twips, apart from the
 // windows so that it can be checked number by number. The windows measure
 // their texts, call these functions and place their controls by the results.
-// Lefts and tops are whole twips, rounded half to even at each step as the
-// original's whole-number assignments did.
+// Lefts and tops are whole twips, rounded half to even at each step, as the
+// layout's whole-number arithmetic requires.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -120,7 +120,7 @@ struct ScreenPoint {
 ScreenPoint inputBoxPosition(double formLeft, double formTop, double controlLeft, double controlTop,
                              double screenWidth, double screenHeight);
 
-// Half to even, as the original's conversion to a whole number.
+// Half to even, as every conversion to a whole number in the program.
 int wholeTwips(double value);
 
 }  // namespace DialogLayout

@@ -1,7 +1,7 @@
 #pragma once
 // Hands the key events of a form to the shared function keys before its
 // controls see them (the form previews its keys), translated to the key codes
-// and shift mask the original's key events carried.
+// and shift mask the program's key handlers take (KeyStateTracker's codes).
 #include <QObject>
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the program asks of the user and shows on screen, as interfaces: the
-// message box with the runtime's style and answer numbers, the input box, the
+// message box with the program's style and answer numbers, the input box, the
 // beep, the hourglass cursor and the status text. The Qt library installs the
 // real implementation at start-up; tests install ScriptedInteraction.
 #include <optional>

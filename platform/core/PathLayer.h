@@ -1,7 +1,7 @@
 #pragma once
 // How names of files and folders become paths on this system. Names read from
 // the suite's files and settings may use "\" and may differ in letter case
-// from the names on disk (the original's file system ignored case), so a name
+// from the names on disk (the suite treats names without regard to case), so a name
 // is resolved component by component without regard to case, keeping the case
 // found on disk. A name that begins with a drive letter ("C:\Data") names
 // nothing here and resolves to nothing.
@@ -35,7 +35,7 @@ std::optional<std::filesystem::path> resolveExisting(std::string_view name);
 // Empty when the folder is missing or the name has no last component.
 std::optional<std::filesystem::path> resolveForWrite(std::string_view name);
 
-// Wildcard match as the original's file listing did it, letter case ignored:
+// Wildcard match as the suite's file listings use it, letter case ignored:
 // "*" any run of characters, "?" any one character, "*.*" every name, and a
 // pattern ending in "." also matches the name without a full stop ("*." the
 // names that have none).

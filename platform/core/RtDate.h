@@ -1,5 +1,5 @@
 #pragma once
-// Date values as the original runtime kept them: a double counting days since
+// Date values as the program keeps them: a double counting days since
 // 30 December 1899, the time of day as the fraction. Before that day the
 // value is negative and the fraction still counts forward from midnight
 // (-1.25 is 29 December 1899, 06:00).
@@ -27,7 +27,7 @@ double DateSerial(int32_t year, int32_t month, int32_t day);
 // The fraction of a day of hours, minutes and seconds, rolling over as
 // DateSerial does (may be negative or above 1).
 double TimeSerial(int32_t hour, int32_t minute, int32_t second);
-// A date and a time of day combined as the runtime adds them (the time
+// A date and a time of day combined by adding them (the time
 // counts away from midnight also for dates before 30 December 1899).
 double combineDateTime(double date, double time);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The runtime error of the original language: a number, a description and the
+// The program's error: a number, a description and the
 // line of the failing statement. Routines raise it where their callers' error
 // handling depends on the number; the reporter in foundation/Errors shows it.
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 namespace kvr::rt {
 
-// The runtime's error numbers that the program raises or tests for.
+// The error numbers that the program raises or tests for.
 enum ErrNo : int32_t {
     InvalidCall = 5,
     Overflow = 6,
@@ -42,7 +42,7 @@ private:
     int32_t line_;
 };
 
-// The runtime's own description of an error number ("Subscript out of range",
+// The standard description of an error number ("Subscript out of range",
 // "File not found", ...); "Application-defined or object-defined error" for
 // numbers it does not know.
 std::string standardDescription(int32_t number);
@@ -50,7 +50,7 @@ std::string standardDescription(int32_t number);
 // Raises error `number` with its standard description unless one is given.
 [[noreturn]] void raise(int32_t number, const std::string& description = {}, int32_t line = 0);
 
-// The runtime error number for a C library errno value (ENOENT 53, ENOSPC 61, ...).
+// The error number for a C library errno value (ENOENT 53, ENOSPC 61, ...).
 int32_t numberFromErrno(int errnum);
 
 // Raises the error that matches errno after a failed file operation.

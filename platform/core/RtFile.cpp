@@ -33,7 +33,7 @@ bool parentExists(const std::string& path) {
     return fs::is_directory(parent, ec);
 }
 
-// The runtime's number for a failed open of `path`.
+// The error number for a failed open of `path`.
 int32_t openError(int errnum, const std::string& path) {
     switch (errnum) {
     case ENOENT: return parentExists(path) ? FileNotFound : PathNotFound;

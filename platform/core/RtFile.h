@@ -1,8 +1,8 @@
 #pragma once
-// Sequential text files as the original runtime had them. Files hold
+// Sequential text files: open, read a line or fields, write, print. Files hold
 // Windows-1252 text; inside the program text is UTF-8, converted at this
 // boundary. Lines are written with CRLF; reading accepts CRLF, CR alone and
-// LF alone as a line end. Failures raise the runtime's error numbers: 53 file
+// LF alone as a line end. Failures raise the program's error numbers: 53 file
 // not found, 76 path not found, 75 path/file access error, 70 permission
 // denied (write-protected), 54 bad file mode, 55 file already open, 62 input
 // past end of file, 61 disk full, 57 device I/O error.
@@ -82,7 +82,7 @@ public:
     void printLine();
     // The column the next character goes to (from 1).
     int column() const { return column_; }
-    // Write #f, ...: texts in double quotes, numbers as the runtime prints
+    // Write #f, ...: texts in double quotes, numbers as Str prints
     // them (full stop, no leading blank), dates as #yyyy-mm-dd hh:nn:ss#,
     // empty values as nothing, separated by commas, and a line end.
     void writeFields(std::initializer_list<Variant> fields);

@@ -1,5 +1,5 @@
 #pragma once
-// The runtime's Format function for the patterns the program uses.
+// The Format function, for the patterns the program uses.
 //
 // Numbers: digit placeholders "0" (a digit always) and "#" (a digit only when
 // there is one), one decimal point, "," among the whole-number placeholders

@@ -98,7 +98,7 @@ double Val(std::string_view text) {
                 v = v * base + digit;
                 if (v > 0xFFFFFFFFLL) break;
             }
-            // Up to four hex digits read as a 16-bit value, more as 32-bit, as the runtime does.
+            // Up to four hex digits read as a 16-bit value, more as 32-bit.
             if (v <= 0xFFFF) return static_cast<double>(static_cast<int16_t>(v));
             return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v)));
         }

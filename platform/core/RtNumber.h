@@ -1,5 +1,5 @@
 #pragma once
-// Numbers as the original runtime read and printed them, independent of the
+// Numbers as the program reads and prints them, independent of the
 // locale: the full stop is always the decimal separator.
 #include <cstdint>
 #include <string>
@@ -17,12 +17,12 @@ double Val(std::string_view text);
 // True when the whole text (blanks around it allowed) is one number.
 bool IsNumeric(std::string_view text);
 
-// Whole numbers as the runtime converts them: halves round to even.
+// Whole numbers as the program converts them: halves round to even.
 // Out of range raises overflow (6).
 int16_t CInt(double value);
 int32_t CLng(double value);
 
-// Number to text as the runtime prints it: up to 15 significant digits,
+// Number to text as the program prints it: up to 15 significant digits,
 // no trailing zeros, fixed notation for 1e-5 <= |x| < 1e15 and otherwise the
 // exponent form ("1E+15", "1.5E-06"); "0" for zero, never "-0".
 std::string CStr(double value);

@@ -1,5 +1,5 @@
 #pragma once
-// Text operations as the original runtime did them, on UTF-8 text: trimming
+// Text operations of the program, on UTF-8 text: trimming
 // removes spaces only (not tabs), and the "text" comparison ignores letter
 // case. Positions are byte offsets into the UTF-8 text.
 #include <cstddef>
@@ -27,7 +27,7 @@ size_t findNoCase(std::string_view text, std::string_view what, size_t from = 0)
 int compareNoCase(std::string_view a, std::string_view b);
 inline bool equalsNoCase(std::string_view a, std::string_view b) { return compareNoCase(a, b) == 0; }
 
-// Length in 16-bit characters, as the original counted text (a character
+// Length in 16-bit characters, as the suite's files count text (a character
 // beyond the basic plane counts twice).
 size_t utf16Length(std::string_view text);
 // Bytes of the UTF-8 character that starts at byte `at` (1 for a stray byte).

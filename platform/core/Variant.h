@@ -1,6 +1,6 @@
 #pragma once
 // The untyped value some routines pass around: empty, a number, a text or a
-// date. Conversions, comparison and arithmetic follow the original runtime:
+// date. Conversions, comparison and arithmetic follow these rules:
 // an empty value reads as 0 or as empty text; a text that reads as a number
 // takes part in arithmetic, any other text raises type mismatch (13); a
 // number compares below any text.
@@ -39,7 +39,7 @@ public:
     // The value as a number: empty 0, a date its day count, a text its number
     // (13 when it does not read as one).
     double toNumber() const;
-    // The value as text: empty "", a number as the runtime prints it, a date
+    // The value as text: empty "", a number as Str prints it, a date
     // in the general date form ("dd/mm/yyyy hh:nn:ss", date or time alone
     // when the other part is zero).
     std::string toText() const;
@@ -65,7 +65,7 @@ private:
     friend bool identical(const Variant& a, const Variant& b) { return a.v_ == b.v_; }
 };
 
-// Comparison as the runtime compares two untyped values: numbers and dates by
+// Comparison of two untyped values: numbers and dates by
 // value, texts without regard to letter case, a number below a text, an empty
 // value as 0 against a number and as "" against a text. -1, 0 or 1.
 int compare(const Variant& a, const Variant& b);

@@ -1,5 +1,5 @@
 #pragma once
-// A device context as the drawing code of the original addressed it: device
+// A device context as the program's plan drawing code addresses it: device
 // capabilities, a current position, selected pen and font objects, background
 // mode, text colour, lines and text output in device pixels. The base class
 // keeps the state; a subclass draws (PainterDeviceContext over a QPainter) or

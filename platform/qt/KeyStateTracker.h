@@ -6,7 +6,7 @@
 // or it was pressed since the previous query of that key (so a tap shorter
 // than the gap between two queries still counts, once).
 //
-// Keys are the runtime's virtual key codes (0 to 255): 37 to 40 the arrows,
+// Keys are the program's virtual key codes (0 to 255): 37 to 40 the arrows,
 // 33 Page Up, 34 Page Down, 35 End, 36 Home, 45 Insert, 46 Delete, 65 to 90
 // the letters. Keys go up when the application loses the keyboard, whose
 // releases it would not see. Program state resets release every key.

@@ -1,5 +1,5 @@
 #pragma once
-// The interaction services over Qt: message boxes with the runtime's styles
+// The interaction services over Qt: message boxes with the program's style numbers
 // and answers, the input box, the beep, the hourglass and the status text.
 #include <functional>
 

@@ -22,6 +22,7 @@ struct Case {
     int strip;                          // section strip height
     int16_t doingSections;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 struct InteractionModes : DisplayFixture, ::testing::WithParamInterface<Case> {};
 

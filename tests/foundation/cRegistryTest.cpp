@@ -62,7 +62,7 @@ TEST(cRegistry, TextsAreStoredAndReadBackVerbatim) {
         EXPECT_EQ(r.Value(), RegistryValue(c.text)) << c.text;
         EXPECT_EQ(r.ValueType(), c.type) << c.text;
     }
-    // Numbers given for a text are stored as the runtime prints them.
+    // Numbers given for a text are stored as Str prints them.
     cRegistry r = at(reg::HKEY_LOCAL_MACHINE, Vor, "N", 1);
     r.setValue(RegistryValue(2.5));
     EXPECT_EQ(r.Value(), RegistryValue("2.5"));

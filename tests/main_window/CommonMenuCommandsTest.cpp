@@ -2,6 +2,8 @@
 // the save-settings switch.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QPrinter>
 
 #include "CM_MENU.h"
@@ -138,7 +140,18 @@ TEST(PrinterSetupParts, EntriesSplitAtTheFirstOn) {
     for (int32_t bin : {1, 2, 7, 11, 14, 15}) EXPECT_EQ(paperBinOfSource(paperSourceOfBin(bin)), bin);
 }
 
-TEST(PrinterSetupParts, WithoutAFormNothingShows) { showPrinterSetup(); }
+TEST_F(PrinterSetupCommand, WithoutAFormNothingShowsAndNothingChanges) {
+    setPrinterSetupForm(nullptr);
+    kvr::DialogOK = kvr::vbTrue;
+    const int before = int(QApplication::topLevelWidgets().size());
+    showPrinterSetup();
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(kvr::DialogOK, kvr::vbTrue);  // no form cleared it
+    EXPECT_EQ(printer->current.device, "laser");
+    EXPECT_EQ(printer->orient, 2);
+    EXPECT_EQ(printer->refreshes, 0);
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before);
+}
 
 TEST(PrinterSetupParts, TheProgramPrinterTakesTheChoicesWithoutStartingAJob) {
     auto access = programPrinterAccess();

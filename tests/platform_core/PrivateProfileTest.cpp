@@ -213,7 +213,7 @@ TEST(PrivateProfile, BadWritesLeaveTheFileAsItWas) {
     EXPECT_FALSE(WritePrivateProfileString("s", "a", "1", "C:\\kvr.ini"));
     std::filesystem::create_directory(tmp / "dir.ini");
     EXPECT_FALSE(WritePrivateProfileString("s", "a", "1", (tmp / "dir.ini").string()));
-    // Names with "=" or "]" are written as Windows writes them; nothing else changes.
+    // Names with "=" or "]" are written as they stand; nothing else changes.
     EXPECT_TRUE(WritePrivateProfileString("s", "k=x", "v", std::string_view(file)));
     EXPECT_TRUE(WritePrivateProfileString("t]u", "k", "v", std::string_view(file)));
     EXPECT_EQ(readBytes(file), original + "k=x=v\r\n[t]u]\r\nk=v\r\n");

@@ -108,7 +108,8 @@ TEST_P(GlDeviceTypes, LitTriangleTakesTheFixedPipelineColour) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HardwareAndReference, GlDeviceTypes, ::testing::Values(D3DDEVTYPE_HAL, D3DDEVTYPE_REF));
+INSTANTIATE_TEST_SUITE_P(HardwareAndReference, GlDeviceTypes, ::testing::Values(D3DDEVTYPE_HAL, D3DDEVTYPE_REF),
+                         [](const ::testing::TestParamInfo<int32_t>& i) { return std::string(i.param == D3DDEVTYPE_HAL ? "Hardware" : "Reference"); });
 
 TEST(GlDevice, CullingRemovesTheSideTheCullModeNames) {
     REQUIRE_GL();

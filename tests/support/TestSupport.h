@@ -1,4 +1,5 @@
 #pragma once
+#include <cctype>
 // Shared helpers of the test suites.
 #include <filesystem>
 #include <functional>
@@ -7,6 +8,21 @@
 #include "ScriptedInteraction.h"
 
 namespace kvr::test {
+
+// Readable case names for the test list and for failure messages.
+inline std::string caseIdentifier(const std::string& text) {
+    std::string id;
+    bool upper = true;
+    for (char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            id += upper ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return id.empty() ? "Case" : id;
+}
 
 // The scripted interaction installed for every test (reset before each test).
 kvr::ui::ScriptedInteraction& ui();
@@ -26,7 +42,7 @@ private:
     std::filesystem::path path_;
 };
 
-// The runtime error number that f raises; 0 when it raises none.
+// The error number (kvr::rt::RtError) that f raises; 0 when it raises none.
 int errorNumberOf(const std::function<void()>& f);
 
 // Points the configuration folder (registry store, bare INI names) at a fresh

@@ -18,6 +18,7 @@ struct HullCase {
     std::vector<Pt> pts;
     V hull;
 };
+void PrintTo(const HullCase& c, std::ostream* os) { *os << c.name; }
 
 class HullTable : public ::testing::TestWithParam<std::tuple<HullCase, bool>> {};
 
@@ -42,7 +43,11 @@ const HullCase hullCases[] = {
     {"point on the closing edge", {{3, 1, 1}, {6, 2, 1}, {7, 6, 1}, {4, 4, 1}, {1, 5, 1}, {2, 3, 1}, {5, 7, 1}}, {1, 2, 3, 7, 5, 6}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, HullTable, ::testing::Combine(::testing::ValuesIn(hullCases), ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(Cases, HullTable, ::testing::Combine(::testing::ValuesIn(hullCases), ::testing::Bool()),
+                         [](const auto& i) {
+                             return kvr::test::caseIdentifier(std::get<0>(i.param).name) +
+                                    (std::get<1>(i.param) ? "_SurveySize" : "_Local");
+                         });
 
 TEST(ConvexHull, PrunesTheCentreOfTheSquareInTheFourthStep) {
     const auto m = modelOf({{0, 0, 1}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}, {5, 5, 1}});

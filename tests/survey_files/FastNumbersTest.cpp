@@ -40,7 +40,7 @@ TEST(FastNumbers, LeadingNumbersReadAsTheRuntimeReadsThem) {
         const double expected = kvr::rt::Val(r.field);
         EXPECT_TRUE(v == expected && std::signbit(v) == std::signbit(expected)) << r.field << " gave " << v;
     }
-    // Beyond the range of a double: the runtime's overflow, on either road.
+    // Beyond the range of a double: overflow (error 6), on either road.
     double big = 0;
     try {
         readLeadingNumber("1e999", big);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "REMODEL.h"
+#include "TestSupport.h"
 #include "TinTestSupport.h"
 
 using kvr::test::modelOf;
@@ -58,6 +59,7 @@ struct Case {
     double x, y;
     Answer want;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Locate : public ::testing::TestWithParam<std::tuple<Case, bool>> {};
 
@@ -82,7 +84,11 @@ const Case cases[] = {
     {"outside the hull", false, 12, 12, {0, false, 0, false, 0}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, Locate, ::testing::Combine(::testing::ValuesIn(cases), ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(Cases, Locate, ::testing::Combine(::testing::ValuesIn(cases), ::testing::Bool()),
+                         [](const auto& i) {
+                             return kvr::test::caseIdentifier(std::get<0>(i.param).name) +
+                                    (std::get<1>(i.param) ? "_SurveySize" : "_Local");
+                         });
 
 TEST(LocateEmpty, NoTrianglesNoAnswer) {
     auto m = network(false, 0, 0);

@@ -81,7 +81,8 @@ TEST_P(SurveySize, PointAtEightTwoSplitsTriangleOneAndSwapsTheDiagonal) {
     EXPECT_EQ(r.triangles(), (S{"(1,2,5)/(0,3,2)", "(5,4,1)/(4,0,1)", "(2,3,5)/(0,4,1)", "(5,3,4)/(3,0,2)"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Coordinates, SurveySize, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Coordinates, SurveySize, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "SurveySize" : "Local"); });
 
 TEST(TriangleNetwork, TriangleCountRisesByTwoTwoOneAndNothing) {
     // Inside a triangle, on an inner edge, on a hull edge, at a vertex.

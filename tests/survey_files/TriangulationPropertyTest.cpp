@@ -8,6 +8,7 @@
 #include <random>
 
 #include "ModelTriangulation.h"
+#include "TestSupport.h"
 #include "TinTestSupport.h"
 
 using kvr::test::modelOf;
@@ -99,6 +100,7 @@ struct SetCase {
     const char* name;
     std::vector<Pt> (*make)(Gen&);
 };
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
 const SetCase sets[] = {
     {"random", [](Gen& g) { return randomSet(g, 1500, 1000); }},
@@ -142,7 +144,12 @@ TEST_P(Property, NetworkHoldsForEverySeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, Property,
-                         ::testing::Combine(::testing::ValuesIn(sets), ::testing::Bool(), ::testing::Bool()));
+                         ::testing::Combine(::testing::ValuesIn(sets), ::testing::Bool(), ::testing::Bool()),
+                         [](const auto& i) {
+                             return kvr::test::caseIdentifier(std::get<0>(i.param).name) +
+                                    (std::get<1>(i.param) ? "_SpatialOrder" : "_NumberOrder") +
+                                    (std::get<2>(i.param) ? "_SurveySize" : "_Local");
+                         });
 
 TEST(PropertyBadInput, NoTrianglesAndTheReason) {
     const double nan = std::numeric_limits<double>::quiet_NaN();

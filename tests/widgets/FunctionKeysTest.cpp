@@ -158,7 +158,7 @@ TEST_F(FunctionKeys, DialogsPassTheirKeysOnOnce) {
     EXPECT_EQ(started.size(), 2u);
 }
 
-TEST(KeyCodes, QtKeysTranslateToTheOriginalCodes) {
+TEST(KeyCodes, QtKeysTranslateToTheProgramsKeyCodes) {
     EXPECT_EQ(kvr::vbKeyCode(Qt::Key_F8), 119);
     EXPECT_EQ(kvr::vbKeyCode(Qt::Key_F12), 123);
     EXPECT_EQ(kvr::vbKeyCode(Qt::Key_F1), 112);
