@@ -166,7 +166,7 @@ void WriteGPFFile(const std::string& fileName, const PagedArray<std::string>& la
     std::string target = kvr::path::toSlashes(fileName);
     if (const auto forWrite = kvr::path::resolveForWrite(target)) target = forWrite->string();
 
-    Errors::StepRunner run = Errors::StepRunner::forFile(target, Title);
+    Errors::StepRunner run(Title);
     bool intact = true;  // false once a step was skipped after a failure
     auto step = [&](auto&& body) {
         bool done = false;
@@ -184,7 +184,7 @@ void WriteGPFFile(const std::string& fileName, const PagedArray<std::string>& la
         }
     };
 
-    std::optional<AtomicFileWriter> file;
+    std::optional<kvr::io::AtomicFileWriter> file;
     Output out;
     if (!step([&] { file.emplace(target, append); }) || !file) {
         leave();
