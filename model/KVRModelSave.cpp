@@ -169,10 +169,10 @@ std::string KVRModel::SaveModelFile(bool saveAs) {
         return true;
     };
     if (!writeOne(*gpf, static_cast<bool>(coordinateFileWriter()),
-                  [&](const std::string& f) { return coordinateFileWriter()(f, data); }))
+                  [&](const std::string& f) { return coordinateFileWriter()(f, data, gpf->string()); }))
         return {};
     if (!writeOne(*tri, static_cast<bool>(triangleFileWriter()),
-                  [&](const std::string& f) { return triangleFileWriter()(f, data); }))
+                  [&](const std::string& f) { return triangleFileWriter()(f, data, tri->string()); }))
         return {};
     if (presentationFileWriter()) {
         if (!writeOne(*prs, true, [&](const std::string& f) {

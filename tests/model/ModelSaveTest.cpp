@@ -27,13 +27,13 @@ class ModelSave : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        ModelSaveServices::setCoordinateFileWriter([this](const std::string& f, const ModelSaveServices::ModelSaveData& d) {
+        ModelSaveServices::setCoordinateFileWriter([this](const std::string& f, const ModelSaveServices::ModelSaveData& d, const std::string&) {
             written.push_back(f);
             if (failing == "gpf") return fail();
             writeBytes(f, "new gpf " + std::to_string(d.pointCount) + " " + d.labels[1]);
             return true;
         });
-        ModelSaveServices::setTriangleFileWriter([this](const std::string& f, const ModelSaveServices::ModelSaveData& d) {
+        ModelSaveServices::setTriangleFileWriter([this](const std::string& f, const ModelSaveServices::ModelSaveData& d, const std::string&) {
             written.push_back(f);
             if (failing == "tri") return fail();
             writeBytes(f, "new tri " + std::to_string(d.triangleCount) + " " + std::to_string(d.triangleSurfaces[1]));
@@ -373,4 +373,30 @@ TEST_F(ModelSave, TheCoordinateAndTriangleFilesReadBackTheModel) {
     EXPECT_EQ(tri.at(1, 1), 1);
     EXPECT_EQ(tri.at(1, 3), 3);
     EXPECT_EQ(surfaceNumbers[1], 7);
+}
+
+TEST_F(ModelSave, APointTheCoordinateWriterRefusesStopsTheSaveNamingTheModelsOwnFile) {
+    ModelSaveServices::setCoordinateFileWriter(nullptr);  // the survey files' writers
+    ModelSaveServices::setTriangleFileWriter(nullptr);
+    ModelBuildArgs args = makeArgs({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3, 7}});
+    args.d3ddev = scene.device;
+    args.PtNo = {"", "101", "A LINE 2", "103"};  // " LINE " would read back as "/"
+    for (auto* v : {&args.horizontal, &args.vertical, &args.Slope, &args.Dat}) v->assign(4, 0);
+    args.Target.assign(4, 0);
+    args.flag.assign(4, 0);
+    ASSERT_TRUE(model.BuildModel(std::move(args)));
+    model.setModelname((dir / "site.gpf").string());
+    oldFiles("site");
+    const auto before = folderContents();
+
+    EXPECT_EQ(model.SaveModelFile(false), "");
+    const auto& shown = kvr::test::ui().shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, "Saving GPF");
+    EXPECT_EQ(shown[0].text.rfind("Cannot save\r\n" + (dir / "site.gpf").string() + "\r\nPoint 2 (label \"A LINE 2\")", 0),
+              0u)
+        << shown[0].text;
+    EXPECT_EQ(shown[1].text, "The model was not saved: " + (dir / "site.gpf").string() +
+                                 " could not be written.\r\nThe files on disk are as they were.");
+    EXPECT_EQ(folderContents(), before);
 }
