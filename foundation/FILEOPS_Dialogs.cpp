@@ -211,7 +211,11 @@ std::string SaveFileAs(const std::string&, const std::string& fileName, const st
                 break;
             }
         });
-        if (!ok) return {};
+        if (!ok) {
+            // Left after a failure: nothing is saved under the name either.
+            SaveAsFileName.clear();
+            return {};
+        }
         if (cancelled) {
             // Nothing was saved, so no name is kept.
             SaveAsFileName.clear();

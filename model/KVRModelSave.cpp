@@ -1,9 +1,12 @@
 // Saving a model: its coordinate, triangle and presentation files, written
 // together so that a failure leaves the files on disk as they were.
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 
 #include "Errors.h"
+#include "AtomicWrite.h"
+#include "FileSet.h"
 #include "Interaction.h"
 #include "KVRModel.h"
 #include "LIB_API.h"
@@ -11,7 +14,6 @@
 #include "ModelSaveServices.h"
 #include "PathLayer.h"
 #include "RtText.h"
-#include "StagedFiles.h"
 
 namespace fs = std::filesystem;
 using namespace ModelSaveServices;
@@ -20,11 +22,34 @@ namespace {
 
 constexpr const char* SaveTitle = "Save Model";
 
+// A file that may not be replaced (a folder or a read-only file of its
+// name) is told apart from one that could not be written.
+bool notReplaceable(int err) { return err == EISDIR || err == EROFS; }
+
 // The user is told which file stopped the save, and that nothing changed.
-void reportFailure(const std::string& file, const std::string& why) {
-    std::string text = "The model was not saved: " + file + " could not be written";
-    text += why.empty() ? "." : ": " + why;
+void reportFailure(const std::string& file, const std::string& why, bool replacing = false) {
+    std::string text = "The model was not saved: " + file + (replacing ? " could not be replaced" : " could not be written");
+    text += why.empty() ? "." : ": " + why + ".";
     text += LIB_STRG::LineBreak + "The files on disk are as they were.";
+    kvr::ui::msgBox(text, kvr::ui::vbExclamation, SaveTitle);
+}
+
+// A commit that failed and could not put every file back: where each file is.
+void reportUndone(const kvr::io::FileSet::Result& r) {
+    using State = kvr::io::FileSet::State;
+    std::string text = "The model was not saved: " + r.failed.string() + " could not be replaced: " + r.reason() +
+                       "." + LIB_STRG::LineBreak + "Not every file could be put back as it was:";
+    for (const auto& f : r.files) {
+        text += LIB_STRG::LineBreak + f.target.string() + ": ";
+        switch (f.state) {
+        case State::AsBefore: text += "as it was"; break;
+        case State::New:
+            text += "holds the new model";
+            if (!f.backup.empty()) text += "; the old file is kept as " + f.backup.string();
+            break;
+        case State::Missing: text += "missing; the old file is kept as " + f.backup.string(); break;
+        }
+    }
     kvr::ui::msgBox(text, kvr::ui::vbExclamation, SaveTitle);
 }
 
@@ -96,13 +121,14 @@ std::string KVRModel::SaveModelFile(bool saveAs) {
 
     // The presentation file keeps what the existing one holds; a model saved
     // under a new name takes it from the presentation file it was loaded with.
-    std::string existingPrs;
-    if (const auto found = kvr::path::resolveExisting(prs->string())) {
-        existingPrs = found->string();
-    } else if (askedForName && modelname_.size() >= 3) {
-        const std::string ownPrs = modelname_.substr(0, modelname_.size() - 3) + "PRS";
-        if (const auto own = kvr::path::resolveExisting(ownPrs)) existingPrs = own->string();
-    }
+    const auto existingFile = [](const std::string& name) -> std::string {
+        const auto found = kvr::path::resolveExisting(name);
+        std::error_code ec;
+        return found && fs::is_regular_file(*found, ec) ? found->string() : std::string();
+    };
+    std::string existingPrs = existingFile(prs->string());
+    if (existingPrs.empty() && askedForName && modelname_.size() >= 3)
+        existingPrs = existingFile(modelname_.substr(0, modelname_.size() - 3) + "PRS");
     std::string featuresFile = "Not Found", featureDefinitions = "Not Found";
     if (!existingPrs.empty()) {
         featuresFile = LIB_API::getIniString("Features", "Features File", existingPrs, "Not Found", 1024);
@@ -126,49 +152,48 @@ std::string KVRModel::SaveModelFile(bool saveAs) {
                              triangleFlags_,    triangleCount_};
 
     kvr::ui::HourglassCursor busy;
-    StagedFiles files;
-    std::string why;
-    const fs::path gpfStage = files.stage(*gpf);
-    if (!runWriter(static_cast<bool>(coordinateFileWriter()),
-                   [&] { return coordinateFileWriter()(gpfStage.string(), data); }, why)) {
-        reportFailure(gpf->string(), why);
-        return {};
-    }
-    const fs::path triStage = files.stage(*tri);
-    if (!runWriter(static_cast<bool>(triangleFileWriter()), [&] { return triangleFileWriter()(triStage.string(), data); },
-                   why)) {
-        reportFailure(tri->string(), why);
-        return {};
-    }
-    if (presentationFileWriter()) {
-        const fs::path prsStage = files.stage(*prs);
-        if (!runWriter(true,
-                       [&] {
-                           return presentationFileWriter()(existingPrs, prsStage.string(), surfaces, featuresFile,
-                                                           featureDefinitions);
-                       },
-                       why)) {
-            reportFailure(prs->string(), why);
-            return {};
+    kvr::io::FileSet files;
+    // Each file is written in full under a hidden name beside the one it
+    // replaces; a failure at any of them leaves every old file as it was.
+    const auto writeOne = [&](const fs::path& target, bool available, auto&& write) {
+        fs::path staged;
+        if (const int err = files.stage(target, staged)) {
+            reportFailure(target.string(), kvr::io::failureText(err), notReplaceable(err));
+            return false;
         }
+        std::string why;
+        if (!runWriter(available, [&] { return write(staged.string()); }, why)) {
+            reportFailure(target.string(), why);
+            return false;
+        }
+        return true;
+    };
+    if (!writeOne(*gpf, static_cast<bool>(coordinateFileWriter()),
+                  [&](const std::string& f) { return coordinateFileWriter()(f, data, gpf->string()); }))
+        return {};
+    if (!writeOne(*tri, static_cast<bool>(triangleFileWriter()),
+                  [&](const std::string& f) { return triangleFileWriter()(f, data, tri->string()); }))
+        return {};
+    if (presentationFileWriter()) {
+        if (!writeOne(*prs, true, [&](const std::string& f) {
+                return presentationFileWriter()(existingPrs, f, surfaces, featuresFile, featureDefinitions);
+            }))
+            return {};
     } else if (!existingPrs.empty() && fs::path(existingPrs) != *prs) {
         // Without a presentation writer the model holds nothing newer than
         // the file it was loaded with: a model saved under a new name takes a
         // copy of it, and a file saved in place keeps its own.
-        const fs::path prsStage = files.stage(*prs);
-        std::error_code ec;
-        fs::copy_file(existingPrs, prsStage, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            reportFailure(prs->string(), ec.message());
+        if (!writeOne(*prs, true, [&](const std::string& f) {
+                fs::copy_file(existingPrs, f, fs::copy_options::overwrite_existing);
+                return true;
+            }))
             return {};
-        }
     }
 
-    fs::path failed;
-    if (!files.commit(failed, why)) {
-        kvr::ui::msgBox("The model was not saved whole: " + failed.string() + " could not be replaced: " + why +
-                            "." + LIB_STRG::LineBreak + "The files saved before it hold the new model.",
-                        kvr::ui::vbExclamation, SaveTitle);
+    const kvr::io::FileSet::Result done = files.commit();
+    if (!done.committed) {
+        if (done.restored) reportFailure(done.failed.string(), done.reason(), true);
+        else reportUndone(done);
         return {};
     }
 

@@ -33,7 +33,7 @@ const FileWriter& triangleFileWriter() { return triangleWriter; }
 const PresentationWriter& presentationFileWriter() { return presentationWriter; }
 const SaveAsDialog& saveAsDialog() { return dialog; }
 
-bool writeCoordinateFile(const std::string& fileName, const ModelSaveData& model) {
+bool writeCoordinateFile(const std::string& fileName, const ModelSaveData& model, const std::string& shownName) {
     const int32_t n = model.pointCount;
     // Point i's name, and the key its notes are found by (its own number).
     kvr::PagedArray<std::string> names(kvr::pageOf(n));
@@ -44,11 +44,11 @@ bool writeCoordinateFile(const std::string& fileName, const ModelSaveData& model
     }
     bool succeeded = false;
     DTM_BIGGPF::WriteGPFFile(fileName, names, model.labels, model.X, model.Y, model.Z, keys, n, false, model.notes,
-                             model.noteCount, nullptr, succeeded, model.noteColumnCount);
+                             model.noteCount, nullptr, succeeded, model.noteColumnCount, shownName);
     return succeeded;
 }
 
-bool writeTriangleFile(const std::string& fileName, const ModelSaveData& model) {
+bool writeTriangleFile(const std::string& fileName, const ModelSaveData& model, const std::string&) {
     bool succeeded = false;
     DTM_BIGGPF::WriteTriangleFile(fileName, model.X, model.Y, model.Z, model.pointCount, model.triangleVertices,
                                   model.triangleNeighbours, model.triangleSurfaces, model.triangleFlags,

@@ -53,10 +53,12 @@ struct PresentationSurfaces {
     int32_t defaultCutColour = 32487;
 };
 
-// Writes one file of the model under `fileName` (a new file, never the one
-// it replaces). Returns false, or throws, when the file could not be written
-// whole; the writer may have told the user why.
-using FileWriter = std::function<bool(const std::string& fileName, const ModelSaveData& model)>;
+// Writes one file of the model under `fileName` (a new hidden file beside
+// the one it replaces, which the user knows as `shownName`: what a writer
+// tells the user names that). Returns false, or throws, when the file could
+// not be written whole; the writer may have told the user why.
+using FileWriter =
+    std::function<bool(const std::string& fileName, const ModelSaveData& model, const std::string& shownName)>;
 // The coordinate and triangle file writers are the survey files' own
 // (writeCoordinateFile, writeTriangleFile) unless others are set; setting
 // none goes back to them.
@@ -65,10 +67,10 @@ void setTriangleFileWriter(FileWriter writer);
 
 // The survey files' coordinate file writer over a model: each point's name
 // from its record, its code from the labels, its coordinates and its notes.
-bool writeCoordinateFile(const std::string& fileName, const ModelSaveData& model);
+bool writeCoordinateFile(const std::string& fileName, const ModelSaveData& model, const std::string& shownName);
 // The survey files' triangle file writer over a model: each triangle's points,
 // neighbours and surface number (its flag when it lies on no surface).
-bool writeTriangleFile(const std::string& fileName, const ModelSaveData& model);
+bool writeTriangleFile(const std::string& fileName, const ModelSaveData& model, const std::string& shownName);
 
 // Writes a presentation file to `fileName`: everything `existingFile` holds
 // (when it exists) with its surface part replaced by `surfaces`, and the two

@@ -128,7 +128,7 @@ public:
         }
         if (t_.progress) t_.progress->start();
 
-        Errors::StepRunner run = Errors::StepRunner::forFile(file_, Title);
+        Errors::StepRunner run(Title);
         bool loaded = false;
         run.step([&] {
             bytes_ = readWholeFileBytes(file_);
@@ -624,7 +624,7 @@ std::optional<std::string> firstLine(const std::string& file) {
 int16_t CheckCoordinateVersion(const std::string& fileName, bool& ceMark) {
     const std::string file = resolveCoordinateFileName(fileName);
     if (existingFile(file).empty()) return 0;
-    Errors::StepRunner run = Errors::StepRunner::forFile(file, "Check Coordinate Version");
+    Errors::StepRunner run("Check Coordinate Version");
     std::optional<std::string> line;
     bool read = false;
     if (!run.step([&] {

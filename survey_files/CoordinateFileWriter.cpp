@@ -157,7 +157,7 @@ void WriteGPFFile(const std::string& fileName, const PagedArray<std::string>& la
                   const PagedArray<std::string>& codes, const PagedArray<double>& X, const PagedArray<double>& Y,
                   const PagedArray<double>& Z, const PagedArray<int32_t>& noteKeys, int32_t pointCount, bool append,
                   const PointNoteTable& notes, int32_t noteCount, kvr::ui::KVR_Progometer* progress,
-                  bool& succeeded, int32_t noteColumns) {
+                  bool& succeeded, int32_t noteColumns, const std::string& shownName) {
     succeeded = false;
     kvr::ui::HourglassCursor hourglass;
 
@@ -166,7 +166,7 @@ void WriteGPFFile(const std::string& fileName, const PagedArray<std::string>& la
     std::string target = kvr::path::toSlashes(fileName);
     if (const auto forWrite = kvr::path::resolveForWrite(target)) target = forWrite->string();
 
-    Errors::StepRunner run = Errors::StepRunner::forFile(target, Title);
+    Errors::StepRunner run(Title);
     bool intact = true;  // false once a step was skipped after a failure
     auto step = [&](auto&& body) {
         bool done = false;
@@ -184,7 +184,7 @@ void WriteGPFFile(const std::string& fileName, const PagedArray<std::string>& la
         }
     };
 
-    std::optional<AtomicFileWriter> file;
+    std::optional<kvr::io::AtomicFileWriter> file;
     Output out;
     if (!step([&] { file.emplace(target, append); }) || !file) {
         leave();
@@ -250,7 +250,7 @@ void WriteGPFFile(const std::string& fileName, const PagedArray<std::string>& la
         if (refusal) {
             // Nothing of the new file is kept, so the old one stays as it was.
             const std::string label(trimSpaces(labels.at(i).substr(0, labels.at(i).find('\0'))));
-            kvr::ui::msgBox("Cannot save" + std::string(LineBreak) + target + LineBreak + "Point " +
+            kvr::ui::msgBox("Cannot save" + std::string(LineBreak) + (shownName.empty() ? target : shownName) + LineBreak + "Point " +
                                 std::to_string(i) + " (label \"" + label + "\"): its " + what + " " + *refusal +
                                 ", so it cannot be written to a coordinate file that reads back the same." +
                                 LineBreak + "The file has not been changed.",

@@ -26,11 +26,13 @@ using kvr::PagedArray;
 // Writes points 1 to pointCount. With append false the file is created or
 // replaced and begins with the header; with append true the records are
 // added to its end (the file is created when it does not exist) without one.
-// Note n of point i is note n of noteKeys[i] in the note table.
+// Note n of point i is note n of noteKeys[i] in the note table. A file
+// written under a hidden name, to be put in place of another later, is named
+// in messages as `shownName`.
 void WriteGPFFile(const std::string& fileName, const PagedArray<std::string>& labels,
                   const PagedArray<std::string>& codes, const PagedArray<double>& X, const PagedArray<double>& Y,
                   const PagedArray<double>& Z, const PagedArray<int32_t>& noteKeys, int32_t pointCount, bool append,
                   const PointNoteTable& notes, int32_t noteCount, kvr::ui::KVR_Progometer* progress,
-                  bool& succeeded, int32_t noteColumns);
+                  bool& succeeded, int32_t noteColumns, const std::string& shownName = {});
 
 }  // namespace DTM_BIGGPF

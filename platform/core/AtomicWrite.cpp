@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
+#include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace kvr::io {
 
@@ -28,35 +29,75 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+mode_t defaultMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 }  // namespace
 
-int replaceFileContents(const fs::path& file, std::string_view bytes) {
-    fs::path target = file;
+fs::path replacementTarget(const fs::path& file) {
     std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        const fs::path real = fs::canonical(target, ec);
-        if (!ec) target = real;
+    if (fs::is_symlink(file, ec)) {
+        const fs::path real = fs::canonical(file, ec);
+        if (!ec) return real;
     }
-    struct stat old {};
-    const bool hadFile = ::stat(target.c_str(), &old) == 0;
-    if (hadFile && S_ISDIR(old.st_mode)) return EISDIR;
+    return file;
+}
 
+int checkReplaceable(const fs::path& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    // The permission bits, not the caller's rights: a file marked read-only
+    // stays as it is even for a user whom the system would let replace it.
+    if ((st.st_mode & 0222) == 0) return EROFS;
+    return 0;
+}
+
+int createHiddenBeside(const fs::path& target, std::string_view kind, fs::path& hidden, int& fd) {
+    fd = -1;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::random_device rd;
+    // The target's name stays at the end, extension included, so that code
+    // which looks at the extension sees the right one.
+    const std::string tail = "-" + target.filename().string();
+    std::string pattern = (folder / ("." + std::string("kvr-") + std::string(kind) + "-XXXXXX" + tail)).string();
+    const int made = ::mkostemps(pattern.data(), static_cast<int>(tail.size()), O_CLOEXEC);
+    if (made < 0) return errno;
+    struct stat st {};
+    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : defaultMode();
+    (void)::fchmod(made, mode);  // keeping the permissions is best effort
+    hidden = pattern;
+    fd = made;
+    return 0;
+}
+
+int flushAndClose(int fd) {
+    int err = 0;
+    if (::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    return err;
+}
+
+std::string failureText(int err) {
+    switch (err) {
+    case EISDIR: return "a folder has that name";
+    case EROFS: return "it is read-only";
+    case ENOENT: return "its folder does not exist";
+    default: return std::generic_category().message(err);
+    }
+}
+
+int replaceFileContents(const fs::path& file, std::string_view bytes) {
+    const fs::path target = replacementTarget(file);
+    if (const int err = checkReplaceable(target)) return err;
     fs::path temp;
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / ("." + target.filename().string() + ".tmp" + std::to_string(rd()));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return errno;
-    }
-    if (fd < 0) return EEXIST;
-
-    int err = 0;
-    if (!writeAll(fd, bytes)) err = errno;
-    if (!err && hadFile) (void)::fchmod(fd, old.st_mode & 07777);  // keeping the mode is best effort
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
+    if (const int err = createHiddenBeside(target, "new", temp, fd)) return err;
+    int err = writeAll(fd, bytes) ? 0 : errno;
+    const int closed = flushAndClose(fd);
+    if (!err) err = closed;
     if (!err && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
     if (err) ::unlink(temp.c_str());
     return err;

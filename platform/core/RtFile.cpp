@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "AtomicWrite.h"
 #include "Cp1252.h"
 #include "RtDate.h"
 #include "RtError.h"
@@ -77,32 +78,24 @@ std::string readAll(const std::string& path) {
     return bytes;
 }
 
-// A new temporary file beside `path`, with the old file's permissions (or
-// the usual ones for a new file).
+// A new hidden file beside `path` (the program's way of replacing files,
+// AtomicWrite.h), with the old file's permissions or the usual ones.
 std::FILE* createBeside(const std::string& path, std::string& tempPath) {
     if (!parentExists(path)) raise(PathNotFound);
-    if (isDirectory(path)) raise(PathFileAccessError);
-    std::string pattern = path + ".kvrtmp-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) raiseOpen(errno, path);
-    struct stat st {};
-    mode_t mode;
-    if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
+    const std::filesystem::path target = kvr::io::replacementTarget(path);
+    if (const int err = kvr::io::checkReplaceable(target))
+        raise(err == EISDIR ? PathFileAccessError : numberFromErrno(err));
+    std::filesystem::path temp;
+    int fd = -1;
+    if (const int err = kvr::io::createHiddenBeside(target, "new", temp, fd)) raiseOpen(err, path);
     std::FILE* f = ::fdopen(fd, "wb");
     if (!f) {
         const int e = errno;
         ::close(fd);
-        ::unlink(pattern.c_str());
+        ::unlink(temp.c_str());
         raise(numberFromErrno(e));
     }
-    tempPath = pattern;
+    tempPath = temp.string();
     return f;
 }
 
@@ -202,7 +195,7 @@ void SeqFile::openReplacing(const std::string& path) {
     out_ = createBeside(real, tempPath_);
     open_ = true;
     mode_ = FileMode::Output;
-    path_ = real;
+    path_ = kvr::io::replacementTarget(real).string();
     writeErrno_ = 0;
     column_ = 1;
 }
@@ -211,6 +204,8 @@ void SeqFile::closeHandle(bool keep) {
     int err = writeErrno_;
     if (out_) {
         if (std::fflush(out_) != 0 && !err) err = errno;
+        // A replacing file reaches the disk before it takes the old one's place.
+        if (keep && !tempPath_.empty() && !err && ::fsync(::fileno(out_)) != 0) err = errno;
         if (std::fclose(out_) != 0 && !err) err = errno;
         out_ = nullptr;
     }

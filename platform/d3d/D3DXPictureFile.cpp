@@ -1,12 +1,15 @@
 #include "D3DXPictureFile.h"
 
 #include <FreeImage.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
+#include "AtomicWrite.h"
 #include "D3DTypes.h"
 
 namespace {
@@ -113,18 +116,20 @@ void savePictureFile(const std::string& path, int32_t fileFormat, uint32_t width
     Bitmap bmp = toBitmap(width, height, argb);
     Bitmap out(keepAlpha ? nullptr : FreeImage_ConvertTo24Bits(bmp.get()));
     FIBITMAP* toSave = out ? out.get() : bmp.get();
-    // Write beside the target, then put the new file in its place.
-    const std::filesystem::path target(path);
-    const std::filesystem::path temp = target.parent_path() / (target.filename().string() + ".kvrtmp");
+    // Written under a hidden name beside the target, then put in its place.
+    const std::filesystem::path target = kvr::io::replacementTarget(path);
+    std::filesystem::path temp;
+    int fd = -1;
+    if (kvr::io::checkReplaceable(target) != 0 || kvr::io::createHiddenBeside(target, "new", temp, fd) != 0)
+        d3dRaise(E_FAIL);
+    ::close(fd);
     if (!FreeImage_Save(fif, toSave, temp.c_str(), 0)) {
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
+        ::unlink(temp.c_str());
         d3dRaise(E_FAIL);
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    const int fileFd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fileFd < 0 || kvr::io::flushAndClose(fileFd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
         d3dRaise(E_FAIL);
     }
 }

@@ -48,12 +48,12 @@ protected:
             windows.push_back(std::make_unique<kvr::test::FakeDisplayWindow>(nextSize));
             return windows.back().get();
         });
-        ModelSaveServices::setCoordinateFileWriter([this](const std::string& f, const auto&) {
+        ModelSaveServices::setCoordinateFileWriter([this](const std::string& f, const auto&, const std::string&) {
             kvr::test::writeBytes(f, "gpf");
             saved.push_back(f);
             return true;
         });
-        ModelSaveServices::setTriangleFileWriter([](const std::string& f, const auto&) {
+        ModelSaveServices::setTriangleFileWriter([](const std::string& f, const auto&, const std::string&) {
             kvr::test::writeBytes(f, "tri");
             return true;
         });

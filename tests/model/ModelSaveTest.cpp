@@ -2,14 +2,18 @@
 // writers, and that a failed save leaves every old file as it was.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <map>
 
 #include "CoordinateFileReader.h"
+#include "FileSet.h"
 #include "KVRModel.h"
 #include "TriangleFile.h"
 #include "ModelSaveServices.h"
 #include "ModelTestSupport.h"
 #include "PrivateProfile.h"
+#include "RenderSettings.h"
 #include "TestSupport.h"
 
 using namespace modeltest;
@@ -23,15 +27,15 @@ class ModelSave : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        ModelSaveServices::setCoordinateFileWriter([this](const std::string& f, const ModelSaveServices::ModelSaveData& d) {
+        ModelSaveServices::setCoordinateFileWriter([this](const std::string& f, const ModelSaveServices::ModelSaveData& d, const std::string&) {
             written.push_back(f);
-            if (failing == "gpf") return false;
+            if (failing == "gpf") return fail();
             writeBytes(f, "new gpf " + std::to_string(d.pointCount) + " " + d.labels[1]);
             return true;
         });
-        ModelSaveServices::setTriangleFileWriter([this](const std::string& f, const ModelSaveServices::ModelSaveData& d) {
+        ModelSaveServices::setTriangleFileWriter([this](const std::string& f, const ModelSaveServices::ModelSaveData& d, const std::string&) {
             written.push_back(f);
-            if (failing == "tri") throw std::runtime_error("disk full");
+            if (failing == "tri") return fail();
             writeBytes(f, "new tri " + std::to_string(d.triangleCount) + " " + std::to_string(d.triangleSurfaces[1]));
             return true;
         });
@@ -39,7 +43,7 @@ protected:
             [this](const std::string& existing, const std::string& f, const ModelSaveServices::PresentationSurfaces& s,
                    const std::string& features, const std::string& definitions) {
                 written.push_back(f);
-                if (failing == "prs") return false;
+                if (failing == "prs") return fail();
                 prsExisting = existing;
                 surfaces = s;
                 featureFiles = {features, definitions};
@@ -72,6 +76,14 @@ protected:
         writeBytes(dir / (stem + ".PRS"), "[Features]\r\nFeatures File=job.fea\r\nFeatures Definitions=FEATDATA.DAT\r\n");
     }
 
+    // Every entry of the folder: a file with its bytes, a folder as "<folder>".
+    std::map<std::string, std::string> folderContents() const {
+        std::map<std::string, std::string> all;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            all[e.path().filename().string()] = e.is_directory() ? "<folder>" : readBytes(e.path());
+        return all;
+    }
+
     std::vector<std::string> folderNames() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
@@ -79,10 +91,17 @@ protected:
         return names;
     }
 
+    // A writer that fails: returns false, or throws when `failByThrowing`.
+    bool fail() const {
+        if (failByThrowing) throw std::runtime_error("disk full");
+        return false;
+    }
+
     kvr::test::TempDir dir;
     RecordingScene scene;
     KVRModel model;
     std::string failing;
+    bool failByThrowing = false;
     std::vector<std::string> written;
     std::vector<std::pair<std::string, std::string>> asked;
     std::optional<std::string> answer;
@@ -132,27 +151,101 @@ TEST_F(ModelSave, OldFilesInAnotherLetterCaseAreTheOnesReplaced) {
     EXPECT_EQ(readBytes(dir / "ground.tri"), "new tri 2 7");
 }
 
-TEST_F(ModelSave, AFailureStopsTheSaveNamesTheFileAndChangesNothing) {
-    for (const std::string which : {"gpf", "tri", "prs"}) {
-        SCOPED_TRACE(which);
-        kvr::test::ui().reset();
-        load("ground.gpf");
-        oldFiles("ground");
-        failing = which;
-        written.clear();
-        EXPECT_EQ(model.SaveModelFile(false), "");
-        const auto& shown = kvr::test::ui().shown();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].title, "Save Model");
-        const std::string file = which == "gpf" ? "ground.gpf" : which == "tri" ? "ground.TRI" : "ground.PRS";
-        EXPECT_NE(shown[0].text.find((dir / file).string() + " could not be written"), std::string::npos)
-            << shown[0].text;
-        if (which == "tri") EXPECT_NE(shown[0].text.find("disk full"), std::string::npos);
-        EXPECT_EQ(readBytes(dir / "ground.gpf"), "old");
-        EXPECT_EQ(readBytes(dir / "ground.TRI"), "old");
-        EXPECT_NE(readBytes(dir / "ground.PRS"), "new prs");
-        EXPECT_EQ(folderNames(), (std::vector<std::string>{"ground.PRS", "ground.TRI", "ground.gpf"}));
+TEST_F(ModelSave, AFailureAtAnyOneFileLeavesEveryOldFileAsItWasAndSaysSo) {
+    using Step = kvr::io::FileSet::Step;
+    enum class How { WriterReturnsFalse, WriterThrows, NoNewFile, FolderOfItsName, ReadOnlyFile, NotPutInPlace };
+    const struct Case {
+        How how;
+        const char* says;  // after the file's name
+    } cases[] = {
+        {How::WriterReturnsFalse, " could not be written."},
+        {How::WriterThrows, " could not be written: disk full."},
+        {How::NoNewFile, " could not be written: Permission denied."},
+        {How::FolderOfItsName, " could not be replaced: a folder has that name."},
+        {How::ReadOnlyFile, " could not be replaced: it is read-only."},
+        {How::NotPutInPlace, " could not be replaced: Input/output error."},
+    };
+    const std::string ext[] = {"gpf", "tri", "prs"};
+    for (const bool saveAs : {false, true}) {
+        // A save replaces the model's own files; a save under a new name
+        // replaces the files already there under that name.
+        const std::string stem = saveAs ? "survey" : "ground";
+        const std::map<std::string, std::string> onDisk = {
+            {"gpf", stem + (saveAs ? ".GPF" : ".gpf")}, {"tri", stem + ".TRI"}, {"prs", stem + ".PRS"}};
+        for (const Case& c : cases) {
+            for (const std::string& which : ext) {
+                SCOPED_TRACE((saveAs ? "Save As, " : "Save, ") + std::to_string(static_cast<int>(c.how)) + ", " + which);
+                kvr::test::ui().reset();
+                for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+                load("ground.gpf");
+                oldFiles("ground");
+                if (saveAs) oldFiles("survey", "GPF");
+                const fs::path target = dir / onDisk.at(which);
+                failing.clear();
+                failByThrowing = c.how == How::WriterThrows;
+                if (c.how == How::WriterReturnsFalse || c.how == How::WriterThrows) failing = which;
+                if (c.how == How::FolderOfItsName) {
+                    fs::remove(target);
+                    fs::create_directory(target);
+                }
+                if (c.how == How::ReadOnlyFile) fs::permissions(target, fs::perms::owner_read);
+                kvr::io::FileSet::setFailureHook([&](Step step, const fs::path& t) {
+                    if (t != target) return 0;
+                    if (c.how == How::NoNewFile && step == Step::Stage) return EACCES;
+                    if (c.how == How::NotPutInPlace && step == Step::PutInPlace) return EIO;
+                    return 0;
+                });
+                const auto before = folderContents();
+                answer = (dir / stem).string();
+
+                EXPECT_EQ(model.SaveModelFile(saveAs), "");
+                const auto& shown = kvr::test::ui().shown();
+                ASSERT_EQ(shown.size(), 1u);
+                EXPECT_EQ(shown[0].title, "Save Model");
+                EXPECT_EQ(shown[0].text, "The model was not saved: " + target.string() + c.says + "\r\n" +
+                                             "The files on disk are as they were.");
+                EXPECT_EQ(folderContents(), before);  // byte for byte, and nothing left beside them
+                EXPECT_EQ(model.modelname(), (dir / "ground.gpf").string());
+                fs::permissions(target, fs::perms::owner_all);
+            }
+        }
     }
+}
+
+TEST_F(ModelSave, WhenTheOldFilesCannotAllBePutBackTheMessageSaysWhereEachIs) {
+    using Step = kvr::io::FileSet::Step;
+    load("ground.gpf");
+    oldFiles("ground");
+    const std::string oldTri = readBytes(dir / "ground.TRI");
+    kvr::io::FileSet::setFailureHook([&](Step step, const fs::path& t) {
+        if (step == Step::PutInPlace && t == dir / "ground.PRS") return EIO;
+        if (step == Step::Restore && t == dir / "ground.gpf") return EIO;
+        return 0;
+    });
+    EXPECT_EQ(model.SaveModelFile(false), "");
+    const auto& shown = kvr::test::ui().shown();
+    ASSERT_EQ(shown.size(), 1u);
+    // The old coordinate file is kept under a hidden name beside it.
+    fs::path kept;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().front() == '.') kept = e.path();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(readBytes(kept), "old");
+    EXPECT_EQ(readBytes(dir / "ground.gpf"), "new gpf 4 P1");
+    EXPECT_EQ(readBytes(dir / "ground.TRI"), oldTri);
+    const std::string d = dir.str() + "/";
+    EXPECT_EQ(shown[0].text, "The model was not saved: " + d + "ground.PRS could not be replaced: Input/output error.\r\n"
+                             "Not every file could be put back as it was:\r\n" +
+                                 d + "ground.gpf: holds the new model; the old file is kept as " + kept.string() +
+                                 "\r\n" + d + "ground.TRI: as it was\r\n" + d + "ground.PRS: as it was");
+}
+
+TEST_F(ModelSave, ASaveLeavesTheProgramsSurfaceDefaultsAsTheyWere) {
+    load("ground.gpf");
+    oldFiles("ground");
+    kvr::SurfaceDefaults.cutColour[3] = 0x0000FF;
+    ASSERT_FALSE(model.SaveModelFile(false).empty());
+    EXPECT_EQ(kvr::SurfaceDefaults.cutColour[3], 0x0000FF);
 }
 
 TEST_F(ModelSave, SaveAsWritesUnderTheChosenNameAndTheModelTakesIt) {
@@ -280,4 +373,30 @@ TEST_F(ModelSave, TheCoordinateAndTriangleFilesReadBackTheModel) {
     EXPECT_EQ(tri.at(1, 1), 1);
     EXPECT_EQ(tri.at(1, 3), 3);
     EXPECT_EQ(surfaceNumbers[1], 7);
+}
+
+TEST_F(ModelSave, APointTheCoordinateWriterRefusesStopsTheSaveNamingTheModelsOwnFile) {
+    ModelSaveServices::setCoordinateFileWriter(nullptr);  // the survey files' writers
+    ModelSaveServices::setTriangleFileWriter(nullptr);
+    ModelBuildArgs args = makeArgs({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3, 7}});
+    args.d3ddev = scene.device;
+    args.PtNo = {"", "101", "A LINE 2", "103"};  // " LINE " would read back as "/"
+    for (auto* v : {&args.horizontal, &args.vertical, &args.Slope, &args.Dat}) v->assign(4, 0);
+    args.Target.assign(4, 0);
+    args.flag.assign(4, 0);
+    ASSERT_TRUE(model.BuildModel(std::move(args)));
+    model.setModelname((dir / "site.gpf").string());
+    oldFiles("site");
+    const auto before = folderContents();
+
+    EXPECT_EQ(model.SaveModelFile(false), "");
+    const auto& shown = kvr::test::ui().shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, "Saving GPF");
+    EXPECT_EQ(shown[0].text.rfind("Cannot save\r\n" + (dir / "site.gpf").string() + "\r\nPoint 2 (label \"A LINE 2\")", 0),
+              0u)
+        << shown[0].text;
+    EXPECT_EQ(shown[1].text, "The model was not saved: " + (dir / "site.gpf").string() +
+                                 " could not be written.\r\nThe files on disk are as they were.");
+    EXPECT_EQ(folderContents(), before);
 }

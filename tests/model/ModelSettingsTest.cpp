@@ -3,6 +3,8 @@
 // plain properties.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "KVRModel.h"
 #include "ModelServices.h"
 #include "ModelTestSupport.h"
@@ -45,6 +47,46 @@ TEST_F(ModelSettings, CopyOutAndInKeepsSettingsButResetsAlpha) {
     EXPECT_FALSE(model.surfaces()[6].visible);
 }
 
+TEST_F(ModelSettings, CopyOutAndInKeepsEverySurfacesColoursDipsAndNames) {
+    for (int16_t s = 0; s <= 255; ++s) {
+        model.SetCutColour(s, 0x010101 * s);
+        model.setFilColour(s, s + ((255 - s) << 16));
+        model.setSurfaceDip(s, s / 8.0);
+        model.setSurfaceName(s, "L" + std::to_string(s));
+    }
+    model.setModelAlpha(0.5f);
+    SurfaceSettings s;
+    model.getLayerSettings(s);
+    model.setLayerSettings(s);
+    for (size_t n = 0; n <= 255; ++n) {
+        SCOPED_TRACE(n);
+        const SurfaceRecord& r = model.surfaces()[n];
+        const int32_t fill = int32_t(n + ((255 - n) << 16));
+        EXPECT_EQ(r.cutColour, int32_t(0x010101 * n));
+        EXPECT_EQ(r.givenFillColour, fill);
+        EXPECT_EQ(r.fillColour, fill);
+        EXPECT_EQ(r.dip, n / 8.0);
+        EXPECT_EQ(r.name, "L" + std::to_string(n));
+        EXPECT_FLOAT_EQ(r.material.Diffuse.r, float(n) / 255.0f);
+        EXPECT_FLOAT_EQ(r.material.Diffuse.b, float(255 - n) / 255.0f);
+        EXPECT_FLOAT_EQ(r.material.Diffuse.a, 1.0f);  // the model's alpha is gone
+        EXPECT_EQ(r.material.Ambient.g, r.material.Diffuse.g);
+    }
+}
+
+TEST_F(ModelSettings, AFillColourMakesOnlyItsSurfaceOpaque) {
+    ModelBuildArgs args = makeArgs({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{1, 2, 3, 4}, {2, 4, 3, 5}});
+    args.d3ddev = scene.device;
+    KVRModel two;
+    ASSERT_TRUE(two.BuildModel(std::move(args)));
+    two.setModelAlpha(0.5f);
+    two.setFilColour(4, 0x00FF00);
+    EXPECT_FLOAT_EQ(two.surfaces()[4].material.Diffuse.a, 1.0f);
+    EXPECT_FLOAT_EQ(two.surfaces()[4].material.Diffuse.g, 1.0f);
+    EXPECT_FLOAT_EQ(two.surfaces()[4].material.Ambient.g, 1.0f);
+    EXPECT_FLOAT_EQ(two.surfaces()[5].material.Diffuse.a, 0.5f);
+}
+
 TEST_F(ModelSettings, SingleFieldSetters) {
     model.SetCutColour(4, 0x123456);
     EXPECT_EQ(model.surfaces()[4].cutColour, 0x123456);
@@ -55,12 +97,15 @@ TEST_F(ModelSettings, SingleFieldSetters) {
     EXPECT_EQ(model.surfaces()[4].name, "Road");
     EXPECT_EQ(model.surfaces()[4].dip, 1.25);
     EXPECT_FALSE(model.surfaces()[4].visible);
-    try {
-        model.setFilColour(256, 0);
-        FAIL() << "surface 256";
-    } catch (const kvr::rt::Error& e) {
-        EXPECT_EQ(e.number(), kvr::rt::SubscriptOutOfRange);
-    }
+    // A surface number outside 0 to 255 fails to the caller, whichever setter.
+    const std::function<void(int16_t)> setters[] = {
+        [&](int16_t s) { model.SetCutColour(s, 0); },     [&](int16_t s) { model.setFilColour(s, 0); },
+        [&](int16_t s) { model.SetSurfaceVisible(s, true); }, [&](int16_t s) { model.setSurfaceName(s, "x"); },
+        [&](int16_t s) { model.setSurfaceDip(s, 0); },
+    };
+    for (const auto& set : setters)
+        for (const int16_t s : {int16_t(-1), int16_t(256)})
+            EXPECT_EQ(kvr::test::errorNumberOf([&] { set(s); }), kvr::rt::SubscriptOutOfRange) << s;
 }
 
 TEST_F(ModelSettings, GridColourAndSmallMembers) {

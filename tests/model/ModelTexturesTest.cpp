@@ -184,6 +184,14 @@ TEST_F(ModelTextures, SetTextureChangesOneSurface) {
     std::string none;
     model.setTexture(d3dx, 1, none);
     EXPECT_EQ(model.textures()[1], nullptr);
+
+    // A picture that cannot be loaded, and a surface number outside 0 to 255,
+    // fail to the caller.
+    kvr::test::writeBytes(folder / "broken.bmp", "not a picture");
+    std::string broken = "broken.bmp";
+    EXPECT_ANY_THROW(model.setTexture(d3dx, 2, broken));
+    std::string grass2 = "grass.bmp";
+    EXPECT_EQ(kvr::test::errorNumberOf([&] { model.setTexture(d3dx, 256, grass2); }), kvr::rt::SubscriptOutOfRange);
 }
 
 TEST_F(ModelTextures, SpriteRoutines) {

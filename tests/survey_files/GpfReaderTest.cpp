@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "CoordinateFileNames.h"
 #include "JobSettings.h"
 #include "GpfModel.h"
@@ -380,4 +383,53 @@ TEST(GpfReader, EmptyNoteFieldsClearNotesThePointHeldBefore) {
     EXPECT_EQ(m.note(1, 2), "");
     EXPECT_EQ(m.note(1, 1), "");
     EXPECT_EQ(m.noteCount, 0);
+}
+
+TEST(GpfReader, AFileThatCannotBeReadGoesToTheGeneralReporterWithTheRoutinesTitle) {
+    TempDir dir;
+    // A name that opens but fails on reading: a device I/O error (57).
+    const std::string file = (dir / "broken.gpf").string();
+    std::filesystem::create_symlink("/proc/self/mem", file);
+    const std::string body = "Device I/O error\r\n\r\nCheck that the device is connected and set up properly.";
+    const struct Row {
+        const char* routine;
+        std::function<void()> call;
+        std::string title;
+        size_t boxes = 1;
+    } rows[] = {
+        {"version test", [&] { bool ce = false; EXPECT_EQ(BIGGPFIN::CheckCoordinateVersion(file, ce), 0); },
+         "Error in Check Coordinate Version"},
+        {"whole read",
+         [&] {
+             GpfModel m;
+             EXPECT_FALSE(m.read(file));
+         },
+         "Error in Check Coordinate Version", 2},  // the version test reports first; the reader next
+        {"version 1 points",
+         [&] {
+             GpfModel m;
+             BIGGPFIN::ReadGPFVersion1Points(file, m.Labels, m.X, m.Y, m.Z, m.NumPts, true, m.notes, m.noteCount,
+                                             m.noteColumns, m.records, nullptr, m.succeeded);
+             EXPECT_FALSE(m.succeeded);
+         },
+         "Error in Reading Coordinate file"},
+        {"version 2 coordinates",
+         [&] {
+             GpfModel m;
+             BIGGPFIN::ReadGPFVersion2Coords(file, m.X, m.Y, m.Z, m.NumPts, m.succeeded, nullptr);
+             EXPECT_FALSE(m.succeeded);
+         },
+         "Error in Reading Coordinate file"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.routine);
+        ui().reset();
+        for (size_t i = 0; i < r.boxes; ++i) ui().queueAnswer(kvr::ui::vbCancel);  // leave
+        r.call();
+        ASSERT_EQ(ui().shown().size(), r.boxes);
+        EXPECT_EQ(ui().shown()[0].title, r.title);
+        EXPECT_EQ(ui().shown()[0].text, body);
+        EXPECT_EQ(ui().shown()[0].style, kvr::ui::vbRetryCancel | kvr::ui::vbExclamation);
+        if (ui().shown().size() > 1) EXPECT_EQ(ui().shown()[1].title, "Error in Reading Coordinate file");
+    }
 }

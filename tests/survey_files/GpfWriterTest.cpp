@@ -184,11 +184,34 @@ TEST(GpfWriter, AFailurePartWayLeavesTheOldFileWhole) {
     EXPECT_EQ(readBytes(file), Header + "old\r\n");
     EXPECT_EQ(filesIn(dir.path()), 1u);
 
-    ui().reset();
-    ui().queueAnswer(kvr::ui::vbCancel);  // "Path does not exist."
-    Source ok({{"1", "C", 1, 2, 3, {}}});
-    EXPECT_FALSE(ok.write((dir / "no" / "such.gpf").string(), 0));
-    EXPECT_EQ(ui().shown()[0].text, "Path does not exist.");
+}
+
+TEST(GpfWriter, AFileThatCannotBeWrittenGoesToTheGeneralReporterTitledSavingGpf) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder.gpf");
+    writeBytes(dir / "locked.gpf", "old");
+    std::filesystem::permissions(dir / "locked.gpf", std::filesystem::perms::owner_read);
+    const struct {
+        std::string file;
+        std::string lead;  // the error's description
+    } rows[] = {
+        {(dir / "no" / "such.gpf").string(), "Path not found"},
+        {(dir / "folder.gpf").string(), "Path/File access error"},
+        {(dir / "locked.gpf").string(), "Permission denied"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.file);
+        ui().reset();
+        ui().queueAnswer(kvr::ui::vbCancel);  // leave
+        Source ok({{"1", "C", 1, 2, 3, {}}});
+        EXPECT_FALSE(ok.write(r.file, 0));
+        ASSERT_EQ(ui().shown().size(), 1u);
+        EXPECT_EQ(ui().shown()[0].title, "Error in Saving GPF");
+        EXPECT_EQ(ui().shown()[0].text.substr(0, r.lead.size() + 2), r.lead + "\r\n");
+        EXPECT_EQ(ui().shown()[0].style, kvr::ui::vbRetryCancel | kvr::ui::vbExclamation);
+    }
+    EXPECT_EQ(readBytes(dir / "locked.gpf"), "old");
+    EXPECT_EQ(filesIn(dir.path()), 2u);
 }
 
 TEST(GpfWriter, ProgressIsSetOncePerWholePercentAndEndsComplete) {

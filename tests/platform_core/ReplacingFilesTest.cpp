@@ -1,0 +1,266 @@
+// Replacing files: one file at a time, and several files all or none.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "AtomicFileWriter.h"
+#include "AtomicWrite.h"
+#include "FileSet.h"
+#include "TestSupport.h"
+
+using kvr::io::FileSet;
+using kvr::test::errorNumberOf;
+using kvr::test::readBytes;
+using kvr::test::TempDir;
+using kvr::test::writeBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every entry of a folder: a file with its bytes, a folder as "<folder>".
+std::map<std::string, std::string> contents(const fs::path& folder) {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::directory_iterator(folder))
+        all[e.path().filename().string()] = e.is_directory() ? "<folder>" : readBytes(e.path());
+    return all;
+}
+
+void makeReadOnly(const fs::path& file) { fs::permissions(file, fs::perms::owner_read | fs::perms::group_read); }
+
+unsigned modeOf(const fs::path& file) {
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+}  // namespace
+
+TEST(ReplacingOneFile, TheOldFileGoesOnlyWhenTheNewOneIsWhole) {
+    TempDir dir;
+    const fs::path file = dir / "a.ini";
+    writeBytes(file, "old");
+    ::chmod(file.c_str(), 0640);
+    EXPECT_EQ(kvr::io::replaceFileContents(file, "new"), 0);
+    EXPECT_EQ(readBytes(file), "new");
+    EXPECT_EQ(modeOf(file), 0640u);
+    // A link keeps pointing at the file, which is the one replaced.
+    fs::create_symlink(file, dir / "link.ini");
+    EXPECT_EQ(kvr::io::replaceFileContents(dir / "link.ini", "newer"), 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.ini"));
+    EXPECT_EQ(readBytes(file), "newer");
+    // Nothing is left beside them.
+    EXPECT_EQ(contents(dir.path()).size(), 2u);
+
+    // A folder or a read-only file of that name is not replaced, whoever runs the program.
+    fs::create_directory(dir / "b.ini");
+    EXPECT_EQ(kvr::io::replaceFileContents(dir / "b.ini", "x"), EISDIR);
+    writeBytes(dir / "c.ini", "kept");
+    makeReadOnly(dir / "c.ini");
+    EXPECT_EQ(kvr::io::replaceFileContents(dir / "c.ini", "x"), EROFS);
+    EXPECT_EQ(readBytes(dir / "c.ini"), "kept");
+    EXPECT_EQ(kvr::io::replaceFileContents(dir / "no" / "d.ini", "x"), ENOENT);
+    EXPECT_EQ(contents(dir.path()).size(), 4u);
+}
+
+TEST(ReplacingOneFile, AWriterInPiecesKeepsTheOldFileUntilCommit) {
+    TempDir dir;
+    const fs::path file = dir / "a.gpf";
+    writeBytes(file, "old;");
+    {
+        kvr::io::AtomicFileWriter w(file.string(), true);  // appending to what is there
+        w.write("more");
+        EXPECT_EQ(readBytes(file), "old;");
+        w.commit();
+    }
+    EXPECT_EQ(readBytes(file), "old;more");
+    {
+        kvr::io::AtomicFileWriter w(file.string(), false);
+        w.write("lost");
+    }  // never committed
+    EXPECT_EQ(readBytes(file), "old;more");
+    EXPECT_EQ(contents(dir.path()).size(), 1u);
+
+    fs::create_directory(dir / "b.gpf");
+    writeBytes(dir / "c.gpf", "kept");
+    makeReadOnly(dir / "c.gpf");
+    EXPECT_EQ(errorNumberOf([&] { kvr::io::AtomicFileWriter w((dir / "b.gpf").string(), false); }), 75);
+    EXPECT_EQ(errorNumberOf([&] { kvr::io::AtomicFileWriter w((dir / "c.gpf").string(), false); }), 70);
+    EXPECT_EQ(errorNumberOf([&] { kvr::io::AtomicFileWriter w((dir / "no" / "d.gpf").string(), false); }), 76);
+}
+
+namespace {
+
+class ReplacingAFileSet : public ::testing::Test {
+protected:
+    // Three old files, and a set that stages new content for each.
+    void SetUp() override {
+        for (const auto& n : names) writeBytes(dir / n, "old " + n);
+        before = contents(dir.path());
+    }
+    // Stages and writes every file; false when staging one of them failed.
+    int stageAll(FileSet& set) {
+        for (const auto& n : names) {
+            fs::path staged;
+            if (const int err = set.stage(dir / n, staged)) return err;
+            EXPECT_EQ(staged.parent_path(), dir.path());
+            EXPECT_EQ(staged.filename().string().front(), '.');  // hidden
+            writeBytes(staged, "new " + n);
+        }
+        return 0;
+    }
+    TempDir dir;
+    const std::vector<std::string> names{"m.GPF", "m.TRI", "m.PRS"};
+    std::map<std::string, std::string> before;
+};
+
+}  // namespace
+
+TEST_F(ReplacingAFileSet, ACommitPutsEveryNewFileInPlaceAndLeavesNothingElse) {
+    ::chmod((dir / "m.TRI").c_str(), 0600);
+    fs::remove(dir / "m.PRS");  // a file that did not exist is created
+    FileSet set;
+    ASSERT_EQ(stageAll(set), 0);
+    EXPECT_EQ(readBytes(dir / "m.GPF"), "old m.GPF");  // nothing replaced before the commit
+    const FileSet::Result r = set.commit();
+    EXPECT_TRUE(r.committed);
+    EXPECT_EQ(contents(dir.path()), (std::map<std::string, std::string>{
+                                        {"m.GPF", "new m.GPF"}, {"m.TRI", "new m.TRI"}, {"m.PRS", "new m.PRS"}}));
+    EXPECT_EQ(modeOf(dir / "m.TRI"), 0600u);
+}
+
+TEST_F(ReplacingAFileSet, DiscardingLeavesTheOldFiles) {
+    {
+        FileSet set;
+        ASSERT_EQ(stageAll(set), 0);
+    }  // never committed
+    EXPECT_EQ(contents(dir.path()), before);
+}
+
+TEST_F(ReplacingAFileSet, AFailureAtAnyFileLeavesEveryOldFileAsItWas) {
+    using Step = FileSet::Step;
+    enum class Obstacle { None, Folder, ReadOnly };
+    const struct Case {
+        const char* what;
+        Obstacle obstacle;       // put at the file's name
+        bool afterStaging;       // the obstacle appears between staging and commit
+        Step step;               // else the step that fails for that file
+        int err;
+        bool atStage;            // the failure shows when staging
+        std::string reason;
+    } cases[] = {
+        {"a folder of its name", Obstacle::Folder, false, Step::Stage, 0, true, "a folder has that name"},
+        {"a read-only file", Obstacle::ReadOnly, false, Step::Stage, 0, true, "it is read-only"},
+        {"a folder appears", Obstacle::Folder, true, Step::Stage, 0, false, "a folder has that name"},
+        {"made read-only", Obstacle::ReadOnly, true, Step::Stage, 0, false, "it is read-only"},
+        {"no new file", Obstacle::None, false, Step::Stage, EACCES, true, "Permission denied"},
+        {"not flushed", Obstacle::None, false, Step::Flush, EIO, false, "Input/output error"},
+        {"old not moved", Obstacle::None, false, Step::MoveAside, EACCES, false, "Permission denied"},
+        {"new not moved in", Obstacle::None, false, Step::PutInPlace, EXDEV, false, "Invalid cross-device link"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& failing : names) {
+            SCOPED_TRACE(std::string(c.what) + " at " + failing);
+            for (const auto& n : names) {
+                fs::remove_all(dir / n);
+                writeBytes(dir / n, "old " + n);
+            }
+            const fs::path target = dir / failing;
+            const auto obstruct = [&] {
+                if (c.obstacle == Obstacle::Folder) {
+                    fs::remove(target);
+                    fs::create_directory(target);
+                } else if (c.obstacle == Obstacle::ReadOnly) {
+                    makeReadOnly(target);
+                }
+            };
+            if (!c.afterStaging) obstruct();
+            const auto expected = contents(dir.path());
+            FileSet::setFailureHook([&](Step step, const fs::path& t) {
+                return c.err && step == c.step && t == target ? c.err : 0;
+            });
+            FileSet set;
+            const int staged = stageAll(set);
+            if (c.atStage) {
+                EXPECT_EQ(kvr::io::failureText(staged), c.reason);
+                set.discard();
+            } else {
+                ASSERT_EQ(staged, 0);
+                if (c.afterStaging) obstruct();
+                const FileSet::Result r = set.commit();
+                EXPECT_FALSE(r.committed);
+                EXPECT_TRUE(r.restored);
+                EXPECT_EQ(r.failed, target);
+                EXPECT_EQ(r.reason(), c.reason);
+                ASSERT_EQ(r.files.size(), 3u);
+                for (const auto& f : r.files) EXPECT_EQ(f.state, FileSet::State::AsBefore);
+            }
+            if (c.afterStaging) {
+                EXPECT_EQ(contents(dir.path()).at(failing), c.obstacle == Obstacle::Folder ? "<folder>" : "old " + failing);
+            } else {
+                EXPECT_EQ(contents(dir.path()), expected);
+            }
+            EXPECT_EQ(contents(dir.path()).size(), 3u);  // no hidden file left behind
+            fs::permissions(target, fs::perms::owner_all);
+        }
+    }
+}
+
+TEST_F(ReplacingAFileSet, AFileThatHadNoOldOneIsRemovedWhenTheCommitFails) {
+    fs::remove(dir / "m.TRI");
+    FileSet::setFailureHook([&](FileSet::Step step, const fs::path& t) {
+        return step == FileSet::Step::PutInPlace && t == dir / "m.PRS" ? EIO : 0;
+    });
+    FileSet set;
+    ASSERT_EQ(stageAll(set), 0);
+    const FileSet::Result r = set.commit();
+    EXPECT_FALSE(r.committed);
+    EXPECT_TRUE(r.restored);
+    EXPECT_EQ(contents(dir.path()), (std::map<std::string, std::string>{{"m.GPF", "old m.GPF"}, {"m.PRS", "old m.PRS"}}));
+}
+
+TEST_F(ReplacingAFileSet, WhenPuttingBackFailsTheResultSaysWhereEachFileIs) {
+    using Step = FileSet::Step;
+    using State = FileSet::State;
+    const struct Case {
+        Step failing;        // fails for the last file
+        Step undoFailing;    // fails for the first file
+        State firstState;
+        std::string firstHolds;  // what is under the first file's name
+    } cases[] = {
+        {Step::PutInPlace, Step::Restore, State::New, "new m.GPF"},
+        {Step::MoveAside, Step::Restore, State::Missing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.failing));
+        for (const auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
+        for (const auto& n : names) writeBytes(dir / n, "old " + n);
+        FileSet::setFailureHook([&](Step step, const fs::path& t) {
+            if (step == c.failing && t == dir / "m.PRS") return EIO;
+            if (step == c.undoFailing && t == dir / "m.GPF") return EIO;
+            return 0;
+        });
+        FileSet set;
+        ASSERT_EQ(stageAll(set), 0);
+        const FileSet::Result r = set.commit();
+        EXPECT_FALSE(r.committed);
+        EXPECT_FALSE(r.restored);
+        ASSERT_EQ(r.files.size(), 3u);
+        EXPECT_EQ(r.files[0].target, dir / "m.GPF");
+        EXPECT_EQ(r.files[0].state, c.firstState);
+        ASSERT_FALSE(r.files[0].backup.empty());
+        EXPECT_EQ(readBytes(r.files[0].backup), "old m.GPF");  // the old content is kept where it says
+        if (c.firstHolds.empty()) EXPECT_FALSE(fs::exists(dir / "m.GPF"));
+        else EXPECT_EQ(readBytes(dir / "m.GPF"), c.firstHolds);
+        for (size_t i : {1u, 2u}) {
+            EXPECT_EQ(r.files[i].state, State::AsBefore);
+            EXPECT_EQ(readBytes(r.files[i].target), "old " + names[i]);
+        }
+        EXPECT_EQ(contents(dir.path()).size(), c.firstHolds.empty() ? 3u : 4u);  // the backup and the others
+    }
+}
