@@ -370,9 +370,9 @@ bool AddModel(DXDisplay& display, AddModelArgs& a) {
     auto model = std::make_shared<KVRModel>();
     model->setModelname(name);
     if (progress) progress->unload();
-    // The build reports its own failures.
-    bool built = false;
-    if (!geometry.step([&] { built = model->BuildModel(std::move(args)); }) || !built) {
+    // The build reports its own failures (and takes the arrays over, so it
+    // is not a step to run again).
+    if (!model->BuildModel(std::move(args))) {
         display.RenderDisplay();
         return leave(AddModelOutcome::reported);
     }
