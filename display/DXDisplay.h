@@ -68,7 +68,9 @@ public:
     std::shared_ptr<KVRModel> ModelDetails(int modelNum) const;  // none beyond the last
     void setModelDetails(int modelNum, std::shared_ptr<KVRModel> model);  // ignored beyond the last
     std::shared_ptr<KVRModel> GetModelDetails(int modelNum) const;
-    void SetModelDetails(int modelNum, std::shared_ptr<KVRModel> model) { setModelDetails(modelNum, std::move(model)); }
+    // Empties slot `modelNum` (ignored beyond the last): the slot stays and
+    // holds no model until setModelDetails fills it.
+    void SetModelDetails(int modelNum) { setModelDetails(modelNum, nullptr); }
     // Ends model `modelNum`, closes the gap and renders; true (DXDisplayAddModel.cpp).
     bool removeModel(int modelNum);
     // Shows or hides a model and renders; nothing beyond the last model (DXDisplayAddModel.cpp).

@@ -8,6 +8,9 @@
 #include "DXDisplay.h"
 #include "DirectXModChooseFile.h"
 #include "DirectXHelperRecords.h"
+#include "D3DStepRunner.h"
+#include "Direct3DDevice8.h"
+#include "DirectXMod.h"
 #include "DisplayModelLoaders.h"
 #include "Errors.h"
 #include "GlobalState.h"
@@ -18,6 +21,7 @@
 #include "ModelProgressWindow.h"
 #include "PathLayer.h"
 #include "RenderSettings.h"
+#include "RtError.h"
 #include "RtText.h"
 
 namespace DXDisplayModels {
@@ -41,10 +45,6 @@ std::map<const KVRModel*, DirectXMod::PointCloudSource>& pointClouds() {
     return sources;
 }
 [[maybe_unused]] const bool registered = kvr::rt::registerStateReset([] { pointClouds().clear(); });
-
-void tell(const std::string& text) {
-    kvr::ui::msgBox(text, kvr::ui::vbOKOnly | kvr::ui::vbExclamation, "Open Model");
-}
 
 std::string extensionOf(const std::string& name) {
     const std::string trimmed = LIB_STRG::cutAtNullAndTrim(name);
@@ -93,6 +93,98 @@ void allOnSurfaceOne(kvr::TriangleModelArrays& m) {
     for (int32_t t = 1; t <= m.NumTri; ++t) m.EdLayers[t] = 1;
 }
 
+// The RAW triangles into the model's paged arrays: corners of their own,
+// no neighbours, every triangle shown on surface 1.
+void fromRaw(const DirectXMod::RawTriangles& raw, kvr::TriangleModelArrays& m) {
+    fromFlat(raw.X, raw.Y, raw.Z, raw.pointCount, m);
+    m.NumTri = raw.triangleCount;
+    m.EdTri.redim(m.NumTri / 100);
+    m.EdAdj.redim(m.NumTri / 100);
+    m.EdCon.redim(m.NumTri / 100);
+    for (int32_t t = 1; t <= m.NumTri; ++t) {
+        for (int k = 1; k <= 3; ++k) {
+            m.EdTri(t, k) = raw.corners[size_t(3 * (t - 1) + k - 1)];
+            m.EdAdj(t, k) = 0;
+        }
+        m.EdCon[t] = raw.flags[size_t(t)];
+    }
+    allOnSurfaceOne(m);
+}
+
+// The kinds the Import menu reads (their messages are titled "File Import").
+bool isImport(const std::string& kind) {
+    return kind == "dxf" || kind == "rep" || kind == "point cloud" || kind == "landxml";
+}
+
+std::string delimiterName(const std::string& delimiter) {
+    if (delimiter == " ") return "spaces";
+    if (delimiter == "\t") return "tabs";
+    return "commas";
+}
+
+// Why a point file gave no point.
+std::string noPointsText(const std::string& name, const DirectXMod::PointCloudSource& source,
+                         const DirectXMod::TextPointTally& tally) {
+    const std::string columns = std::to_string(source.eastCol) + ", " + std::to_string(source.northCol) + " and " +
+                                std::to_string(source.levelCol);
+    if (tally.columnBelowOne)
+        return "No point was read from " + name + ": the columns are numbered from 1, so the columns " + columns +
+               " do not all name a column of a line.";
+    if (tally.lines == 0) return "No point was read from " + name + ": the file holds no lines.";
+    const int need = std::max({source.eastCol, source.northCol, source.levelCol});
+    std::string text = "No point was read from " + name + ": a point needs a number in each of the columns " +
+                       columns + ", the fields separated by " + delimiterName(source.delimiter) + ".";
+    if (tally.linesTooShort > 0)
+        text += " " + std::to_string(tally.linesTooShort) + " line(s) have fewer than " + std::to_string(need) +
+                " columns.";
+    if (tally.linesNotNumbers > 0)
+        text += " " + std::to_string(tally.linesNotNumbers) + " line(s) hold something other than a number there.";
+    return text;
+}
+
+// Why a RAW triangle file gave no triangle.
+std::string noTrianglesText(const std::string& name, const DirectXMod::RawTriangles& raw) {
+    std::string text = "The file " + name +
+                       " holds no triangles: each line of a RAW triangle file gives the nine numbers of one "
+                       "triangle's three corners.";
+    if (raw.linesSkipped > 0)
+        text += " " + std::to_string(raw.linesSkipped) + " line(s) did not hold nine numbers.";
+    return text;
+}
+
+// A display whose device is gone has nothing to build a model on.
+void needDevice(const DXDisplay& display) {
+    if (!display.MyD3DDevice() || !display.MyD3DX8())
+        kvr::rt::raise(kvr::rt::InvalidCall, "The display has no device to build the model on.");
+}
+
+// The first model's points fix the display's extents and origin.
+void setExtents(DXDisplay& display, const kvr::TriangleModelArrays& m) {
+    std::vector<double> X(size_t(m.NumPts)), Y(size_t(m.NumPts)), Z(size_t(m.NumPts));
+    for (int32_t i = 1; i <= m.NumPts; ++i) {
+        X[size_t(i - 1)] = m.X[i];
+        Y[size_t(i - 1)] = m.Y[i];
+        Z[size_t(i - 1)] = m.Z[i];
+    }
+    display.setExtentsFromPoints(X, Y, Z);
+}
+
+// The recent files as they were when made; put back at the end unless kept.
+class RecentFilesKept {
+public:
+    RecentFilesKept() : before_(kvr::LastFiles) {}
+    ~RecentFilesKept() {
+        if (!kept_) kvr::LastFiles = before_;
+    }
+    RecentFilesKept(const RecentFilesKept&) = delete;
+    RecentFilesKept& operator=(const RecentFilesKept&) = delete;
+    void keep() { kept_ = true; }
+
+private:
+    decltype(kvr::LastFiles) before_;
+    bool kept_ = false;
+};
+
 class Quiet : public kvr::ui::StatusLine {};
 
 }  // namespace
@@ -105,14 +197,26 @@ const DirectXMod::PointCloudSource* pointCloudSource(const KVRModel& model) {
 }
 
 bool AddModel(DXDisplay& display, AddModelArgs& a) {
+    a.outcome = AddModelOutcome::unreported;
     const bool first = display.numModels() == 0;
+    const int before = display.numModels();
     ModelProgressWindow* progress = a.progressForm;
     Quiet quietLine;
     kvr::ui::KVR_Progometer quietMeter;
     kvr::ui::StatusLine& steps = a.progressSteps ? *a.progressSteps : quietLine;
     kvr::ui::KVR_Progometer& meter = progress ? progress->prog() : quietMeter;
-    auto unloadProgress = [&] {
+    // The recent files as they were: a file chosen below that does not then
+    // become a model leaves them so.
+    RecentFilesKept recent;
+    const std::string title = isImport(a.import) ? "File Import" : "Open Model";
+    auto leave = [&](AddModelOutcome outcome) {
         if (progress) progress->unload();
+        a.outcome = outcome;
+        return false;
+    };
+    auto refuse = [&](const std::string& text) {
+        kvr::ui::msgBox(text, kvr::ui::vbOKOnly | kvr::ui::vbExclamation, title);
+        return leave(AddModelOutcome::reported);
     };
 
     // The file: the one given, else the recent file, else the user's choice.
@@ -129,79 +233,53 @@ bool AddModel(DXDisplay& display, AddModelArgs& a) {
     if (name.size() <= 4) {
         // Nothing chosen.
         display.RenderDisplay();
+        a.outcome = AddModelOutcome::nothingChosen;
         return false;
     }
     a.filetoOpen = name;
-    if (!takenAs(a.import, name)) {
-        tell("The file " + name + " is not a file of the kind chosen, so it was not opened.");
+    const std::string& kind = a.import;
+    if (!takenAs(kind, name)) {
         display.RenderDisplay();
-        return false;
+        return refuse("The file " + name + " is not a file of the kind chosen, so it was not opened.");
     }
-    if (!kvr::path::resolveExisting(name) && a.import != "landxml") {
-        tell("The file " + name + " was not found.");
+    if (!kvr::path::resolveExisting(name)) {
         display.RenderDisplay();
-        return false;
+        return refuse("The file " + name + " was not found.");
     }
+    if (kind == "dxf" && !DisplayModelLoaders::hasDxfImporter())
+        return refuse("DXF files cannot be opened: the DXF import is not part of this program yet.");
+    if (kind == "landxml" && !DisplayModelLoaders::hasLandXmlImporter())
+        return refuse("LandXML files cannot be opened: the LandXML import is not part of this program yet.");
 
     if (progress) {
         progress->attachToMainWindow();
-        if (a.import == "dxf") progress->setCaption("Importing DXF.");
-        else if (a.import != "rep" && a.import != "point cloud" && a.import != "landxml")
-            progress->setCaption("Opening Model File");
+        if (kind == "dxf") progress->setCaption("Importing DXF.");
+        else if (!isImport(kind)) progress->setCaption("Opening Model File");
         progress->showModeless();
     }
 
     LoadedModel loaded;
     kvr::TriangleModelArrays& m = loaded.model;
     DirectXMod::PointCloudSource cloud;
-    const std::string& kind = a.import;
+    DirectXMod::TextPointTally tally;
+    DirectXMod::RawTriangles raw;
     bool read = false;
     Errors::StepRunner run = Errors::StepRunner::forFile(name, "Add Model");
     const bool ran = run.step([&] {
         if (kind == "dxf") {
-            if (!DisplayModelLoaders::hasDxfImporter()) {
-                tell("DXF files cannot be opened: the DXF import is not part of this program yet.");
-                return;
-            }
             read = DisplayModelLoaders::importDxf(name, m, &meter) && m.NumTri > 0;
             if (read) allOnSurfaceOne(m);
         } else if (kind == "landxml") {
-            if (!DisplayModelLoaders::hasLandXmlImporter()) {
-                tell("LandXML files cannot be opened: the LandXML import is not part of this program yet.");
-                return;
-            }
             read = DisplayModelLoaders::importLandXml(name, m) && m.NumTri > 0;
             if (read) allOnSurfaceOne(m);
         } else if (kind == "point cloud") {
             std::vector<double> X, Y, Z;
             int32_t count = 0;
-            read = DirectXMod::importTextPoints(name, X, Y, Z, count, cloud);
+            read = DirectXMod::importTextPoints(name, X, Y, Z, count, cloud, &tally);
             if (read) fromFlat(X, Y, Z, count, m);
         } else if (kind == "rep") {
-            DirectXMod::RawTriangles raw;
             read = DirectXMod::importRawTriangles(name, raw) && raw.triangleCount > 0;
-            if (!read) {
-                tell("The file " + name + " holds no triangles: each line of a RAW triangle file gives the nine "
-                     "numbers of one triangle's three corners.");
-                return;
-            }
-            fromFlat(raw.X, raw.Y, raw.Z, raw.pointCount, m);
-            m.NumTri = raw.triangleCount;
-            m.EdTri.redim(m.NumTri / 100);
-            m.EdAdj.redim(m.NumTri / 100);
-            m.EdCon.redim(m.NumTri / 100);
-            for (int32_t t = 1; t <= m.NumTri; ++t) {
-                for (int k = 1; k <= 3; ++k) {
-                    m.EdTri(t, k) = raw.corners[size_t(3 * (t - 1) + k - 1)];
-                    m.EdAdj(t, k) = 0;
-                }
-                m.EdCon[t] = raw.flags[size_t(t)];
-            }
-            allOnSurfaceOne(m);
-            if (raw.linesSkipped > 0)
-                kvr::ui::msgBox(std::to_string(raw.linesSkipped) + " line(s) of " + name +
-                                    " did not hold nine numbers and were passed over.",
-                                kvr::ui::vbOKOnly | kvr::ui::vbInformation, "RAW Triangles");
+            if (read) fromRaw(raw, m);
         } else {
             int32_t noteCount = 0, noteColumns = 0;
             int16_t highestSurface = 0;
@@ -216,10 +294,21 @@ bool AddModel(DXDisplay& display, AddModelArgs& a) {
             loaded.numNotesCols = static_cast<int16_t>(noteColumns);
         }
     });
-    if (!ran || !read) {
-        unloadProgress();
-        return false;
+    // A failing read has been reported by the step runner; the DXF, LandXML
+    // and model file readers say themselves why they read nothing.
+    if (!ran || run.anyFailure()) return leave(AddModelOutcome::reported);
+    if (!read) {
+        if (kind == "point cloud") {
+            if (tally.cancelled) return leave(AddModelOutcome::nothingChosen);
+            return refuse(noPointsText(name, cloud, tally));
+        }
+        if (kind == "rep") return refuse(noTrianglesText(name, raw));
+        return leave(AddModelOutcome::reported);
     }
+    if (kind == "rep" && raw.linesSkipped > 0)
+        kvr::ui::msgBox(std::to_string(raw.linesSkipped) + " line(s) of " + name +
+                            " did not hold nine numbers and were passed over.",
+                        kvr::ui::vbOKOnly | kvr::ui::vbInformation, "RAW Triangles");
 
     // The presentation file beside the model: its name with "PRS" in place of
     // its last three characters; it starts from the program's surface defaults.
@@ -234,14 +323,18 @@ bool AddModel(DXDisplay& display, AddModelArgs& a) {
     }
     DisplayModelLoaders::readPresentationFile(name.substr(0, name.size() - 3) + "PRS", surfaces);
 
+    // The geometry: a failing step is a device error of the display, reported
+    // under the title of the first or of a later model. Only the first model
+    // offers the fatal leave, which closes the display.
+    DirectXMod::DisplayInHand hand(&display);
+    DirectXHelper::D3DStepRunner geometry(first ? "Initialising Geometry" : "Add New Model", first);
+    if (!geometry.step([&] { needDevice(display); })) return leave(AddModelOutcome::reported);
     if (first) {
-        std::vector<double> X(size_t(m.NumPts)), Y(size_t(m.NumPts)), Z(size_t(m.NumPts));
-        for (int32_t i = 1; i <= m.NumPts; ++i) {
-            X[size_t(i - 1)] = m.X[i];
-            Y[size_t(i - 1)] = m.Y[i];
-            Z[size_t(i - 1)] = m.Z[i];
-        }
-        display.setExtentsFromPoints(X, Y, Z);
+        // The primitive limit per draw call from the device, then the frame
+        // the first model fixes for the display.
+        if (!geometry.step([&] { DirectXMod::readDeviceLimits(display.MyD3DDevice()->GetDeviceCaps()); }))
+            return leave(AddModelOutcome::reported);
+        if (!geometry.step([&] { setExtents(display, m); })) return leave(AddModelOutcome::reported);
     }
 
     ModelBuildArgs args;
@@ -252,6 +345,7 @@ bool AddModel(DXDisplay& display, AddModelArgs& a) {
     args.layerdips = surfaces.dip;
     args.UseLayer = surfaces.useFlag;
     args.d3ddev = display.MyD3DDevice();
+    args.d3dx = display.MyD3DX8();
     const D3DVECTOR origin = display.modelOrigin();
     args.midCoord = SurveyVector{origin.x, origin.y, origin.z};
     // The loader's records and notes go to the build as they are; the
@@ -275,13 +369,23 @@ bool AddModel(DXDisplay& display, AddModelArgs& a) {
 
     auto model = std::make_shared<KVRModel>();
     model->setModelname(name);
-    unloadProgress();
+    if (progress) progress->unload();
+    // The build reports its own failures (and takes the arrays over, so it
+    // is not a step to run again).
     if (!model->BuildModel(std::move(args))) {
         display.RenderDisplay();
-        return false;
+        return leave(AddModelOutcome::reported);
     }
     if (kind == "point cloud") pointClouds()[model.get()] = cloud;
-    display.addBuiltModel(model);
+    const bool added = geometry.step([&] {
+        if (display.numModels() == before) display.addBuiltModel(model);
+    });
+    if (!added || display.numModels() == before) {
+        forgetModel(*model);
+        return leave(AddModelOutcome::reported);
+    }
+    recent.keep();
+    a.outcome = AddModelOutcome::added;
     return false;
 }
 

@@ -16,6 +16,11 @@ class DXDisplay;
 class KVRModel;
 class ModelProgressWindow;
 
+// How a call of AddModel ended, for the caller's report: a model was added;
+// nothing was chosen (the file or the column question was cancelled); the
+// user was told why nothing was added; or nothing was added and nothing said.
+enum class AddModelOutcome { added, nothingChosen, reported, unreported };
+
 struct AddModelArgs {
     // "gpf", "pdf", "dxf", "rep", "point cloud" or "landxml"; becomes "gpf"
     // when a recent file is opened.
@@ -32,13 +37,19 @@ struct AddModelArgs {
     int32_t maxcol = 0, mincol = 0;
     double maxcoord = 0, mincoord = 0;
     float maxSize = 1, minSize = 0;
+    // Written by AddModel: how it ended.
+    AddModelOutcome outcome = AddModelOutcome::unreported;
 };
 
 namespace DXDisplayModels {
 
-// Adds the model; the caller tells success from numModels growing. A
-// cancelled choice adds nothing and draws one frame; a file that cannot be
-// opened is reported (naming it) and adds nothing.
+// Adds the model; the caller tells success from numModels growing (or from
+// args.outcome). A cancelled choice adds nothing and draws one frame; a file
+// that cannot be opened is reported once, naming it, and adds nothing. A file
+// chosen in the dialog that does not become a model leaves the recent files
+// as they were. The first model of a display is built under the device
+// error title "Initialising Geometry", a later one under "Add New Model";
+// every model is built with the display's device and D3DX object.
 bool AddModel(DXDisplay& display, AddModelArgs& args);
 
 // How a point-cloud model's points were read, so that it can be read again

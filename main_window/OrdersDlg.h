@@ -2,11 +2,12 @@
 // The column-order question of the delimited point import: which fields
 // hold the easting, northing and level, and the field separator. OK and
 // Cancel only hide the window; the caller reads the answers and closes it.
-// Neither Enter nor Escape closes it.
+// Return presses OK (the default button); Escape does not close it.
 #include <QDialog>
 
 #include "DirectXModImport.h"
 
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QPushButton;
@@ -26,6 +27,7 @@ public:
     std::string DelimChar() const override;
     void showModal() override { exec(); }
 
+    QLabel* columnLabel[3] = {};  // Label1 to Label3
     QLineEdit* colBox[3] = {};
     QRadioButton* delimopt[3] = {};
     QPushButton* OKButton = nullptr;
@@ -38,6 +40,8 @@ protected:
 
 private:
     int16_t column(int box) const;
+    void checkBox(QLineEdit* box);
     bool ok_ = false;
     QString remembered_;
+    QLineEdit* editing_ = nullptr;  // the box that has the focus
 };

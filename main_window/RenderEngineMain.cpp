@@ -25,6 +25,7 @@
 #include "Errors.h"
 #include "FILEOPS.h"
 #include "GLOBAL.h"
+#include "ImportMenu.h"
 #include "Interaction.h"
 #include "KVRModel.h"
 #include "KVR_About.h"
@@ -260,6 +261,7 @@ void RenderEngineMain::buildMenus() {
     MNU_File[2] = import->menuAction();
     const char* kinds[5] = {"", "DXF", "RAW Triangles", "Point Cloud", "LandXML TIN"};
     for (int i = 1; i <= 4; ++i) MNU_Import[size_t(i)] = item(import, kinds[i], [this, i] { MNU_Import_Click(i); });
+    ImportMenu::follow(import, MNU_Import);
     MNU_File[3] = item(file, "&Remove", [this] { MNU_File_Click(3); });
     MNU_File[4] = file->addSeparator();
     MNU_File[5] = item(file, "Save", [this] { MNU_File_Click(5); });
@@ -511,7 +513,10 @@ std::string RenderEngineMain::importModel(int16_t index) {
         }
         args.maxSize = 1;
         Errors::StepRunner run("File Import");
-        if (!run.step([&] { DXDisplayModels::AddModel(*display, args); })) progressDlg().unload();
+        if (!run.step([&] { DXDisplayModels::AddModel(*display, args); })) {
+            progressDlg().unload();
+            args.outcome = AddModelOutcome::reported;
+        }
         display = DirectXMod::currentDisplay();
         if (display && display->numModels() > before) {
             const int count = display->numModels();
@@ -519,7 +524,9 @@ std::string RenderEngineMain::importModel(int16_t index) {
             // The list follows the display: the new model is listed and selected.
             DirectXMod::CurrentModel = count;
             populateModelList();
-        } else if (!args.filetoOpen.empty()) {
+        } else if (args.outcome == AddModelOutcome::unreported) {
+            // One message a refusal: only a failure nobody explained yet is
+            // reported here. A cancelled choice is no failure.
             kvr::ui::msgBox(std::string("The selected file does not contain information supported by KVR 3D Modeling") +
                                 LIB_STRG::LineBreak + "No file was loaded.",
                             kvr::ui::vbOKOnly | kvr::ui::vbExclamation, "File Import");

@@ -66,41 +66,59 @@ ColumnOrderQuestionMaker setColumnOrderQuestionMaker(ColumnOrderQuestionMaker m)
 }
 
 bool importTextPoints(const std::string& fileName, std::vector<double>& X, std::vector<double>& Y,
-                      std::vector<double>& Z, int32_t& pointCount, TextPointSource& source) {
+                      std::vector<double>& Z, int32_t& pointCount, TextPointSource& source, TextPointTally* tally) {
+    TextPointTally local;
+    TextPointTally& met = tally ? *tally : local;
+    met = TextPointTally{};
     if (!(fileThere(source.sourcePath))) {
         if (!fileThere(fileName)) return false;
         auto question = maker() ? maker()() : nullptr;
         if (!question) return false;
         question->showModal();
-        if (!question->OK()) return false;
+        if (!question->OK()) {
+            met.cancelled = true;
+            return false;
+        }
         source.sourcePath = fileName;
         source.eastCol = question->eastCol();
         source.northCol = question->northCol();
         source.levelCol = question->levelCol();
         source.delimiter = question->DelimChar();
     }
-    const int need = std::max({source.eastCol, source.northCol, source.levelCol});
     X.assign(1001, 0.0);
     Y.assign(1001, 0.0);
     Z.assign(1001, 0.0);
+    if (source.eastCol < 1 || source.northCol < 1 || source.levelCol < 1) {
+        met.columnBelowOne = true;
+        return false;
+    }
+    // Fields by position from 0: column n is field n - 1.
+    const size_t east = size_t(source.eastCol) - 1, north = size_t(source.northCol) - 1,
+                 level = size_t(source.levelCol) - 1;
+    const size_t need = std::max({east, north, level});
     const std::string bytes = kvr::rt::readFileBytes(kvr::rt::resolvePath(source.sourcePath));
     const std::string delimiter = source.delimiter.empty() ? std::string(",") : source.delimiter;
     std::vector<std::string_view> fields;
     forEachLine(bytes, [&](std::string_view line) {
-        if (source.eastCol < 0 || source.northCol < 0 || source.levelCol < 0) return;
+        if (trim(line).empty()) return;
+        ++met.lines;
         fields.clear();
         size_t start = 0;
-        while (true) {
+        while (fields.size() <= need) {
             const size_t at = line.find(delimiter, start);
             fields.push_back(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
             if (at == std::string_view::npos) break;
             start = at + delimiter.size();
         }
-        if (static_cast<int>(fields.size()) <= need) return;
-        double e = 0, n = 0, z = 0;
-        if (!parseNumber(fields[size_t(source.eastCol)], e) || !parseNumber(fields[size_t(source.northCol)], n) ||
-            !parseNumber(fields[size_t(source.levelCol)], z))
+        if (fields.size() <= need) {
+            ++met.linesTooShort;
             return;
+        }
+        double e = 0, n = 0, z = 0;
+        if (!parseNumber(fields[east], e) || !parseNumber(fields[north], n) || !parseNumber(fields[level], z)) {
+            ++met.linesNotNumbers;
+            return;
+        }
         ++pointCount;
         if (static_cast<size_t>(pointCount) >= X.size() - 1) {
             const size_t size = static_cast<size_t>(pointCount) + 1001;

@@ -12,7 +12,8 @@
 namespace DirectXMod {
 
 // How a model's points were imported, kept per model so that it can be read
-// again without asking. Columns count from 0 (column 0 is a line's first field).
+// again without asking. Columns count from 1 (column 1 is a line's first
+// field), as the column-order question shows them.
 struct TextPointSource {
     int16_t eastCol = 0;
     int16_t northCol = 0;
@@ -38,16 +39,29 @@ public:
 using ColumnOrderQuestionMaker = std::function<std::unique_ptr<ColumnOrderQuestion>()>;
 ColumnOrderQuestionMaker setColumnOrderQuestionMaker(ColumnOrderQuestionMaker maker);
 
+// What a text import met, so that a read that gave no point can be
+// explained: the user cancelled the question, a column number below 1, and
+// the lines passed over (blank lines are not counted).
+struct TextPointTally {
+    bool cancelled = false;
+    bool columnBelowOne = false;
+    int32_t lines = 0;            // lines that are not blank
+    int32_t linesTooShort = 0;    // without a field at one of the columns
+    int32_t linesNotNumbers = 0;  // a field at one of the columns is not a number
+};
+
 // Points of a delimited text file. With a source naming an existing file,
 // that file is read with the source's columns and delimiter; otherwise the
 // given file (which must exist) is read with the columns the user gives,
 // which are then kept in the source. A line is used when it has fields at
 // all three columns and each of them is a plain decimal number; other lines
-// are passed over. X, Y, Z are re-created (indices 0 to count, grown in steps
-// of 1000). True when at least one point was read. A file that cannot be
-// read raises its runtime error.
+// are passed over. Columns below 1 name no field: nothing is read. X, Y, Z
+// are re-created (indices 0 to count, grown in steps of 1000). True when at
+// least one point was read. A file that cannot be read raises its runtime
+// error.
 bool importTextPoints(const std::string& fileName, std::vector<double>& X, std::vector<double>& Y,
-                      std::vector<double>& Z, int32_t& pointCount, TextPointSource& source);
+                      std::vector<double>& Z, int32_t& pointCount, TextPointSource& source,
+                      TextPointTally* tally = nullptr);
 
 // RAW triangles: each line of at least nine numbers separated by blanks (runs
 // of blanks or tabs count as one separator) is one triangle with three corner

@@ -33,11 +33,13 @@ protected:
     DirectXMod::TextPointSource source;
 };
 
-TEST_F(TextImport, ReadsTheUsersColumnsAndPassesOverLinesThatDoNotFit) {
+TEST_F(TextImport, ReadsTheUsersColumnsCountedFromOneAndPassesOverLinesThatDoNotFit) {
+    Orders::e = 2, Orders::n = 3, Orders::l = 4;
     kvr::test::writeBytes(tmp / "pts.txt",
                           "Name,East,North,Level\r\nP1,100.5,200.25,30\r\nP2,1,2\r\nP3,500000.125,6000000.375,-1.5e1\r\n"
                           "P4,1,x,2\r\n\r\n");
-    ASSERT_TRUE(DirectXMod::importTextPoints((tmp / "pts.txt").string(), X, Y, Z, count, source));
+    DirectXMod::TextPointTally tally;
+    ASSERT_TRUE(DirectXMod::importTextPoints((tmp / "pts.txt").string(), X, Y, Z, count, source, &tally));
     EXPECT_EQ(Orders::shows, 1);
     ASSERT_EQ(count, 2);
     EXPECT_EQ(X[1], 100.5);
@@ -48,6 +50,9 @@ TEST_F(TextImport, ReadsTheUsersColumnsAndPassesOverLinesThatDoNotFit) {
     EXPECT_EQ(Z[2], -15);
     EXPECT_EQ(source.sourcePath, (tmp / "pts.txt").string());
     EXPECT_EQ(source.delimiter, ",");
+    EXPECT_EQ(tally.lines, 5);
+    EXPECT_EQ(tally.linesTooShort, 1);
+    EXPECT_EQ(tally.linesNotNumbers, 2);
 
     // Read again through the kept source: nothing is asked.
     count = 0;
@@ -56,10 +61,62 @@ TEST_F(TextImport, ReadsTheUsersColumnsAndPassesOverLinesThatDoNotFit) {
     EXPECT_EQ(count, 2);
 }
 
+// What the columns and separator the user gives read from a file.
+struct ColumnCase {
+    const char* name;
+    const char* text;
+    int16_t e, n, l;
+    const char* delimiter;
+    int32_t points;
+    double x, y, z;  // the first point
+    int32_t tooShort, notNumbers;
+    bool belowOne;
+};
+
+TEST_F(TextImport, ColumnsAndSeparatorsTable) {
+    const ColumnCase cases[] = {
+        {"plain east, north, level with the question's first answers", "100.5,200.25,30\r\n1,2,3\r\n", 1, 2, 3, ",", 2,
+         100.5, 200.25, 30, 0, 0, false},
+        {"survey-size coordinates keep their millimetres", "500000.001,6000000.002,12.345\n", 1, 2, 3, ",", 1,
+         500000.001, 6000000.002, 12.345, 0, 0, false},
+        {"too few columns for the defaults", "1,2\r\n3,4\r\n", 1, 2, 3, ",", 0, 0, 0, 0, 2, 0, false},
+        {"a heading and a short line", "E,N,L\r\n1,2\r\n", 1, 2, 3, ",", 0, 0, 0, 0, 1, 1, false},
+        {"column 0 names no column", "1,2,3\r\n", 0, 1, 2, ",", 0, 0, 0, 0, 0, 0, true},
+        {"a negative column names no column", "1,2,3\r\n", 1, -2, 3, ",", 0, 0, 0, 0, 0, 0, true},
+        {"tabs, level first", "30\t100\t200\n", 2, 3, 1, "\t", 1, 100, 200, 30, 0, 0, false},
+        {"two spaces make an empty field", "1  2  3\r\n4 5 6\r\n", 1, 2, 3, " ", 1, 4, 5, 6, 0, 1, false},
+        {"blank lines are not counted", "\r\n  \r\n7,8,9\r\n", 1, 2, 3, ",", 1, 7, 8, 9, 0, 0, false},
+        {"a column beyond every line", "1,2,3\r\n", 1, 2, 32767, ",", 0, 0, 0, 0, 1, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvr::test::writeBytes(tmp / "pts.txt", c.text);
+        DirectXMod::TextPointSource fresh;
+        DirectXMod::TextPointTally tally;
+        Orders::e = c.e, Orders::n = c.n, Orders::l = c.l;
+        Orders::delim = c.delimiter;
+        int32_t points = 0;
+        EXPECT_EQ(DirectXMod::importTextPoints((tmp / "pts.txt").string(), X, Y, Z, points, fresh, &tally),
+                  c.points > 0);
+        ASSERT_EQ(points, c.points);
+        if (c.points > 0) {
+            EXPECT_EQ(X[1], c.x);
+            EXPECT_EQ(Y[1], c.y);
+            EXPECT_EQ(Z[1], c.z);
+        }
+        EXPECT_EQ(tally.linesTooShort, c.tooShort);
+        EXPECT_EQ(tally.linesNotNumbers, c.notNumbers);
+        EXPECT_EQ(tally.columnBelowOne, c.belowOne);
+        EXPECT_FALSE(tally.cancelled);
+    }
+}
+
 TEST_F(TextImport, CancelMissingFileAndNoUsableLineReadNothing) {
     kvr::test::writeBytes(tmp / "pts.txt", "P1,1,2,3\r\n");
     Orders::ok = false;
-    EXPECT_FALSE(DirectXMod::importTextPoints((tmp / "pts.txt").string(), X, Y, Z, count, source));
+    DirectXMod::TextPointTally tally;
+    EXPECT_FALSE(DirectXMod::importTextPoints((tmp / "pts.txt").string(), X, Y, Z, count, source, &tally));
+    EXPECT_TRUE(tally.cancelled);
     EXPECT_EQ(source.sourcePath, "");
     Orders::ok = true;
     EXPECT_FALSE(DirectXMod::importTextPoints((tmp / "none.txt").string(), X, Y, Z, count, source));
@@ -68,10 +125,9 @@ TEST_F(TextImport, CancelMissingFileAndNoUsableLineReadNothing) {
     EXPECT_FALSE(DirectXMod::importTextPoints((tmp / "words.txt").string(), X, Y, Z, count, source));
 }
 
-TEST_F(TextImport, SpacesSeparateOneByOneAndTheArraysGrowByAThousand) {
+TEST_F(TextImport, TheArraysGrowByAThousand) {
     Orders::delim = " ";
-    Orders::e = 0, Orders::n = 1, Orders::l = 2;
-    std::string text = "1  2  3\r\n";
+    std::string text;
     for (int i = 0; i < 1000; ++i) text += std::to_string(i) + " 5 6\n";
     kvr::test::writeBytes(tmp / "pts.txt", text);
     ASSERT_TRUE(DirectXMod::importTextPoints((tmp / "pts.txt").string(), X, Y, Z, count, source));

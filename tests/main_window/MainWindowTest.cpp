@@ -13,6 +13,8 @@
 #include "DXDisplay.h"
 #include "DirectXMod.h"
 #include "DirectXModMain.h"
+#include "DirectXModImport.h"
+#include "DisplayModelLoaders.h"
 #include "FileOpenDialog.h"
 #include "GlProbe.h"
 #include "JobSettings.h"
@@ -215,6 +217,69 @@ TEST_F(MainWindowWithDisplay, ImportedTrianglesJoinTheModelListAndACancelSaysNot
     for (const auto& s : kvr::test::ui().shown())
         reported = reported || s.title == "File Import";
     EXPECT_TRUE(reported);
+}
+
+TEST_F(MainWindowWithDisplay, EachFailedImportSaysOnceWhy) {
+    struct Columns : DirectXMod::ColumnOrderQuestion {
+        void showModal() override {}
+        bool OK() const override { return true; }
+        int16_t eastCol() const override { return 1; }
+        int16_t northCol() const override { return 2; }
+        int16_t levelCol() const override { return 3; }
+        std::string DelimChar() const override { return ","; }
+    };
+    DirectXMod::setColumnOrderQuestionMaker([] { return std::make_unique<Columns>(); });
+    struct Case {
+        const char* name;
+        int item;
+        const char* file;
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a point file with too few columns", 3, "p.txt", "1,2\r\n3,4\r\n", "have fewer than 3 columns"},
+        {"a RAW file without triangles", 2, "w.rep", "no triangles here\r\n", "holds no triangles"},
+        {"a DXF file while its reader is not there", 1, "a.dxf", "0\r\nEOF\r\n", "DXF files cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvr::test::ui().reset();
+        kvr::test::writeBytes(support.tmp / c.file, c.text);
+        QueueDialog::answers = {(support.tmp / c.file).string()};
+        kvr::test::ui().queueAnswer(kvr::ui::vbOK);
+        w->MNU_Import_Click(c.item);
+        ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
+        EXPECT_EQ(kvr::test::ui().shown()[0].title, "File Import");
+        EXPECT_NE(kvr::test::ui().shown()[0].text.find(c.says), std::string::npos) << kvr::test::ui().shown()[0].text;
+        EXPECT_EQ(DirectXMod::currentDisplay()->numModels(), 0);
+    }
+}
+
+TEST(MainWindowImportMenu, ItemsWhoseReaderIsNotThereAreDisabledAndSaySo) {
+    RenderEngineMain w;
+    struct Item {
+        int index;
+        const char* caption;
+        bool enabled;
+    };
+    const Item items[] = {{1, "DXF", false}, {2, "RAW Triangles", true}, {3, "Point Cloud", true},
+                          {4, "LandXML TIN", false}};
+    for (const auto& i : items) {
+        SCOPED_TRACE(i.caption);
+        QAction* a = w.MNU_Import[size_t(i.index)];
+        EXPECT_EQ(a->text(), i.caption);
+        EXPECT_EQ(a->isEnabled(), i.enabled);
+        EXPECT_FALSE(a->statusTip().isEmpty());
+        EXPECT_EQ(a->statusTip().contains("not yet part of this program"), !i.enabled);
+    }
+    // A reader registered later enables its item when the submenu opens.
+    DisplayModelLoaders::setDxfImporter([](const std::string&, kvr::TriangleModelArrays&, kvr::ui::KVR_Progometer*) {
+        return false;
+    });
+    emit w.MNU_File[2]->menu()->aboutToShow();
+    EXPECT_TRUE(w.MNU_Import[1]->isEnabled());
+    EXPECT_FALSE(w.MNU_Import[1]->statusTip().contains("not yet"));
+    EXPECT_FALSE(w.MNU_Import[4]->isEnabled());
 }
 
 struct RecordingHost : DirectXMod::StartupHost {

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <vector>
 
 #include "KVR_About.h"
 #include "OrdersDlg.h"
@@ -63,6 +64,61 @@ TEST(OrdersDlg, ABoxLeftWithANonNumberGetsItsTextBackAndHalvesRoundToEven) {
     dialog.CancelButton->click();
     EXPECT_FALSE(dialog.OK());
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(OrdersDlg, ReturnPressesOkAndABoxLeftByReturnIsCheckedAsWhenLeftByTheMouse) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        int16_t east;
+    };
+    const Case cases[] = {
+        {"a number", "4", 4},
+        {"not a number: the earlier text comes back", "abc", 1},
+        {"beyond the 16-bit range: the largest column", "99999", 32767},
+        {"below it: the smallest", "-1e9", -32768},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrdersDlg dialog;
+        QTimer::singleShot(0, &dialog, [&] {
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(dialog.colBox[0], &in);
+            dialog.colBox[0]->setText(c.typed);
+            QTest::keyClick(dialog.colBox[0], Qt::Key_Return);
+        });
+        // A safety net: the dialog closes even when Return did nothing.
+        QTimer::singleShot(3000, &dialog, [&] { dialog.CancelButton->click(); });
+        dialog.showModal();
+        EXPECT_TRUE(dialog.OK());
+        EXPECT_EQ(dialog.eastCol(), c.east);
+    }
+}
+
+TEST(OrdersDlg, EveryCaptionFitsWhole) {
+    OrdersDlg dialog;
+    dialog.show();
+    QApplication::processEvents();
+    std::vector<QWidget*> parts{dialog.OKButton, dialog.CancelButton};
+    for (int i = 0; i < 3; ++i) {
+        parts.push_back(dialog.columnLabel[i]);
+        parts.push_back(dialog.colBox[i]);
+        parts.push_back(dialog.delimopt[i]);
+    }
+    for (QWidget* w : parts) {
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_GE(w->width(), w->sizeHint().width());
+        EXPECT_GE(w->height(), w->sizeHint().height());
+        EXPECT_TRUE(dialog.rect().contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y();
+    }
+    // No two controls overlap.
+    for (size_t a = 0; a < parts.size(); ++a)
+        for (size_t b = a + 1; b < parts.size(); ++b)
+            EXPECT_FALSE(parts[a]->geometry().intersects(parts[b]->geometry()))
+                << parts[a]->metaObject()->className() << " and " << parts[b]->metaObject()->className();
+    // The designed size at the least: 2925 x 3525 twips less the frame.
+    EXPECT_GE(dialog.width(), 189);
+    EXPECT_GE(dialog.height(), 208);
 }
 
 TEST(KVR_About, ShowsTheVersionAndTheProgramFilesDate) {
