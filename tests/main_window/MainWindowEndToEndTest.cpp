@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <deque>
 #include <filesystem>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -38,6 +39,7 @@
 #include "NavigationButtons.h"
 #include "RenderEngineMain.h"
 #include "RenderWindow.h"
+#include "RenderWindowKeys.h"
 #include "RequireGl.h"
 #include "RtText.h"
 #include "TestSupport.h"
@@ -104,7 +106,7 @@ struct State {
     QImage picture;
 };
 
-enum class Group { Modes, Camera, Panel, File };
+enum class Group { Modes, Flight, Presets, Panel, File };
 
 struct Entry {
     std::string name;
@@ -194,12 +196,18 @@ protected:
     bool pictures = false;  // whether the states of the commands run take the picture
 };
 
-// Gives a key to the render window for a while, as a user holds it.
-void holdKey(QWidget* target, Qt::Key key, int ms) {
+// Holds a key on the render window, as a user does, until `done` holds (at
+// most a few seconds), then lets go and waits until the flight stops.
+bool holdKey(RenderWindow* target, Qt::Key key, const std::function<bool()>& done) {
     QTest::keyPress(target, key);
-    QTest::qWait(ms);
+    const bool reached = QTest::qWaitFor(done, 5000);
     QTest::keyRelease(target, key);
-    QTest::qWait(50);
+    QTest::qWaitFor([target] { return !target->logic().keys().flying(); }, 5000);
+    return reached;
+}
+
+double distance(const SurveyVector& a, const SurveyVector& b) {
+    return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
 }
 
 std::vector<Entry> EndToEnd::table() {
@@ -263,22 +271,30 @@ std::vector<Entry> EndToEnd::table() {
     auto fly = [this](InteractionMode m) {
         return [this, m](const State& before, const State& after) -> AR {
             if (auto r = modeIs(after, m); !r) return r;
-            if (auto r = cameraPicture(after); !r) return r;
-            if (!before.cameraSpace)
+            if (!after.cameraSpace || after.view != 1) return ::testing::AssertionFailure() << "not in the camera view";
+            if (!before.cameraSpace) {
+                // Entering camera space shows the camera view: a picture of its own.
+                if (auto r = cameraPicture(after); !r) return r;
                 if (auto r = pictureChanged(before, after); !r) return r;
+            }
             // The keys move the camera: Insert speeds it up, the arrow takes it forward.
             const QImage was = picture();
-            if (m.value == 1) {
-                holdKey(view, Qt::Key_Insert, 120);
-                holdKey(view, Qt::Key_Up, 200);
-            } else {
+            double& flySpeed = view->logic().flySpeed;
+            if (m.value == 2) {
                 // A short walk from the middle of the model, looking level to the east.
                 const D3DVECTOR o = d->modelOrigin();
                 const double eyeLevel = d->ModelLevel(1, o.x, o.y) + d->ModelHeightAdjustment;
                 d->setAbsoluteCameraPosition(SurveyVector{o.x, o.y, eyeLevel});
                 d->setAbsoluteCameraDir(SurveyVector{o.x + 50, o.y, eyeLevel});
-                holdKey(view, Qt::Key_Up, 60);
             }
+            const double fast = flySpeed + 1;
+            if (!holdKey(view, Qt::Key_Insert, [&] { return flySpeed >= fast; }))
+                return ::testing::AssertionFailure() << "Insert left the speed at " << flySpeed;
+            const SurveyVector from = d->cameraEyeSurvey();
+            const double way = m.value == 1 ? 10 : 2;
+            if (!holdKey(view, Qt::Key_Up, [&] { return distance(d->cameraEyeSurvey(), from) >= way; }))
+                return ::testing::AssertionFailure() << "the Up key moved the camera "
+                                                     << distance(d->cameraEyeSurvey(), from);
             const State moved = state();
             if (auto r = pictureChanged(State{.picture = was}, moved); !r) return r << " by the keys";
             if (m.value == 2) {
@@ -287,9 +303,10 @@ std::vector<Entry> EndToEnd::table() {
                 int firstGround = -1;
                 for (int y = 0; y < moved.picture.height() && firstGround < 0; ++y)
                     if (!sky(moved.picture.pixelColor(moved.picture.width() / 2, y))) firstGround = y;
-                const double from = double(firstGround) / moved.picture.height();
-                if (from < 0.4 || from > 0.6)
-                    return ::testing::AssertionFailure() << "walking: the ground starts at " << from << " of the height";
+                const double groundFrom = double(firstGround) / moved.picture.height();
+                if (groundFrom < 0.4 || groundFrom > 0.6)
+                    return ::testing::AssertionFailure() << "walking: the ground starts at " << groundFrom
+                                                         << " of the height";
                 const SurveyVector eye = d->cameraEyeSurvey();
                 const double above = eye.z - d->ModelLevel(1, eye.x, eye.y);
                 if (above <= 0 || above > 5) return ::testing::AssertionFailure() << "walking " << above << " above the ground";
@@ -301,19 +318,19 @@ std::vector<Entry> EndToEnd::table() {
         if (auto r = cameraPicture(after); !r) return r;
         return pictureChanged(before, after);
     };
-    t.push_back({"Display > Reset View (model space)", Group::Camera, w->MNU_Display[6],
+    t.push_back({"Display > Reset View (model space)", Group::Presets, w->MNU_Display[6],
                  [this] {
                      d->pan(25, 10, true);
                      w->MNU_Display[6]->trigger();
                  },
                  reset});
-    t.push_back({"Display > Fly About", Group::Camera, w->MNU_Camera_Move[1], {}, fly({1, 1})});
-    t.push_back({"Display > Walk About", Group::Camera, w->MNU_Camera_Move[2], {}, fly({1, 2})});
+    t.push_back({"Display > Fly About", Group::Flight, w->MNU_Camera_Move[1], {}, fly({1, 1})});
+    t.push_back({"Display > Walk About", Group::Flight, w->MNU_Camera_Move[2], {}, fly({1, 2})});
     for (int i = 1; i <= 4; ++i)
-        t.push_back({"Display > Set Views > " + w->MNU_SetView[size_t(i)]->text().toStdString(), Group::Camera,
+        t.push_back({"Display > Set Views > " + w->MNU_SetView[size_t(i)]->text().toStdString(), Group::Presets,
                      w->MNU_SetView[size_t(i)], {}, preset});
     for (int i = 1; i <= 4; ++i)
-        t.push_back({"Camera > Set Views > " + w->MNU_Camera_Views[size_t(i)]->text().toStdString(), Group::Camera,
+        t.push_back({"Camera > Set Views > " + w->MNU_Camera_Views[size_t(i)]->text().toStdString(), Group::Presets,
                      w->MNU_Camera_Views[size_t(i)],
                      [this, i] {
                          // Another view first, so that the preset has something to change.
@@ -321,12 +338,13 @@ std::vector<Entry> EndToEnd::table() {
                          w->MNU_Camera_Views[size_t(i)]->trigger();
                      },
                      preset});
-    t.push_back({"CamBar: Fly around model", Group::Camera, w->CamBar->actions()[0], {}, fly({1, 1})});
-    t.push_back({"CamBar: Walk around model", Group::Camera, w->CamBar->actions()[1], {}, fly({1, 2})});
+    t.push_back({"CamBar: Fly around model", Group::Flight, w->CamBar->actions()[0], {}, fly({1, 1})});
+    t.push_back({"CamBar: Walk around model", Group::Flight, w->CamBar->actions()[1], {}, fly({1, 2})});
+    t.push_back({"Display > Reset View (after flying)", Group::Flight, w->MNU_Display[6], {}, reset});
     for (int b = 3; b <= 6; ++b)
-        t.push_back({"CamBar: " + w->CamBar->actions()[b - 1]->text().toStdString(), Group::Camera,
+        t.push_back({"CamBar: " + w->CamBar->actions()[b - 1]->text().toStdString(), Group::Presets,
                      w->CamBar->actions()[b - 1], {}, preset});
-    t.push_back({"Display > Reset View (camera space)", Group::Camera, w->MNU_Display[6], {}, reset});
+    t.push_back({"Display > Reset View (camera space)", Group::Presets, w->MNU_Display[6], {}, reset});
 
     // ---- Panel: each held button moves the view one step; Reset View brings back the start ----
     for (QToolButton* b : {nav.cmdMoveUp, nav.cmdMoveLeft, nav.cmdMoveDown, nav.cmdMoveRight, nav.cmdZoomIn,
@@ -427,7 +445,7 @@ std::vector<Entry> EndToEnd::table() {
 }
 
 void EndToEnd::run(Group group) {
-    pictures = group == Group::Camera || group == Group::Panel;
+    pictures = group == Group::Flight || group == Group::Presets || group == Group::Panel;
     for (const Entry& e : table()) {
         if (e.group != group) continue;
         auto* action = qobject_cast<QAction*>(e.control);
@@ -492,7 +510,9 @@ TEST_F(EndToEnd, EveryEnabledCommandIsInTheTable) {
 
 TEST_F(EndToEnd, ModeCommands) { run(Group::Modes); }
 
-TEST_F(EndToEnd, CameraViewFlyingWalkingPresetsAndReset) { run(Group::Camera); }
+TEST_F(EndToEnd, FlyingAndWalkingWithTheKeys) { run(Group::Flight); }
+
+TEST_F(EndToEnd, PresetViewsAndResetView) { run(Group::Presets); }
 
 TEST_F(EndToEnd, NavigationPanelSteps) { run(Group::Panel); }
 
