@@ -230,6 +230,10 @@ void NavigationButtons::step(Held which) {
 // ---- Reset and modes ----
 
 void NavigationButtons::cmdZoomExtents_Click() {
+    if (resetView) {
+        resetView();
+        return;
+    }
     if (DirectXMod::CurrentDisplay > 0)
         if (DXDisplay* d = DirectXMod::currentDisplay()) d->DXUnzoom();
 }
@@ -249,4 +253,15 @@ void NavigationButtons::modeButtonClick(int value) {
 void NavigationButtons::setRealtimeZoomMode() {
     InteractionMode mode{1, 5};
     DirectXMod::setInteractionMode(mode);
+}
+
+void NavigationButtons::setCameraSpace(bool on) {
+    const QString tip = on ? QStringLiteral("Moves the model view: back in model space (Reset View)") : QString();
+    for (QWidget* b : std::initializer_list<QWidget*>{
+             optRotateMode, optMoveMode, optZoomArea, optZoomMode, cmdMoveUp, cmdMoveLeft, cmdMoveDown, cmdMoveRight,
+             cmdZoomIn, cmdZoomOut, cmdTiltUp, cmdTiltDown, cmdPitchUp, cmdPitchDown, cmdRotateLeft, cmdRotateRight,
+             pitchInvert}) {
+        b->setEnabled(!on);
+        b->setStatusTip(tip);
+    }
 }

@@ -211,6 +211,7 @@ RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(
     buildMenus();
     buildToolBars();
     buildSidePanel();
+    connectWindowCommands();
     for (int i = 1; i <= 2; ++i) {
         StatusBar1[size_t(i)] = new QLabel(this);
         statusBar()->addWidget(StatusBar1[size_t(i)], i == 1 ? 1 : 0);

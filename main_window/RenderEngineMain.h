@@ -164,6 +164,8 @@ private:
     void buildMenus();
     void buildToolBars();
     void buildSidePanel();
+    // What the menus share with the side panel and the render windows.
+    void connectWindowCommands();
     // Undoes the check Qt gave a checkable action when it was triggered: the
     // interaction mode alone sets the check marks.
     static void keepCheck(QAction* action);

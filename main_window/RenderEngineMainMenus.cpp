@@ -226,6 +226,11 @@ void RenderEngineMain::buildToolBars() {
         });
     }
     CamBar->setVisible(false);
+}
+
+void RenderEngineMain::connectWindowCommands() {
+    // The panel's Reset View is the Display menu's: it also ends camera space.
+    navigation_->resetView = [this] { MNU_Display_Click(6); };
 
     // A click in a render window in the "Change Surface" mode moves the
     // triangle under it as the dialog says.
@@ -318,6 +323,7 @@ void RenderEngineMain::CamBar_ButtonClick(int button) {
 void RenderEngineMain::SwitchViewSpace(int newView) {
     if (newView != 1) {
         cameraSpace_ = false;
+        navigation_->setCameraSpace(false);
         DirectXMod::CameraSpaceMode = DirectXMod::CurrentMode;
         DirectXMod::setInteractionMode(DirectXMod::ModelSpaceMode);
         for (int i = 2; i <= 6; ++i) MNU_Display[size_t(i)]->setVisible(true);
@@ -329,6 +335,7 @@ void RenderEngineMain::SwitchViewSpace(int newView) {
         return;
     }
     cameraSpace_ = true;
+    navigation_->setCameraSpace(true);
     DirectXMod::ModelSpaceMode = DirectXMod::CurrentMode;
     DirectXMod::setInteractionMode(DirectXMod::CameraSpaceMode);
     Frame1->setVisible(true);

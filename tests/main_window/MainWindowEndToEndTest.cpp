@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -197,10 +198,21 @@ protected:
 };
 
 // Holds a key on the render window, as a user does, until `done` holds (at
-// most a few seconds), then lets go and waits until the flight stops.
+// most a few seconds), then lets go and waits until the flight stops. The
+// program forgets held keys when it loses the focus to another window of the
+// screen; the key is then pressed again.
 bool holdKey(RenderWindow* target, Qt::Key key, const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
     QTest::keyPress(target, key);
-    const bool reached = QTest::qWaitFor(done, 5000);
+    while (!done() && clock.elapsed() < 5000) {
+        QTest::qWait(10);
+        if (!done() && !target->logic().keys().flying()) {
+            QTest::keyRelease(target, key);
+            QTest::keyPress(target, key);
+        }
+    }
+    const bool reached = done();
     QTest::keyRelease(target, key);
     QTest::qWaitFor([target] { return !target->logic().keys().flying(); }, 5000);
     return reached;
@@ -340,7 +352,8 @@ std::vector<Entry> EndToEnd::table() {
                      preset});
     t.push_back({"CamBar: Fly around model", Group::Flight, w->CamBar->actions()[0], {}, fly({1, 1})});
     t.push_back({"CamBar: Walk around model", Group::Flight, w->CamBar->actions()[1], {}, fly({1, 2})});
-    t.push_back({"Display > Reset View (after flying)", Group::Flight, w->MNU_Display[6], {}, reset});
+    mode("panel: Exit movement mode (flying)", Group::Flight, nav.optNoneMode, {1, 0});
+    t.push_back({"panel: Reset View (camera space)", Group::Flight, nav.cmdZoomExtents, {}, reset});
     for (int b = 3; b <= 6; ++b)
         t.push_back({"CamBar: " + w->CamBar->actions()[b - 1]->text().toStdString(), Group::Presets,
                      w->CamBar->actions()[b - 1], {}, preset});

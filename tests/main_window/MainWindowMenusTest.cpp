@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QToolButton>
 #include <QLabel>
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 
 #include "ChangeLayer3D.h"
@@ -303,4 +306,26 @@ TEST_F(Menus, CommandsThatComeLaterAreDisabledAndSayWhatTheyWillDo) {
         EXPECT_FALSE(a->isEnabled());
         EXPECT_NE(a->statusTip().indexOf(": comes with"), -1) << a->statusTip().toStdString();
     }
+}
+
+TEST_F(Menus, InCameraSpaceThePanelKeepsOnlyWhatActsOnTheCameraView) {
+    DXDisplay& d = displayWithModel();
+    NavigationButtons& nav = *w->navigationButtons();
+    const std::vector<QWidget*> modelViewOnly = {
+        nav.optRotateMode, nav.optMoveMode, nav.optZoomArea, nav.optZoomMode, nav.cmdMoveUp,    nav.cmdMoveLeft,
+        nav.cmdMoveDown,   nav.cmdMoveRight, nav.cmdZoomIn,  nav.cmdZoomOut,  nav.cmdTiltUp,    nav.cmdTiltDown,
+        nav.cmdPitchUp,    nav.cmdPitchDown, nav.cmdRotateLeft, nav.cmdRotateRight, nav.pitchInvert};
+    w->MNU_SetView[2]->trigger();
+    ASSERT_TRUE(w->cameraSpace());
+    for (QWidget* b : modelViewOnly) EXPECT_FALSE(b->isEnabled()) << b->toolTip().toStdString();
+    EXPECT_TRUE(nav.optNoneMode->isEnabled());
+    EXPECT_TRUE(nav.cmdZoomExtents->isEnabled());
+
+    // The panel's Reset View leaves camera space as the menu's does.
+    d.pan(5, 5, true);
+    QTest::mouseClick(nav.cmdZoomExtents, Qt::LeftButton);
+    EXPECT_FALSE(w->cameraSpace());
+    EXPECT_EQ(d.view(), 0);
+    EXPECT_EQ(d.XPosition(), 0);
+    for (QWidget* b : modelViewOnly) EXPECT_TRUE(b->isEnabled()) << b->toolTip().toStdString();
 }
