@@ -214,8 +214,8 @@ bool holdKey(RenderWindow* target, Qt::Key key, const std::function<bool()>& don
     }
     const bool reached = done();
     QTest::keyRelease(target, key);
-    QTest::qWaitFor([target] { return !target->logic().keys().flying(); }, 5000);
-    return reached;
+    const bool stopped = QTest::qWaitFor([target] { return !target->logic().keys().flying(); }, 5000);
+    return reached && stopped;
 }
 
 double distance(const SurveyVector& a, const SurveyVector& b) {
