@@ -9,6 +9,7 @@
 // Two views: 0, the model view, a fixed eye on +z looking at the origin while
 // navigation turns and moves the models; 1, the camera view, a free camera.
 // Everything handed to the device is in the relative frame of CameraState.h.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -195,6 +196,11 @@ public:
     // bearing between them. A click that hits no ground, or finds no point,
     // or a model number that names no model, changes nothing.
     void Pnt2PntClick(int selectedModel, float x, float y);
+    // The triangle edit: the triangle of the current model (CurrentModel)
+    // under the pixel moves to surface `newSurface` when its surface is one
+    // of `oldSurfaces` (by surface number), and the display draws again.
+    // True when a triangle moved (DXDisplaySurfaceEdit.cpp).
+    bool ChangeSurface(float x, float y, const std::array<bool, 256>& oldSurfaces, int16_t newSurface);
 
     // Sections: the ends (survey coordinates) and whether the marker shows.
     D3DVECTOR SectionStart() const;

@@ -6,6 +6,13 @@ namespace PresetViews {
 
 namespace {
 const std::array<const char*, Count> captions{"NE Isometric", "SE Isometric", "NW Isometric", "SW Isometric"};
+const std::array<const char*, Count> descriptions{"North east isometric view", "South east isometric view",
+                                                  "North west isometric view", "South west isometric view"};
+}  // namespace
+
+std::string description(int view) {
+    if (view < 0 || view >= Count) return {};
+    return descriptions[size_t(view)];
 }
 
 std::string caption(int view) {

@@ -13,6 +13,10 @@ inline constexpr int Count = 4;
 
 // "NE Isometric", "SE Isometric", "NW Isometric", "SW Isometric"; empty for other numbers.
 std::string caption(int view);
+// The longer form the camera bar's tips use: "North east isometric view",
+// "South east isometric view", "North west isometric view", "South west
+// isometric view"; empty for other numbers.
+std::string description(int view);
 // The view of a caption, −1 for none.
 int viewOf(const std::string& caption);
 

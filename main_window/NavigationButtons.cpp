@@ -79,10 +79,12 @@ NavigationButtons::NavigationButtons(QWidget* parent) : QFrame(parent) {
     Frame4 = new QFrame(this);
     Frame4->setObjectName("Frame4");
     Frame4->setFrameShape(QFrame::NoFrame);
-    tw::place(Frame4, 240, 480, 2535, 375);
-    optRotateMode = modeButton(Frame4, QStringLiteral("\u21bb"), "3D Orbit", 600, 0, 2);
-    optMoveMode = modeButton(Frame4, QStringLiteral("\u2725"), "Pan", 1200, 0, 3);
-    optZoomArea = modeButton(Frame4, QStringLiteral("\u25a2"), "Zoom Window", 1800, 0, 4);
+    // The frame spans its own three buttons only, so that it covers neither
+    // the exit button on its left nor the real-time zoom button on its right.
+    tw::place(Frame4, 840, 480, 1575, 375);
+    optRotateMode = modeButton(Frame4, QStringLiteral("\u21bb"), "3D Orbit", 0, 0, 2);
+    optMoveMode = modeButton(Frame4, QStringLiteral("\u2725"), "Pan", 600, 0, 3);
+    optZoomArea = modeButton(Frame4, QStringLiteral("\u25a2"), "Zoom Window", 1200, 0, 4);
     optZoomMode = modeButton(this, QStringLiteral("\u00b1"), "Realtime Zoom", 2520, 480, 5);
 
     cmdMoveUp = heldButton(MoveUp, QStringLiteral("\u25b2"), "Pan Up", 1440, 960, 375, 615, true);
@@ -228,6 +230,10 @@ void NavigationButtons::step(Held which) {
 // ---- Reset and modes ----
 
 void NavigationButtons::cmdZoomExtents_Click() {
+    if (resetView) {
+        resetView();
+        return;
+    }
     if (DirectXMod::CurrentDisplay > 0)
         if (DXDisplay* d = DirectXMod::currentDisplay()) d->DXUnzoom();
 }
@@ -247,4 +253,15 @@ void NavigationButtons::modeButtonClick(int value) {
 void NavigationButtons::setRealtimeZoomMode() {
     InteractionMode mode{1, 5};
     DirectXMod::setInteractionMode(mode);
+}
+
+void NavigationButtons::setCameraSpace(bool on) {
+    const QString tip = on ? QStringLiteral("Moves the model view: back in model space (Reset View)") : QString();
+    for (QWidget* b : std::initializer_list<QWidget*>{
+             optRotateMode, optMoveMode, optZoomArea, optZoomMode, cmdMoveUp, cmdMoveLeft, cmdMoveDown, cmdMoveRight,
+             cmdZoomIn, cmdZoomOut, cmdTiltUp, cmdTiltDown, cmdPitchUp, cmdPitchDown, cmdRotateLeft, cmdRotateRight,
+             pitchInvert}) {
+        b->setEnabled(!on);
+        b->setStatusTip(tip);
+    }
 }

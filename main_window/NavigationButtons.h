@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QTimer>
 #include <array>
+#include <functional>
 
 class QAbstractButton;
 class QCheckBox;
@@ -89,8 +90,15 @@ public:
     bool heldPass();
     bool held(Held button) const { return held_[size_t(button)]; }
 
-    // "Reset View".
+    // "Reset View": the window's own reset when it gives one (resetView),
+    // else the current display's start view.
     void cmdZoomExtents_Click();
+    std::function<void()> resetView;
+    // In camera space the buttons that move the model view, the mode buttons
+    // of the model view and the look-up inversion have nothing to act on: they
+    // are disabled until model space is back. "Exit movement mode" and
+    // "Reset View" stay.
+    void setCameraSpace(bool on);
     // A mode button's click, by its navigation value (0, 2, 3, 4 or 5): asks
     // for that mode; a click that arrives while the same button's click is
     // being handled (the mode change presses the button again) is ignored.

@@ -43,6 +43,7 @@
 #include "NavigationButtons.h"
 #include "RenderSettings.h"
 #include "RenderWindow.h"
+#include "RenderWindowHooks.h"
 #include "SaveModelDialog.h"
 #include "RtFormat.h"
 #include "RtNumber.h"
@@ -107,11 +108,13 @@ public:
         case ModeOption::optZoomArea: b = w_->optZoomArea, value = 4; break;
         case ModeOption::optZoomMode: b = w_->optZoomMode, value = 5; break;
         }
+        // Pressing a button here only shows the mode being set: it asks for
+        // no mode of its own (which would come back into the mode change
+        // before the mode is stored).
+        (void)value;
         b->setAutoExclusive(false);
         b->setChecked(pressed);
         b->setAutoExclusive(true);
-        // Setting an option button on raises its click.
-        if (pressed) w_->modeOptionClicked(value);
     }
 
     float moveSpeed() const override { return w_ ? w_->moveSpeed() : MainWindowLink::moveSpeed(); }
@@ -209,6 +212,7 @@ RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(
     buildMenus();
     buildToolBars();
     buildSidePanel();
+    connectWindowCommands();
     for (int i = 1; i <= 2; ++i) {
         StatusBar1[size_t(i)] = new QLabel(this);
         statusBar()->addWidget(StatusBar1[size_t(i)], i == 1 ? 1 : 0);
@@ -231,6 +235,7 @@ RenderEngineMain::~RenderEngineMain() {
     if (!unloaded_) unloadSteps();
     DirectXMod::setMainWindow(nullptr);
     DirectXMod::setWindowFactory(nullptr);
+    renderWindowHooks().changeSurface = nullptr;
     kvr::setFileOpenDialogMaker(nullptr);
     kvr::setFileExistsQuestionMaker(nullptr);
     DirectXMod::setColumnOrderQuestionMaker(nullptr);
@@ -241,124 +246,6 @@ RenderEngineMain::~RenderEngineMain() {
 ProgressDlg& RenderEngineMain::progressDlg() {
     if (!progress_) progress_ = std::make_unique<ProgressDlg>(this);
     return *progress_;
-}
-
-void RenderEngineMain::buildMenus() {
-    QMenuBar* bar = menuBar();
-    auto item = [](QMenu* menu, const char* caption, auto&& onClick) {
-        QAction* a = menu->addAction(caption);
-        QObject::connect(a, &QAction::triggered, menu, onClick);
-        return a;
-    };
-
-    MNU_Main[0] = bar->addMenu("&File");
-    QMenu* file = MNU_Main[0];
-    MNU_File[0] = item(file, "&New", [this] { MNU_File_Click(0); });
-    MNU_File[0]->setShortcut(QKeySequence("Ctrl+N"));
-    MNU_File[1] = item(file, "&Open", [this] { MNU_File_Click(1); });
-    MNU_File[1]->setShortcut(QKeySequence("Ctrl+O"));
-    QMenu* import = file->addMenu("&Import");
-    MNU_File[2] = import->menuAction();
-    const char* kinds[5] = {"", "DXF", "RAW Triangles", "Point Cloud", "LandXML TIN"};
-    for (int i = 1; i <= 4; ++i) MNU_Import[size_t(i)] = item(import, kinds[i], [this, i] { MNU_Import_Click(i); });
-    ImportMenu::follow(import, MNU_Import);
-    MNU_File[3] = item(file, "&Remove", [this] { MNU_File_Click(3); });
-    MNU_File[4] = file->addSeparator();
-    MNU_File[5] = item(file, "Save", [this] { MNU_File_Click(5); });
-    MNU_File[6] = item(file, "Save As", [this] { MNU_File_Click(6); });
-    MNU_File[7] = file->addSeparator();
-    MNU_File[8] = item(file, "Exit", [this] { MNU_File_Click(8); });
-    MNU_File[9] = file->addSeparator();
-    MNU_Load_Boreholes = file->addAction("Load Boreholes");
-    MNU_Load_Boreholes->setEnabled(false);
-    file->addSeparator();
-    for (int i = 1; i <= 4; ++i) {
-        MNU_LastFile[size_t(i)] =
-            item(file, ("Last File " + std::to_string(i)).c_str(), [this, i] { MNU_LastFile_Click(i); });
-        MNU_LastFile[size_t(i)]->setVisible(false);
-    }
-
-    MNU_Main[1] = bar->addMenu("&Edit");
-    MNU_Edit[1] = MNU_Main[1]->addAction("Undo");
-    MNU_Edit[2] = MNU_Main[1]->addAction("Redo");
-    MNU_Edit[3] = MNU_Main[1]->addSeparator();
-    for (int i = 1; i <= 3; ++i) MNU_Edit[size_t(i)]->setVisible(false);
-    QMenu* triangles = MNU_Main[1]->addMenu("Triangles");
-    MNU_Edit[0] = triangles->menuAction();
-    MNU_Edit_Triangle[1] = triangles->addAction("Change Surface By Line");
-    MNU_Edit_Triangle[1]->setVisible(false);
-    MNU_Edit_Triangle[1]->setEnabled(false);
-    MNU_Edit_Triangle[2] = triangles->addAction("Change Surface");
-    MNU_Edit_Boreholes = MNU_Main[1]->addAction("Boreholes");
-
-    MNU_Main[2] = bar->addMenu("&Display");
-    const char* display[8] = {"", "", "3D Orbit", "Pan", "Zoom Window", "Zoom Realtime", "Reset View", "Track"};
-    for (int i = 2; i <= 7; ++i) MNU_Display[size_t(i)] = MNU_Main[2]->addAction(display[i]);
-    MNU_Camera_Move[1] = MNU_Main[2]->addAction("Fly About");
-    MNU_Camera_Move[2] = MNU_Main[2]->addAction("Walk About");
-    QMenu* setViews = MNU_Main[2]->addMenu("Set Views");
-    MNU_Camera_Move[3] = setViews->menuAction();
-    const char* views[5] = {"", "NE Isometric", "SE Isometric", "SW Isometric", "NW Isometric"};
-    for (int i = 1; i <= 4; ++i) MNU_SetView[size_t(i)] = setViews->addAction(views[i]);
-
-    MNU_Main[3] = bar->addMenu("&Settings");
-    MNU_SETTINGS[0] = MNU_Main[3]->addAction("Environment");
-    MNU_SETTINGS[1] = MNU_Main[3]->addAction("Selected Model");
-    MNU_SETTINGS[1]->setVisible(false);
-    MNU_SETTINGS[2] = MNU_Main[3]->addAction("Surface");
-    MNU_Texture = MNU_Main[3]->addAction("Texture Path");
-    MNU_Features_Editor = MNU_Main[3]->addAction("Features Editor");
-
-    MNU_Main[4] = bar->addMenu("&Tools");
-    MNU_Tools[1] = MNU_Main[4]->addAction("&Drive Through");
-    MNU_Tools[2] = MNU_Main[4]->addAction("&View Cross Section");
-    MNU_Tools_Shading = MNU_Main[4]->addAction("&Shading");
-
-    MNU_Main[5] = bar->addMenu("Camera");
-    MNU_Main[5]->menuAction()->setVisible(false);
-    MNU_Camera[1] = MNU_Main[5]->addAction("Set Camera Position");
-    MNU_Camera[2] = MNU_Main[5]->addAction("Set Centre Of View");
-    QMenu* cameraViews = MNU_Main[5]->addMenu("Set Views");
-    MNU_Camera[3] = cameraViews->menuAction();
-    const char* cviews[5] = {"", "NW Isometric", "SW Isometric", "NE Isometric", "SE Isometric"};
-    for (int i = 1; i <= 4; ++i) MNU_Camera_Views[size_t(i)] = cameraViews->addAction(cviews[i]);
-
-    MNU_Main[6] = bar->addMenu("&Calc");
-    MNU_Calc[1] = item(MNU_Main[6], "&Point to Point", [] {
-        InteractionMode measure{2, 3};
-        DirectXMod::setInteractionMode(measure);
-    });
-
-    MNU_About = bar->addMenu("&Help");
-    MNU_Help_About = item(MNU_About, "&About", [this] { MNU_Help_About_Click(); });
-
-    MNU_Debug = bar->addMenu("De&bug");
-    MNU_Debug_Items[0] = MNU_Debug->addAction("&Transparency Colour");
-}
-
-void RenderEngineMain::buildToolBars() {
-    TriangleBar = addToolBar("TriangleBar");
-    TriangleBar->addAction("Change Surface By Line")->setVisible(false);
-    QAction* change = TriangleBar->addAction("Change Surface");
-    change->setToolTip("Change Surface");
-    Toolbar2 = addToolBar("Toolbar2");
-    Toolbar2->addAction("Environment settings");
-    Toolbar2->addAction("Selected model settings");
-    Toolbar2->addAction("Selected model surface settings");
-    Toolbar1 = addToolBar("Toolbar1");
-    QAction* open = Toolbar1->addAction("Open model");
-    connect(open, &QAction::triggered, this, [this] { MNU_File_Click(1); });
-    QAction* remove = Toolbar1->addAction("Remove model");
-    connect(remove, &QAction::triggered, this, [this] { MNU_File_Click(3); });
-    ToolsToolBar = addToolBar("ToolsToolBar");
-    ToolsToolBar->addAction("Drive Through");
-    ToolsToolBar->addAction("Cross Sections");
-    CamBar = new QToolBar("CamBar", this);
-    for (const char* caption : {"Fly around model", "Walk around model", "North east isometric view",
-                                "South east isometric view", "South west isometric view",
-                                "North west isometric view"})
-        CamBar->addAction(caption);
-    CamBar->setVisible(false);
 }
 
 void RenderEngineMain::buildSidePanel() {
@@ -468,7 +355,13 @@ void RenderEngineMain::MNU_File_Click(int index) {
         default: break;
         }
     }
-    MNU_Load_Boreholes->setEnabled(DirectXMod::DisplayCount > 0);
+    updateLoadBoreholes();
+}
+
+void RenderEngineMain::updateLoadBoreholes() {
+    // A display must exist, and the borehole reading must be there.
+    constexpr bool boreholesBuilt = false;
+    MNU_Load_Boreholes->setEnabled(DirectXMod::DisplayCount > 0 && boreholesBuilt);
 }
 
 std::string RenderEngineMain::file_Open(int16_t LastFileNum, const std::string& filetoOpen) {
@@ -602,42 +495,6 @@ void RenderEngineMain::setStatusMessage() {
     if (text) StatusBar1[1]->setText(text);
 }
 
-void RenderEngineMain::SwitchViewSpace(int newView) {
-    if (newView != 1) {
-        DirectXMod::CameraSpaceMode = DirectXMod::CurrentMode;
-        DirectXMod::setInteractionMode(DirectXMod::ModelSpaceMode);
-        for (int i = 2; i <= 6; ++i) MNU_Display[size_t(i)]->setVisible(true);
-        for (int i = 1; i <= 3; ++i) MNU_Camera_Move[size_t(i)]->setVisible(false);
-        Frame1->setVisible(false);
-        Frame2->setVisible(false);
-        Frame3->setVisible(true);
-        VectorPic->setVisible(true);
-    } else {
-        DirectXMod::ModelSpaceMode = DirectXMod::CurrentMode;
-        DirectXMod::setInteractionMode(DirectXMod::CameraSpaceMode);
-        Frame1->setVisible(true);
-        Frame2->setVisible(true);
-        Frame3->setVisible(false);
-        for (int i = 1; i <= 3; ++i) MNU_Camera_Move[size_t(i)]->setVisible(true);
-        for (int i = 2; i <= 6; ++i) MNU_Display[size_t(i)]->setVisible(false);
-        // The camera bar takes the first band in place of the triangle bar.
-        insertToolBar(TriangleBar, CamBar);
-        CamBar->setVisible(true);
-        VectorPic->setVisible(false);
-        if (DirectXMod::DisplayCount > 0) {
-            if (DXDisplay* d = DirectXMod::currentDisplay()) {
-                const D3DVECTOR cam = d->RelativeCameraPoistion();
-                const D3DVECTOR dir = d->RelativeCameraDir();
-                const float c[3] = {cam.x, cam.y, cam.z}, v[3] = {dir.x, dir.y, dir.z};
-                for (size_t i = 0; i < 3; ++i) {
-                    CamBox[i]->setText(q(fmt3(double(c[i]))));
-                    ViewBox[i]->setText(q(fmt3(double(v[i]))));
-                }
-            }
-        }
-    }
-}
-
 void RenderEngineMain::populateModelList() {
     const QSignalBlocker quiet(ModelList);
     ModelList->clear();
@@ -704,6 +561,6 @@ void RenderEngineMain::closeEvent(QCloseEvent* event) {
 
 void RenderEngineMain::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        MNU_Load_Boreholes->setEnabled(DirectXMod::DisplayCount > 0);
+        updateLoadBoreholes();
     QMainWindow::changeEvent(event);
 }

@@ -26,6 +26,7 @@ class QTableWidget;
 class QToolBar;
 class ProgressDlg;
 class KVR_About;
+class ChangeLayer3D;
 class NavigationButtons;
 
 class RenderEngineMain : public QMainWindow, public FileMenuCommands::MainWindowView {
@@ -49,6 +50,22 @@ public:
     void MNU_Import_Click(int index);
     void MNU_LastFile_Click(int index);
     void MNU_Help_About_Click();
+    // The commands of the other menus (RenderEngineMainMenus.cpp): the
+    // interaction modes, Reset View, the preset views, the camera view and
+    // the triangle edit; and the tool bars' buttons, numbered from 1.
+    void MNU_Display_Click(int index);
+    void MNU_Camera_Move_Click(int index);
+    void MNU_SetView_Click(int index);
+    void MNU_Camera_Click(int index);
+    void MNU_Camera_Views_Click(int index);
+    void MNU_Edit_Triangle_Click(int index);
+    void MNU_Calc_Click(int index);
+    void TriangleBar_ButtonClick(int button);
+    void CamBar_ButtonClick(int button);
+    // The change-surface dialog once the triangle edit has made it.
+    ChangeLayer3D* changeLayer3D() const { return changeLayer_; }
+    // True while the window shows camera space.
+    bool cameraSpace() const { return cameraSpace_; }
 
     // Status line, view space and model list.
     void setStatusMessage();
@@ -147,10 +164,21 @@ private:
     void buildMenus();
     void buildToolBars();
     void buildSidePanel();
+    // What the menus share with the side panel and the render windows.
+    void connectWindowCommands();
+    // Undoes the check Qt gave a checkable action when it was triggered: the
+    // interaction mode alone sets the check marks.
+    static void keepCheck(QAction* action);
+    // Shows the camera view of the current display in camera space; false
+    // (and nothing changed) without a display holding a model.
+    bool enterCameraSpace();
+    void setPresetView(int view);
     std::string importModel(int16_t index);
     void refreshPositionBoxes();
     void showRecentFiles();
     void modeOptionClicked(int value);
+    // File > Load Boreholes is offered while a display exists, once boreholes can be read.
+    void updateLoadBoreholes();
     void unloadSteps();
 
     QMdiArea* mdi_;
@@ -158,5 +186,7 @@ private:
     std::shared_ptr<Link> link_;
     KVR_About* about_ = nullptr;
     NavigationButtons* navigation_ = nullptr;
+    ChangeLayer3D* changeLayer_ = nullptr;
+    bool cameraSpace_ = false;
     bool unloaded_ = false;
 };

@@ -124,6 +124,20 @@ public:
     // name removes the texture.
     void setTexture(D3DX8& d3dx, int16_t surface, std::string& textureName);
 
+    // ---- Triangle surface editing (KVRModelTriangleEdit.cpp) ----
+    // The surface whose block of the vertex data holds triangle `triNumber`
+    // (from 1, as a pick numbers it); 0 for none.
+    int16_t GetTriangleSurface(int64_t triNumber) const;
+    // Moves triangle `triNumber` of the vertex data (the model's own triangle
+    // `originalTri`) to surface `newSurface` (1 to 255): it becomes the last
+    // triangle of that surface's block, the surfaces' counts and draw plans
+    // follow, and the vertex data go to the device again. The triangle lists
+    // of the surfaces and where each point's vertices lie follow the move, so
+    // that shading, the wire frame and later picks see the new order. A number
+    // that names no drawn triangle, or a surface outside 1 to 255, changes
+    // nothing. Failures go to the reporter under "Changing Triangle Surface".
+    void ChangeTriangleSurface(int32_t triNumber, int32_t originalTri, int16_t newSurface);
+
     // ---- Picking ----
     // The point of the drawn triangles under pixel (X, Y), in the model frame.
     // The pick line runs through the device's viewport, projection, view and

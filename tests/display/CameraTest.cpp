@@ -2,6 +2,7 @@
 // (the models' own picking stood in for by a picker that answers per model).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <map>
 
@@ -68,6 +69,9 @@ TEST_F(Camera, PresetViewsPlaceTheEyeByBearingAndTheCaptionsSayWhere) {
         const D3DVECTOR eye = d.CameraPosition(), centre = d.modelOrigin();
         const std::string side = std::string(eye.y > centre.y ? "N" : "S") + (eye.x > centre.x ? "E" : "W");
         EXPECT_EQ(PresetViews::caption(c.view).substr(0, 2), side) << c.view;
+        // The camera bar's longer form names the same side.
+        const std::string description = PresetViews::description(c.view);
+        EXPECT_EQ(std::string(1, description[0]) + char(std::toupper(description[description.find(' ') + 1])), side);
         EXPECT_EQ(PresetViews::viewOf(c.caption), c.view);
     }
     EXPECT_EQ(PresetViews::viewOf("Up Isometric"), -1);

@@ -224,3 +224,41 @@ TEST_F(PickDisplay, TheMeasurementLineFollowsThePointerFromTheFirstPointUntilThe
     d.RenderDisplay();
     EXPECT_EQ(drawn, before);
 }
+
+TEST_F(PickDisplay, ChangeSurfaceMovesTheTriangleOfTheCurrentModelUnderThePixel) {
+    const auto low = add(surveyGrid(4, 0, 0));
+    const auto high = add(surveyGrid(4, 10, 0));  // in front of model 1 from above
+    d.RenderDisplay();
+    const D3DVECTOR px = pixelOf(SurveyVector{E0 + 0.123 + 13, N0 + 0.456 + 14, 0});
+    auto frames = [&] { return dynamic_cast<RecordingDevice8&>(*d.MyD3DDevice()).count("Present"); };
+    std::array<bool, 256> from{};
+    struct Case {
+        const char* name;
+        int currentModel;
+        bool surfaceOneTicked;
+        bool moved;
+        int lowOnFour, highOnFour;
+    } cases[] = {
+        {"its surface not ticked", 1, false, false, 0, 0},
+        {"no model selected", 0, true, false, 0, 0},
+        {"model 1 selected: model 1 changes, though model 2 is in front", 1, true, true, 1, 0},
+        {"model 2 selected", 2, true, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DirectXMod::CurrentModel = c.currentModel;
+        from[1] = c.surfaceOneTicked;
+        const size_t before = frames();
+        EXPECT_EQ(d.ChangeSurface(px.x, px.y, from, 4), c.moved);
+        EXPECT_EQ(frames(), before + (c.moved ? 1 : 0));
+        EXPECT_EQ(low->surfaces()[4].triangleCount, c.lowOnFour);
+        EXPECT_EQ(high->surfaces()[4].triangleCount, c.highOnFour);
+    }
+    // The moved triangle, picked again, is on surface 4.
+    DirectXMod::CurrentModel = 1;
+    from = {};
+    from[4] = true;
+    EXPECT_TRUE(d.ChangeSurface(px.x, px.y, from, 2));
+    EXPECT_EQ(low->surfaces()[4].triangleCount, 0);
+    EXPECT_EQ(low->surfaces()[2].triangleCount, 1);
+}

@@ -213,6 +213,19 @@ TEST_F(Panel, ModeButtonsFollowTheInteractionModeRules) {
           {ModeStep::Click, 3, {}, {1, 3}, {0, 0}, ""},
           {ModeStep::View, 0, {}, {1, 3}, {0, 0}, ""},
           {ModeStep::Click, 4, {}, {1, 4}, {1, 3}, "Zoom Window"}}},
+        {"orbit asked again after navigation off switches it off and is remembered",
+         true,
+         {{ModeStep::Ask, 0, {1, 0}, {1, 0}, {0, 0}, "Exit movement mode"},
+          {ModeStep::Ask, 0, {1, 2}, {1, 2}, {1, 0}, "3D Orbit"},
+          {ModeStep::Ask, 0, {1, 2}, {1, 0}, {1, 2}, "Exit movement mode"}}},
+        {"sections asked again switch them off for good",
+         true,
+         {{ModeStep::Ask, 0, {2, 2}, {2, 2}, {0, 0}, ""},
+          {ModeStep::Ask, 0, {1, 2}, {1, 2}, {2, 2}, "3D Orbit"},
+          {ModeStep::Ask, 0, {1, 2}, {2, 2}, {2, 2}, ""},
+          {ModeStep::Ask, 0, {2, 2}, {1, 0}, {1, 0}, "Exit movement mode"},
+          {ModeStep::Ask, 0, {1, 0}, {1, 0}, {1, 0}, "Exit movement mode"},
+          {ModeStep::Click, 0, {}, {1, 0}, {1, 0}, "Exit movement mode"}}},
         {"without a display the mode is kept and nothing pressed",
          false,
          {{ModeStep::Click, 3, {}, {1, 3}, {0, 0}, ""}, {ModeStep::Click, 3, {}, {1, 0}, {1, 3}, ""}}},
@@ -252,4 +265,20 @@ TEST_F(Panel, ModeButtonsFollowTheInteractionModeRules) {
             EXPECT_EQ(pressed, step.pressed);
         }
     }
+}
+
+TEST_F(Panel, TheExitButtonTakesAClickAtItsCentre) {
+    addDisplay();
+    QTest::mouseClick(nav.optRotateMode, Qt::LeftButton);
+    ASSERT_EQ(DirectXMod::CurrentMode, (InteractionMode{1, 2}));
+    // Clicked where the user clicks: through the window, at the button's centre.
+    for (QAbstractButton* b : {nav.optNoneMode, nav.optRotateMode, nav.optMoveMode, nav.optZoomArea, nav.optZoomMode}) {
+        const QPoint centre = b->mapTo(w.get(), b->rect().center());
+        EXPECT_EQ(w->childAt(centre), b) << b->toolTip().toStdString();
+    }
+    const QPoint centre = nav.optNoneMode->mapTo(w.get(), nav.optNoneMode->rect().center());
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(DirectXMod::CurrentMode, (InteractionMode{1, 0}));
+    EXPECT_TRUE(nav.optNoneMode->isChecked());
+    EXPECT_FALSE(nav.optRotateMode->isChecked());
 }

@@ -1,0 +1,364 @@
+// The main window's menu tree and tool bars, and the commands of the menus
+// other than File: the interaction modes of the Display, Camera, Calc and
+// Edit > Triangles items, Reset View, the preset views, the switch between
+// model space and camera space, and the triangle edit with its dialog.
+//
+// Model space navigates around the models; camera space flies a free camera.
+// "Fly About", "Walk About" and "Set Views" are offered in both: chosen in
+// model space they first switch the window to camera space and the current
+// display to its camera view. In camera space "Reset View" brings both back
+// to model space and the start view. The interaction mode alone decides the
+// check marks and pressed buttons (DirectXMod::setInteractionMode).
+//
+// Commands whose work comes with later parts of the program are disabled,
+// each with a status tip saying what it will do.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QToolBar>
+
+#include "ChangeLayer3D.h"
+#include "DXDisplay.h"
+#include "DirectXMod.h"
+#include "DirectXModMain.h"
+#include "ImportMenu.h"
+#include "KVRModel.h"
+#include "NavigationButtons.h"
+#include "PresetViews.h"
+#include "RenderEngineMain.h"
+#include "RenderWindowHooks.h"
+#include "RtFormat.h"
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A command that comes later: disabled, with what it will do as its tips.
+void later(QAction* a, const char* what) {
+    a->setEnabled(false);
+    a->setStatusTip(QString::fromUtf8(what));
+    a->setToolTip(a->text() + QStringLiteral(": ") + QString::fromUtf8(what));
+}
+
+void setMode(int16_t kind, int16_t value) {
+    InteractionMode m{kind, value};
+    DirectXMod::setInteractionMode(m);
+}
+
+}  // namespace
+
+void RenderEngineMain::keepCheck(QAction* action) {
+    if (action && action->isCheckable()) action->setChecked(!action->isChecked());
+}
+
+void RenderEngineMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto item = [](QMenu* menu, const QString& caption, auto&& onClick) {
+        QAction* a = menu->addAction(caption);
+        QObject::connect(a, &QAction::triggered, menu, onClick);
+        return a;
+    };
+    // A mode item: checkable, its check mark set by the interaction mode only.
+    auto modeItem = [](QMenu* menu, const QString& caption, auto&& onClick) {
+        QAction* a = menu->addAction(caption);
+        a->setCheckable(true);
+        QObject::connect(a, &QAction::triggered, menu, [a, onClick] {
+            keepCheck(a);
+            onClick();
+        });
+        return a;
+    };
+
+    MNU_Main[0] = bar->addMenu("&File");
+    QMenu* file = MNU_Main[0];
+    MNU_File[0] = item(file, "&New", [this] { MNU_File_Click(0); });
+    MNU_File[0]->setShortcut(QKeySequence("Ctrl+N"));
+    MNU_File[1] = item(file, "&Open", [this] { MNU_File_Click(1); });
+    MNU_File[1]->setShortcut(QKeySequence("Ctrl+O"));
+    QMenu* import = file->addMenu("&Import");
+    MNU_File[2] = import->menuAction();
+    const char* kinds[5] = {"", "DXF", "RAW Triangles", "Point Cloud", "LandXML TIN"};
+    for (int i = 1; i <= 4; ++i) MNU_Import[size_t(i)] = item(import, kinds[i], [this, i] { MNU_Import_Click(i); });
+    ImportMenu::follow(import, MNU_Import);
+    MNU_File[3] = item(file, "&Remove", [this] { MNU_File_Click(3); });
+    MNU_File[4] = file->addSeparator();
+    MNU_File[5] = item(file, "Save", [this] { MNU_File_Click(5); });
+    MNU_File[6] = item(file, "Save As", [this] { MNU_File_Click(6); });
+    MNU_File[7] = file->addSeparator();
+    MNU_File[8] = item(file, "Exit", [this] { MNU_File_Click(8); });
+    MNU_File[9] = file->addSeparator();
+    MNU_Load_Boreholes = file->addAction("Load Boreholes");
+    later(MNU_Load_Boreholes, "Reads a borehole file into the selected model: comes with boreholes");
+    file->addSeparator();
+    for (int i = 1; i <= 4; ++i) {
+        MNU_LastFile[size_t(i)] =
+            item(file, q("Last File " + std::to_string(i)), [this, i] { MNU_LastFile_Click(i); });
+        MNU_LastFile[size_t(i)]->setVisible(false);
+    }
+
+    MNU_Main[1] = bar->addMenu("&Edit");
+    MNU_Edit[1] = MNU_Main[1]->addAction("Undo");
+    MNU_Edit[2] = MNU_Main[1]->addAction("Redo");
+    MNU_Edit[3] = MNU_Main[1]->addSeparator();
+    for (int i = 1; i <= 3; ++i) {
+        MNU_Edit[size_t(i)]->setVisible(false);
+        MNU_Edit[size_t(i)]->setEnabled(false);
+    }
+    QMenu* triangles = MNU_Main[1]->addMenu("Triangles");
+    MNU_Edit[0] = triangles->menuAction();
+    MNU_Edit_Triangle[1] = modeItem(triangles, "Change Surface By Line", [this] { MNU_Edit_Triangle_Click(1); });
+    MNU_Edit_Triangle[1]->setVisible(false);
+    later(MNU_Edit_Triangle[1], "Moves the triangles along a dragged line to another surface: comes with the drag band");
+    MNU_Edit_Triangle[2] = modeItem(triangles, "Change Surface", [this] { MNU_Edit_Triangle_Click(2); });
+    MNU_Edit_Triangle[2]->setStatusTip("Click triangles in a 3D view to move them to the surface chosen in the dialog");
+    MNU_Edit_Boreholes = MNU_Main[1]->addAction("Boreholes");
+    later(MNU_Edit_Boreholes, "Edits the loaded boreholes: comes with the borehole editor");
+
+    MNU_Main[2] = bar->addMenu("&Display");
+    QMenu* display = MNU_Main[2];
+    const char* modes[8] = {"", "", "3D Orbit", "Pan", "Zoom Window", "Zoom Realtime", "Reset View", "Track"};
+    for (int i = 2; i <= 7; ++i) {
+        if (i == 6)
+            MNU_Display[size_t(i)] = item(display, modes[i], [this] { MNU_Display_Click(6); });
+        else
+            MNU_Display[size_t(i)] = modeItem(display, modes[i], [this, i] { MNU_Display_Click(i); });
+    }
+    MNU_Display[7]->setCheckable(false);  // the track mode checks no item
+    MNU_Camera_Move[1] = modeItem(display, "Fly About", [this] { MNU_Camera_Move_Click(1); });
+    MNU_Camera_Move[2] = modeItem(display, "Walk About", [this] { MNU_Camera_Move_Click(2); });
+    QMenu* setViews = display->addMenu("Set Views");
+    MNU_Camera_Move[3] = setViews->menuAction();
+    // Each item keeps its preset number; its caption names where the eye stands.
+    for (int i = 1; i <= 4; ++i)
+        MNU_SetView[size_t(i)] = item(setViews, q(PresetViews::caption(i - 1)), [this, i] { MNU_SetView_Click(i); });
+
+    MNU_Main[3] = bar->addMenu("&Settings");
+    MNU_SETTINGS[0] = MNU_Main[3]->addAction("Environment");
+    later(MNU_SETTINGS[0], "Environment settings of the current display: comes with the display settings windows");
+    MNU_SETTINGS[1] = MNU_Main[3]->addAction("Selected Model");
+    MNU_SETTINGS[1]->setVisible(false);
+    later(MNU_SETTINGS[1], "Settings of the selected model: comes with the display settings windows");
+    MNU_SETTINGS[2] = MNU_Main[3]->addAction("Surface");
+    later(MNU_SETTINGS[2], "Colours, names and textures of the selected model's surfaces: comes with the surface "
+                           "settings window");
+    MNU_Texture = MNU_Main[3]->addAction("Texture Path");
+    later(MNU_Texture, "Chooses the folder of texture pictures: comes with the program's own folder browser");
+    MNU_Features_Editor = MNU_Main[3]->addAction("Features Editor");
+    later(MNU_Features_Editor, "Edits the job's feature codes: comes with the features editor");
+
+    MNU_Main[4] = bar->addMenu("&Tools");
+    MNU_Tools[1] = MNU_Main[4]->addAction("&Drive Through");
+    later(MNU_Tools[1], "Drives along a design string through the current display: comes with the drive-through");
+    MNU_Tools[2] = MNU_Main[4]->addAction("&View Cross Section");
+    later(MNU_Tools[2], "Draws sections across the models in a strip below the views: comes with sections");
+    MNU_Tools_Shading = MNU_Main[4]->addAction("&Shading");
+    later(MNU_Tools_Shading, "Shades the models by value: comes with the shading window");
+
+    MNU_Main[5] = bar->addMenu("Camera");
+    MNU_Main[5]->menuAction()->setVisible(false);
+    MNU_Camera[1] = modeItem(MNU_Main[5], "Set Camera Position", [this] { MNU_Camera_Click(1); });
+    MNU_Camera[2] = modeItem(MNU_Main[5], "Set Centre Of View", [this] { MNU_Camera_Click(2); });
+    QMenu* cameraViews = MNU_Main[5]->addMenu("Set Views");
+    MNU_Camera[3] = cameraViews->menuAction();
+    for (int i = 1; i <= 4; ++i)
+        MNU_Camera_Views[size_t(i)] =
+            item(cameraViews, q(PresetViews::caption(i - 1)), [this, i] { MNU_Camera_Views_Click(i); });
+
+    MNU_Main[6] = bar->addMenu("&Calc");
+    MNU_Calc[1] = item(MNU_Main[6], "&Point to Point", [this] { MNU_Calc_Click(1); });
+
+    MNU_About = bar->addMenu("&Help");
+    MNU_Help_About = item(MNU_About, "&About", [this] { MNU_Help_About_Click(); });
+
+    MNU_Debug = bar->addMenu("De&bug");
+    MNU_Debug_Items[0] = MNU_Debug->addAction("&Transparency Colour");
+    later(MNU_Debug_Items[0], "Sets the colour key of texture pictures: comes with the texture tools");
+}
+
+void RenderEngineMain::buildToolBars() {
+    TriangleBar = addToolBar("TriangleBar");
+    TriangleBar->setObjectName("TriangleBar");
+    QAction* byLine = TriangleBar->addAction("Change Surface By Line");
+    byLine->setVisible(false);
+    byLine->setCheckable(true);
+    later(byLine, "Moves the triangles along a dragged line to another surface: comes with the drag band");
+    QAction* change = TriangleBar->addAction("Change Surface");
+    change->setCheckable(true);
+    change->setToolTip("Change Surface");
+    connect(change, &QAction::triggered, this, [this, change] {
+        keepCheck(change);
+        TriangleBar_ButtonClick(2);
+    });
+
+    Toolbar2 = addToolBar("Toolbar2");
+    Toolbar2->setObjectName("Toolbar2");
+    later(Toolbar2->addAction("Environment settings"),
+          "Environment settings of the current display: comes with the display settings windows");
+    later(Toolbar2->addAction("Selected model settings"),
+          "Settings of the selected model: comes with the display settings windows");
+    later(Toolbar2->addAction("Selected model surface settings"),
+          "Colours, names and textures of the selected model's surfaces: comes with the surface settings window");
+
+    Toolbar1 = addToolBar("Toolbar1");
+    Toolbar1->setObjectName("Toolbar1");
+    QAction* open = Toolbar1->addAction("Open model");
+    connect(open, &QAction::triggered, this, [this] { MNU_File_Click(1); });
+    QAction* remove = Toolbar1->addAction("Remove model");
+    connect(remove, &QAction::triggered, this, [this] { MNU_File_Click(3); });
+
+    ToolsToolBar = addToolBar("ToolsToolBar");
+    ToolsToolBar->setObjectName("ToolsToolBar");
+    later(ToolsToolBar->addAction("Drive Through"),
+          "Drives along a design string through the current display: comes with the drive-through");
+    later(ToolsToolBar->addAction("Cross Sections"),
+          "Draws sections across the models in a strip below the views: comes with sections");
+
+    CamBar = new QToolBar("CamBar", this);
+    CamBar->setObjectName("CamBar");
+    const char* flying[2] = {"Fly around model", "Walk around model"};
+    for (int b = 1; b <= 6; ++b) {
+        // Buttons 3 to 6 are the Display menu's preset items 1 to 4, named after where the eye stands.
+        QAction* a = CamBar->addAction(b <= 2 ? QString(flying[b - 1]) : q(PresetViews::description(b - 3)));
+        if (b <= 2) a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a, b] {
+            keepCheck(a);
+            CamBar_ButtonClick(b);
+        });
+    }
+    CamBar->setVisible(false);
+}
+
+void RenderEngineMain::connectWindowCommands() {
+    // The panel's Reset View is the Display menu's: it also ends camera space.
+    navigation_->resetView = [this] { MNU_Display_Click(6); };
+
+    // A click in a render window in the "Change Surface" mode moves the
+    // triangle under it as the dialog says.
+    QPointer<RenderEngineMain> self(this);
+    renderWindowHooks().changeSurface = [self](RenderWindowLogic&, float x, float y) {
+        if (!self || !self->changeLayer_) return;
+        self->changeLayer_->activateWindow();
+        if (DXDisplay* d = DirectXMod::currentDisplay())
+            d->ChangeSurface(x, y, self->changeLayer_->changeFrom(), self->changeLayer_->changeTo());
+    };
+}
+
+// ---- Modes ----
+
+void RenderEngineMain::MNU_Display_Click(int index) {
+    if (index < 1 || index > 7) return;
+    if (index == 6) {
+        // Reset View: camera space ends; the current display shows its model view from the start.
+        DXDisplay* d = DirectXMod::currentDisplay();
+        if (d) d->setView(0);
+        if (cameraSpace_) SwitchViewSpace(0);
+        if (d) d->DXUnzoom();
+        return;
+    }
+    InteractionMode m{1, int16_t(index)};
+    const InteractionMode previous = DirectXMod::setInteractionMode(m);
+    if (index == 1) DirectXMod::ModelSpaceMode = previous;
+}
+
+bool RenderEngineMain::enterCameraSpace() {
+    DXDisplay* d = DirectXMod::currentDisplay();
+    if (!d || d->numModels() < 1) return false;
+    // The view first, so that the mode brought back with camera space presses its controls.
+    if (d->view() != 1) d->setView(1);
+    if (!cameraSpace_) SwitchViewSpace(1);
+    return true;
+}
+
+void RenderEngineMain::MNU_Camera_Move_Click(int index) {
+    if (index < 1 || index > 2) return;
+    const bool entering = !cameraSpace_ || !DirectXMod::currentDisplay() || DirectXMod::currentDisplay()->view() != 1;
+    if (!enterCameraSpace()) return;
+    // Entering camera space turns the chosen way of moving on; inside it the
+    // same choice again turns it off.
+    const InteractionMode wanted{1, int16_t(index)};
+    if (entering && DirectXMod::CurrentMode == wanted) return;
+    setMode(1, int16_t(index));
+}
+
+void RenderEngineMain::setPresetView(int view) {
+    if (DirectXMod::DisplayCount < 1 || !enterCameraSpace()) return;
+    if (DXDisplay* d = DirectXMod::currentDisplay()) d->setPresetView(int16_t(view));
+}
+
+void RenderEngineMain::MNU_SetView_Click(int index) {
+    if (index >= 1 && index <= 4) setPresetView(index - 1);
+}
+
+void RenderEngineMain::MNU_Camera_Views_Click(int index) {
+    if (index >= 1 && index <= 4) setPresetView(index - 1);
+}
+
+void RenderEngineMain::MNU_Camera_Click(int index) {
+    if (index >= 1 && index <= 2) setMode(3, int16_t(index));
+}
+
+void RenderEngineMain::MNU_Calc_Click(int index) {
+    if (index == 1) setMode(2, 3);
+}
+
+void RenderEngineMain::MNU_Edit_Triangle_Click(int index) {
+    if (DirectXMod::CurrentDisplay <= 0 || index < 1 || index > 2) return;
+    setMode(4, int16_t(index));
+    if (!changeLayer_) changeLayer_ = new ChangeLayer3D(this);
+    changeLayer_->show();
+    changeLayer_->raise();
+}
+
+void RenderEngineMain::TriangleBar_ButtonClick(int button) { MNU_Edit_Triangle_Click(button); }
+
+void RenderEngineMain::CamBar_ButtonClick(int button) {
+    if (button == 1 || button == 2)
+        MNU_Camera_Move_Click(button);
+    else if (button >= 3 && button <= 6)
+        MNU_SetView_Click(button - 2);
+}
+
+// ---- View space ----
+
+void RenderEngineMain::SwitchViewSpace(int newView) {
+    if (newView != 1) {
+        cameraSpace_ = false;
+        navigation_->setCameraSpace(false);
+        DirectXMod::CameraSpaceMode = DirectXMod::CurrentMode;
+        DirectXMod::setInteractionMode(DirectXMod::ModelSpaceMode);
+        for (int i = 2; i <= 6; ++i) MNU_Display[size_t(i)]->setVisible(true);
+        MNU_Main[5]->menuAction()->setVisible(false);
+        Frame1->setVisible(false);
+        Frame2->setVisible(false);
+        Frame3->setVisible(true);
+        VectorPic->setVisible(true);
+        return;
+    }
+    cameraSpace_ = true;
+    navigation_->setCameraSpace(true);
+    DirectXMod::ModelSpaceMode = DirectXMod::CurrentMode;
+    DirectXMod::setInteractionMode(DirectXMod::CameraSpaceMode);
+    Frame1->setVisible(true);
+    Frame2->setVisible(true);
+    Frame3->setVisible(false);
+    // The model-space modes give way; Reset View stays, to come back.
+    for (int i = 2; i <= 5; ++i) MNU_Display[size_t(i)]->setVisible(false);
+    MNU_Main[5]->menuAction()->setVisible(true);
+    // The camera bar takes the first band in place of the triangle bar.
+    insertToolBar(TriangleBar, CamBar);
+    CamBar->setVisible(true);
+    VectorPic->setVisible(false);
+    if (DirectXMod::DisplayCount > 0) {
+        if (DXDisplay* d = DirectXMod::currentDisplay()) {
+            const D3DVECTOR cam = d->RelativeCameraPoistion();
+            const D3DVECTOR dir = d->RelativeCameraDir();
+            const float c[3] = {cam.x, cam.y, cam.z}, v[3] = {dir.x, dir.y, dir.z};
+            for (size_t i = 0; i < 3; ++i) {
+                CamBox[i]->setText(q(kvr::rt::Format(double(c[i]), "0.000")));
+                ViewBox[i]->setText(q(kvr::rt::Format(double(v[i]), "0.000")));
+            }
+        }
+    }
+}

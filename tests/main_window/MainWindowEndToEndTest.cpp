@@ -1,0 +1,540 @@
+// Every command of the main window on the sample job, as a user gives it:
+// each enabled item of the menu bar, each enabled tool bar button and each
+// button of the navigation panel is in one table together with the effect it
+// must have (a mode, a window or box, the camera space, the picture, the
+// models); a command without its effect fails, and so does an enabled
+// command the table does not know. The pictures are read from the render
+// window: the camera view, flying and walking with the keys, the preset
+// views and Reset View are told apart by where the ground and the sky are.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <deque>
+#include <filesystem>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "ChangeLayer3D.h"
+#include "DXDisplay.h"
+#include "DirectXMod.h"
+#include "DirectXModMain.h"
+#include "FileOpenDialog.h"
+#include "KVRModel.h"
+#include "KVR_About.h"
+#include "ModalDriver.h"
+#include "ModelSaveServices.h"
+#include "NavigationButtons.h"
+#include "RenderEngineMain.h"
+#include "RenderWindow.h"
+#include "RenderWindowKeys.h"
+#include "RequireGl.h"
+#include "RtText.h"
+#include "TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path samples() { return kvr::test::fixture("x").parent_path().parent_path().parent_path() / "samples"; }
+
+// A file dialog that counts its showings and answers from a queue (empty text: Cancel).
+struct CountingDialog : kvr::FileOpenDialog {
+    static inline int shown = 0;
+    static inline std::deque<std::string> answers;
+    std::string chosen;
+    void setSet_Mode_As_Save_File(bool) override {}
+    bool Set_Mode_As_Save_File() const override { return false; }
+    void setFileTypes(const std::string&) override {}
+    void setFileName(const std::string&) override {}
+    std::string FileName() const override { return chosen; }
+    void setFilePath(const std::string&) override {}
+    std::string filePath() const override { return {}; }
+    void setCaption(const std::string&) override {}
+    std::string Caption() const override { return {}; }
+    void setBackgroundCheckVisible(bool) override {}
+    void setTxtFileName(const std::string&) override {}
+    void showModal() override {
+        ++shown;
+        chosen = answers.empty() ? "" : answers.front();
+        if (!answers.empty()) answers.pop_front();
+    }
+    bool OK_Pressed() const override { return !chosen.empty(); }
+};
+
+// The screen colour of the sample's "render.ini" (0x403028): what shows where no model is.
+bool sky(const QColor& c) {
+    return std::abs(c.red() - 0x28) < 8 && std::abs(c.green() - 0x30) < 8 && std::abs(c.blue() - 0x40) < 8;
+}
+
+// How many pixels differ clearly between two pictures.
+int changedPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (std::abs(qRed(p[x]) - qRed(q[x])) > 24 || std::abs(qGreen(p[x]) - qGreen(q[x])) > 24 ||
+                std::abs(qBlue(p[x]) - qBlue(q[x])) > 24)
+                ++n;
+    }
+    return n;
+}
+
+// What a command may change, taken before and after it.
+struct State {
+    InteractionMode mode;
+    bool cameraSpace = false;
+    int view = 0;
+    int displays = 0;
+    int models = 0;
+    int boxes = 0;
+    int fileDialogs = 0;
+    QImage picture;
+};
+
+enum class Group { Modes, Flight, Presets, Panel, File };
+
+struct Entry {
+    std::string name;
+    Group group;
+    QObject* control;                        // the action or button
+    std::function<void()> give;              // gives the command as the user does (empty: trigger or click)
+    std::function<::testing::AssertionResult(const State& before, const State& after)> effect;
+};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_GL();
+        fs::copy(samples(), tmp.path(), fs::copy_options::recursive);
+        kvr::test::setSupportFolder((tmp / "support").string());
+        w = std::make_unique<RenderEngineMain>();
+        w->Form_Load();
+        w->resize(1100, 800);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        kvr::setFileOpenDialogMaker([] { return std::make_unique<CountingDialog>(); });
+        CountingDialog::shown = 0;
+        CountingDialog::answers.clear();
+        gpf = (tmp / "job" / "Coord" / "site.gpf").string();
+        ASSERT_EQ(w->file_Open(0, gpf), gpf);
+        d = DirectXMod::currentDisplay();
+        view = dynamic_cast<RenderWindow*>(DirectXMod::window(1));
+        ASSERT_NE(view, nullptr);
+        // Large steps, so that one step of a held button shows.
+        w->setMoveSpeed(10);
+        w->setTurnSpeed(0.2f);
+        start = picture();
+    }
+    void TearDown() override {
+        if (w) w->close();
+        w.reset();
+    }
+
+    QImage picture() {
+        if (DXDisplay* current = DirectXMod::display(1)) current->RenderDisplay();
+        return view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    }
+    QColor at(const QImage& p, double fx, double fy) const {
+        return p.pixelColor(int(fx * (p.width() - 1)), int(fy * (p.height() - 1)));
+    }
+    State state() {
+        State s;
+        s.mode = DirectXMod::CurrentMode;
+        s.cameraSpace = w->cameraSpace();
+        s.view = d ? d->view() : -1;
+        s.displays = DirectXMod::DisplayCount;
+        s.models = DirectXMod::display(1) ? DirectXMod::display(1)->numModels() : 0;
+        s.boxes = int(kvr::test::ui().shown().size());
+        s.fileDialogs = CountingDialog::shown;
+        if (pictures && DirectXMod::display(1) && w->isVisible()) s.picture = picture();
+        return s;
+    }
+
+    // ---- Effects ----
+    static ::testing::AssertionResult modeIs(const State& after, InteractionMode m) {
+        if (after.mode == m) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "mode (" << after.mode.kind << ", " << after.mode.value << ")";
+    }
+    static ::testing::AssertionResult pictureChanged(const State& before, const State& after, int least = 300) {
+        const int n = changedPixels(before.picture, after.picture);
+        if (n >= least) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "only " << n << " pixels changed";
+    }
+    // The camera view of a preset or a flight: ground in the middle, the sky along the top.
+    ::testing::AssertionResult cameraPicture(const State& after) const {
+        if (!after.cameraSpace || after.view != 1) return ::testing::AssertionFailure() << "not in the camera view";
+        const QColor top = at(after.picture, 0.5, 0.02), middle = at(after.picture, 0.5, 0.5);
+        if (!sky(top)) return ::testing::AssertionFailure() << "no sky at the top: " << top.name().toStdString();
+        if (sky(middle)) return ::testing::AssertionFailure() << "no ground in the middle";
+        return ::testing::AssertionSuccess();
+    }
+
+    std::vector<Entry> table();
+    void run(Group group);
+
+    kvr::test::TempDir tmp;
+    std::unique_ptr<RenderEngineMain> w;
+    std::string gpf;
+    DXDisplay* d = nullptr;
+    RenderWindow* view = nullptr;
+    QImage start;
+    bool pictures = false;  // whether the states of the commands run take the picture
+};
+
+// Holds a key on the render window, as a user does, until `done` holds (at
+// most a few seconds), then lets go and waits until the flight stops. The
+// program forgets held keys when it loses the focus to another window of the
+// screen; the key is then pressed again.
+bool holdKey(RenderWindow* target, Qt::Key key, const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyPress(target, key);
+    while (!done() && clock.elapsed() < 5000) {
+        QTest::qWait(10);
+        if (!done() && !target->logic().keys().flying()) {
+            QTest::keyRelease(target, key);
+            QTest::keyPress(target, key);
+        }
+    }
+    const bool reached = done();
+    QTest::keyRelease(target, key);
+    const bool stopped = QTest::qWaitFor([target] { return !target->logic().keys().flying(); }, 5000);
+    return reached && stopped;
+}
+
+double distance(const SurveyVector& a, const SurveyVector& b) {
+    return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+std::vector<Entry> EndToEnd::table() {
+    using AR = ::testing::AssertionResult;
+    std::vector<Entry> t;
+    auto mode = [&](const std::string& name, Group g, QObject* c, InteractionMode m) {
+        t.push_back({name, g, c, {}, [m](const State&, const State& a) { return modeIs(a, m); }});
+    };
+    NavigationButtons& nav = *w->navigationButtons();
+
+    // ---- Modes: the mode, and for the triangle edit its dialog and a changed triangle ----
+    mode("Display > 3D Orbit", Group::Modes, w->MNU_Display[2], {1, 2});
+    mode("Display > Pan", Group::Modes, w->MNU_Display[3], {1, 3});
+    mode("Display > Zoom Window", Group::Modes, w->MNU_Display[4], {1, 4});
+    mode("Display > Zoom Realtime", Group::Modes, w->MNU_Display[5], {1, 5});
+    mode("Display > Track", Group::Modes, w->MNU_Display[7], {1, 7});
+    mode("Calc > Point to Point", Group::Modes, w->MNU_Calc[1], {2, 3});
+    mode("Camera > Set Camera Position", Group::Modes, w->MNU_Camera[1], {3, 1});
+    mode("Camera > Set Centre Of View", Group::Modes, w->MNU_Camera[2], {3, 2});
+    mode("panel: Realtime Zoom", Group::Modes, nav.optZoomMode, {1, 5});
+    mode("panel: 3D Orbit", Group::Modes, nav.optRotateMode, {1, 2});
+    mode("panel: Pan", Group::Modes, nav.optMoveMode, {1, 3});
+    mode("panel: Zoom Window", Group::Modes, nav.optZoomArea, {1, 4});
+    mode("panel: Exit movement mode", Group::Modes, nav.optNoneMode, {1, 0});
+    t.push_back({"panel: Invert up/down", Group::Modes, nav.pitchInvert, {},
+                 [this](const State&, const State&) -> AR {
+                     if (w->pitchInverted()) return ::testing::AssertionSuccess();
+                     return ::testing::AssertionFailure() << "not inverted";
+                 }});
+    auto changeSurface = [this](const State& before, const State& after) -> AR {
+        if (auto r = modeIs(after, {4, 2}); !r) return r;
+        if (!w->changeLayer3D() || !w->changeLayer3D()->isVisible()) return ::testing::AssertionFailure() << "no dialog";
+        // A click on the ground moves the triangle under it to the surface chosen.
+        ChangeLayer3D& dlg = *w->changeLayer3D();
+        // The target is a surface that holds no triangle yet.
+        const auto& surfaces = d->ModelDetails(1)->surfaces();
+        size_t target = 200;
+        while (surfaces[target].triangleCount > 0) ++target;
+        // A colour of its own, unlike the surface the triangle leaves.
+        d->ModelDetails(1)->setFilColour(int16_t(target), target % 2 ? 0xFFFF00 : 0xFF00FF);
+        dlg.cmdSelectAll->click();
+        dlg.LayerList->setCurrentIndex(int(target) - 1);
+        const QImage was = picture();
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+        if (surfaces[target].triangleCount != 1)
+            return ::testing::AssertionFailure() << "no triangle moved to surface " << target;
+        if (auto r = pictureChanged(State{.picture = was}, State{.picture = picture()}, 1); !r) return r;
+        dlg.cmdDone->click();
+        return modeIs(state(), {0, 0});
+    };
+    t.push_back({"Edit > Triangles > Change Surface", Group::Modes, w->MNU_Edit_Triangle[2], {}, changeSurface});
+    t.push_back({"TriangleBar: Change Surface", Group::Modes, w->TriangleBar->actions()[1], {}, changeSurface});
+
+    // ---- Camera: into camera space, flying, walking, the preset views, back out ----
+    auto reset = [this](const State&, const State& after) -> AR {
+        if (after.cameraSpace || after.view != 0) return ::testing::AssertionFailure() << "still in camera space";
+        const int n = changedPixels(after.picture, start);
+        if (n > 0) return ::testing::AssertionFailure() << n << " pixels differ from the start view";
+        return ::testing::AssertionSuccess();
+    };
+    auto fly = [this](InteractionMode m) {
+        return [this, m](const State& before, const State& after) -> AR {
+            if (auto r = modeIs(after, m); !r) return r;
+            if (!after.cameraSpace || after.view != 1) return ::testing::AssertionFailure() << "not in the camera view";
+            if (!before.cameraSpace) {
+                // Entering camera space shows the camera view: a picture of its own.
+                if (auto r = cameraPicture(after); !r) return r;
+                if (auto r = pictureChanged(before, after); !r) return r;
+            }
+            // The keys move the camera: Insert speeds it up, the arrow takes it forward.
+            const QImage was = picture();
+            double& flySpeed = view->logic().flySpeed;
+            if (m.value == 2) {
+                // A short walk from the middle of the model, looking level to the east.
+                const D3DVECTOR o = d->modelOrigin();
+                const double eyeLevel = d->ModelLevel(1, o.x, o.y) + d->ModelHeightAdjustment;
+                d->setAbsoluteCameraPosition(SurveyVector{o.x, o.y, eyeLevel});
+                d->setAbsoluteCameraDir(SurveyVector{o.x + 50, o.y, eyeLevel});
+            }
+            const double fast = flySpeed + 1;
+            if (!holdKey(view, Qt::Key_Insert, [&] { return flySpeed >= fast; }))
+                return ::testing::AssertionFailure() << "Insert left the speed at " << flySpeed;
+            const SurveyVector from = d->cameraEyeSurvey();
+            const double way = m.value == 1 ? 10 : 2;
+            if (!holdKey(view, Qt::Key_Up, [&] { return distance(d->cameraEyeSurvey(), from) >= way; }))
+                return ::testing::AssertionFailure() << "the Up key moved the camera "
+                                                     << distance(d->cameraEyeSurvey(), from);
+            const State moved = state();
+            if (auto r = pictureChanged(State{.picture = was}, moved); !r) return r << " by the keys";
+            if (m.value == 2) {
+                // Walking: the eye a little above the ground, looking level: sky above
+                // the middle of the view, the ground from about the middle down.
+                int firstGround = -1;
+                for (int y = 0; y < moved.picture.height() && firstGround < 0; ++y)
+                    if (!sky(moved.picture.pixelColor(moved.picture.width() / 2, y))) firstGround = y;
+                const double groundFrom = double(firstGround) / moved.picture.height();
+                if (groundFrom < 0.4 || groundFrom > 0.6)
+                    return ::testing::AssertionFailure() << "walking: the ground starts at " << groundFrom
+                                                         << " of the height";
+                const SurveyVector eye = d->cameraEyeSurvey();
+                const double above = eye.z - d->ModelLevel(1, eye.x, eye.y);
+                if (above <= 0 || above > 5) return ::testing::AssertionFailure() << "walking " << above << " above the ground";
+            }
+            return ::testing::AssertionSuccess();
+        };
+    };
+    auto preset = [this](const State& before, const State& after) -> AR {
+        if (auto r = cameraPicture(after); !r) return r;
+        return pictureChanged(before, after);
+    };
+    t.push_back({"Display > Reset View (model space)", Group::Presets, w->MNU_Display[6],
+                 [this] {
+                     d->pan(25, 10, true);
+                     w->MNU_Display[6]->trigger();
+                 },
+                 reset});
+    t.push_back({"Display > Fly About", Group::Flight, w->MNU_Camera_Move[1], {}, fly({1, 1})});
+    t.push_back({"Display > Walk About", Group::Flight, w->MNU_Camera_Move[2], {}, fly({1, 2})});
+    for (int i = 1; i <= 4; ++i)
+        t.push_back({"Display > Set Views > " + w->MNU_SetView[size_t(i)]->text().toStdString(), Group::Presets,
+                     w->MNU_SetView[size_t(i)], {}, preset});
+    for (int i = 1; i <= 4; ++i)
+        t.push_back({"Camera > Set Views > " + w->MNU_Camera_Views[size_t(i)]->text().toStdString(), Group::Presets,
+                     w->MNU_Camera_Views[size_t(i)],
+                     [this, i] {
+                         // Another view first, so that the preset has something to change.
+                         w->MNU_Camera_Views[size_t(i % 4 + 1)]->trigger();
+                         w->MNU_Camera_Views[size_t(i)]->trigger();
+                     },
+                     preset});
+    t.push_back({"CamBar: Fly around model", Group::Flight, w->CamBar->actions()[0], {}, fly({1, 1})});
+    t.push_back({"CamBar: Walk around model", Group::Flight, w->CamBar->actions()[1], {}, fly({1, 2})});
+    mode("panel: Exit movement mode (flying)", Group::Flight, nav.optNoneMode, {1, 0});
+    t.push_back({"panel: Reset View (camera space)", Group::Flight, nav.cmdZoomExtents, {}, reset});
+    for (int b = 3; b <= 6; ++b)
+        t.push_back({"CamBar: " + w->CamBar->actions()[b - 1]->text().toStdString(), Group::Presets,
+                     w->CamBar->actions()[b - 1], {}, preset});
+    t.push_back({"Display > Reset View (camera space)", Group::Presets, w->MNU_Display[6], {}, reset});
+
+    // ---- Panel: each held button moves the view one step; Reset View brings back the start ----
+    for (QToolButton* b : {nav.cmdMoveUp, nav.cmdMoveLeft, nav.cmdMoveDown, nav.cmdMoveRight, nav.cmdZoomIn,
+                           nav.cmdZoomOut, nav.cmdTiltUp, nav.cmdTiltDown, nav.cmdPitchUp, nav.cmdPitchDown,
+                           nav.cmdRotateLeft, nav.cmdRotateRight})
+        t.push_back({"panel: " + b->toolTip().toStdString(), Group::Panel, b, {},
+                     [](const State& before, const State& after) { return pictureChanged(before, after); }});
+    t.push_back({"panel: Reset View", Group::Panel, nav.cmdZoomExtents, {}, reset});
+
+    // ---- File and Help ----
+    auto modelAdded = [](const State& before, const State& after) -> AR {
+        if (after.models == before.models + 1 && after.fileDialogs == before.fileDialogs + 1)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "models " << before.models << " -> " << after.models;
+    };
+    t.push_back({"File > Open", Group::File, w->MNU_File[1], [this] {
+                     CountingDialog::answers = {gpf};
+                     w->MNU_File[1]->trigger();
+                 },
+                 modelAdded});
+    t.push_back({"Toolbar1: Open model", Group::File, w->Toolbar1->actions()[0], [this] {
+                     CountingDialog::answers = {gpf};
+                     w->Toolbar1->actions()[0]->trigger();
+                 },
+                 modelAdded});
+    for (int i = 1; i <= 4; ++i)
+        t.push_back({"File > Import > " + w->MNU_Import[size_t(i)]->text().toStdString(), Group::File,
+                     w->MNU_Import[size_t(i)], {},
+                     [](const State& before, const State& after) -> AR {
+                         // Cancelled in the file dialog: the dialog was the effect.
+                         if (after.fileDialogs > before.fileDialogs || after.boxes > before.boxes)
+                             return ::testing::AssertionSuccess();
+                         return ::testing::AssertionFailure() << "no file dialog and no message";
+                     }});
+    const fs::path coord = tmp / "job" / "Coord";
+    t.push_back({"File > Save", Group::File, w->MNU_File[5], [this, coord] {
+                     fs::remove(coord / "site.tri");
+                     w->MNU_File[5]->trigger();
+                 },
+                 [coord](const State&, const State&) -> AR {
+                     // The triangles are written again, whatever the case of the extension.
+                     for (const auto& f : fs::directory_iterator(coord))
+                         if (kvr::rt::LCase(f.path().filename().string()) == "site.tri")
+                             return ::testing::AssertionSuccess();
+                     return ::testing::AssertionFailure() << "the triangle file was not written";
+                 }});
+    t.push_back({"File > Save As", Group::File, w->MNU_File[6], [this, coord] {
+                     ModelSaveServices::setSaveAsDialog(
+                         [coord](const std::string&, const std::string&) { return std::optional((coord / "copy").string()); });
+                     w->MNU_File[6]->trigger();
+                 },
+                 [coord](const State&, const State&) -> AR {
+                     if (fs::exists(coord / "copy.GPF")) return ::testing::AssertionSuccess();
+                     return ::testing::AssertionFailure() << "copy.GPF not written";
+                 }});
+    t.push_back({"File > New", Group::File, w->MNU_File[0], {}, [](const State& before, const State& after) -> AR {
+                     if (after.displays == before.displays + 1) return ::testing::AssertionSuccess();
+                     return ::testing::AssertionFailure() << "no new display";
+                 }});
+    auto removed = [](const State& before, const State& after) -> AR {
+        if (after.models < before.models || after.displays < before.displays) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "nothing removed";
+    };
+    t.push_back({"File > Remove", Group::File, w->MNU_File[3], [this] {
+                     DirectXMod::setCurrentDisplay(1);
+                     DirectXMod::CurrentModel = 1;
+                     w->MNU_File[3]->trigger();
+                 },
+                 removed});
+    t.push_back({"Toolbar1: Remove model", Group::File, w->Toolbar1->actions()[1], [this] {
+                     DirectXMod::setCurrentDisplay(1);
+                     DirectXMod::CurrentModel = 1;
+                     w->Toolbar1->actions()[1]->trigger();
+                 },
+                 removed});
+    for (int i = 1; i <= 4; ++i)
+        t.push_back({"File > Last File " + std::to_string(i), Group::File, w->MNU_LastFile[size_t(i)], {},
+                     [](const State& before, const State& after) -> AR {
+                         if (after.models > before.models || after.boxes > before.boxes || after.displays > before.displays)
+                             return ::testing::AssertionSuccess();
+                         return ::testing::AssertionFailure() << "the recent file was not opened";
+                     }});
+    t.push_back({"Help > About", Group::File, w->MNU_Help_About, [this] {
+                     bool seen = false;
+                     kvr::test::onModal<KVR_About>([&](KVR_About* about) {
+                         seen = about->windowTitle() == w->windowTitle();
+                         about->accept();
+                     });
+                     w->MNU_Help_About->trigger();
+                     if (!seen) ADD_FAILURE() << "About did not show the window's caption";
+                 },
+                 [](const State&, const State&) { return ::testing::AssertionSuccess(); }});
+    t.push_back({"File > Exit", Group::File, w->MNU_File[8], {}, [this](const State&, const State&) -> AR {
+                     if (!w->isVisible() && DirectXMod::DisplayCount == 0) return ::testing::AssertionSuccess();
+                     return ::testing::AssertionFailure() << "the window is still open";
+                 }});
+    return t;
+}
+
+void EndToEnd::run(Group group) {
+    pictures = group == Group::Flight || group == Group::Presets || group == Group::Panel;
+    for (const Entry& e : table()) {
+        if (e.group != group) continue;
+        auto* action = qobject_cast<QAction*>(e.control);
+        auto* button = qobject_cast<QAbstractButton*>(e.control);
+        // Hidden recent files cannot be chosen.
+        if (action && !action->isVisible() && e.name.rfind("File > Last File", 0) == 0) continue;
+        SCOPED_TRACE(e.name);
+        // A command that waits for its reader cannot be chosen; its status tip says what it will do.
+        if (action && !action->isEnabled()) {
+            EXPECT_FALSE(action->statusTip().isEmpty()) << e.name;
+            continue;
+        }
+        const State before = state();
+        if (e.give)
+            e.give();
+        else if (action)
+            action->trigger();
+        else if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(2 * NavigationButtons::PeriodMs);
+        const State after = state();
+        EXPECT_TRUE(e.effect(before, after)) << e.name;
+    }
+}
+
+// Every action reachable from the menu bar and the tool bars, each button of the navigation panel.
+std::set<QObject*> enabledControls(RenderEngineMain& w) {
+    std::set<QObject*> out;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            if (a->menu()) {
+                walk(a->menu());  // a submenu only opens
+                continue;
+            }
+            if (a->isEnabled()) out.insert(a);
+        }
+    };
+    for (QAction* a : w.menuBar()->actions())
+        if (a->menu()) walk(a->menu());
+    for (QToolBar* bar : w.findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->isEnabled() && !a->isSeparator()) out.insert(a);
+    for (QAbstractButton* b : w.navigationButtons()->findChildren<QAbstractButton*>())
+        if (b->isEnabled()) out.insert(b);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(EndToEnd, EveryEnabledCommandIsInTheTable) {
+    std::map<QObject*, std::string> known;
+    for (const Entry& e : table()) known[e.control] = e.name;
+    auto check = [&](const char* where) {
+        for (QObject* c : enabledControls(*w)) {
+            std::string name = c->objectName().toStdString();
+            if (auto* a = qobject_cast<QAction*>(c)) name = a->text().toStdString();
+            if (auto* b = qobject_cast<QAbstractButton*>(c)) name = b->toolTip().toStdString() + " " + b->text().toStdString();
+            EXPECT_TRUE(known.count(c)) << where << ": \"" << name << "\" is enabled but has no expected effect";
+        }
+    };
+    check("model space");
+    w->MNU_Camera_Move[1]->trigger();
+    ASSERT_TRUE(w->cameraSpace());
+    check("camera space");
+}
+
+TEST_F(EndToEnd, ModeCommands) { run(Group::Modes); }
+
+TEST_F(EndToEnd, FlyingAndWalkingWithTheKeys) { run(Group::Flight); }
+
+TEST_F(EndToEnd, PresetViewsAndResetView) { run(Group::Presets); }
+
+TEST_F(EndToEnd, NavigationPanelSteps) { run(Group::Panel); }
+
+TEST_F(EndToEnd, FileAndHelpCommands) {
+    run(Group::File);
+    EXPECT_EQ(CountingDialog::answers.size(), 0u);
+}
