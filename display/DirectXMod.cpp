@@ -195,7 +195,12 @@ void deleteDisplay(int n) {
         } else {
             DisplayList[size_t(i)] = DisplayList[size_t(i) + 1];
             DisplayWindows[size_t(i)] = DisplayWindows[size_t(i) + 1];
-            if (DisplayWindows[size_t(i)]) DisplayWindows[size_t(i)]->setIndex(i);
+            if (DisplayWindow* moved = DisplayWindows[size_t(i)]) {
+                moved->setIndex(i);
+                // The caption names the display by its number, so that no
+                // two windows share a caption once a new display is made.
+                moved->setCaption(std::to_string(i));
+            }
             DisplayList[size_t(i)]->setMyTarget(DisplayWindows[size_t(i)]);
         }
     }

@@ -24,6 +24,7 @@
 #include "DirectXModMain.h"
 #include "Errors.h"
 #include "FILEOPS.h"
+#include "FunctionKeyFilter.h"
 #include "GLOBAL.h"
 #include "Interaction.h"
 #include "KVRModel.h"
@@ -224,6 +225,8 @@ RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(
         return SaveModelDialog::ask(this, proposed, filter);
     });
     installMeasurementWindow(this);
+    // F8, Shift+F8 and Shift+F12 start the suite's programs from here too.
+    kvr::installFunctionKeys(this);
 }
 
 RenderEngineMain::~RenderEngineMain() {
