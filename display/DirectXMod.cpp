@@ -205,6 +205,10 @@ void deleteDisplay(int n) {
         }
     }
     DisplayCount = count - 1;
+    // A current display after the removed one keeps being current under its
+    // new number; the removed one's own number is left for its window's
+    // successor to take when activated.
+    if (n < CurrentDisplay) --CurrentDisplay;
 }
 
 void setCurrentDisplay(int n) {

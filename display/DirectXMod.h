@@ -52,7 +52,8 @@ void setWindowFactory(WindowFactory factory);
 bool createDisplay();
 // Removes display n (1 to DisplayCount; anything else does nothing) and moves
 // the later displays down one number, their windows' Index and caption with
-// them. The window is not closed here; its Index becomes 0.
+// them, and CurrentDisplay with them when it named one of them. The window is
+// not closed here; its Index becomes 0.
 void deleteDisplay(int n);
 void setCurrentDisplay(int n);
 void renderAllDisplays();

@@ -65,7 +65,23 @@ TEST_F(DisplayList, ClosingTheFirstOfThreeMovesTheOthersDownWithTheirNumbersAndC
     EXPECT_EQ(first->closeRequests, 0);
     EXPECT_EQ(mainWindow->modelListCleared, 1);
     EXPECT_EQ(mainWindow->gridCleared, 1);
-    EXPECT_EQ(DirectXMod::CurrentDisplay, 1);  // not changed here
+    EXPECT_EQ(DirectXMod::CurrentDisplay, 1);  // the removed display's number stays
+}
+
+TEST_F(DisplayList, TheCurrentDisplayStaysCurrentWhenAnEarlierOneGoes) {
+    // Displays 1 to 3, one of them current, one removed: which display is current after.
+    const struct {
+        int current, removed, currentAfter;
+    } cases[] = {{3, 1, 2}, {3, 2, 2}, {2, 1, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 2}};
+    for (const auto& c : cases) {
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(DirectXMod::createDisplay());
+        DirectXMod::setCurrentDisplay(c.current);
+        DXDisplay* current = &display(c.current);
+        DirectXMod::deleteDisplay(c.removed);
+        EXPECT_EQ(DirectXMod::CurrentDisplay, c.currentAfter) << c.current << " " << c.removed;
+        EXPECT_EQ(DirectXMod::currentDisplay(), current);
+        while (DisplayCount > 0) DirectXMod::deleteDisplay(DisplayCount);
+    }
 }
 
 TEST_F(DisplayList, CaptionsFollowTheNumbersWhateverOrderDisplaysCloseIn) {
