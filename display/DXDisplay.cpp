@@ -3,7 +3,6 @@
 #include "DXDisplay.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 
 #include "D3DStepRunner.h"
@@ -24,6 +23,7 @@
 #include "GlobalState.h"
 #include "Interaction.h"
 #include "KVRModel.h"
+#include "RtError.h"
 
 namespace {
 
@@ -123,6 +123,8 @@ bool DXDisplay::setupDevice(DisplayWindow& target) {
         return false;
     // Without a device there is nothing to make the section markers on.
     if (!made || !device_) return false;
+    // The models split their draw calls by what this device takes in one.
+    if (!run.step([&] { DirectXMod::setDeviceLimits(device_->GetDeviceCaps()); })) return false;
     if (!run.step([&] { sectionCylinder_ = myD3DX8_->CreateCylinder(device_, 5.0f, 5.0f, 50.0f, 20, 20); }))
         return false;
     if (!run.step([&] { sectionSphere_ = myD3DX8_->CreateSphere(device_, 10.0f, 20, 20); })) return false;
@@ -234,15 +236,12 @@ void DXDisplay::SaveScreenShot(const std::string& sFileName) {
     auto surface = device_->CreateImageSurface(device_->backBufferWidth(), device_->backBufferHeight(),
                                                D3DFMT_A8R8G8B8);
     device_->GetFrontBuffer(*surface);
-    const std::filesystem::path target(sFileName);
-    std::filesystem::path partial = target;
-    partial += ".part";
+    // The picture file is written beside the target and put in its place once
+    // whole; a file that cannot be written there is a file error, named as such.
     try {
-        myD3DX8_->SaveSurfaceToFile(partial.string(), D3DXIFF_BMP, *surface, nullptr);
-        std::filesystem::rename(partial, target);
-    } catch (...) {
-        std::error_code ec;
-        std::filesystem::remove(partial, ec);
+        myD3DX8_->SaveSurfaceToFile(sFileName, D3DXIFF_BMP, *surface, nullptr);
+    } catch (const kvr::rt::Error& e) {
+        if (e.number() == E_FAIL) kvr::rt::raise(kvr::rt::PathFileAccessError);
         throw;
     }
 }

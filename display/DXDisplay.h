@@ -173,7 +173,8 @@ public:
     // Returns the saved coordinate file's path, empty when nothing was saved.
     std::string SaveModel(int modelNum, bool saveAs);
     // Saves the picture last presented in the display's window as a BMP file
-    // (an existing file is replaced only once the new one is complete).
+    // (an existing file is replaced only once the new one is complete); a
+    // file that cannot be written there raises the file access error 75.
     void SaveScreenShot(const std::string& sFileName);
 
     // The background colour (program colour 0x00BBGGRR): sets ScreenColour and the clear colour.

@@ -195,11 +195,20 @@ void deleteDisplay(int n) {
         } else {
             DisplayList[size_t(i)] = DisplayList[size_t(i) + 1];
             DisplayWindows[size_t(i)] = DisplayWindows[size_t(i) + 1];
-            if (DisplayWindows[size_t(i)]) DisplayWindows[size_t(i)]->setIndex(i);
+            if (DisplayWindow* moved = DisplayWindows[size_t(i)]) {
+                moved->setIndex(i);
+                // The caption names the display by its number, so that no
+                // two windows share a caption once a new display is made.
+                moved->setCaption(std::to_string(i));
+            }
             DisplayList[size_t(i)]->setMyTarget(DisplayWindows[size_t(i)]);
         }
     }
     DisplayCount = count - 1;
+    // A current display after the removed one keeps being current under its
+    // new number; the removed one's own number is left for its window's
+    // successor to take when activated.
+    if (n < CurrentDisplay) --CurrentDisplay;
 }
 
 void setCurrentDisplay(int n) {

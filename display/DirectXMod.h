@@ -4,8 +4,8 @@
 //
 // Display n is entry n of DisplayList and its window entry n of
 // DisplayWindows (entry 0 is never used); a window's Index is its display's
-// number and follows it when earlier displays are removed, while its caption
-// keeps the number it was created with.
+// number and follows it when earlier displays are removed, and so does its
+// caption, the number as decimal text.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,8 +51,9 @@ void setWindowFactory(WindowFactory factory);
 // the user is told why. True when the display was added.
 bool createDisplay();
 // Removes display n (1 to DisplayCount; anything else does nothing) and moves
-// the later displays down one number. The window is not closed here; its
-// Index becomes 0.
+// the later displays down one number, their windows' Index and caption with
+// them, and CurrentDisplay with them when it named one of them. The window is
+// not closed here; its Index becomes 0.
 void deleteDisplay(int n);
 void setCurrentDisplay(int n);
 void renderAllDisplays();
@@ -60,7 +61,8 @@ void renderFirstDisplay();
 // After a render window changed size: resets its display's device and renders every display.
 void resizeDisplay(DisplayWindow& window);
 // Triangles per draw call (kvr::MaxPrimitivesPerCall, which the models read)
-// and the other limits from a device's capabilities.
+// and the other limits from a device's capabilities; every display hands over
+// its device's once the device is made, so the last device made sets them.
 void setDeviceLimits(const D3DCAPS8& caps);
 inline void readDeviceLimits(const D3DCAPS8& caps) { setDeviceLimits(caps); }
 // SingleColourValue of model k + 1 of the current display.

@@ -15,6 +15,7 @@
 #include "FileFilter.h"
 #include "DXDisplay.h"
 #include "Errors.h"
+#include "FunctionKeyFilter.h"
 #include "GlDevice8.h"
 #include "GlProbe.h"
 #include "KeyStateTracker.h"
@@ -57,6 +58,8 @@ RenderWindow::RenderWindow(QWidget* parent) : QOpenGLWidget(parent), logic_(*thi
     resize(640, 480);
     logic_.setFileChooser(
         [this](const std::string& folder, const std::string& filter) { return askSaveFile(this, folder, filter); });
+    // The suite's function keys work in the 3D views as in the other windows.
+    kvr::installFunctionKeys(this);
 }
 
 RenderWindow::~RenderWindow() {

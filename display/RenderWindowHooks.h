@@ -7,8 +7,8 @@
 //   move (buttons as the move reports them);
 // - changeSurface: a left press in "Change Surface" mode (the change-surface
 //   dialog takes the focus and the triangle under the pointer changes);
-// - unloadFeatureEditor, unloadDefaultFeatureAttributes, releaseSphereMesh:
-//   what a window's unload ends before its display goes;
+// - unloadFeatureEditor, unloadDefaultFeatureAttributes: what a window's
+//   unload ends before its display goes;
 // - drawSections: redraws a display's sections in the main window's section
 //   picture when its window is activated with the picture open.
 // Program state resets clear them.
@@ -24,7 +24,6 @@ struct RenderWindowHooks {
     std::function<void(RenderWindowLogic& window, float x, float y)> changeSurface;
     std::function<void(RenderWindowLogic& window)> unloadFeatureEditor;
     std::function<void()> unloadDefaultFeatureAttributes;
-    std::function<void()> releaseSphereMesh;
     std::function<void(DXDisplay& display)> drawSections;
 };
 

@@ -15,6 +15,7 @@
 #include "RenderWindowHooks.h"
 #include "RenderWindowKeys.h"
 #include "RtFormat.h"
+#include "Sphere.h"
 
 namespace {
 
@@ -273,7 +274,8 @@ void RenderWindowLogic::unload() {
     RenderWindowHooks& hooks = renderWindowHooks();
     if (hooks.unloadFeatureEditor) hooks.unloadFeatureEditor(*this);
     if (hooks.unloadDefaultFeatureAttributes) hooks.unloadDefaultFeatureAttributes();
-    if (hooks.releaseSphereMesh) hooks.releaseSphereMesh();
+    // The shared sphere mesh holds the device it was made on: let both go.
+    SphereMesh.reset();
     zoomBoxStarted = false;
     dragLineActive = false;
     DirectXMod::deleteDisplay(Index());

@@ -8,12 +8,18 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "DialogLayout.h"
+#include "FunctionKeyFilter.h"
+#include "TwipsGeometry.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
-int px(int twips) { return twips / 15; }
+// Twips to pixels at the screen's resolution (the same across and down).
+int px(double twips) { return kvr::twips::toPixelsX(twips); }
 
 // The product logo: a triangulated ground surface under the product's name.
 QPixmap logo() {
@@ -77,6 +83,7 @@ KVR_About::KVR_About(QWidget* parent, std::string programFile) : QDialog(parent)
     auto* line1 = new QFrame(this);
     line1->setFrameShape(QFrame::HLine);
     line1->setGeometry(px(4320), px(720), px(6960 - 4320), 2);
+    line1_ = line1;
     auto* line2 = new QFrame(this);
     line2->setFrameShape(QFrame::HLine);
     line2->setGeometry(px(240), px(3300), px(6960 - 240), 3);
@@ -96,11 +103,39 @@ KVR_About::KVR_About(QWidget* parent, std::string programFile) : QDialog(parent)
         About[4]->setText(QLocale::c().toString(info.lastModified().date(), "dd MMM yyyy"));
     else
         About[4]->setText(QStringLiteral(__DATE__));
-    for (int i : {0, 1, 3, 4}) About[i]->adjustSize();
 
     OKButton = new QPushButton("OK", this);
     OKButton->setGeometry(px(4320), px(2040), px(2655), px(495));
     OKButton->setDefault(true);
     OKButton->setFont(plain);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    kvr::installFunctionKeys(this);
+    layOut();
+}
+
+void KVR_About::layOut() {
+    // The title may use the width up to the form's right margin, and as many
+    // lines as its text needs there; what stands under it moves down as much.
+    const int width = px(7200 - 120 - 4320);
+    const int height = std::max(px(435), Label1->heightForWidth(width));
+    Label1->setGeometry(px(4320), px(240), width, height);
+    const int down = height - px(435);
+    line1_->move(px(4320), px(720) + down);
+    OKButton->move(px(4320), px(2040) + down);
+
+    // The values keep their column, moved right when the headings' text
+    // needs more room.
+    for (int i : {0, 1, 3, 4}) About[i]->adjustSize();
+    const double headings = std::max(kvr::twips::widthOf(About[0]), kvr::twips::widthOf(About[1]));
+    const int valueX = px(DialogLayout::valueLeft(5625, 4320, headings));
+    const int tops[2] = {px(960) + down, px(1305) + down};
+    for (int row = 0; row < 2; ++row) {
+        About[row]->move(px(4320), tops[row]);
+        About[row + 3]->move(valueX, tops[row]);
+    }
+}
+
+void KVR_About::showEvent(QShowEvent* event) {
+    layOut();
+    QDialog::showEvent(event);
 }

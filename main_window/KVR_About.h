@@ -1,6 +1,10 @@
 #pragma once
 // The About box: the product logo, the program's version and the date it
 // was built. OK (or Enter) closes it.
+//
+// Laid out in twips; when shown, the title takes the room its text needs in
+// the font shown (the right column moving down under it when it wraps to
+// more lines than designed), and the values start after the longer heading.
 #include <QDialog>
 #include <string>
 
@@ -29,4 +33,12 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* About[5] = {};
     QPushButton* OKButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void layOut();
+
+    QWidget* line1_ = nullptr;
 };

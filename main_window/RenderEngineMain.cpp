@@ -24,6 +24,7 @@
 #include "DirectXModMain.h"
 #include "Errors.h"
 #include "FILEOPS.h"
+#include "FunctionKeyFilter.h"
 #include "GLOBAL.h"
 #include "ImportMenu.h"
 #include "Interaction.h"
@@ -229,6 +230,8 @@ RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(
         return SaveModelDialog::ask(this, proposed, filter);
     });
     installMeasurementWindow(this);
+    // F8, Shift+F8 and Shift+F12 start the suite's programs from here too.
+    kvr::installFunctionKeys(this);
 }
 
 RenderEngineMain::~RenderEngineMain() {

@@ -10,6 +10,23 @@ namespace DialogLayout {
 
 int wholeTwips(double value) { return static_cast<int>(std::nearbyint(value)); }
 
+double valueLeft(double designLeft, double captionLeft, double captionWidth) {
+    return std::max(designLeft, captionLeft + captionWidth + CaptionGap);
+}
+
+InfoLayout layoutInfoDlg(double pointRight, double totalsRight) {
+    const InfoLayout design;
+    constexpr double margin = 120;
+    InfoLayout l;
+    l.pointFrameWidth = std::max(design.pointFrameWidth, pointRight + margin);
+    const double frameGap = design.frame2Left - design.pointFrameWidth;
+    l.frame2Left = l.pointFrameWidth + frameGap;
+    l.frame1Width = std::max({design.frame1Width, totalsRight + margin, l.frame2Left + l.pointFrameWidth});
+    l.formWidth = std::max(design.formWidth, l.frame1Width + (design.formWidth - design.frame1Width));
+    l.okLeft = design.okLeft + (l.formWidth - design.formWidth) / 2;
+    return l;
+}
+
 MessageRequest parseMessageTag(std::string_view tag) {
     MessageRequest r;
     r.count = static_cast<int>(std::nearbyint(kvr::rt::Val(tag)));

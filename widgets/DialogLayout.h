@@ -2,8 +2,8 @@
 // The layout arithmetic of the shared dialogs, in twips, apart from the
 // windows so that it can be checked number by number. The windows measure
 // their texts, call these functions and place their controls by the results.
-// Lefts and tops are whole twips, rounded half to even at each step, as the
-// layout's whole-number arithmetic requires.
+// Lefts and tops are whole twips, rounded half to even at each step, as each
+// assignment to a whole-number position does.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -120,7 +120,31 @@ struct ScreenPoint {
 ScreenPoint inputBoxPosition(double formLeft, double formTop, double controlLeft, double controlTop,
                              double screenWidth, double screenHeight);
 
-// Half to even, as every conversion to a whole number in the program.
+// Half to even, as every conversion to a whole number of twips.
 int wholeTwips(double value);
+
+// ---- Captions with a value field after them, on one line ----
+
+// The gap kept between a caption's text and its value field.
+inline constexpr double CaptionGap = 60;
+// Where a value field starts: at its designed left, or further right when
+// the caption's text (at captionLeft, captionWidth wide in the form's font)
+// reaches within CaptionGap of it.
+double valueLeft(double designLeft, double captionLeft, double captionWidth);
+
+// ---- InfoDlg: two point frames side by side over a frame of totals ----
+
+struct InfoLayout {
+    double pointFrameWidth = 2415;  // Pt1Frame and Frame2
+    double frame2Left = 2520;
+    double frame1Width = 4935;      // the totals
+    double formWidth = 4995;        // client area
+    double okLeft = 1920;
+};
+// The frames widen (never narrow) so that the widest value field keeps 120
+// twips to its frame's right edge; `pointRight` and `totalsRight` are the
+// right edges, within their frames, of the widest value of the point frames
+// and of the totals frame. The designed sizes are the smallest.
+InfoLayout layoutInfoDlg(double pointRight, double totalsRight);
 
 }  // namespace DialogLayout

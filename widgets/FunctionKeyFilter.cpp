@@ -2,6 +2,8 @@
 
 #include <QChildEvent>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 #include "FunctionKeyLauncher.h"
@@ -27,9 +29,15 @@ int16_t vbShiftMask(Qt::KeyboardModifiers modifiers) {
 
 namespace {
 
+// The dynamic property that marks a form whose keys a filter handles.
+constexpr const char* FormMark = "kvrFunctionKeyForm";
+
 class FunctionKeyFilter final : public QObject {
 public:
-    FunctionKeyFilter(QWidget* form, FunctionKeyEvent when) : QObject(form), when_(when) { watch(form); }
+    FunctionKeyFilter(QWidget* form, FunctionKeyEvent when) : QObject(form), form_(form), when_(when) {
+        form->setProperty(FormMark, true);
+        watch(form);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -39,11 +47,15 @@ protected:
         }
         const QEvent::Type wanted = when_ == FunctionKeyEvent::KeyDown ? QEvent::KeyPress : QEvent::KeyRelease;
         if (event->type() != wanted) return false;
+        auto* at = qobject_cast<QWidget*>(watched);
+        if (!at || !ownsKeysOf(at)) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        // A key a control leaves alone travels on to its parents: act on it once.
+        // A key a control leaves alone travels on to its parents: act on it
+        // where it arrived first, not again on the way up.
         const Seen seen{key->timestamp(), key->key(), key->isAutoRepeat(), event};
-        if (seen == last_) return false;
+        if (seen == last_ && lastAt_ && lastAt_ != at && at->isAncestorOf(lastAt_)) return false;
         last_ = seen;
+        lastAt_ = at;
         int16_t code = vbKeyCode(key->key());
         int16_t mask = vbShiftMask(key->modifiers());
         if (code != 0) LIB_DRAW::handleFunctionKeys(code, mask);
@@ -59,18 +71,35 @@ private:
         bool operator==(const Seen&) const = default;
     };
 
+    // Whether a key arriving at `w` is this form's: the nearest form above it
+    // (itself included) is this one, with no window of its own in between.
+    bool ownsKeysOf(const QWidget* w) const {
+        for (; w; w = w->parentWidget()) {
+            if (w == form_) return true;
+            if (w->isWindow() || w->property(FormMark).toBool()) return false;
+        }
+        return false;
+    }
+
     void watch(QWidget* w) {
         w->installEventFilter(this);
         for (QObject* child : w->children())
             if (auto* cw = qobject_cast<QWidget*>(child)) watch(cw);
     }
 
+    QWidget* form_;
     FunctionKeyEvent when_;
     Seen last_;
+    QPointer<QWidget> lastAt_;
 };
 
 }  // namespace
 
-void installFunctionKeys(QWidget* form, FunctionKeyEvent when) { new FunctionKeyFilter(form, when); }
+void installFunctionKeys(QWidget* form, FunctionKeyEvent when) {
+    if (!form || hasFunctionKeys(form)) return;
+    new FunctionKeyFilter(form, when);
+}
+
+bool hasFunctionKeys(const QWidget* form) { return form && form->property(FormMark).toBool(); }
 
 }  // namespace kvr

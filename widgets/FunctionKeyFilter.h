@@ -1,7 +1,12 @@
 #pragma once
 // Hands the key events of a form to the shared function keys before its
 // controls see them (the form previews its keys), translated to the key codes
-// and shift mask the program's key handlers take (KeyStateTracker's codes).
+// and shift mask that LIB_DRAW::handleFunctionKeys takes.
+//
+// A form acts on the keys of its own controls only: a window of its own among
+// its children (a dialog, a menu) and a child that is a form with function
+// keys of its own (a render window inside the main window) are left to
+// themselves, so that one key press starts a program once.
 #include <QObject>
 #include <cstdint>
 
@@ -21,6 +26,10 @@ enum class FunctionKeyEvent { KeyDown, KeyUp };
 
 // Every key event of the form and of its controls (including those added
 // later) goes to LIB_DRAW::handleFunctionKeys once, and then on as usual.
+// A second call for the same form changes nothing.
 void installFunctionKeys(QWidget* form, FunctionKeyEvent when = FunctionKeyEvent::KeyDown);
+
+// Whether the form's key events go to the function keys.
+bool hasFunctionKeys(const QWidget* form);
 
 }  // namespace kvr

@@ -3,6 +3,10 @@
 // coordinates of the two points, the horizontal and slope distances and the
 // bearing. The caller fills the value fields and shows it modally; OK hides
 // it, and it stays loaded between measurements.
+//
+// Laid out in twips as designed; when shown, each value field moves right
+// of its caption's text if the font needs it, and the frames and the window
+// widen to hold the widest value.
 #include <QDialog>
 #include <array>
 
@@ -26,6 +30,15 @@ public:
     QLabel* HzDist;
     QLabel* SlopeDist;
     QLabel* Bearing;
+    // Their captions: "Label:", "East:", "North:", "Level:" per point, then
+    // "Hz Distance", "Slope Distance:" and "Bearing:".
+    std::array<QLabel*, 2> Label1{};
+    std::array<QLabel*, 2> Label3{};
+    std::array<QLabel*, 2> Label4{};
+    std::array<QLabel*, 2> Label5{};
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Label8;
     QPushButton* OKButton;
 
 public slots:
@@ -33,4 +46,15 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // A value field, its caption and the value's designed left (twips).
+    struct Line {
+        QLabel* caption;
+        QLabel* value;
+        double designLeft;
+    };
+    void layOut();
+
+    std::array<Line, 11> lines_{};
 };

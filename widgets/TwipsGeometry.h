@@ -1,9 +1,9 @@
 #pragma once
 // Window geometry in twips, the unit the dialogs are laid out in: 1440 twips
 // to the inch at the screen's logical resolution (15 twips to the pixel at
-// 96 dots per inch). Sizes given for a form are its outer size, as the
-// layouts give them: the classic frame of a fixed dialog (a caption bar and
-// thin borders) is taken off to get the client area.
+// 96 dots per inch). Sizes given for a form are its outer size, frame
+// included: the classic frame of a fixed dialog (a caption bar and thin
+// borders) is taken off to get the client area.
 #include <QString>
 
 class QFont;

@@ -2,11 +2,14 @@
 // the clear colour, resizing and what happens after a fatal device error.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "D3DInit.h"
 #include "DisplayTestSupport.h"
 #include "Interaction.h"
 #include "KVRModel.h"
 #include "ModelGlobals.h"
+#include "SurveyGridModel.h"
 #include "TestSupport.h"
 
 using namespace kvr::test;
@@ -39,7 +42,7 @@ TEST_F(DisplayList, ANewDisplayIsNumberedShownCurrentAndDrawn) {
     EXPECT_TRUE(near(display().camera().cameraUp, D3DVECTOR{0, 0, 1}));
 }
 
-TEST_F(DisplayList, ClosingTheFirstOfThreeMovesTheOthersDownKeepingTheirCaptions) {
+TEST_F(DisplayList, ClosingTheFirstOfThreeMovesTheOthersDownWithTheirNumbersAndCaptions) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(DirectXMod::createDisplay());
     FakeDisplayWindow* first = &window(1);
     DXDisplay* second = &display(2);
@@ -55,14 +58,50 @@ TEST_F(DisplayList, ClosingTheFirstOfThreeMovesTheOthersDownKeepingTheirCaptions
     EXPECT_EQ(&display(2), third);
     EXPECT_EQ(window(1).Index(), 1);
     EXPECT_EQ(window(2).Index(), 2);
-    EXPECT_EQ(window(1).caption(), "2");
-    EXPECT_EQ(window(2).caption(), "3");
+    EXPECT_EQ(window(1).caption(), "1");
+    EXPECT_EQ(window(2).caption(), "2");
     EXPECT_EQ(display(1).myTarget(), &window(1));
     EXPECT_EQ(first->Index(), 0);  // its own unload later finds nothing to remove
     EXPECT_EQ(first->closeRequests, 0);
     EXPECT_EQ(mainWindow->modelListCleared, 1);
     EXPECT_EQ(mainWindow->gridCleared, 1);
-    EXPECT_EQ(DirectXMod::CurrentDisplay, 1);  // not changed here
+    EXPECT_EQ(DirectXMod::CurrentDisplay, 1);  // the removed display's number stays
+}
+
+TEST_F(DisplayList, TheCurrentDisplayStaysCurrentWhenAnEarlierOneGoes) {
+    // Displays 1 to 3, one of them current, one removed: which display is current after.
+    const struct {
+        int current, removed, currentAfter;
+    } cases[] = {{3, 1, 2}, {3, 2, 2}, {2, 1, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 2}};
+    for (const auto& c : cases) {
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(DirectXMod::createDisplay());
+        DirectXMod::setCurrentDisplay(c.current);
+        DXDisplay* current = &display(c.current);
+        DirectXMod::deleteDisplay(c.removed);
+        EXPECT_EQ(DirectXMod::CurrentDisplay, c.currentAfter) << c.current << " " << c.removed;
+        EXPECT_EQ(DirectXMod::currentDisplay(), current);
+        while (DisplayCount > 0) DirectXMod::deleteDisplay(DisplayCount);
+    }
+}
+
+TEST_F(DisplayList, CaptionsFollowTheNumbersWhateverOrderDisplaysCloseIn) {
+    // Four displays; the ones named close in turn (numbers as they stand at
+    // the time), then one more is made: every caption is its window's number.
+    const std::vector<std::vector<int>> orders = {{1}, {2}, {4}, {4, 1}, {2, 2}, {1, 1, 1}, {3, 1, 2}, {1, 1, 1, 1}};
+    for (const auto& order : orders) {
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(DirectXMod::createDisplay());
+        for (int n : order) DirectXMod::deleteDisplay(n);
+        ASSERT_TRUE(DirectXMod::createDisplay());
+        std::set<std::string> captions;
+        for (int i = 1; i <= DisplayCount; ++i) {
+            EXPECT_EQ(window(i).Index(), i);
+            EXPECT_EQ(window(i).caption(), std::to_string(i)) << "display " << i;
+            captions.insert(window(i).caption());
+        }
+        EXPECT_EQ(captions.size(), size_t(DisplayCount));
+        EXPECT_EQ(DisplayCount, 5 - int(order.size()));
+        while (DisplayCount > 0) DirectXMod::deleteDisplay(DisplayCount);
+    }
 }
 
 TEST_F(DisplayList, RemovingTheLastDisplayOnlyShrinksTheListsAndOutOfRangeNumbersDoNothing) {
@@ -159,6 +198,24 @@ TEST(DisplayLimits, TrianglesPerDrawCallAreAThirdOfThePrimitiveLimitRoundedHalfT
         EXPECT_EQ(kvr::MaxPrimitivesPerCall, perCall) << limit;
         EXPECT_EQ(DirectXMod::MaxActiveLights, 8);
     }
+}
+
+TEST_F(DisplayList, ANewDisplayHandsItsDevicesLimitToTheModelsDrawCalls) {
+    // A limit left by some earlier, larger device does not outlive the next one.
+    kvr::MaxPrimitivesPerCall = 1000;
+    d3d->caps[D3DDEVTYPE_HAL].MaxPrimitiveCount = 30;
+    d3d->caps[D3DDEVTYPE_HAL].MaxActiveLights = 3;
+    ASSERT_TRUE(DirectXMod::createDisplay());
+    EXPECT_EQ(kvr::MaxPrimitivesPerCall, 10);
+    EXPECT_EQ(DirectXMod::MaxActiveLights, 3);
+
+    // A 4 × 4 grid (32 triangles) then draws in calls of at most 10.
+    addToDisplay(display(1), surveyGrid(4, 50, 0));
+    device().clearCalls();
+    display(1).RenderDisplay();
+    std::vector<double> counts;
+    for (const auto& call : device().callsNamed("DrawPrimitive")) counts.push_back(call.args.at(2));
+    EXPECT_EQ(counts, (std::vector<double>{10, 10, 10, 2}));
 }
 
 TEST_F(DisplayList, TheScreenColourGivesTheClearColourAndEveryWindowsBackColour) {

@@ -4,18 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <filesystem>
 
 #include "GlTestDevice.h"
 #include "D3DX8.h"
 #include "DisplayTestSupport.h"
 #include "Direct3DSurface8.h"
+#include "FunctionKeyLauncher.h"
 #include "GlProbe.h"
+#include "Interaction.h"
+#include "JobSettings.h"
+#include "ModalDriver.h"
 #include "KVRModel.h"
 #include "ModelBuildArgs.h"
 #include "OffscreenTarget.h"
@@ -198,11 +205,123 @@ TEST_F(GlDisplay, ARenderWindowOrbitsPansAndZoomsWithTheMouse) {
     QApplication::processEvents();
     EXPECT_EQ(DirectXMod::DisplayCount, 1);
     EXPECT_EQ(second->Index(), 1);
-    EXPECT_EQ(second->subWindow()->windowTitle(), "2");
+    EXPECT_EQ(second->subWindow()->windowTitle(), "1");
     area->setActiveSubWindow(nullptr);
     area->setActiveSubWindow(second->subWindow());
     EXPECT_EQ(DirectXMod::CurrentDisplay, 1);
     second->subWindow()->close();
     QApplication::processEvents();
     EXPECT_EQ(DirectXMod::DisplayCount, 0);
+}
+
+TEST_F(GlDisplay, ARenderWindowOfItsOwnStartsTheSuitesProgramsFromItsFunctionKeys) {
+    REQUIRE_GL();
+    std::vector<std::string> started;
+    kvr::launcher::setProgramStarter([&](const kvr::launcher::ProgramStart& s) {
+        started.push_back(std::filesystem::path(s.program).filename().string());
+        return true;
+    });
+    for (const char* name : {"calc", "weaver"}) {
+        std::filesystem::create_directories(support / "bin");
+        writeBytes(support / "bin" / name, "#!/bin/sh\n");
+        std::filesystem::permissions(support / "bin" / name, std::filesystem::perms::owner_all);
+    }
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (support / "bin").c_str(), 1);
+
+    // Its frame is a plain window that has no function keys of its own.
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.show();
+    DirectXMod::setWindowFactory(RenderWindow::factoryFor(area));
+    ASSERT_TRUE(DirectXMod::createDisplay());
+    auto* w = dynamic_cast<RenderWindow*>(DirectXMod::window(1));
+    ASSERT_TRUE(w);
+    QTest::keyClick(w, Qt::Key_F8, Qt::ShiftModifier);
+    QTest::keyClick(w, Qt::Key_F12, Qt::ShiftModifier);
+    QTest::keyClick(w, Qt::Key_F12);
+    EXPECT_EQ(started, (std::vector<std::string>{"calc", "weaver"}));
+    setenv("PATH", oldPath.c_str(), 1);
+    w->subWindow()->close();
+    QApplication::processEvents();
+}
+
+TEST_F(GlDisplay, TheSnapshotSavesTheViewsOwnPictureWhateverCoversItAndReportsAFailedWrite) {
+    REQUIRE_GL();
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(900, 700);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    DirectXMod::setWindowFactory(RenderWindow::factoryFor(area));
+    ASSERT_TRUE(DirectXMod::createDisplay());
+    auto* w = dynamic_cast<RenderWindow*>(DirectXMod::window(1));
+    ASSERT_TRUE(w);
+    addSurveyGrid(*DirectXMod::display(1));
+    // A blue window lies over the whole view.
+    auto* cover = new QWidget;
+    cover->setAutoFillBackground(true);
+    QPalette blue = cover->palette();
+    blue.setColor(QPalette::Window, Qt::blue);
+    cover->setPalette(blue);
+    QMdiSubWindow* coverSub = area->addSubWindow(cover);
+    coverSub->setGeometry(w->subWindow()->geometry().adjusted(-20, -20, 20, 20));
+    coverSub->show();
+    coverSub->raise();
+    QApplication::processEvents();
+    const QImage shown = w->grabFramebuffer();
+
+    TempDir job;
+    kvr::JobFolder = job.str();
+    // The user types a name into the save dialog, which opens in the job folder.
+    const auto answerDialog = [&](const std::string& name) {
+        kvr::test::onModal<QFileDialog>([name, &job](QFileDialog* d) {
+            EXPECT_EQ(d->directory().absolutePath().toStdString(), job.str());
+            auto* box = d->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(box, nullptr);
+            box->setText(QString::fromStdString(name));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    };
+    answerDialog("view.bmp");
+    w->saveViewAsBitmap();
+    const std::filesystem::path file = job / "view.bmp";
+    const QImage saved(QString::fromStdString(file.string()), "BMP");
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), w->clientSize());
+    // The picture is the view's own, the right way up, with no trace of the cover.
+    for (int y = 0; y < saved.height(); y += 37)
+        for (int x = 0; x < saved.width(); x += 41) {
+            ASSERT_EQ(saved.pixel(x, y) & 0xFFFFFF, shown.pixel(x, y) & 0xFFFFFF) << x << ", " << y;
+            ASSERT_NE(saved.pixel(x, y) & 0xFFFFFF, 0x0000FFu) << x << ", " << y;
+        }
+    EXPECT_TRUE(ui().shown().empty());
+
+    // The same name again: No keeps the file, Yes replaces it.
+    writeBytes(file, "old");
+    ui().queueAnswer(kvr::ui::vbNo);
+    answerDialog("view.bmp");
+    w->saveViewAsBitmap();
+    EXPECT_EQ(readBytes(file), "old");
+    ASSERT_EQ(ui().shown().size(), 1u);
+    EXPECT_EQ(ui().shown()[0].title, "File Save");
+    EXPECT_EQ(ui().shown()[0].text, file.string() + " already exists, are you sure you want to overwrite?");
+    ui().queueAnswer(kvr::ui::vbYes);
+    answerDialog("view.bmp");
+    w->saveViewAsBitmap();
+    EXPECT_EQ(QImage(QString::fromStdString(file.string()), "BMP").size(), w->clientSize());
+
+    // A folder where no file can be written: the user is told.
+    ui().queueAnswer(kvr::ui::vbCancel);
+    answerDialog("/proc/view.bmp");
+    w->saveViewAsBitmap();
+    ASSERT_EQ(ui().shown().size(), 3u);
+    EXPECT_NE(ui().shown()[2].title.find("Save View"), std::string::npos);
+    EXPECT_EQ(ui().shown()[2].title, "Save View: File Error in /proc/view.bmp");
+    EXPECT_FALSE(std::filesystem::exists("/proc/view.bmp"));
+
+    w->subWindow()->close();
+    QApplication::processEvents();
 }

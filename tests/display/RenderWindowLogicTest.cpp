@@ -13,6 +13,7 @@
 #include "KVRModel.h"
 #include "RenderWindowHooks.h"
 #include "RenderWindowLogic.h"
+#include "Sphere.h"
 #include "TestSupport.h"
 
 using namespace kvr::test;
@@ -317,11 +318,15 @@ TEST_F(Mouse, UnloadEndsWhatTheWindowOpenedAndRemovesItsDisplayEvenWithTheMouseH
     auto& hooks = renderWindowHooks();
     hooks.unloadFeatureEditor = [&](RenderWindowLogic&) { order.push_back("editor"); };
     hooks.unloadDefaultFeatureAttributes = [&] { order.push_back("attributes"); };
-    hooks.releaseSphereMesh = [&] { order.push_back("sphere"); };
+    // The shared sphere, made on this window's device, goes with the window.
+    Sphere ball;
+    ball.Init(d.MyD3DDevice(), 2.0f, 8, 4);
+    ASSERT_TRUE(SphereMesh);
     mode(1, 3);
     w.mouseDown(1, 0, 100, 100);
     w.unload();
-    EXPECT_EQ(order, (std::vector<std::string>{"editor", "attributes", "sphere"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"editor", "attributes"}));
+    EXPECT_FALSE(SphereMesh);
     EXPECT_EQ(DirectXMod::DisplayCount, 1);
     EXPECT_EQ(window(1).Index(), 1);  // the other window moved down
     EXPECT_EQ(w.Index(), 0);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontInfo>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "KVR_About.h"
+#include "LayoutCheck.h"
 #include "OrdersDlg.h"
 #include "ProgressDlg.h"
 #include "ProgressIndicator2.h"
@@ -134,6 +136,29 @@ TEST(KVR_About, ShowsTheVersionAndTheProgramFilesDate) {
     EXPECT_FALSE(about.KVR_Logo_Box->pixmap().isNull());
     KVR_About missing(nullptr, (tmp / "none").string());
     EXPECT_EQ(missing.About[4]->text(), QStringLiteral(__DATE__));
+}
+
+TEST(KVR_About, HeadingsAndValuesHaveRoomInTheShippedFont) {
+    // As the shared command shows it, and as the main window's Help shows it
+    // with its own caption.
+    for (const char* caption : {"", "KVR 3D Modelling"}) {
+        KVR_About about;
+        if (*caption) {
+            about.Label1->setText(caption);
+            about.setWindowTitle(caption);
+        }
+        about.show();
+        QApplication::processEvents();
+        EXPECT_NE(QFontInfo(about.About[1]->font()).family().indexOf("DejaVu"), -1);
+        const auto faults = kvr::test::layoutFaults(&about);
+        std::string all;
+        for (const auto& f : faults) all += f + "\n";
+        EXPECT_TRUE(faults.empty()) << all;
+        // The values share one column after the longer heading.
+        EXPECT_EQ(about.About[3]->x(), about.About[4]->x());
+        EXPECT_GT(about.About[4]->x(), about.About[1]->geometry().right());
+        EXPECT_EQ(about.About[4]->y(), about.About[1]->y());
+    }
 }
 
 TEST(ProgressIndicator2, AUsersCloseHidesItAndAsksToStop) {

@@ -188,3 +188,36 @@ TEST(InputBoxPosition, OpensAtTheFocusKeptInsideTheScreen) {
     EXPECT_EQ(r.x, 19200 - 5000);
     EXPECT_EQ(r.y, 15360 - 5000);
 }
+
+TEST(CaptionValueLayout, AValueStartsAtItsDesignOrAGapAfterItsCaption) {
+    const struct {
+        double design, captionLeft, captionWidth, left;
+    } cases[] = {
+        {600, 120, 300, 600},    // room to spare
+        {600, 120, 420, 600},    // exactly the gap left
+        {600, 120, 600, 780},    // the caption reaches past the design
+        {1320, 120, 1500, 1680}, // "Slope Distance:" in a wide font
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(valueLeft(c.design, c.captionLeft, c.captionWidth), c.left) << c.captionWidth;
+}
+
+TEST(InfoDlgLayout, FramesWidenForTheirWidestValueAndNeverNarrow) {
+    const struct {
+        double pointRight, totalsRight;
+        InfoLayout expected;
+    } cases[] = {
+        {900, 1500, {2415, 2520, 4935, 4995, 1920}},   // the design
+        {2295, 4815, {2415, 2520, 4935, 4995, 1920}},  // values reach exactly the margins
+        {2580, 1500, {2700, 2805, 5505, 5565, 2205}},  // a long coordinate widens both point frames
+        {900, 5880, {2415, 2520, 6000, 6060, 2452.5}}, // a long total widens only the bottom frame
+    };
+    for (const auto& c : cases) {
+        const InfoLayout l = layoutInfoDlg(c.pointRight, c.totalsRight);
+        EXPECT_EQ(l.pointFrameWidth, c.expected.pointFrameWidth) << c.pointRight << " " << c.totalsRight;
+        EXPECT_EQ(l.frame2Left, c.expected.frame2Left);
+        EXPECT_EQ(l.frame1Width, c.expected.frame1Width);
+        EXPECT_EQ(l.formWidth, c.expected.formWidth);
+        EXPECT_EQ(l.okLeft, c.expected.okLeft);
+    }
+}
