@@ -2,14 +2,18 @@
 // given name, as the start-up does for a file named on the command line.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "DXDisplay.h"
+#include "Direct3DDevice8.h"
 #include "DirectXMod.h"
 #include "GlProbe.h"
 #include "KVRModel.h"
@@ -155,6 +159,67 @@ TEST(SampleJob, SavedUnderANewNameItReopensWithTheSamePointsTrianglesAndPresenta
         ASSERT_EQ(a.triangleFlags()[t], b.triangleFlags()[t]) << t;
     }
     EXPECT_TRUE(kvr::test::ui().shown().empty()) << kvr::test::ui().shown()[0].text;
+    w.close();
+}
+
+}  // namespace
+
+namespace {
+
+// As the point menu does: the position picked in the middle of the view snaps
+// to the nearest surveyed point, which the model marks with a white ring.
+TEST(SampleJob, APickedPointIsMarkedWithAWhiteRingAndTheMarkGoesAgain) {
+    REQUIRE_GL();
+    kvr::test::TempDir tmp;
+    copySampleJob(tmp);
+    RenderEngineMain w;
+    w.Form_Load();
+    w.resize(1100, 800);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const std::string gpf = (tmp / "job" / "Coord" / "site.gpf").string();
+    ASSERT_EQ(w.file_Open(0, gpf), gpf);
+    QApplication::processEvents();
+    DXDisplay* d = DirectXMod::currentDisplay();
+    auto* view = dynamic_cast<RenderWindow*>(DirectXMod::window(1));
+    ASSERT_TRUE(d && view);
+    const auto picture = [&] {
+        d->RenderDisplay();
+        return view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage before = picture();
+
+    int32_t triangle = 0;
+    int modelIndex = 0;
+    // A little off the middle, which lies on the crown line: a pick on an edge meets no triangle.
+    const SurveyVector picked =
+        d->Pick(view->width() / 2.0f + 5, view->height() / 2.0f + 5, triangle, true, false, modelIndex);
+    ASSERT_GT(triangle, 0) << view->width() << "x" << view->height() << " viewport "
+                           << d->MyD3DDevice()->GetViewport().Width << "x" << d->MyD3DDevice()->GetViewport().Height;
+    ASSERT_GE(modelIndex, 1);
+    KVRModel& model = *d->ModelDetails(modelIndex);
+    SurveyVector point;
+    std::string label;
+    ASSERT_TRUE(model.GetNearestPt(picked.x, picked.y, picked.z, point, label));
+    EXPECT_LT(std::hypot(point.x - picked.x, point.y - picked.y), 25.0);
+    model.HighLightPoint(point);
+    const QImage marked = picture();
+
+    // Near-white pixels that were not white before, all close to the middle.
+    int white = 0, far = 0;
+    for (int y = 0; y < marked.height(); ++y)
+        for (int x = 0; x < marked.width(); ++x) {
+            const QColor a = before.pixelColor(x, y), b = marked.pixelColor(x, y);
+            if (a == b || std::min({b.red(), b.green(), b.blue()}) < 200) continue;
+            ++white;
+            if (std::hypot(x - marked.width() / 2.0, y - marked.height() / 2.0) > 150) ++far;
+        }
+    EXPECT_GE(white, 6);
+    EXPECT_EQ(far, 0);
+
+    model.removeHighlight();
+    EXPECT_EQ(picture(), before);
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
     w.close();
 }
 
