@@ -159,6 +159,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The camera view's eye and target in the "Camera Position" and "Centre Of View" boxes.
+    void showCameraBoxes();
     class Link;
     class Splitter;
     void buildMenus();

@@ -285,6 +285,8 @@ void RenderEngineMain::MNU_Camera_Move_Click(int index) {
 void RenderEngineMain::setPresetView(int view) {
     if (DirectXMod::DisplayCount < 1 || !enterCameraSpace()) return;
     if (DXDisplay* d = DirectXMod::currentDisplay()) d->setPresetView(int16_t(view));
+    // The camera boxes follow the camera the preset placed.
+    showCameraBoxes();
 }
 
 void RenderEngineMain::MNU_SetView_Click(int index) {
@@ -350,15 +352,20 @@ void RenderEngineMain::SwitchViewSpace(int newView) {
     insertToolBar(TriangleBar, CamBar);
     CamBar->setVisible(true);
     VectorPic->setVisible(false);
-    if (DirectXMod::DisplayCount > 0) {
-        if (DXDisplay* d = DirectXMod::currentDisplay()) {
-            const D3DVECTOR cam = d->RelativeCameraPoistion();
-            const D3DVECTOR dir = d->RelativeCameraDir();
-            const float c[3] = {cam.x, cam.y, cam.z}, v[3] = {dir.x, dir.y, dir.z};
-            for (size_t i = 0; i < 3; ++i) {
-                CamBox[i]->setText(q(kvr::rt::Format(double(c[i]), "0.000")));
-                ViewBox[i]->setText(q(kvr::rt::Format(double(v[i]), "0.000")));
-            }
-        }
+    showCameraBoxes();
+}
+
+void RenderEngineMain::showCameraBoxes() {
+    if (DirectXMod::DisplayCount <= 0) return;
+    DXDisplay* d = DirectXMod::currentDisplay();
+    if (!d) return;
+    (void)d->RelativeCameraDir();  // reading it sets the camera's up, as the view space switch does
+    // Survey coordinates in double: single precision would round them to centimetres.
+    const SurveyVector cam = d->toSurvey(d->camera().cameraEye);
+    const SurveyVector dir = d->toSurvey(d->camera().cameraTarget);
+    const double c[3] = {cam.x, cam.y, cam.z}, v[3] = {dir.x, dir.y, dir.z};
+    for (size_t i = 0; i < 3; ++i) {
+        CamBox[i]->setText(q(kvr::rt::Format(c[i], "0.000")));
+        ViewBox[i]->setText(q(kvr::rt::Format(v[i], "0.000")));
     }
 }

@@ -5,6 +5,7 @@
 // come later, which are disabled and say what they will do.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QAction>
 #include <QCheckBox>
 #include <QToolButton>
@@ -191,6 +192,10 @@ TEST_F(Menus, EveryPresetCaptionNamesWhereTheEyeStands) {
         EXPECT_TRUE(w->cameraSpace());
         EXPECT_EQ(d.view(), 1);
         EXPECT_EQ(eyeSide(d), side);
+        // The boxes show the eye where the preset put it, on that side of the centre of view.
+        const double east = w->CamBox[0]->text().toDouble() - w->ViewBox[0]->text().toDouble();
+        const double north = w->CamBox[1]->text().toDouble() - w->ViewBox[1]->text().toDouble();
+        EXPECT_EQ(std::string(north > 0 ? "N" : "S") + (east > 0 ? "E" : "W"), side);
     }
     // Each item keeps its preset number: the menus' item n and bar button n + 2 give preset n − 1.
     for (int i = 1; i <= 4; ++i) {
