@@ -390,6 +390,9 @@ std::string RenderEngineMain::file_Open(int16_t LastFileNum, const std::string& 
     showRecentFiles();
     DirectXMod::CurrentModel = count;
     populateModelList();
+    // The first model places the rotation centre: the boxes show it whichever
+    // road opened the model (menu, recent file or command line).
+    refreshPositionBoxes();
     return result;
 }
 

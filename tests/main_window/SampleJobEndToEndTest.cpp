@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
@@ -58,6 +59,9 @@ TEST(SampleJob, OpensIntoDisplayOneWithItsNameStatusAndColours) {
     EXPECT_EQ(w.ModelList->currentText(), "site.gpf");
     EXPECT_EQ(DirectXMod::CurrentModel, 1);
     EXPECT_TRUE(kvr::test::ui().shown().empty()) << kvr::test::ui().shown()[0].text;
+    // The rotation point is the middle of the site, in survey coordinates.
+    const double east = w.RotationBox[0]->text().toDouble();
+    EXPECT_GT(east, 500000.0) << w.RotationBox[0]->text().toStdString();
 
     w.optRotateMode->click();
     EXPECT_EQ(w.StatusBar1[1]->text(), "Hold left mouse down and drag to rotate model.");
