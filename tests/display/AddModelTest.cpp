@@ -23,33 +23,13 @@
 #include "RenderSettings.h"
 #include "RequireGl.h"
 #include "SurveyGridModel.h"
+#include "ScriptedFileDialog.h"
 #include "TestSupport.h"
 
 using namespace kvr::test;
 
 namespace {
 
-// A file dialog answering from a queue (empty text: Cancel).
-struct QueueDialog : kvr::FileOpenDialog {
-    static inline std::deque<std::string> answers;
-    std::string chosen;
-    void setSet_Mode_As_Save_File(bool) override {}
-    bool Set_Mode_As_Save_File() const override { return false; }
-    void setFileTypes(const std::string&) override {}
-    void setFileName(const std::string&) override {}
-    std::string FileName() const override { return chosen; }
-    void setFilePath(const std::string&) override {}
-    std::string filePath() const override { return {}; }
-    void setCaption(const std::string&) override {}
-    std::string Caption() const override { return {}; }
-    void setBackgroundCheckVisible(bool) override {}
-    void setTxtFileName(const std::string&) override {}
-    void showModal() override {
-        chosen = answers.empty() ? "" : answers.front();
-        if (!answers.empty()) answers.pop_front();
-    }
-    bool OK_Pressed() const override { return !chosen.empty(); }
-};
 
 // The column question answered as the test sets it.
 struct Columns : DirectXMod::ColumnOrderQuestion {
@@ -70,8 +50,8 @@ const char* const squareRep =
 
 struct AddModelTest : DisplayFixture {
     AddModelTest() {
-        kvr::setFileOpenDialogMaker([] { return std::make_unique<QueueDialog>(); });
-        QueueDialog::answers.clear();
+        kvr::setFileOpenDialogMaker([] { return std::make_unique<kvr::test::ScriptedFileDialog>(); });
+        kvr::test::ScriptedFileDialog::reset();
         Columns::ok = true;
         Columns::e = 1, Columns::n = 2, Columns::l = 3;
         DirectXMod::setColumnOrderQuestionMaker([] { return std::make_unique<Columns>(); });
@@ -193,7 +173,7 @@ TEST_F(AddModelTest, AChosenFileThatDoesNotOpenLeavesTheRecentFilesAsTheyWere) {
         start();
         ui().reset();
         ui().queueAnswer(kvr::ui::vbOK);
-        QueueDialog::answers = {c.chosen};
+        kvr::test::ScriptedFileDialog::answers = {c.chosen};
         AddModelArgs a = args("gpf");
         a.LastFileNum = c.recent;
         DXDisplayModels::AddModel(d, a);
@@ -210,7 +190,7 @@ TEST_F(AddModelTest, AChosenFileThatDoesNotOpenLeavesTheRecentFilesAsTheyWere) {
     const std::string gpf = file("site.gpf", ";KVR GROUND PLOT FILE VERSION 2\r\n"
                                              "1,\"A\",500000,6000000,10,\"\"\r\n2,\"B\",500010,6000000,11,\"\"\r\n"
                                              "3,\"C\",500010,6000010,12,\"\"\r\n4,\"D\",500000,6000010,13,\"\"\r\n");
-    QueueDialog::answers = {gpf};
+    kvr::test::ScriptedFileDialog::answers = {gpf};
     AddModelArgs a = args("gpf");
     DXDisplayModels::AddModel(d, a);
     ASSERT_EQ(d.numModels(), 1);

@@ -8,6 +8,7 @@
 #include "FileOpenDialog.h"
 #include "RenderSettings.h"
 #include "RenderSettingsReader.h"
+#include "ScriptedFileDialog.h"
 #include "TestSupport.h"
 
 namespace {
@@ -82,28 +83,6 @@ TEST_F(RenderSettingsFiles, ScreenColourLastPathAndRecentFiles) {
     EXPECT_EQ(kvr::LastPath, "/support");
 }
 
-// A file dialog that answers each show from a queue (empty text: Cancel).
-struct QueueDialog : kvr::FileOpenDialog {
-    static inline std::deque<std::string> answers;
-    static inline std::string lastFilter, lastFolder, lastCaption;
-    std::string chosen;
-    void setSet_Mode_As_Save_File(bool) override {}
-    bool Set_Mode_As_Save_File() const override { return false; }
-    void setFileTypes(const std::string& f) override { lastFilter = f; }
-    void setFileName(const std::string&) override {}
-    std::string FileName() const override { return chosen; }
-    void setFilePath(const std::string& f) override { lastFolder = f; }
-    std::string filePath() const override { return {}; }
-    void setCaption(const std::string& c) override { lastCaption = c; }
-    std::string Caption() const override { return {}; }
-    void setBackgroundCheckVisible(bool) override {}
-    void setTxtFileName(const std::string&) override {}
-    void showModal() override {
-        chosen = answers.empty() ? "" : answers.front();
-        if (!answers.empty()) answers.pop_front();
-    }
-    bool OK_Pressed() const override { return !chosen.empty(); }
-};
 
 TEST(ModelFileChoice, FiltersByKind) {
     EXPECT_EQ(DirectXMod::modelFileFilter("gpf"), "All GPF files (*.gpf)|*.gpf|All Files (*.*)|*.*");
@@ -113,17 +92,17 @@ TEST(ModelFileChoice, FiltersByKind) {
 }
 
 TEST(ModelFileChoice, RemembersTheFolderAndTheRecentCoordinateFiles) {
-    kvr::setFileOpenDialogMaker([] { return std::make_unique<QueueDialog>(); });
+    kvr::setFileOpenDialogMaker([] { return std::make_unique<kvr::test::ScriptedFileDialog>(); });
     kvr::LastFiles = {};
     kvr::LastFiles[1] = "A";
     kvr::LastFiles[2] = "B";
     kvr::LastFiles[3] = "C";
     kvr::LastFiles[4] = "D";
     kvr::LastPath = "/start";
-    QueueDialog::answers = {"/jobs/site/E.gpf", "B", "b", "", "/jobs/x.pdf"};
+    kvr::test::ScriptedFileDialog::answers = {"/jobs/site/E.gpf", "B", "b", "", "/jobs/x.pdf"};
     EXPECT_EQ(DirectXMod::chooseModelFile("gpf"), "/jobs/site/E.gpf");
-    EXPECT_EQ(QueueDialog::lastCaption, "Open File");
-    EXPECT_EQ(QueueDialog::lastFolder, "/start/");
+    EXPECT_EQ(kvr::test::ScriptedFileDialog::lastCaption, "Open File");
+    EXPECT_EQ(kvr::test::ScriptedFileDialog::lastFolder, "/start/");
     EXPECT_EQ(kvr::LastPath, "/jobs/site");
     EXPECT_EQ(recent(), (std::vector<std::string>{"/jobs/site/E.gpf", "A", "B", "C"}));
     DirectXMod::chooseModelFile("gpf");

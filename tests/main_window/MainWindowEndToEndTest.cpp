@@ -43,6 +43,7 @@
 #include "RenderWindowKeys.h"
 #include "RequireGl.h"
 #include "RtText.h"
+#include "ScriptedFileDialog.h"
 #include "TestSupport.h"
 
 namespace {
@@ -51,29 +52,6 @@ namespace fs = std::filesystem;
 
 fs::path samples() { return kvr::test::fixture("x").parent_path().parent_path().parent_path() / "samples"; }
 
-// A file dialog that counts its showings and answers from a queue (empty text: Cancel).
-struct CountingDialog : kvr::FileOpenDialog {
-    static inline int shown = 0;
-    static inline std::deque<std::string> answers;
-    std::string chosen;
-    void setSet_Mode_As_Save_File(bool) override {}
-    bool Set_Mode_As_Save_File() const override { return false; }
-    void setFileTypes(const std::string&) override {}
-    void setFileName(const std::string&) override {}
-    std::string FileName() const override { return chosen; }
-    void setFilePath(const std::string&) override {}
-    std::string filePath() const override { return {}; }
-    void setCaption(const std::string&) override {}
-    std::string Caption() const override { return {}; }
-    void setBackgroundCheckVisible(bool) override {}
-    void setTxtFileName(const std::string&) override {}
-    void showModal() override {
-        ++shown;
-        chosen = answers.empty() ? "" : answers.front();
-        if (!answers.empty()) answers.pop_front();
-    }
-    bool OK_Pressed() const override { return !chosen.empty(); }
-};
 
 // The screen colour of the sample's "render.ini" (0x403028): what shows where no model is.
 bool sky(const QColor& c) {
@@ -128,9 +106,8 @@ protected:
         w->resize(1100, 800);
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        kvr::setFileOpenDialogMaker([] { return std::make_unique<CountingDialog>(); });
-        CountingDialog::shown = 0;
-        CountingDialog::answers.clear();
+        kvr::setFileOpenDialogMaker([] { return std::make_unique<kvr::test::ScriptedFileDialog>(); });
+        kvr::test::ScriptedFileDialog::reset();
         gpf = (tmp / "job" / "Coord" / "site.gpf").string();
         ASSERT_EQ(w->file_Open(0, gpf), gpf);
         d = DirectXMod::currentDisplay();
@@ -161,7 +138,7 @@ protected:
         s.displays = DirectXMod::DisplayCount;
         s.models = DirectXMod::display(1) ? DirectXMod::display(1)->numModels() : 0;
         s.boxes = int(kvr::test::ui().shown().size());
-        s.fileDialogs = CountingDialog::shown;
+        s.fileDialogs = kvr::test::ScriptedFileDialog::shown;
         if (pictures && DirectXMod::display(1) && w->isVisible()) s.picture = picture();
         return s;
     }
@@ -374,12 +351,12 @@ std::vector<Entry> EndToEnd::table() {
         return ::testing::AssertionFailure() << "models " << before.models << " -> " << after.models;
     };
     t.push_back({"File > Open", Group::File, w->MNU_File[1], [this] {
-                     CountingDialog::answers = {gpf};
+                     kvr::test::ScriptedFileDialog::answers = {gpf};
                      w->MNU_File[1]->trigger();
                  },
                  modelAdded});
     t.push_back({"Toolbar1: Open model", Group::File, w->Toolbar1->actions()[0], [this] {
-                     CountingDialog::answers = {gpf};
+                     kvr::test::ScriptedFileDialog::answers = {gpf};
                      w->Toolbar1->actions()[0]->trigger();
                  },
                  modelAdded});
@@ -536,5 +513,5 @@ TEST_F(EndToEnd, NavigationPanelSteps) { run(Group::Panel); }
 
 TEST_F(EndToEnd, FileAndHelpCommands) {
     run(Group::File);
-    EXPECT_EQ(CountingDialog::answers.size(), 0u);
+    EXPECT_EQ(kvr::test::ScriptedFileDialog::answers.size(), 0u);
 }

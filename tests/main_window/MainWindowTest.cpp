@@ -27,6 +27,7 @@
 #include "RequireGl.h"
 #include "RenderSettings.h"
 #include "RtText.h"
+#include "ScriptedFileDialog.h"
 #include "TestSupport.h"
 
 namespace {
@@ -46,27 +47,6 @@ public:
     kvr::test::TempDir tmp;
 };
 
-// A file dialog answering from a queue (empty text: Cancel).
-struct QueueDialog : kvr::FileOpenDialog {
-    static inline std::deque<std::string> answers;
-    std::string chosen;
-    void setSet_Mode_As_Save_File(bool) override {}
-    bool Set_Mode_As_Save_File() const override { return false; }
-    void setFileTypes(const std::string&) override {}
-    void setFileName(const std::string&) override {}
-    std::string FileName() const override { return chosen; }
-    void setFilePath(const std::string&) override {}
-    std::string filePath() const override { return {}; }
-    void setCaption(const std::string&) override {}
-    std::string Caption() const override { return {}; }
-    void setBackgroundCheckVisible(bool) override {}
-    void setTxtFileName(const std::string&) override {}
-    void showModal() override {
-        chosen = answers.empty() ? "" : answers.front();
-        if (!answers.empty()) answers.pop_front();
-    }
-    bool OK_Pressed() const override { return !chosen.empty(); }
-};
 
 TEST(MainWindowLoad, ReadsTheSettingsWithDtmVolumesOverTheFixedSurfaceDefaults) {
     SupportFolder support;
@@ -133,8 +113,8 @@ protected:
         w->Form_Load();
         w->resize(1000, 700);
         w->show();
-        kvr::setFileOpenDialogMaker([] { return std::make_unique<QueueDialog>(); });
-        QueueDialog::answers.clear();
+        kvr::setFileOpenDialogMaker([] { return std::make_unique<kvr::test::ScriptedFileDialog>(); });
+        kvr::test::ScriptedFileDialog::reset();
     }
     void TearDown() override {
         if (w) w->close();
@@ -199,7 +179,7 @@ TEST_F(MainWindowWithDisplay, ImportedTrianglesJoinTheModelListAndACancelSaysNot
     kvr::test::writeBytes(support.tmp / "t.rep",
                           "500000 6000000 10 500010 6000000 11 500000 6000010 12\r\n"
                           "500010 6000000 11 500010 6000010 13 500000 6000010 12\r\n");
-    QueueDialog::answers = {(support.tmp / "t.rep").string()};
+    kvr::test::ScriptedFileDialog::answers = {(support.tmp / "t.rep").string()};
     w->MNU_Import_Click(2);
     DXDisplay* d = DirectXMod::currentDisplay();
     ASSERT_EQ(d->numModels(), 1);
@@ -209,7 +189,7 @@ TEST_F(MainWindowWithDisplay, ImportedTrianglesJoinTheModelListAndACancelSaysNot
 
     // A chosen file that gives no triangles is reported once.
     kvr::test::writeBytes(support.tmp / "empty.rep", "no triangles here\r\n");
-    QueueDialog::answers = {(support.tmp / "empty.rep").string()};
+    kvr::test::ScriptedFileDialog::answers = {(support.tmp / "empty.rep").string()};
     kvr::test::ui().queueAnswer(kvr::ui::vbOK);
     w->MNU_Import_Click(2);
     EXPECT_EQ(d->numModels(), 1);
@@ -245,7 +225,7 @@ TEST_F(MainWindowWithDisplay, EachFailedImportSaysOnceWhy) {
         SCOPED_TRACE(c.name);
         kvr::test::ui().reset();
         kvr::test::writeBytes(support.tmp / c.file, c.text);
-        QueueDialog::answers = {(support.tmp / c.file).string()};
+        kvr::test::ScriptedFileDialog::answers = {(support.tmp / c.file).string()};
         kvr::test::ui().queueAnswer(kvr::ui::vbOK);
         w->MNU_Import_Click(c.item);
         ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
