@@ -110,6 +110,7 @@ bool buildFeaturesFile(PointFeatureDefTable& points, int pointCount, LineFeature
     out.write("Points Header", "Code", PointHeaderLine);
     for (int i = 1; i <= pointCount && i < static_cast<int>(points.size()); ++i) {
         PointFeatureDef& d = points[static_cast<size_t>(i)];
+        const std::string layer = layerField(d, layers);
         std::string v;
         v.reserve(160);
         v += d.CodeReference.value() + "," + std::to_string(d.Colour) + "," + std::to_string(d.Pen) + "," +
@@ -118,7 +119,7 @@ bool buildFeaturesFile(PointFeatureDefTable& points, int pointCount, LineFeature
              single(d.SizeY) + "," + single(d.Thickness) + "," + std::to_string(d.TextPosition) + ",";
         v += annotationField(r, d, annotationTexts);
         if (r.left()) return false;
-        v += "," + layerField(d, layers) + "," + std::to_string(d.DecimalPlaces) + "," + d.Font + "," +
+        v += "," + layer + "," + std::to_string(d.DecimalPlaces) + "," + d.Font + "," +
              d.CodePlane.value() + "," + std::to_string(d.SizeNoteColumn) + "," + single(d.Height) + "," +
              fileNameOnly(d.Texture) + "," + std::to_string(d.Style) + "," + std::to_string(d.Manhole) + "," +
              d.Pipe + "," + bit(d.ColumnText) + "," + d.ExtraText;
@@ -129,6 +130,7 @@ bool buildFeaturesFile(PointFeatureDefTable& points, int pointCount, LineFeature
     }
     for (int i = 1; i <= lineCount && i < static_cast<int>(lines.size()); ++i) {
         LineFeatureDef& d = lines[static_cast<size_t>(i)];
+        const std::string layer = layerField(d, layers);
         std::string v;
         v.reserve(200);
         v += d.LineStyle.value() + "," + std::to_string(d.Colour) + "," + std::to_string(d.Pen) + "," + flag(d.Use) +
@@ -139,7 +141,7 @@ bool buildFeaturesFile(PointFeatureDefTable& points, int pointCount, LineFeature
         v += std::to_string(d.Parallel) + "," + single(d.Thickness) + "," + std::to_string(d.TextPosition) + ",";
         v += annotationField(r, d, annotationTexts);
         if (r.left()) return false;
-        v += "," + layerField(d, layers) + "," + std::to_string(d.DecimalPlaces) + "," + d.Font + "," +
+        v += "," + layer + "," + std::to_string(d.DecimalPlaces) + "," + d.Font + "," +
              flag(d.Block) + "," + (d.ScaleToNext ? (d.KeepAspect ? "2" : "1") : "0") + "," +
              bit(d.Annotate1stOnly) + "," + d.CodePlane.value() + "," + single(d.Height) + "," +
              fileNameOnly(d.Texture) + "," + d.Pipe + "," + flag(d.ColumnText) + "," + d.ExtraText + "," +

@@ -30,7 +30,8 @@ public:
     // All 32 characters (NULs when never set).
     std::string raw() const;
     bool isSet() const { return set_; }
-    bool operator==(const Fixed32& o) const { return raw() == o.raw(); }
+    // Equal when they read the same: a text never set equals one set blank.
+    bool operator==(const Fixed32& o) const { return value() == o.value(); }
 
 private:
     std::string text_;  // the 32 characters once set
