@@ -1,6 +1,8 @@
 #include "FeatFileSort.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstdlib>
 
 #include "FeatureFileSteps.h"
@@ -12,7 +14,24 @@ namespace FeatFile {
 
 namespace {
 
-std::string sortKey(const Fixed32& code) { return kvr::rt::UCase(code.raw()); }
+// The key of a code: its 32 characters upper-cased (blanks and NULs included).
+std::array<char, 32> sortKey(const Fixed32& code) {
+    std::array<char, 32> k{};
+    const std::string_view raw = code.rawView();
+    bool ascii = true;
+    for (char c : raw) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        for (size_t i = 0; i < 32; ++i) k[i] = raw[i] >= 'a' && raw[i] <= 'z' ? static_cast<char>(raw[i] - 32) : raw[i];
+    } else {
+        const std::string u = kvr::rt::UCase(raw);
+        std::copy_n(u.begin(), std::min<size_t>(32, u.size()), k.begin());
+    }
+    return k;
+}
+
+bool keyLess(const std::array<char, 32>& a, const std::array<char, 32>& b) {
+    return std::memcmp(a.data(), b.data(), 32) < 0;  // byte order, as unsigned characters
+}
 
 template <class T>
 void sortTable(std::vector<T>& table, int count) {
@@ -20,19 +39,34 @@ void sortTable(std::vector<T>& table, int count) {
     if (count > static_cast<int>(table.size()) - 1)
         throw kvr::rt::Error(kvr::rt::SubscriptOutOfRange, kvr::rt::standardDescription(kvr::rt::SubscriptOutOfRange));
     // Keys once per record: the table may hold thousands of codes.
-    std::vector<std::pair<std::string, int>> order;
+    std::vector<std::pair<std::array<char, 32>, int>> order;
     order.reserve(static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i) order.emplace_back(sortKey(table[static_cast<size_t>(i)].Code), i);
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<T> sorted;
-    sorted.reserve(static_cast<size_t>(count));
-    for (const auto& o : order) sorted.push_back(std::move(table[static_cast<size_t>(o.second)]));
-    std::move(sorted.begin(), sorted.end(), table.begin() + 1);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return keyLess(a.first, b.first); });
+    // Records move into place along the cycles of the permutation: one spare
+    // record, no second table.
+    std::vector<int> from(static_cast<size_t>(count) + 1);
+    for (int k = 1; k <= count; ++k) from[static_cast<size_t>(k)] = order[static_cast<size_t>(k - 1)].second;
+    for (int start = 1; start <= count; ++start) {
+        if (from[static_cast<size_t>(start)] == start || from[static_cast<size_t>(start)] == 0) continue;
+        T spare = std::move(table[static_cast<size_t>(start)]);
+        int at = start;
+        for (;;) {
+            const int src = from[static_cast<size_t>(at)];
+            from[static_cast<size_t>(at)] = 0;
+            if (src == start) {
+                table[static_cast<size_t>(at)] = std::move(spare);
+                break;
+            }
+            table[static_cast<size_t>(at)] = std::move(table[static_cast<size_t>(src)]);
+            at = src;
+        }
+    }
 }
 
 }  // namespace
 
-bool codeLess(const Fixed32& a, const Fixed32& b) { return sortKey(a) < sortKey(b); }
+bool codeLess(const Fixed32& a, const Fixed32& b) { return keyLess(sortKey(a), sortKey(b)); }
 
 void SortFeatureDefs(LineFeatureDefTable& lines, int lineCount, PointFeatureDefTable& points, int pointCount) {
     Errors::StepRunner r("SortFeatureDefs");

@@ -7,14 +7,26 @@
 namespace FeatFile {
 
 void Fixed32::set(std::string_view v) {
-    text_ = kvr::rt::Left(v, 32);
-    while (kvr::rt::Len(text_) < 32) text_.push_back(' ');
     set_ = true;
+    bool ascii = v.size() <= 32;
+    for (size_t i = 0; ascii && i < v.size(); ++i) ascii = static_cast<unsigned char>(v[i]) < 0x80;
+    std::string cut;
+    if (!ascii) {
+        // 32 characters of a UTF-8 text may take more than 32 bytes: keep
+        // whole characters that fit in 32 bytes.
+        cut = kvr::rt::Left(v, 32);
+        while (cut.size() > 32) {
+            size_t back = cut.size() - 1;
+            while (back > 0 && (static_cast<unsigned char>(cut[back]) & 0xC0) == 0x80) --back;
+            cut.resize(back);
+        }
+        v = cut;
+    }
+    text_.fill(' ');
+    std::copy(v.begin(), v.end(), text_.begin());
 }
 
-std::string Fixed32::value() const { return set_ ? LIB_STRG::cutAtNullAndTrim(text_) : std::string(); }
-
-std::string Fixed32::raw() const { return set_ ? text_ : std::string(32, '\0'); }
+std::string Fixed32::value() const { return LIB_STRG::cutAtNullAndTrim(rawView()); }
 
 SplitCode splitWildcardCode(std::string_view key) {
     SplitCode s;
@@ -63,12 +75,28 @@ std::string featureKey(const Fixed32& code, int32_t hashCount, int32_t& queryCou
 
 int findOrAddLayer(FeatureLayerList& layers, int& count, const std::string& name) {
     if (layers.empty()) layers.resize(static_cast<size_t>(count) + 1);
-    for (int i = 1; i <= count && i < static_cast<int>(layers.size()); ++i)
-        if (kvr::rt::equalsNoCase(layers[static_cast<size_t>(i)], name)) return i;
+    for (int i = 1; i <= count && i < static_cast<int>(layers.size()); ++i) {
+        const std::string& l = layers[static_cast<size_t>(i)];
+        if (l == name || kvr::rt::equalsNoCase(l, name)) return i;
+    }
     ++count;
     if (count > static_cast<int>(layers.size()) - 1) layers.resize(static_cast<size_t>(count) + 10);
     layers[static_cast<size_t>(count)] = name;
     return count;
+}
+
+LayerLookup::LayerLookup(FeatureLayerList& layers, int& count) : layers_(layers), count_(count) {
+    for (int i = count; i >= 1; --i)
+        if (i < static_cast<int>(layers.size())) index_[kvr::rt::UCase(layers[static_cast<size_t>(i)])] = i;
+}
+
+int LayerLookup::findOrAdd(const std::string& name) {
+    const std::string key = kvr::rt::UCase(name);
+    const auto it = index_.find(key);
+    if (it != index_.end()) return it->second;
+    const int at = findOrAddLayer(layers_, count_, name);
+    index_.emplace(key, at);
+    return at;
 }
 
 PointFeatureDefTable PointFeatureDefs;

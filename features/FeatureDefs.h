@@ -6,10 +6,12 @@
 // Tables are 1-based vectors (entry 0 unused); a table may hold entries past
 // its count, left from an earlier, larger file, and nothing reads them.
 // Counts are plain ints: a model may hold more definitions than 16 bits count.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace FeatFile {
@@ -28,13 +30,14 @@ public:
     void set(std::string_view v);
     std::string value() const;
     // All 32 characters (NULs when never set).
-    std::string raw() const;
+    std::string raw() const { return std::string(text_.data(), text_.size()); }
+    std::string_view rawView() const { return std::string_view(text_.data(), text_.size()); }
     bool isSet() const { return set_; }
     // Equal when they read the same: a text never set equals one set blank.
     bool operator==(const Fixed32& o) const { return value() == o.value(); }
 
 private:
-    std::string text_;  // the 32 characters once set
+    std::array<char, 32> text_{};  // NULs until set
     bool set_ = false;
 };
 
@@ -136,11 +139,39 @@ SplitCode splitWildcardCode(std::string_view key);
 std::string featureKey(const Fixed32& code, int32_t hashCount, int32_t& queryCount);
 
 // Grows a 1-based table so that entry `count` exists: its last entry becomes
-// count + 100, contents kept.
+// count + 100, contents kept. The storage behind it grows geometrically, so
+// reading thousands of definitions moves each record a few times only.
 template <class T>
 void growForCount(std::vector<T>& table, int count) {
-    if (count > static_cast<int>(table.size()) - 1) table.resize(static_cast<size_t>(count) + 101);
+    if (count <= static_cast<int>(table.size()) - 1) return;
+    const size_t size = static_cast<size_t>(count) + 101;
+    if (size > table.capacity()) table.reserve(std::max(size, table.capacity() * 2));
+    table.resize(size);
 }
+
+// Reserves the storage a 1-based table reaches when `more` entries are added
+// past `count` one by one under the growth rule of growForCount, so that the
+// additions never move the records.
+template <class T>
+void reserveForAdding(std::vector<T>& table, int count, int more) {
+    size_t upper = table.empty() ? 0 : table.size() - 1;
+    for (int c = count + 1; c <= count + more; ++c)
+        if (static_cast<size_t>(c) > upper) upper = static_cast<size_t>(c) + 100;
+    if (upper + 1 > table.capacity()) table.reserve(upper + 1);
+}
+
+// Layer positions by name for a reader that looks up many definitions:
+// the same answers as findOrAddLayer, found through an index.
+class LayerLookup {
+public:
+    LayerLookup(FeatureLayerList& layers, int& count);
+    int findOrAdd(const std::string& name);
+
+private:
+    FeatureLayerList& layers_;
+    int& count_;
+    std::unordered_map<std::string, int> index_;
+};
 
 // Position of `name` among layers 1..count (letter case ignored, first match);
 // when absent it is appended at count + 1, the list growing to count + 9.

@@ -14,8 +14,18 @@ class FileSteps {
 public:
     FileSteps(std::string title, std::string file) : runner_(std::move(title)), file_(std::move(file)) {}
 
-    // Where the next steps read (for the error text), e.g. "[Points] TR".
-    void at(std::string where) { where_ = std::move(where); }
+    // Where the next steps read (for the error text), e.g. "[Points] TR";
+    // the texts must outlive the steps.
+    void at(std::string where) {
+        where_ = std::move(where);
+        section_ = {};
+        key_ = {};
+    }
+    void at(std::string_view section, std::string_view key) {
+        where_.clear();
+        section_ = section;
+        key_ = key;
+    }
 
     // Runs one step; false once the user chose to leave (later steps then do nothing).
     template <class F>
@@ -25,8 +35,10 @@ public:
             try {
                 f();
             } catch (const kvr::rt::Error& e) {
+                const std::string where =
+                    section_.empty() ? where_ : "[" + std::string(section_) + "] " + std::string(key_);
                 throw kvr::rt::Error(e.number(), e.description() + " in \"" + file_ + "\"" +
-                                                     (where_.empty() ? std::string() : ", " + where_),
+                                                     (where.empty() ? std::string() : ", " + where),
                                      e.line());
             }
         });
@@ -38,6 +50,7 @@ private:
     Errors::StepRunner runner_;
     std::string file_;
     std::string where_;
+    std::string_view section_, key_;
 };
 
 // Number conversions of the feature files: the leading number of the field,

@@ -126,7 +126,7 @@ void setDefaults(Def& d, int16_t decimals) {
 template <class Def>
 void finishDefinition(FileSteps& s, const std::string& key, Def& d, const Extras& x,
                       std::vector<std::string>& annotationTexts, int& annotationCounter, bool& annotated,
-                      FeatureLayerList& layers, int& layerCount) {
+                      LayerLookup& layers) {
     annotated = false;
     if (d.TextPosition != 0 && x.hasAnnotationField) {
         if (x.annotation.empty()) {
@@ -146,7 +146,7 @@ void finishDefinition(FileSteps& s, const std::string& key, Def& d, const Extras
     }
     s.step([&] {
         const std::string name = x.layer.empty() ? LayerNameForCode(key) : x.layer;
-        const int at = findOrAddLayer(layers, layerCount, name);
+        const int at = layers.findOrAdd(name);
         if (at > 32767) throw kvr::rt::Error(kvr::rt::Overflow, kvr::rt::standardDescription(kvr::rt::Overflow));
         d.LayerNo = static_cast<int16_t>(at);
     });
@@ -202,6 +202,16 @@ void ReadFeaturesDoc(const FeaturesIniDoc& doc, const std::string& file, PointFe
     pointCount = 0;
     lineCount = 0;
     int annotationCounter = 0;
+    if (layers.empty()) layers.resize(static_cast<size_t>(layerCount) + 1);
+    LayerLookup layerIndex(layers, layerCount);
+    {
+        const FeaturesIniDoc::Section* p = doc.section("Points");
+        const FeaturesIniDoc::Section* l = doc.section("Lines");
+        const FeaturesIniDoc::Section* b = doc.section("Break Lines");
+        reserveForAdding(points, 0, p ? static_cast<int>(p->entries.size()) : 0);
+        reserveForAdding(lines, 0,
+                         (l ? static_cast<int>(l->entries.size()) : 0) + (b ? static_cast<int>(b->entries.size()) : 0));
+    }
 
     const std::pair<const char*, Kind> sections[] = {
         {"Points", Kind::Points}, {"Lines", Kind::Lines}, {"Break Lines", Kind::BreakLines}};
@@ -210,7 +220,7 @@ void ReadFeaturesDoc(const FeaturesIniDoc& doc, const std::string& file, PointFe
         if (!sec) continue;
         for (const auto& [key, firstValue] : sec->entries) {
             const std::string& value = sec->entries[sec->firstOf.at(FeaturesIniDoc::fold(key))].second;
-            s.at("[" + std::string(name) + "] " + key);
+            s.at(name, key);
             const Fields v(value);
             Extras x;
             bool annotated = false;
@@ -218,7 +228,7 @@ void ReadFeaturesDoc(const FeaturesIniDoc& doc, const std::string& file, PointFe
                 PointFeatureDef d;
                 setDefaults(d, decimals);
                 readPoint(s, v, d, x);
-                finishDefinition(s, key, d, x, annotationTexts, annotationCounter, annotated, layers, layerCount);
+                finishDefinition(s, key, d, x, annotationTexts, annotationCounter, annotated, layerIndex);
                 if (s.left()) return;
                 ++pointCount;
                 growForCount(points, pointCount);
@@ -228,7 +238,7 @@ void ReadFeaturesDoc(const FeaturesIniDoc& doc, const std::string& file, PointFe
                 setDefaults(d, decimals);
                 readLine(s, v, d, x, kind == Kind::BreakLines);
                 if (kind == Kind::Lines || d.BreakKind < 0 || d.BreakKind > 4) d.BreakKind = 0;
-                finishDefinition(s, key, d, x, annotationTexts, annotationCounter, annotated, layers, layerCount);
+                finishDefinition(s, key, d, x, annotationTexts, annotationCounter, annotated, layerIndex);
                 if (s.left()) return;
                 ++lineCount;
                 growForCount(lines, lineCount);
@@ -255,7 +265,7 @@ void ReadFeaturesDoc(const FeaturesIniDoc& doc, const std::string& file, PointFe
         if (n >= 2) s.step([&] { sym.Size = toSingle(f[2]); });
         const std::string layer = n >= 3 ? f[3] : std::string("Symbols");
         s.step([&] {
-            const int at = findOrAddLayer(layers, layerCount, layer);
+            const int at = layerIndex.findOrAdd(layer);
             if (at > 32767) throw kvr::rt::Error(kvr::rt::Overflow, kvr::rt::standardDescription(kvr::rt::Overflow));
             standardLayers[i] = static_cast<int16_t>(at);
         });

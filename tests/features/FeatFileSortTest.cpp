@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "FeatFileSort.h"
 #include "ProgramSettings.h"
 #include "TestSupport.h"
@@ -33,6 +35,50 @@ TEST(SortFeatureDefs, StableByCodeLinesThenPoints) {
     lines[2].Code = "TR";
     SortFeatureDefs(lines, 2, points, 0);
     EXPECT_EQ(lines[1].Code.value(), "TR");
+}
+
+// The insertion sort of the definition: each record walks back past the
+// records whose upper-cased 32-character code is greater.
+std::vector<int> insertionOrder(const std::vector<std::string>& codes) {
+    std::vector<std::pair<std::string, int>> r;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        std::string k = Fixed32(codes[i]).raw();
+        for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        r.emplace_back(k, static_cast<int>(i + 1));
+    }
+    for (size_t i = 1; i < r.size(); ++i) {
+        auto t = r[i];
+        size_t j = i;
+        while (j > 0 && t.first < r[j - 1].first) {
+            r[j] = r[j - 1];
+            --j;
+        }
+        r[j] = t;
+    }
+    std::vector<int> out;
+    for (const auto& p : r) out.push_back(p.second);
+    return out;
+}
+
+TEST(SortFeatureDefs, SameOrderAsAnInsertionSortOnAShuffledTable) {
+    std::mt19937 rng(3);
+    const char* parts[] = {"A", "a", "B", "TR", "tr", "TR1", "#", "Z9", "b"};
+    std::vector<std::string> codes;
+    for (int i = 0; i < 400; ++i) codes.push_back(std::string(parts[rng() % 9]) + (rng() % 3 ? "" : parts[rng() % 9]));
+    LineFeatureDefTable lines(codes.size() + 1);
+    for (size_t i = 0; i < codes.size(); ++i) {
+        lines[i + 1].Code = codes[i];
+        lines[i + 1].Pen = static_cast<int16_t>(i + 1);
+        lines[i + 1].LineText = "text " + std::to_string(i + 1);
+    }
+    PointFeatureDefTable points(1);
+    SortFeatureDefs(lines, static_cast<int>(codes.size()), points, 0);
+    std::vector<int> got;
+    for (size_t i = 1; i <= codes.size(); ++i) {
+        got.push_back(lines[i].Pen);
+        EXPECT_EQ(lines[i].LineText, "text " + std::to_string(lines[i].Pen));
+    }
+    EXPECT_EQ(got, insertionOrder(codes));
 }
 
 TEST(SortFeatureDefs, CountBeyondTheTableIsReported) {
