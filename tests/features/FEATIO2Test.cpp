@@ -227,6 +227,19 @@ TEST_F(FeaturesWriterTest, ReadWriteReadGivesTheSameTablesAndWriteReadWriteTheSa
     }
 }
 
+TEST_F(FeaturesWriterTest, TextsAreWindows1252OnDiskAndUtf8InTheTables) {
+    writeBytes(dir / "source.ini", "[Points]\r\nB\xC4UM=.S,1,1,0,0,0,0,0,0,0,0,0.2,0,,B\xE4ume\r\n");
+    FeatureTables t;
+    t.read((dir / "source.ini").string());
+    ASSERT_EQ(t.pointCount, 1);
+    EXPECT_EQ(t.point(1).Code.value(), "B\xC3\x84UM");
+    EXPECT_EQ(t.layerOf(t.point(1).LayerNo), "B\xC3\xA4ume");
+    ASSERT_TRUE(save(t, target()));
+    const std::string bytes = readBytes(target());
+    EXPECT_NE(bytes.find("\r\nB\xC4UM=.S,"), std::string::npos);
+    EXPECT_NE(bytes.find(",B\xE4ume,"), std::string::npos);
+}
+
 TEST_F(FeaturesWriterTest, SavingOverATargetReplacesItWholeAndNoStaleTemporaryLeaks) {
     writeBytes(target(), "[Points]\r\nOLD=.X,1,1,0,0,0,0,0,0,0,0\r\n");
     writeBytes(dir / "features.tmp", "[Points]\r\nSTALE=.X,1,1,0,0,0,0,0,0,0,0\r\n");
