@@ -1,0 +1,89 @@
+#include "Lib_CADLayers.h"
+
+#include "GlobalState.h"
+#include "RtError.h"
+#include "RtNumber.h"
+#include "RtText.h"
+
+namespace PRESENT {
+std::string CadLineFile, CadPointFile, CadBackgroundFile;
+std::optional<Lib_CADLayers::LayerTable> CadLayerTable;
+int32_t DefaultTextColour = 0;
+namespace {
+[[maybe_unused]] const bool registered = kvr::rt::registerStateReset([] {
+    CadLineFile.clear();
+    CadPointFile.clear();
+    CadBackgroundFile.clear();
+    CadLayerTable.reset();
+    DefaultTextColour = 0;
+});
+}  // namespace
+}  // namespace PRESENT
+
+namespace Lib_CADLayers {
+
+KVR_Layers* LayerTable::find(const std::string& key) {
+    const auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &items_[it->second].second;
+}
+
+KVR_Layers& LayerTable::add(const std::string& key) {
+    index_.emplace(key, items_.size());
+    items_.emplace_back(key, KVR_Layers{});
+    return items_.back().second;
+}
+
+std::string layerKey(const std::string& name) {
+    std::string key;
+    for (char c : kvr::rt::UCase(name))
+        if (std::string_view(" .$-#_/\\:*").find(c) == std::string_view::npos) key += c;
+    return key;
+}
+
+namespace {
+// "True", "False" or a number (true when not 0).
+bool flagField(const std::string& text) {
+    if (kvr::rt::equalsNoCase(text, "True")) return true;
+    if (kvr::rt::equalsNoCase(text, "False")) return false;
+    if (!kvr::rt::IsNumeric(text)) kvr::rt::raise(kvr::rt::TypeMismatch);
+    return kvr::rt::Val(text) != 0;
+}
+}  // namespace
+
+void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
+                                      size_t n, std::vector<std::string>& layerNames, int32_t& maxLayer) {
+    if (n < 8) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
+    std::string name = fields[0];
+    for (size_t p; (p = name.find("LAYER=")) != std::string::npos;) name.erase(p, 6);
+    int32_t index = 0;
+    if (!name.empty()) {
+        bool found = false;
+        for (size_t i = 1; i < layerNames.size(); ++i)
+            if (!layerNames[i].empty() && kvr::rt::equalsNoCase(layerNames[i], name)) {
+                index = int32_t(i);
+                found = true;
+                break;
+            }
+        if (!found) {
+            layerNames.push_back(name);
+            index = maxLayer = int32_t(layerNames.size() - 1);
+        }
+    }
+    const std::string key = layerKey(name);
+    if (key.empty()) return;
+    if (!table) table.emplace();
+    KVR_Layers layer;
+    layer.Name = name;
+    layer.LineType = fields[1];
+    layer.Colour = kvr::rt::CLng(kvr::rt::Val(fields[2]));
+    layer.Visible = flagField(fields[3]);
+    layer.IncModel = flagField(fields[4]);
+    layer.XSection = flagField(fields[5]);
+    layer.LineWidth = kvr::rt::Val(fields[6]);
+    layer.Decription = fields[7];
+    layer.Index = index;
+    KVR_Layers* existing = table->find(key);
+    (existing ? *existing : table->add(key)) = layer;
+}
+
+}  // namespace Lib_CADLayers
