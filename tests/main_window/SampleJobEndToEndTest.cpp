@@ -1,5 +1,6 @@
 // The main road end to end: the sample job opened through File > Open with a
 // given name, as the start-up does for a file named on the command line.
+#include "PRESENT.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -144,7 +145,15 @@ TEST(SampleJob, SavedUnderANewNameItReopensWithTheSamePointsTrianglesAndPresenta
     const std::string newName = (coord / "copy").string();
     ModelSaveServices::setSaveAsDialog([&](const std::string&, const std::string&) { return std::optional(newName); });
     EXPECT_EQ(d->SaveModel(1, true), (coord / "copy.GPF").string());
-    EXPECT_EQ(kvr::test::readBytes(coord / "copy.PRS"), kvr::test::readBytes(coord / "site.prs"));
+    // The copy's presentation file holds what the sample's held; only
+    // surface 0 is written with both its colours 0.
+    PRESENT::PresentationData site, copy;
+    ASSERT_TRUE(PRESENT::ReadPresentationFile((coord / "site.prs").string(), site));
+    ASSERT_TRUE(PRESENT::ReadPresentationFile((coord / "copy.PRS").string(), copy));
+    site.surfaces[0].fillColour = site.surfaces[0].cutColour = 0;
+    EXPECT_EQ(copy, site);
+    ASSERT_EQ(copy.zoom.size(), 1u);
+    EXPECT_EQ(copy.carried, (std::vector<PRESENT::CarriedSection>{{"[grid]", {"size=10", "show=False"}}}));
 
     ASSERT_EQ(w.file_Open(0, (coord / "copy.GPF").string()), (coord / "copy.GPF").string());
     ASSERT_EQ(d->numModels(), 2);
@@ -157,6 +166,16 @@ TEST(SampleJob, SavedUnderANewNameItReopensWithTheSamePointsTrianglesAndPresenta
         ASSERT_NEAR(a.pointX()[i], b.pointX()[i], 1e-4) << i;
         ASSERT_EQ(a.pointLabels()[i], b.pointLabels()[i]) << i;
     }
+    // Both models draw with the sample's presentation: its colours, not the
+    // grey surface defaults of the support folder.
+    const std::pair<int, int32_t> colours[] = {{1, 0x40A060}, {2, 0x5F5A5A}, {3, 0xA0AAB4}};
+    for (const auto& [s, colour] : colours) {
+        EXPECT_EQ(a.surfaces()[size_t(s)].fillColour, colour) << s;
+        EXPECT_EQ(b.surfaces()[size_t(s)].fillColour, colour) << s;
+        EXPECT_EQ(b.surfaces()[size_t(s)].name, a.surfaces()[size_t(s)].name) << s;
+    }
+    EXPECT_EQ(a.surfaces()[1].name, "Ground");
+    EXPECT_EQ(const_cast<KVRModel&>(b).GridSpacing(), 10.0f);
     for (int32_t t = 1; t <= a.triangleCount(); ++t) {
         for (int c = 1; c <= 3; ++c) ASSERT_EQ(a.triangleVertices()(t, c), b.triangleVertices()(t, c)) << t;
         ASSERT_EQ(a.triangleSurfaces()[t], b.triangleSurfaces()[t]) << t;
