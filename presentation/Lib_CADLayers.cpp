@@ -33,10 +33,31 @@ KVR_Layers& LayerTable::add(const std::string& key) {
     return items_.back().second;
 }
 
+void LayerTable::put(const std::string& key, KVR_Layers layer) {
+    const auto [it, added] = index_.try_emplace(key, items_.size());
+    if (added) items_.emplace_back(key, std::move(layer));
+    else items_[it->second].second = std::move(layer);
+}
+
+namespace {
+bool dropped(char c) { return std::string_view(" .$-#_/\\:*").find(c) != std::string_view::npos; }
+bool ascii(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+}  // namespace
+
 std::string layerKey(const std::string& name) {
     std::string key;
+    key.reserve(name.size());
+    if (ascii(name)) {
+        for (char c : name)
+            if (!dropped(c)) key += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+        return key;
+    }
     for (char c : kvr::rt::UCase(name))
-        if (std::string_view(" .$-#_/\\:*").find(c) == std::string_view::npos) key += c;
+        if (!dropped(c)) key += c;
     return key;
 }
 
@@ -51,23 +72,29 @@ bool flagField(const std::string& text) {
 }  // namespace
 
 void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
-                                      size_t n, std::vector<std::string>& layerNames, int32_t& maxLayer) {
+                                      size_t n, std::vector<std::string>& layerNames,
+                                      std::unordered_map<std::string, int32_t>& lowerIndex, int32_t& maxLayer) {
     if (n < 8) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
     std::string name = fields[0];
-    for (size_t p; (p = name.find("LAYER=")) != std::string::npos;) name.erase(p, 6);
+    if (name.compare(0, 6, "LAYER=") == 0 && name.find("LAYER=", 6) == std::string::npos) name.erase(0, 6);
+    else
+        for (size_t p; (p = name.find("LAYER=")) != std::string::npos;) name.erase(p, 6);
     int32_t index = 0;
     if (!name.empty()) {
-        bool found = false;
-        for (size_t i = 1; i < layerNames.size(); ++i)
-            if (!layerNames[i].empty() && kvr::rt::equalsNoCase(layerNames[i], name)) {
-                index = int32_t(i);
-                found = true;
-                break;
-            }
-        if (!found) {
-            layerNames.push_back(name);
-            index = maxLayer = int32_t(layerNames.size() - 1);
+        std::string lower;
+        if (ascii(name)) {
+            lower = name;
+            for (char& c : lower)
+                if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        } else {
+            lower = kvr::rt::LCase(name);
         }
+        const auto [it, added] = lowerIndex.try_emplace(lower, int32_t(layerNames.size()));
+        if (added) {
+            layerNames.push_back(name);
+            maxLayer = it->second;
+        }
+        index = it->second;
     }
     const std::string key = layerKey(name);
     if (key.empty()) return;
@@ -82,8 +109,7 @@ void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const st
     layer.LineWidth = kvr::rt::Val(fields[6]);
     layer.Decription = fields[7];
     layer.Index = index;
-    KVR_Layers* existing = table->find(key);
-    (existing ? *existing : table->add(key)) = layer;
+    table->put(key, std::move(layer));
 }
 
 }  // namespace Lib_CADLayers

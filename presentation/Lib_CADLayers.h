@@ -26,6 +26,12 @@ class LayerTable {
 public:
     KVR_Layers* find(const std::string& key);
     KVR_Layers& add(const std::string& key);
+    void reserve(size_t n) {
+        items_.reserve(n);
+        index_.reserve(n);
+    }
+    // Replaces the layer under `key`, or adds it at the end.
+    void put(const std::string& key, KVR_Layers layer);
     const std::vector<std::pair<std::string, KVR_Layers>>& items() const { return items_; }
     bool operator==(const LayerTable& o) const { return items_ == o.items_; }
 
@@ -38,11 +44,15 @@ private:
 std::string layerKey(const std::string& name);
 
 // One "[Layers]" line, split into fields[0..n-1]: the layer name is the first
-// field less "LAYER=". A new name is appended to `layerNames` (raising
-// maxLayer to its index); the layer under its key is updated or added, the
-// table created when there is none. Fewer than eight fields raises error 9.
+// field less "LAYER=". It is looked up among the layer names (letter case
+// ignored) through `lowerIndex`, which maps each lower-cased name to its
+// first index; a new name is appended to `layerNames` and `lowerIndex`
+// (raising maxLayer to its index). The layer under its key is updated or
+// added, the table created when there is none. Fewer than eight fields
+// raises error 9.
 void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
-                                      size_t n, std::vector<std::string>& layerNames, int32_t& maxLayer);
+                                      size_t n, std::vector<std::string>& layerNames,
+                                      std::unordered_map<std::string, int32_t>& lowerIndex, int32_t& maxLayer);
 
 }  // namespace Lib_CADLayers
 

@@ -1,4 +1,6 @@
 // Reading a presentation file: see PRESENT.h.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -59,12 +61,43 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && kvr::rt::equalsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
+// ASCII letters lowered in place of a copy; other text through LCase.
+void lowerInto(const std::string& text, std::string& out) {
+    out.assign(text);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out = kvr::rt::LCase(text);
+            return;
+        }
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+}
+
 bool containsNoCase(std::string_view text, std::string_view what) {
     return kvr::rt::LCase(text).find(kvr::rt::LCase(what)) != std::string::npos;
 }
 
 // Leading-number reads and the whole-number conversions of the file.
-double num(const std::string& f) { return kvr::rt::Val(f); }
+// A plain decimal number (the writer's own forms) is read straight; anything
+// else goes through the general leading-number reader.
+double num(const std::string& f) {
+    if (!f.empty()) {
+        const char* b = f.data();
+        const char* e = b + f.size();
+        const char* digits = *b == '-' ? b + 1 : b;
+        if (digits < e && ((*digits >= '0' && *digits <= '9') || *digits == '.')) {
+            double v = 0;
+            const auto r = std::from_chars(b, e, v);
+            if (r.ec == std::errc() && r.ptr == e) return v;
+        }
+    }
+    return kvr::rt::Val(f);
+}
+// A text that begins with a letter is no number.
+bool numeric(const std::string& f) {
+    if (!f.empty() && ((f[0] >= 'A' && f[0] <= 'Z') || (f[0] >= 'a' && f[0] <= 'z'))) return false;
+    return kvr::rt::IsNumeric(f);
+}
 int16_t int16(const std::string& f) { return kvr::rt::CInt(num(f)); }
 int32_t int32(const std::string& f) { return kvr::rt::CLng(num(f)); }
 float single(const std::string& f) {
@@ -87,7 +120,15 @@ int surfaceNumber(const std::string& f) {
 
 class Reader {
 public:
-    Reader(PresentationData& d, const std::string& path) : d_(d), path_(path) {
+    Reader(PresentationData& d, const std::string& path, size_t lines) : d_(d), path_(path) {
+        // A long file is mostly texts and layers: room for their names and
+        // layers at once, in place of growing step by step.
+        if (lines > 1000) {
+            sizeHint_ = lines;
+            index_.reserve(lines);
+            d_.layerNames.reserve(256 + lines / 2);
+            d_.freeTexts.reserve(d_.freeTexts.size() + lines / 2);
+        }
         for (size_t i = 0; i < d_.layerNames.size(); ++i) remember(i);
     }
 
@@ -187,7 +228,7 @@ private:
         t.Z = num(f_[2]);
         t.height = single(f_[3]);
         t.rotation = single(f_[4]);
-        if (kvr::rt::IsNumeric(f_[5])) {
+        if (numeric(f_[5])) {
             const double v = num(f_[5]);
             t.layer = v > 0 && v <= d_.maxLayer ? int32(f_[5]) : 0;
         } else {
@@ -196,7 +237,7 @@ private:
         t.font = f_[6].empty() ? "Courier New" : f_[6];
         t.text = f_[7];
         size_t last = n;
-        if (n > 8 && kvr::rt::IsNumeric(f_[n - 1])) {
+        if (n > 8 && numeric(f_[n - 1])) {
             t.colour = int32(f_[n - 1]);
             --last;
         } else {
@@ -208,7 +249,7 @@ private:
     }
 
     void surface(size_t n) {
-        if (n < 1 || !kvr::rt::IsNumeric(f_[0])) return;
+        if (n < 1 || !numeric(f_[0])) return;
         SurfaceSetting s = d_.surfaces[size_t(surfaceNumber(f_[0]))];
         if (n > 1) s.fillColour = int32(f_[1]);
         if (n > 2) s.cutColour = int32(f_[2]);
@@ -216,7 +257,7 @@ private:
         if (n > 4) s.dip = num(f_[4]);
         if (n > 5) s.name = f_[5];
         if (n > 6) {
-            if (!kvr::rt::IsNumeric(f_[6])) kvr::rt::raise(kvr::rt::TypeMismatch);
+            if (!numeric(f_[6])) kvr::rt::raise(kvr::rt::TypeMismatch);
             s.extraValue = int16(f_[6]);
         } else {
             s.extraValue = -1;
@@ -245,17 +286,16 @@ private:
 
     void layer(size_t n) {
         // The layer parser reports its own failures, under its own title.
-        Errors::StepRunner own("Add_Layer_From_Presentation_File");
-        own.step([&] {
+        const bool hadTable = PRESENT::CadLayerTable.has_value();
+        layerRun_.step([&] {
             try {
                 Lib_CADLayers::Add_Layer_From_Presentation_File(PRESENT::CadLayerTable, f_, n, d_.layerNames,
-                                                                d_.maxLayer);
+                                                                index_, d_.maxLayer);
             } catch (const kvr::rt::Error& e) {
                 throw located(e);
             }
         });
-        for (size_t i = known_; i < d_.layerNames.size(); ++i) remember(i);
-        known_ = d_.layerNames.size();
+        if (!hadTable && PRESENT::CadLayerTable) PRESENT::CadLayerTable->reserve(sizeHint_);
     }
 
     void dimension(size_t n) {
@@ -295,7 +335,8 @@ private:
     // first empty entry). A new name is held back until the line is taken
     // (commitNames), so that a line that fails adds no name.
     int32_t layerIndex(const std::string& name, bool append) {
-        const std::string key = kvr::rt::LCase(name);
+        lowerInto(name, lower_);
+        const std::string& key = lower_;
         if (const auto it = index_.find(key); it != index_.end()) return it->second;
         for (size_t i = 0; i < pending_.size(); ++i)
             if (kvr::rt::LCase(pending_[i]) == key) return int32_t(d_.layerNames.size() + i);
@@ -310,7 +351,6 @@ private:
             d_.maxLayer = int32_t(d_.layerNames.size() - 1);
         }
         pending_.clear();
-        known_ = d_.layerNames.size();
     }
     void remember(size_t i) { index_.emplace(kvr::rt::LCase(d_.layerNames[i]), int32_t(i)); }
 
@@ -329,13 +369,15 @@ private:
     std::vector<std::string> f_;
     std::unordered_map<std::string, int32_t> index_;
     std::vector<std::string> pending_;
-    size_t known_ = 256;
+    Errors::StepRunner layerRun_{"Add_Layer_From_Presentation_File"};
+    std::string lower_;
+    size_t sizeHint_ = 0;
 };
 
 }  // namespace
 
 bool ReadPresentationText(std::string_view text, const std::string& path, PresentationData& data) {
-    Reader reader(data, path);
+    Reader reader(data, path, size_t(std::count(text.begin(), text.end(), '\n')));
     Errors::StepRunner run("Reading Presentation File");
     size_t pos = 0;
     while (pos < text.size()) {
@@ -376,6 +418,7 @@ bool ReadPresentationFile(const std::string& path, PresentationData& data) {
             if (const int err = kvr::io::readWholeFile(*found, bytes)) kvr::rt::raiseFromErrno(err);
         }))
         return false;
+    if (kvr::cp1252::isAscii(bytes)) return ReadPresentationText(bytes, path, data);
     return ReadPresentationText(kvr::cp1252::toUtf8(bytes), path, data);
 }
 
