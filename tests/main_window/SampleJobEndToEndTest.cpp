@@ -1,5 +1,6 @@
 // The main road end to end: the sample job opened through File > Open with a
 // given name, as the start-up does for a file named on the command line.
+#include "LIB_API.h"
 #include "PRESENT.h"
 #include <gtest/gtest.h>
 
@@ -242,6 +243,44 @@ TEST(SampleJob, APickedPointIsMarkedWithAWhiteRingAndTheMarkGoesAgain) {
 
     model.removeHighlight();
     EXPECT_EQ(picture(), before);
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+    w.close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleJob, TheGridIsShownAndHiddenFromTheDisplayAtTheSpacingOfThePresentationFile) {
+    REQUIRE_GL();
+    kvr::test::TempDir tmp;
+    copySampleJob(tmp);
+    RenderEngineMain w;
+    w.Form_Load();
+    w.show();
+    const fs::path coord = tmp / "job" / "Coord";
+    ASSERT_EQ(w.file_Open(0, (coord / "site.gpf").string()), (coord / "site.gpf").string());
+    DXDisplay* d = DirectXMod::currentDisplay();
+    ASSERT_NE(d, nullptr);
+    const KVRModel& m = *d->ModelDetails(1);
+    EXPECT_EQ(d->getGridSize(1), 10.0f);
+    EXPECT_EQ(d->getShowGrid(1), 0);
+    EXPECT_FALSE(m.gridBuilt());
+    d->ShowGrid(1, true);
+    EXPECT_EQ(d->getShowGrid(1), -1);
+    EXPECT_TRUE(m.gridBuilt());
+    const std::string prs = (coord / "site.prs").string();
+    EXPECT_EQ(LIB_API::getIniString("grid", "show", prs, "Not Found", 1024), "True");
+    d->GridSize(1, 20);
+    EXPECT_EQ(LIB_API::getIniString("grid", "size", prs, "Not Found", 1024), "20");
+    d->ShowGrid(1, false);
+    EXPECT_EQ(d->getShowGrid(1), 0);
+    EXPECT_EQ(d->getShowGrid(2), 0);  // no such model
+    EXPECT_EQ(d->getGridSize(2), 0.0f);
+    // The presentation file still reads whole, the grid section carried.
+    PRESENT::PresentationData data;
+    ASSERT_TRUE(PRESENT::ReadPresentationFile(prs, data));
+    EXPECT_EQ(data.carried, (std::vector<PRESENT::CarriedSection>{{"[grid]", {"size=20", "show=False"}}}));
     EXPECT_TRUE(kvr::test::ui().shown().empty());
     w.close();
 }
