@@ -1,5 +1,7 @@
 #include "Lib_CADLayers.h"
 
+#include <charconv>
+
 #include "GlobalState.h"
 #include "RtError.h"
 #include "RtNumber.h"
@@ -40,7 +42,27 @@ void LayerTable::put(const std::string& key, KVR_Layers layer) {
 }
 
 namespace {
-bool dropped(char c) { return std::string_view(" .$-#_/\\:*").find(c) != std::string_view::npos; }
+bool dropped(char c) {
+    switch (c) {
+    case ' ': case '.': case '$': case '-': case '#': case '_': case '/': case '\\': case ':': case '*': return true;
+    default: return false;
+    }
+}
+// The leading number of a field: a plain decimal straight, anything else
+// through the general reader.
+double number(const std::string& f) {
+    if (!f.empty()) {
+        const char* b = f.data();
+        const char* e = b + f.size();
+        const char* digits = *b == '-' ? b + 1 : b;
+        if (digits < e && ((*digits >= '0' && *digits <= '9') || *digits == '.')) {
+            double v = 0;
+            const auto r = std::from_chars(b, e, v);
+            if (r.ec == std::errc() && r.ptr == e) return v;
+        }
+    }
+    return kvr::rt::Val(f);
+}
 bool ascii(const std::string& s) {
     for (char c : s)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -64,10 +86,10 @@ std::string layerKey(const std::string& name) {
 namespace {
 // "True", "False" or a number (true when not 0).
 bool flagField(const std::string& text) {
-    if (kvr::rt::equalsNoCase(text, "True")) return true;
-    if (kvr::rt::equalsNoCase(text, "False")) return false;
+    if (text == "True" || kvr::rt::equalsNoCase(text, "True")) return true;
+    if (text == "False" || kvr::rt::equalsNoCase(text, "False")) return false;
     if (!kvr::rt::IsNumeric(text)) kvr::rt::raise(kvr::rt::TypeMismatch);
-    return kvr::rt::Val(text) != 0;
+    return number(text) != 0;
 }
 }  // namespace
 
@@ -102,11 +124,11 @@ void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const st
     KVR_Layers layer;
     layer.Name = name;
     layer.LineType = fields[1];
-    layer.Colour = kvr::rt::CLng(kvr::rt::Val(fields[2]));
+    layer.Colour = kvr::rt::CLng(number(fields[2]));
     layer.Visible = flagField(fields[3]);
     layer.IncModel = flagField(fields[4]);
     layer.XSection = flagField(fields[5]);
-    layer.LineWidth = kvr::rt::Val(fields[6]);
+    layer.LineWidth = number(fields[6]);
     layer.Decription = fields[7];
     layer.Index = index;
     table->put(key, std::move(layer));
