@@ -330,6 +330,40 @@ TEST(PresentationWrite, ReadSaveReadGivesTheSameState) {
     EXPECT_EQ(fs::directory_iterator(dir.path())->path().filename(), "saved.prs");
 }
 
+TEST(PresentationWrite, TextsWithCommasQuotesAndSpacesReadBackTheSame) {
+    const std::string odd[] = {"a, b", "\"quoted\" first", " padded ", "tail\"", "x,\"y\",z"};
+    for (const std::string& t : odd) {
+        SCOPED_TRACE(t);
+        CadLayerTable.reset();
+        CadLineFile = "/cad/" + t + ".lin";
+        PresentationData d;
+        d.surfaces[3].name = t;
+        d.layerNames.push_back(t);
+        ModelTextRecord text;
+        text.text = t;
+        text.font = t;
+        text.layer = 256;
+        d.freeTexts.push_back(text);
+        ColumnTextSetting column;
+        column.font = column.name = column.extraText = t;
+        column.layer = 256;
+        d.columnTexts.push_back(column);
+        d.zoom.push_back(ZoomWindow{t, {1, 2, 3, 4}});
+        d.dimensions.emplace();
+        d.dimensions->push_back(withStyleDefaults(DimensionRecord{{}, {1, 0, 0}, 1, false, false, false, false, false,
+                                                                  t, 0, 0, 0, 0, 0, t}));
+        d.maxLayer = 256;
+        SaveArguments args;
+        args.maxLayer = 3;
+        const std::string written = PresentationText(d, args);
+        CadLineFile.clear();
+        const Read back = readText(written);
+        EXPECT_EQ(back.data, d) << written;
+        EXPECT_EQ(CadLineFile, "/cad/" + t + ".lin");
+        EXPECT_TRUE(kvr::test::ui().shown().empty());
+    }
+}
+
 TEST(PresentationWrite, ASurfaceIsLeftOutOnlyWhenItReadsBackTheSame) {
     kvr::SurfaceDefaults.fillColour[1] = 0x00FF00;
     kvr::SurfaceDefaults.cutColour[1] = 255;
