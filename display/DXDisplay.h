@@ -177,6 +177,14 @@ public:
     // file that cannot be written there raises the file access error 75.
     void SaveScreenShot(const std::string& sFileName);
 
+    // The grid of model `modelNum` (1 to numModels; another number reads 0
+    // and changes nothing): its spacing and whether it is shown. The sets go
+    // to the model (which keeps them in its presentation file) and render.
+    float getGridSize(int modelNum) const;
+    void GridSize(int modelNum, float value);
+    void ShowGrid(int modelNum, bool value);
+    int16_t getShowGrid(int modelNum) const;  // -1 shown, 0 not
+
     // The background colour (program colour 0x00BBGGRR): sets ScreenColour and the clear colour.
     void setScreenColour(int32_t colour);
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "GlobalState.h"
+#include "PRESENT.h"
 
 namespace DisplayModelLoaders {
 
@@ -10,7 +11,7 @@ namespace {
 
 struct Registry {
     SurfaceImporter dxf, landXml;
-    PresentationReader presentation;
+    PresentationReader presentation = readWithPresentationReader;
 };
 Registry& registry() {
     static Registry r;
@@ -34,6 +35,29 @@ bool importLandXml(const std::string& fileName, kvr::TriangleModelArrays& out) {
 void setPresentationReader(PresentationReader reader) { registry().presentation = std::move(reader); }
 void readPresentationFile(const std::string& presentationFile, PresentationSurfaces& surfaces) {
     if (registry().presentation) registry().presentation(presentationFile, surfaces);
+}
+
+void readWithPresentationReader(const std::string& presentationFile, PresentationSurfaces& surfaces) {
+    PRESENT::PresentationData data;
+    // The table starts from what the caller prepared.
+    for (size_t s = 0; s < 256; ++s) {
+        PRESENT::SurfaceSetting& v = data.surfaces[s];
+        v.fillColour = surfaces.fillColour[s];
+        v.cutColour = surfaces.cutColour[s];
+        v.visible = surfaces.useFlag[s];
+        v.dip = surfaces.dip[s];
+        v.name = surfaces.name[s];
+    }
+    PRESENT::ReadPresentationFile(presentationFile, data);
+    for (size_t s = 0; s < 256; ++s) {
+        const PRESENT::SurfaceSetting& v = data.surfaces[s];
+        surfaces.fillColour[s] = v.fillColour;
+        surfaces.cutColour[s] = v.cutColour;
+        surfaces.useFlag[s] = v.visible;
+        surfaces.dip[s] = v.dip;
+        surfaces.name[s] = v.name;
+        surfaces.texture[s] = data.textures[s];
+    }
 }
 
 }  // namespace DisplayModelLoaders

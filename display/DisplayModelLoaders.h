@@ -37,9 +37,14 @@ struct PresentationSurfaces {
     std::array<std::string, 256> name;
     std::array<std::string, 256> texture;
 };
-// Reads the presentation file (a missing file leaves the settings as they are).
+// Reads the presentation file (a missing file leaves the settings as they
+// are). The presentation file's own reader unless another is set; setting
+// none reads nothing.
 using PresentationReader = std::function<void(const std::string& presentationFile, PresentationSurfaces& surfaces)>;
 void setPresentationReader(PresentationReader reader);
 void readPresentationFile(const std::string& presentationFile, PresentationSurfaces& surfaces);
+// The presentation file's own reader: the surfaces' colours, visibility,
+// dips, names and textures; the CAD values stay program-wide.
+void readWithPresentationReader(const std::string& presentationFile, PresentationSurfaces& surfaces);
 
 }  // namespace DisplayModelLoaders

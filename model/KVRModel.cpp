@@ -1,5 +1,12 @@
 #include "KVRModel.h"
 
+#include "Errors.h"
+#include "GridLines.h"
+#include "Lib_Browse.h"
+#include "PathLayer.h"
+#include "PrivateProfile.h"
+#include "RtNumber.h"
+
 #include "D3DXMath.h"
 #include "Direct3DDevice8.h"
 #include "Direct3DTexture8.h"
@@ -110,11 +117,33 @@ void KVRModel::setGridSpacing(float spacing) {
     if (spacing == GridSpacing_) return;
     GridSpacing_ = spacing;
     ModelServices::buildGrid(*this);
+    writeGridSetting("size", kvr::rt::CStrSingle(spacing));
 }
 
 void KVRModel::setShowGrid(bool show) {
     if (!gridBuilt_) ModelServices::buildGrid(*this);
     ShowGrid_ = show;
+    writeGridSetting("show", show ? "True" : "False");
+}
+
+void KVRModel::calcGrid() {
+    if (!(GridSpacing_ > 0)) GridSpacing_ = 5;
+    const GridModel m{pointX_,         pointY_,        pointZ_, triangleVertices_, triangleFlags_,
+                      triangleCount_, centre_,        minimumCoord_, maximumCoord_};
+    Errors::StepRunner run("Calculating Grid");
+    run.step([&] {
+        GridLineSet lines = makeGridLines(m, GridSpacing_);
+        setGridLines(lines.vertices, std::move(lines.stripLengths));
+    });
+}
+
+// The grid settings go into section "grid" of the model's presentation
+// file, only when the model's own file exists.
+void KVRModel::writeGridSetting(const char* key, const std::string& value) {
+    if (modelname_.size() <= 3 || !Lib_Browse::doesFileExist(modelname_)) return;
+    const std::string prs = modelname_.substr(0, modelname_.size() - 3) + "PRS";
+    const auto target = kvr::path::resolveExisting(prs);
+    kvr::ini::WritePrivateProfileString("grid", key, value, target ? target->string() : prs);
 }
 
 void KVRModel::setGridColour(int32_t colour) {

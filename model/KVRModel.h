@@ -184,6 +184,9 @@ public:
     void setGridSpacing(float spacing);
     bool ShowGrid() const { return ShowGrid_; }
     void setShowGrid(bool show);
+    // Makes the grid lines at GridSpacing (see GridLines.h) and its buffer;
+    // the model's grid builder unless another is registered.
+    void calcGrid();
     int32_t gridColour() const { return gridColour_; }
     void setGridColour(int32_t colour);
     float verticalExageration() const { return verticalExageration_; }
@@ -317,6 +320,7 @@ private:
     // The point each vertex was made from (0 for the unused tail).
     std::vector<int32_t> vertexPoints() const;
     void readGridSpacingFromPresentation();
+    void writeGridSetting(const char* key, const std::string& value);
     int32_t primitivesPerCall() const;
 
     // Render parts.

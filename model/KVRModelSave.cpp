@@ -143,6 +143,7 @@ std::string KVRModel::SaveModelFile(bool saveAs) {
         surfaces.visible[s] = r.visible ? -1 : 0;
         surfaces.names[s] = r.name;
         surfaces.dips[s] = r.dip;
+        surfaces.textures[s] = textureNames_[s];
         if (r.used) surfaces.highestLayer = static_cast<int16_t>(s);
     }
 

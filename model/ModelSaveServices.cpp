@@ -2,6 +2,8 @@
 
 #include "CoordinateFileWriter.h"
 #include "GlobalState.h"
+#include "PRESENT.h"
+#include "RtError.h"
 #include "TriangleFile.h"
 
 namespace ModelSaveServices {
@@ -9,12 +11,12 @@ namespace ModelSaveServices {
 namespace {
 FileWriter coordinateWriter = writeCoordinateFile;
 FileWriter triangleWriter = writeTriangleFile;
-PresentationWriter presentationWriter;
+PresentationWriter presentationWriter = writePresentationFile;
 SaveAsDialog dialog;
 [[maybe_unused]] const bool registered = kvr::rt::registerStateReset([] {
     coordinateWriter = writeCoordinateFile;
     triangleWriter = writeTriangleFile;
-    presentationWriter = nullptr;
+    presentationWriter = writePresentationFile;
     dialog = nullptr;
 });
 }  // namespace
@@ -54,6 +56,34 @@ bool writeTriangleFile(const std::string& fileName, const ModelSaveData& model, 
                                   model.triangleNeighbours, model.triangleSurfaces, model.triangleFlags,
                                   model.triangleCount, nullptr, succeeded);
     return succeeded;
+}
+
+}  // namespace ModelSaveServices
+
+namespace ModelSaveServices {
+
+bool writePresentationFile(const std::string& existingFile, const std::string& fileName,
+                           const PresentationSurfaces& surfaces, const std::string& featuresFile,
+                           const std::string& featureDefinitionsFile) {
+    PRESENT::PresentationData data;
+    if (!existingFile.empty()) PRESENT::ReadPresentationFile(existingFile, data);
+    data.surfaces[0].fillColour = data.surfaces[0].cutColour = 0;
+    for (size_t s = 1; s < 256; ++s) {
+        PRESENT::SurfaceSetting& v = data.surfaces[s];
+        v.fillColour = surfaces.fillColours[s];
+        v.cutColour = surfaces.cutColours[s];
+        v.visible = surfaces.visible[s];
+        v.dip = surfaces.dips[s];
+        v.name = surfaces.names[s];
+    }
+    data.textures = surfaces.textures;
+    const auto named = [](const std::string& f) { return f == "Not Found" ? std::string() : f; };
+    data.featuresFile = named(featuresFile);
+    data.featureDefinitionsFile = named(featureDefinitionsFile);
+    PRESENT::SaveArguments args;
+    args.maxLayer = surfaces.highestLayer;
+    if (const int err = PRESENT::SavePresentationFile(fileName, data, args)) kvr::rt::raiseFromErrno(err);
+    return true;
 }
 
 }  // namespace ModelSaveServices

@@ -2,9 +2,10 @@
 // What saving a model asks of the work around it: the writers of the
 // coordinate (.GPF), triangle (.TRI) and presentation (.PRS) files, which
 // live in their own subsystems and register themselves at start-up, and the
-// main window's save dialog. Each is empty until registered; program state
-// resets clear them. A save without a presentation writer keeps the existing
-// presentation file (Save As copies the one the model was loaded with).
+// main window's save dialog. The file writers are the program's own unless
+// others are set; the dialog is empty until registered; program state resets
+// go back to these. A save whose presentation writer is set to none keeps the
+// existing presentation file (Save As copies the one the model was loaded with).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,7 @@ struct PresentationSurfaces {
     std::array<int16_t, 256> visible{};
     std::array<std::string, 256> names;
     std::array<double, 256> dips{};
+    std::array<std::string, 256> textures;  // the model's texture file names
     int16_t highestLayer = 0;
     // The cut colour a surface the existing file lacks is read with; the
     // program's own surface defaults stay as they are.
@@ -80,6 +82,14 @@ using PresentationWriter =
                        const PresentationSurfaces& surfaces, const std::string& featuresFile,
                        const std::string& featureDefinitionsFile)>;
 void setPresentationFileWriter(PresentationWriter writer);
+// The presentation file's own writer: reads `existingFile` in full (when
+// given), puts the model's surfaces, textures and highest surface number in
+// and writes everything to `fileName`. Surface 0 is written with both its
+// colours 0. A feature file name of "Not Found" (the settings reader's answer
+// for a missing key) is written as none.
+bool writePresentationFile(const std::string& existingFile, const std::string& fileName,
+                           const PresentationSurfaces& surfaces, const std::string& featuresFile,
+                           const std::string& featureDefinitionsFile);
 
 // Asks for the name to save a model under, proposing `proposedName`, with a
 // filter in the "description|pattern" form; empty when the user cancelled.

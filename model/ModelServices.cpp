@@ -1,17 +1,19 @@
 #include "ModelServices.h"
 
 #include "GlobalState.h"
+#include "KVRModel.h"
 #include "RtError.h"
 
 namespace ModelServices {
 
 namespace {
 FeatureLoader featureLoader;
-GridBuilder gridBuilder;
+void ownGrid(KVRModel& model) { model.calcGrid(); }
+GridBuilder gridBuilder = ownGrid;
 BoreholeLoader boreholeLoader;
 const bool registered = kvr::rt::registerStateReset([] {
     featureLoader = nullptr;
-    gridBuilder = nullptr;
+    gridBuilder = ownGrid;
     boreholeLoader = nullptr;
 });
 }  // namespace
@@ -22,7 +24,7 @@ void loadFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels) {
     if (featureLoader) featureLoader(model, labels);
 }
 
-void setGridBuilder(GridBuilder builder) { gridBuilder = std::move(builder); }
+void setGridBuilder(GridBuilder builder) { gridBuilder = builder ? std::move(builder) : GridBuilder(ownGrid); }
 bool hasGridBuilder() { return static_cast<bool>(gridBuilder); }
 void buildGrid(KVRModel& model) {
     if (gridBuilder) gridBuilder(model);

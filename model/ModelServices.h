@@ -1,8 +1,8 @@
 #pragma once
 // The model's calls into work that lives beside it and registers itself at
 // start-up: the feature loading that ends a build, the grid lines, and the
-// borehole reader with its 3D boreholes. Each is empty until registered;
-// program state resets clear them.
+// borehole reader with its 3D boreholes. Each is empty until registered
+// (the grid has the model's own builder); program state resets go back to that.
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,7 +32,8 @@ bool hasFeatureLoader();
 void loadFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels);
 
 // Calculates the model's grid lines (gridVertices, gridStripLengths) and its
-// grid buffer, at the current GridSpacing.
+// grid buffer, at the current GridSpacing: the model's own calcGrid unless
+// another is set (setting none goes back to it).
 using GridBuilder = std::function<void(KVRModel& model)>;
 void setGridBuilder(GridBuilder builder);
 bool hasGridBuilder();

@@ -247,8 +247,10 @@ def main():
            "; show, height, rotation, X offs, Y offs, follow, font, colour, layer, name",
            "[Features]", "Features File=",
            "[max layer]", "max layer= 3",
+           "", "[zoom]", '"Site entrance",%.4f,%.4f,%.4f,%.4f' % (ORIGIN_E, ORIGIN_N, ORIGIN_E + 40, ORIGIN_N + 40),
            "", "", "[CAD Data Files]", "Line File=", "Point File=",
-           "", "[CAD Background]", "DXF="]
+           "", "[CAD Background]", "DXF=",
+           "", "[grid]", "size=10", "show=False"]
     write(os.path.join(coord, "site.prs"), crlf(prs))
 
     features = [
@@ -287,13 +289,15 @@ def main():
 
     # The support folder. scripts/run writes the job folder of the copy it
     # makes into [jobs].
+    # Plain grey surface defaults: the sample's colours come from site.prs.
+    grey = 0x808080
     kvr = ["[when last seen]", "contract=" + CONTRACT, "operator=Site Surveyor",
            "[jobs]", CONTRACT + "=",
            "[settings]", "savesettings=-1", "scale factor=1", "string scale factor=1",
            "[DTM_VOLUMES]",
-           "1=%d,%d,-1,,0,Ground" % (red, green),
-           "2=%d,%d,-1,,0,Carriageway" % (red, asphalt),
-           "3=%d,%d,-1,,0,Footway" % (red, paving)]
+           "1=%d,%d,-1,,0,Surface 1" % (red, grey),
+           "2=%d,%d,-1,,0,Surface 2" % (red, grey),
+           "3=%d,%d,-1,,0,Surface 3" % (red, grey)]
     write(os.path.join(root, "support", "kvr.ini"), crlf(kvr))
     render = ["[Displays]", "screen colour=%d" % 0x403028,
               "[Files]", "last path=", "File1=", "File2=", "File3=", "File4=",

@@ -1,5 +1,7 @@
 // The main road end to end: the sample job opened through File > Open with a
 // given name, as the start-up does for a file named on the command line.
+#include "LIB_API.h"
+#include "PRESENT.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -144,7 +146,15 @@ TEST(SampleJob, SavedUnderANewNameItReopensWithTheSamePointsTrianglesAndPresenta
     const std::string newName = (coord / "copy").string();
     ModelSaveServices::setSaveAsDialog([&](const std::string&, const std::string&) { return std::optional(newName); });
     EXPECT_EQ(d->SaveModel(1, true), (coord / "copy.GPF").string());
-    EXPECT_EQ(kvr::test::readBytes(coord / "copy.PRS"), kvr::test::readBytes(coord / "site.prs"));
+    // The copy's presentation file holds what the sample's held; only
+    // surface 0 is written with both its colours 0.
+    PRESENT::PresentationData site, copy;
+    ASSERT_TRUE(PRESENT::ReadPresentationFile((coord / "site.prs").string(), site));
+    ASSERT_TRUE(PRESENT::ReadPresentationFile((coord / "copy.PRS").string(), copy));
+    site.surfaces[0].fillColour = site.surfaces[0].cutColour = 0;
+    EXPECT_EQ(copy, site);
+    ASSERT_EQ(copy.zoom.size(), 1u);
+    EXPECT_EQ(copy.carried, (std::vector<PRESENT::CarriedSection>{{"[grid]", {"size=10", "show=False"}}}));
 
     ASSERT_EQ(w.file_Open(0, (coord / "copy.GPF").string()), (coord / "copy.GPF").string());
     ASSERT_EQ(d->numModels(), 2);
@@ -157,6 +167,16 @@ TEST(SampleJob, SavedUnderANewNameItReopensWithTheSamePointsTrianglesAndPresenta
         ASSERT_NEAR(a.pointX()[i], b.pointX()[i], 1e-4) << i;
         ASSERT_EQ(a.pointLabels()[i], b.pointLabels()[i]) << i;
     }
+    // Both models draw with the sample's presentation: its colours, not the
+    // grey surface defaults of the support folder.
+    const std::pair<int, int32_t> colours[] = {{1, 0x40A060}, {2, 0x5F5A5A}, {3, 0xA0AAB4}};
+    for (const auto& [s, colour] : colours) {
+        EXPECT_EQ(a.surfaces()[size_t(s)].fillColour, colour) << s;
+        EXPECT_EQ(b.surfaces()[size_t(s)].fillColour, colour) << s;
+        EXPECT_EQ(b.surfaces()[size_t(s)].name, a.surfaces()[size_t(s)].name) << s;
+    }
+    EXPECT_EQ(a.surfaces()[1].name, "Ground");
+    EXPECT_EQ(const_cast<KVRModel&>(b).GridSpacing(), 10.0f);
     for (int32_t t = 1; t <= a.triangleCount(); ++t) {
         for (int c = 1; c <= 3; ++c) ASSERT_EQ(a.triangleVertices()(t, c), b.triangleVertices()(t, c)) << t;
         ASSERT_EQ(a.triangleSurfaces()[t], b.triangleSurfaces()[t]) << t;
@@ -223,6 +243,44 @@ TEST(SampleJob, APickedPointIsMarkedWithAWhiteRingAndTheMarkGoesAgain) {
 
     model.removeHighlight();
     EXPECT_EQ(picture(), before);
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+    w.close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleJob, TheGridIsShownAndHiddenFromTheDisplayAtTheSpacingOfThePresentationFile) {
+    REQUIRE_GL();
+    kvr::test::TempDir tmp;
+    copySampleJob(tmp);
+    RenderEngineMain w;
+    w.Form_Load();
+    w.show();
+    const fs::path coord = tmp / "job" / "Coord";
+    ASSERT_EQ(w.file_Open(0, (coord / "site.gpf").string()), (coord / "site.gpf").string());
+    DXDisplay* d = DirectXMod::currentDisplay();
+    ASSERT_NE(d, nullptr);
+    const KVRModel& m = *d->ModelDetails(1);
+    EXPECT_EQ(d->getGridSize(1), 10.0f);
+    EXPECT_EQ(d->getShowGrid(1), 0);
+    EXPECT_FALSE(m.gridBuilt());
+    d->ShowGrid(1, true);
+    EXPECT_EQ(d->getShowGrid(1), -1);
+    EXPECT_TRUE(m.gridBuilt());
+    const std::string prs = (coord / "site.prs").string();
+    EXPECT_EQ(LIB_API::getIniString("grid", "show", prs, "Not Found", 1024), "True");
+    d->GridSize(1, 20);
+    EXPECT_EQ(LIB_API::getIniString("grid", "size", prs, "Not Found", 1024), "20");
+    d->ShowGrid(1, false);
+    EXPECT_EQ(d->getShowGrid(1), 0);
+    EXPECT_EQ(d->getShowGrid(2), 0);  // no such model
+    EXPECT_EQ(d->getGridSize(2), 0.0f);
+    // The presentation file still reads whole, the grid section carried.
+    PRESENT::PresentationData data;
+    ASSERT_TRUE(PRESENT::ReadPresentationFile(prs, data));
+    EXPECT_EQ(data.carried, (std::vector<PRESENT::CarriedSection>{{"[grid]", {"size=20", "show=False"}}}));
     EXPECT_TRUE(kvr::test::ui().shown().empty());
     w.close();
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "PRESENT.h"
 #include "CoordinateFileReader.h"
 #include "FileSet.h"
 #include "KVRModel.h"
@@ -399,4 +400,31 @@ TEST_F(ModelSave, APointTheCoordinateWriterRefusesStopsTheSaveNamingTheModelsOwn
     EXPECT_EQ(shown[1].text, "The model was not saved: " + (dir / "site.gpf").string() +
                                  " could not be written.\r\nThe files on disk are as they were.");
     EXPECT_EQ(folderContents(), before);
+}
+
+TEST_F(ModelSave, ThePresentationFileIsWrittenAgainWithTheModelsSurfacesKeepingWhatItHeld) {
+    load("ground.gpf");
+    oldFiles("ground");
+    writeBytes(dir / "ground.PRS",
+               ";Presentation File - FORMAT V1.0\r\n\r\n[Surfaces]\r\n 0,5,6,-1,0,,0,-1\r\n 7,1,2,0,9,Old,3,0\r\n"
+               "[Dimensions]\r\n1,2,3,4,5,6,1.5,1,0,0,0,0,D,0.5,0.3,0.3,255,2,Arial\r\n"
+               "[Text Culling]\r\nenable=1\r\nmin distance=2\r\nvector difference=3\r\n[grid]\r\nsize=4\r\n");
+    ModelSaveServices::setPresentationFileWriter(ModelSaveServices::writePresentationFile);
+    EXPECT_EQ(model.SaveModelFile(false), (dir / "ground.gpf").string());
+    const std::string text = readBytes(dir / "ground.PRS");
+    EXPECT_EQ(text.find("Not Found"), std::string::npos) << text;
+    PRESENT::PresentationData d;
+    ASSERT_TRUE(PRESENT::ReadPresentationFile((dir / "ground.PRS").string(), d));
+    // The model's surface 7 with the old file's seventh and eighth fields.
+    EXPECT_EQ(d.surfaces[7], (PRESENT::SurfaceSetting{0x00FF00, 0x123456, -1, 0.25, "Topsoil", 3, 0}));
+    EXPECT_EQ(d.surfaces[0], (PRESENT::SurfaceSetting{0, 0, -1, 0, "", 0, -1}));
+    EXPECT_EQ(d.featuresFile, "");
+    ASSERT_TRUE(d.dimensions);
+    EXPECT_EQ(d.dimensions->size(), 1u);
+    EXPECT_EQ(d.textCulling, (PRESENT::TextCullingSettings{true, 2, 3}));
+    EXPECT_EQ(d.carried, (std::vector<PRESENT::CarriedSection>{{"[grid]", {"size=4"}}}));
+    // Surfaces and textures up to the highest surface in use.
+    EXPECT_NE(text.find("max layer= 7\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n7,\r\n[Column Text]"), std::string::npos);
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
 }

@@ -1,0 +1,425 @@
+// Reading a presentation file: see PRESENT.h.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+
+#include "AtomicWrite.h"
+#include "Cp1252.h"
+#include "Errors.h"
+#include "Interaction.h"
+#include "PathLayer.h"
+#include "Lib_CADLayers.h"
+#include "PRESENT.h"
+#include "PresentationLine.h"
+#include "RenderSettings.h"
+#include "RtError.h"
+#include "RtNumber.h"
+#include "RtText.h"
+
+namespace PRESENT {
+
+PresentationData::PresentationData() : surfaces(startingSurfaces()), layerNames(256) {}
+
+std::array<SurfaceSetting, 256> startingSurfaces() {
+    std::array<SurfaceSetting, 256> s{};
+    const auto& d = kvr::SurfaceDefaults;
+    for (size_t i = 1; i < 256; ++i) {
+        s[i].fillColour = d.fillColour[i];
+        s[i].cutColour = d.cutColour[i];
+        s[i].visible = d.useFlag[i];
+        s[i].dip = d.dip[i];
+        s[i].name = d.name[i];
+    }
+    return s;
+}
+
+namespace {
+
+enum class Section {
+    None, Contour, Isopachyte, ContourInterval, FreeText, Surfaces, SurfaceTextures, ColumnText, Features,
+    MaxLayer, Background, Zoom, CadDataFiles, CadBackground, Layers, Ole, Raster, TextCulling, Dimensions, Carried
+};
+
+Section sectionOf(std::string_view header) {
+    static const std::unordered_map<std::string, Section> known{
+        {"[contour annotation]", Section::Contour},      {"[isopachyte annotation]", Section::Isopachyte},
+        {"[contour interval]", Section::ContourInterval}, {"[free text]", Section::FreeText},
+        {"[surfaces]", Section::Surfaces},                {"[surface textures]", Section::SurfaceTextures},
+        {"[column text]", Section::ColumnText},           {"[features]", Section::Features},
+        {"[max layer]", Section::MaxLayer},               {"[background]", Section::Background},
+        {"[zoom]", Section::Zoom},                        {"[cad data files]", Section::CadDataFiles},
+        {"[cad background]", Section::CadBackground},     {"[layers]", Section::Layers},
+        {"[ole data]", Section::Ole},                     {"[raster data]", Section::Raster},
+        {"[text culling]", Section::TextCulling},         {"[dimensions]", Section::Dimensions}};
+    const auto it = known.find(kvr::rt::LCase(header));
+    return it == known.end() ? Section::Carried : it->second;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && kvr::rt::equalsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+// ASCII letters lowered in place of a copy; other text through LCase.
+void lowerInto(const std::string& text, std::string& out) {
+    out.assign(text);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out = kvr::rt::LCase(text);
+            return;
+        }
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+}
+
+bool containsNoCase(std::string_view text, std::string_view what) {
+    return kvr::rt::LCase(text).find(kvr::rt::LCase(what)) != std::string::npos;
+}
+
+// Leading-number reads and the whole-number conversions of the file.
+// A plain decimal number (the writer's own forms) is read straight; anything
+// else goes through the general leading-number reader.
+double num(const std::string& f) {
+    if (!f.empty()) {
+        const char* b = f.data();
+        const char* e = b + f.size();
+        const char* digits = *b == '-' ? b + 1 : b;
+        if (digits < e && ((*digits >= '0' && *digits <= '9') || *digits == '.')) {
+            double v = 0;
+            const auto r = std::from_chars(b, e, v);
+            if (r.ec == std::errc() && r.ptr == e) return v;
+        }
+    }
+    return kvr::rt::Val(f);
+}
+// A text that begins with a letter is no number.
+bool numeric(const std::string& f) {
+    if (!f.empty() && ((f[0] >= 'A' && f[0] <= 'Z') || (f[0] >= 'a' && f[0] <= 'z'))) return false;
+    return kvr::rt::IsNumeric(f);
+}
+int16_t int16(const std::string& f) { return kvr::rt::CInt(num(f)); }
+int32_t int32(const std::string& f) { return kvr::rt::CLng(num(f)); }
+float single(const std::string& f) {
+    const double v = num(f);
+    if (std::fabs(v) > 3.402823466e38) kvr::rt::raise(kvr::rt::Overflow);
+    return float(v);
+}
+// "True", "False" or a number (true when not 0); other text is a type mismatch.
+bool strictFlag(const std::string& f) {
+    if (kvr::rt::equalsNoCase(f, "True")) return true;
+    if (kvr::rt::equalsNoCase(f, "False")) return false;
+    if (!kvr::rt::IsNumeric(f)) kvr::rt::raise(kvr::rt::TypeMismatch);
+    return num(f) != 0;
+}
+int surfaceNumber(const std::string& f) {
+    const int16_t s = int16(f);
+    if (s < 0 || s > 255) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
+    return s;
+}
+
+class Reader {
+public:
+    Reader(PresentationData& d, const std::string& path, size_t lines) : d_(d), path_(path) {
+        // A long file is mostly texts and layers: room for their names and
+        // layers at once, in place of growing step by step.
+        if (lines > 1000) {
+            sizeHint_ = lines;
+            index_.reserve(lines);
+            d_.layerNames.reserve(256 + lines / 2);
+            d_.freeTexts.reserve(d_.freeTexts.size() + lines / 2);
+        }
+        for (size_t i = 0; i < d_.layerNames.size(); ++i) remember(i);
+    }
+
+    void header(std::string_view line) {
+        section_ = sectionOf(line);
+        if (section_ == Section::ColumnText) d_.columnTexts.clear();
+        if (section_ == Section::Carried) d_.carried.push_back({std::string(line), {}});
+    }
+
+    // Handles one data line; a failure raises, leaving `d_` as it was.
+    void data(std::string_view line) {
+        switch (section_) {
+        case Section::None:
+        case Section::MaxLayer:
+            return;
+        case Section::Carried:
+            d_.carried.back().lines.emplace_back(line);
+            return;
+        case Section::Features:
+            if (!startsWithNoCase(line, "Features File=") &&
+                !startsWithNoCase(line, "Features Definitions="))
+                d_.featuresOtherLines.emplace_back(line);
+            else if (startsWithNoCase(line, "Features File="))
+                d_.featuresFile = std::string(line.substr(14));
+            else
+                d_.featureDefinitionsFile = std::string(line.substr(21));
+            return;
+        case Section::CadDataFiles:
+            // Key and value as the line stands: a file name may hold commas.
+            if (const size_t p = kvr::rt::LCase(line).find("line file="); p != std::string::npos)
+                PRESENT::CadLineFile = std::string(line.substr(p + 10));
+            else if (const size_t q = kvr::rt::LCase(line).find("point file="); q != std::string::npos)
+                PRESENT::CadPointFile = std::string(line.substr(q + 11));
+            return;
+        case Section::CadBackground:
+            if (const size_t p = kvr::rt::LCase(line).find("dxf="); p != std::string::npos)
+                PRESENT::CadBackgroundFile = std::string(line.substr(p + 4));
+            return;
+        case Section::Ole:
+            if (!d_.oleLines) d_.oleLines.emplace();
+            d_.oleLines->emplace_back(line);
+            return;
+        case Section::Raster:
+            if (!d_.rasterLines) d_.rasterLines.emplace();
+            if (!containsNoCase(line, "pointColor=")) d_.rasterLines->emplace_back(line);
+            return;
+        case Section::TextCulling: textCulling(line); return;
+        default: break;
+        }
+        const size_t n = splitLine(line, f_);
+        switch (section_) {
+        case Section::Contour: annotation(0, n); break;
+        case Section::Isopachyte: annotation(1, n); break;
+        case Section::ContourInterval:
+            for (size_t i = 0; i < 4 && i < n; ++i) d_.contourInterval[i] = num(f_[i]);
+            d_.contourIntervalPresent = true;
+            break;
+        case Section::FreeText: freeText(n); break;
+        case Section::Surfaces: surface(n); break;
+        case Section::SurfaceTextures:
+            if (n >= 2) d_.textures[size_t(surfaceNumber(f_[0]))] = f_[1];
+            break;
+        case Section::ColumnText: columnText(n); break;
+        case Section::Background:
+            if (n >= 4) d_.background.push_back({num(f_[0]), num(f_[1]), num(f_[2]), num(f_[3])});
+            break;
+        case Section::Zoom:
+            if (d_.zoom.size() < 10) {
+                ZoomWindow z;
+                z.name = f_[0];
+                for (size_t i = 1; i < n && i <= 4; ++i) z.values[i - 1] = num(f_[i]);
+                d_.zoom.push_back(std::move(z));
+            }
+            break;
+        case Section::Layers: layer(n); break;
+        case Section::Dimensions: dimension(n); break;
+        default: break;
+        }
+    }
+
+private:
+    void annotation(int row, size_t n) {
+        if (n < 7) return;
+        AnnotationRecord a;
+        for (size_t i = 0; i < 4; ++i) a.values[i] = num(f_[i]);
+        a.value5 = single(f_[4]);
+        a.code1 = int16(f_[5]);
+        a.code2 = int16(f_[6]);
+        d_.annotations[size_t(row)].push_back(a);
+    }
+
+    void freeText(size_t n) {
+        if (n < 8) return;
+        ModelTextRecord t;
+        t.X = num(f_[0]);
+        t.Y = num(f_[1]);
+        t.Z = num(f_[2]);
+        t.height = single(f_[3]);
+        t.rotation = single(f_[4]);
+        if (numeric(f_[5])) {
+            const double v = num(f_[5]);
+            t.layer = v > 0 && v <= d_.maxLayer ? int32(f_[5]) : 0;
+        } else {
+            t.layer = layerIndex(f_[5], true);
+        }
+        t.font = f_[6].empty() ? "Courier New" : f_[6];
+        t.text = f_[7];
+        size_t last = n;
+        if (n > 8 && numeric(f_[n - 1])) {
+            t.colour = int32(f_[n - 1]);
+            --last;
+        } else {
+            t.colour = PRESENT::DefaultTextColour;
+        }
+        for (size_t k = 8; k < last; ++k) (t.text += ',') += f_[k];
+        commitNames();
+        d_.freeTexts.push_back(std::move(t));
+    }
+
+    void surface(size_t n) {
+        if (n < 1 || !numeric(f_[0])) return;
+        SurfaceSetting s = d_.surfaces[size_t(surfaceNumber(f_[0]))];
+        if (n > 1) s.fillColour = int32(f_[1]);
+        if (n > 2) s.cutColour = int32(f_[2]);
+        if (n > 3) s.visible = int16(f_[3]);
+        if (n > 4) s.dip = num(f_[4]);
+        if (n > 5) s.name = f_[5];
+        if (n > 6) {
+            if (!numeric(f_[6])) kvr::rt::raise(kvr::rt::TypeMismatch);
+            s.extraValue = int16(f_[6]);
+        } else {
+            s.extraValue = -1;
+        }
+        s.extraFlag = n > 7 ? int16(f_[7]) : s.visible;
+        d_.surfaces[size_t(surfaceNumber(f_[0]))] = std::move(s);
+    }
+
+    void columnText(size_t n) {
+        ColumnTextSetting c;
+        if (n > 0) c.show = strictFlag(f_[0]);
+        if (n > 1) c.height = single(f_[1]);
+        if (n > 2) c.rotation = num(f_[2]);
+        if (n > 3) c.xOffset = single(f_[3]);
+        if (n > 4) c.yOffset = single(f_[4]);
+        if (n > 5) c.follow = strictFlag(f_[5]);
+        if (n > 6) c.font = f_[6];
+        if (n > 7) c.colour = int32(f_[7]);
+        if (n > 8) c.layer = layerIndex(f_[8], true);
+        if (n > 9) c.name = f_[9];
+        if (n > 10) c.extraValue = single(f_[10]);
+        if (n > 11) c.extraText = f_[11];
+        commitNames();
+        d_.columnTexts.push_back(std::move(c));
+    }
+
+    void layer(size_t n) {
+        // The layer parser reports its own failures, under its own title.
+        const bool hadTable = PRESENT::CadLayerTable.has_value();
+        layerRun_.step([&] {
+            try {
+                Lib_CADLayers::Add_Layer_From_Presentation_File(PRESENT::CadLayerTable, f_, n, d_.layerNames,
+                                                                index_, d_.maxLayer);
+            } catch (const kvr::rt::Error& e) {
+                throw located(e);
+            }
+        });
+        if (!hadTable && PRESENT::CadLayerTable) PRESENT::CadLayerTable->reserve(sizeHint_);
+    }
+
+    void dimension(size_t n) {
+        if (!d_.dimensions) d_.dimensions.emplace();
+        if (n < 13) return;
+        DimensionRecord r;
+        for (size_t i = 0; i < 3; ++i) {
+            r.start[i] = num(f_[i]);
+            r.end[i] = num(f_[i + 3]);
+        }
+        r.offset = num(f_[6]);
+        r.showHD = num(f_[7]) != 0;
+        r.showSD = num(f_[8]) != 0;
+        r.showGrade = num(f_[9]) != 0;
+        r.showBrg = num(f_[10]) != 0;
+        r.showHtDiff = num(f_[11]) != 0;
+        r.prefix = f_[12];
+        if (n > 13) r.textHeight = num(f_[13]);
+        if (n > 14) r.arrowXHeight = num(f_[14]);
+        if (n > 15) r.arrowYHeight = num(f_[15]);
+        if (n > 16) r.colour = int32(f_[16]);
+        if (n > 17) r.arrowStyle = int16(f_[17]);
+        if (n > 18) r.font = f_[18];
+        d_.dimensions->push_back(std::move(r));
+    }
+
+    void textCulling(std::string_view line) {
+        const size_t eq = line.find('=');
+        const std::string key = kvr::rt::UCase(kvr::rt::trimView(line.substr(0, eq)));
+        const std::string value(eq == std::string_view::npos ? std::string_view() : kvr::rt::trimView(line.substr(eq + 1)));
+        if (key == "ENABLE") d_.textCulling.enable = num(value) != 0;
+        else if (key == "MIN DISTANCE") d_.textCulling.minDistance = num(value);
+        else if (key == "VECTOR DIFFERENCE") d_.textCulling.vectorDifference = num(value);
+    }
+
+    // The index of a layer name (letter case ignored; an empty name is the
+    // first empty entry). A new name is held back until the line is taken
+    // (commitNames), so that a line that fails adds no name.
+    int32_t layerIndex(const std::string& name, bool append) {
+        lowerInto(name, lower_);
+        const std::string& key = lower_;
+        if (const auto it = index_.find(key); it != index_.end()) return it->second;
+        for (size_t i = 0; i < pending_.size(); ++i)
+            if (kvr::rt::LCase(pending_[i]) == key) return int32_t(d_.layerNames.size() + i);
+        if (!append) return -1;
+        pending_.push_back(name);
+        return int32_t(d_.layerNames.size() + pending_.size() - 1);
+    }
+    void commitNames() {
+        for (std::string& name : pending_) {
+            d_.layerNames.push_back(std::move(name));
+            remember(d_.layerNames.size() - 1);
+            d_.maxLayer = int32_t(d_.layerNames.size() - 1);
+        }
+        pending_.clear();
+    }
+    void remember(size_t i) { index_.emplace(kvr::rt::LCase(d_.layerNames[i]), int32_t(i)); }
+
+public:
+    int32_t lineNumber = 0;
+    kvr::rt::Error located(const kvr::rt::Error& e) const {
+        return kvr::rt::Error(e.number(),
+                              e.description() + " in line " + std::to_string(lineNumber) + " of " + path_, lineNumber);
+    }
+    void dropPending() { pending_.clear(); }
+
+private:
+    PresentationData& d_;
+    const std::string& path_;
+    Section section_ = Section::None;
+    std::vector<std::string> f_;
+    std::unordered_map<std::string, int32_t> index_;
+    std::vector<std::string> pending_;
+    Errors::StepRunner layerRun_{"Add_Layer_From_Presentation_File"};
+    std::string lower_;
+    size_t sizeHint_ = 0;
+};
+
+}  // namespace
+
+bool ReadPresentationText(std::string_view text, const std::string& path, PresentationData& data) {
+    Reader reader(data, path, size_t(std::count(text.begin(), text.end(), '\n')));
+    Errors::StepRunner run("Reading Presentation File");
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++reader.lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = kvr::rt::trimView(line);
+        if (line.empty() || line.front() == ';') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            reader.header(line);
+            continue;
+        }
+        const bool goOn = run.step([&] {
+            try {
+                reader.data(line);
+            } catch (const kvr::rt::Error& e) {
+                reader.dropPending();
+                throw reader.located(e);
+            }
+        });
+        if (!goOn) return false;
+    }
+    return true;
+}
+
+bool ReadPresentationFile(const std::string& path, PresentationData& data) {
+    kvr::ui::HourglassCursor busy;
+    PRESENT::CadLayerTable.reset();
+    const auto found = kvr::path::resolveExisting(path);
+    std::error_code ec;
+    if (!found || !std::filesystem::is_regular_file(*found, ec)) return false;
+    std::string bytes;
+    Errors::StepRunner open("Reading Presentation File");
+    if (!open.step([&] {
+            if (const int err = kvr::io::readWholeFile(*found, bytes)) kvr::rt::raiseFromErrno(err);
+        }))
+        return false;
+    if (kvr::cp1252::isAscii(bytes)) return ReadPresentationText(bytes, path, data);
+    return ReadPresentationText(kvr::cp1252::toUtf8(bytes), path, data);
+}
+
+}  // namespace PRESENT
