@@ -289,8 +289,14 @@ private:
             const int first = isVersion2(m_) ? 3 : 2;
             x_ = y_ = z_ = 0;
             if (!run.step([&] {
-                    valid = number(fields_[first], x_) && number(fields_[first + 1], y_) &&
-                            number(fields_[first + 2], z_);
+                    try {
+                        valid = number(fields_[first], x_) && number(fields_[first + 1], y_) &&
+                                number(fields_[first + 2], z_);
+                    } catch (const kvr::rt::Error& e) {
+                        // The box names the file and the line the number stands on.
+                        kvr::rt::raise(e.number(), kvr::rt::standardDescription(e.number()) + " in " + file_,
+                                       static_cast<int32_t>(std::min<int64_t>(lineNo_, INT32_MAX)));
+                    }
                 }))
                 return false;
         }
