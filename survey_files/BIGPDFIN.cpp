@@ -271,8 +271,9 @@ PdfReadResult ReadPsionDataFile(const std::string& fileName, kvr::PagedArray<Mod
 
         if (keepNotes && keeper > 0) {
             const bool ok = run.step([&] {
+                BIGPDFIN::NoteChainCursor cursor;
                 for (int k = 1; k <= notesOnLine; ++k)
-                    BIGPDFIN::SetPointNote(notes, noteCount, keeper, fields[static_cast<size_t>(k + 5)], k);
+                    BIGPDFIN::SetPointNote(notes, noteCount, keeper, fields[static_cast<size_t>(k + 5)], k, &cursor);
             });
             if (!ok) return leave();
         }

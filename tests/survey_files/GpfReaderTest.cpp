@@ -229,6 +229,22 @@ TEST(GpfReader, ANumberBeyondTheDoubleRangeIsAnOverflowNamingFileAndLine) {
     }
 }
 
+TEST(GpfReader, ALineOfTensOfThousandsOfNotesReadsEveryNote) {
+    TempDir dir;
+    const std::string file = (dir / "wide.gpf").string();
+    std::string line = "1,\"A\",1,2,3";
+    for (int k = 1; k <= 64000; ++k) line += k % 5 == 0 ? std::string(",") : ",n" + std::to_string(k);
+    writeBytes(file, Header + line + "\r\n2,\"B\",4,5,6,last\r\n");
+    GpfModel m;
+    ASSERT_TRUE(m.read(file));
+    ASSERT_EQ(m.NumPts, 2);
+    EXPECT_EQ(m.note(1, 1), "n1");
+    EXPECT_EQ(m.note(1, 5), "");
+    EXPECT_EQ(m.note(1, 63999), "n63999");
+    EXPECT_EQ(m.note(2, 1), "last");
+    EXPECT_EQ(m.noteColumns, 63999);
+}
+
 TEST(GpfReader, LinesEndAtCarriageReturnsLineFeedsOrBoth) {
     TempDir dir;
     const std::string file = (dir / "ends.gpf").string();
