@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "RtError.h"
+
 namespace kvr::io {
 
 namespace fs = std::filesystem;
@@ -123,6 +125,9 @@ std::string failureText(int err) {
     case EISDIR: return "a folder has that name";
     case EROFS: return "it is read-only";
     case ENOENT: return "its folder does not exist";
+    // A full disk reads the same whichever writer met it.
+    case ENOSPC:
+    case EDQUOT: return kvr::rt::standardDescription(kvr::rt::DiskFull);
     default: return std::generic_category().message(err);
     }
 }

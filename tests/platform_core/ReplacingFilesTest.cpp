@@ -167,6 +167,8 @@ TEST_F(ReplacingAFileSet, AFailureAtAnyFileLeavesEveryOldFileAsItWas) {
         {"not flushed", Obstacle::None, false, Step::Flush, EIO, false, "Input/output error"},
         {"old not moved", Obstacle::None, false, Step::MoveAside, EACCES, false, "Permission denied"},
         {"new not moved in", Obstacle::None, false, Step::PutInPlace, EXDEV, false, "Invalid cross-device link"},
+        // The disk-full text is the one the runtime error shows.
+        {"disk full", Obstacle::None, false, Step::Flush, ENOSPC, false, "Disk full"},
     };
     for (const Case& c : cases) {
         for (const std::string& failing : names) {
