@@ -212,7 +212,7 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
         const size_t linePos = lines.position();
         const int64_t lineNo = lines.lineNumber();
         bool storedThis = false;
-        const bool goOn = run.step([&] {
+        const auto readLine = [&] {
             lines.rewind(linePos, lineNo);
             std::string_view line;
             if (!lines.next(line)) raiseHere(kvr::rt::InputPastEndOfFile, lineNo + 1);
@@ -276,6 +276,16 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
             }
             EdCon[t] = flag;
             storedThis = true;
+        };
+        const bool goOn = run.step([&] {
+            // A number out of range on the line (a surface value of 1e30) is
+            // reported with the file and the line.
+            try {
+                readLine();
+            } catch (const kvr::rt::Error& e) {
+                if (e.line() != 0) throw;
+                raiseHere(e.number(), lineNo + 1);
+            }
         });
         if (!goOn) {
             invalid = true;

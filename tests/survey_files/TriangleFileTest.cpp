@@ -247,6 +247,12 @@ TEST(TriangleFile, HeaderCountsAreClaimsCheckedAgainstTheFile) {
          TriangleReadResult::Failed, {"Invalid Line in\r\nFILE\r\nat line 2", "Input past end of file in FILE"}},
         {"largest skip", "2147483647 1\r\n", {kvr::ui::vbRetry}, TriangleReadResult::Failed,
          {"Input past end of file in FILE"}},
+        // Values beyond 16 or 32 bits on a triangle line: an overflow naming the
+        // file and line, offered once more (OK) and then given up.
+        {"surface of 1e30", "0 1\r\n1,2,3,0,0,0,1e30\r\n", {kvr::ui::vbOK}, TriangleReadResult::Failed,
+         {"Overflow in FILE on line number 2."}},
+        {"point of 2^31", "0 1\r\n1 2 2147483648E0 0 0 0 0\r\n", {kvr::ui::vbOK}, TriangleReadResult::Failed,
+         {"Overflow in FILE on line number 2."}},
     };
     kvr::test::TempDir dir;
     for (const auto& c : cases) {
