@@ -252,7 +252,7 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
             };
             for (int c = 0; c < 3; ++c) {
                 const int64_t p = static_cast<int64_t>(v[c]) + numberOffset;
-                if ((pointCount >= 0 && (p < 1 || p > pointCount)) || p < INT32_MIN || p > INT32_MAX) {
+                if (pointCount >= 0 ? p < 1 || p > pointCount : p < INT32_MIN || p > INT32_MAX) {
                     return reject("Point " + std::to_string(p) + " is not one of the model's " +
                                   std::to_string(pointCount) + " points.");
                 }
@@ -261,7 +261,7 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
             for (int c = 0; c < 3; ++c) {
                 const int32_t a = v[c + 3];
                 // Unchecked, a neighbour still has to be numbered within 32 bits.
-                if ((pointCount >= 0 && (a < 0 || a > count)) || static_cast<int64_t>(a) + base > INT32_MAX) {
+                if ((pointCount >= 0 && (a < 0 || a > count)) || int64_t{a} + base > INT32_MAX) {
                     return reject("Neighbour " + std::to_string(a) + " is not one of the file's " +
                                   std::to_string(count) + " triangles.");
                 }
