@@ -6,8 +6,12 @@
 // screen to that PNG file once start-up has settled (after
 // KVR_SCREENSHOT_DELAY_MS milliseconds, 2000 by default) and ends: the run
 // script uses it to show what the program drew on a machine with no display.
+// When a message box is open at that moment, nobody can answer it: the
+// picture (box included) is saved, the box's title and text are printed as
+// the reason, and the program ends at once.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -52,6 +56,15 @@ void scheduleScreenshot(RenderEngineMain& window) {
         const bool saved = screen && screen->grabWindow(0).save(target, "PNG");
         std::fprintf(saved ? stdout : stderr, saved ? "Screenshot saved to %s\n" : "Could not save %s\n",
                      target.toLocal8Bit().constData());
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            // A box waits for an answer inside start-up: its loop would not end.
+            QString text = modal->windowTitle();
+            if (const auto* box = qobject_cast<QMessageBox*>(modal)) text += ": " + box->text();
+            std::fprintf(stderr, "Ending with a box open: %s\n", text.toLocal8Bit().constData());
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(saved ? 3 : 1);
+        }
         window.close();
         QCoreApplication::exit(saved ? 0 : 1);
     });

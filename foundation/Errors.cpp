@@ -39,6 +39,18 @@ PendingError pendingFromCurrentException() {
     }
 }
 
+bool StepRunner::sameDataFailure(const PendingError& before, const PendingError& again) {
+    // Errors of the data and the program: invalid call, overflow, subscript,
+    // division by zero, type mismatch, internal error, input past the end,
+    // bad file format. Memory, devices, disk space and access can change
+    // while the box is open.
+    static constexpr int32_t dataErrors[] = {5, 6, 9, 11, 13, 51, 62, 321};
+    bool data = false;
+    for (int32_t n : dataErrors) data = data || n == again.number;
+    return data && before.number == again.number && before.line == again.line &&
+           before.description == again.description;
+}
+
 std::optional<ErrorAction> StepRunner::report(const PendingError& err) {
     ++failures_;
     if (isFile_) return HandleFileError(err, file_, title_);

@@ -54,15 +54,30 @@ public:
 
     // Runs one step. Returns true when the routine goes on (the step succeeded
     // or the user chose to continue with the next step), false when it must leave.
+    //
+    // A failure the step's data causes (overflow, type mismatch, a read past
+    // the end...) comes back unchanged when the step runs again: once a retry
+    // has failed with the same error, the step leaves without asking again.
     template <class F>
     bool step(F&& f) {
+        std::optional<PendingError> retried;
         for (;;) {
             try {
                 std::forward<F>(f)();
                 return true;
             } catch (...) {
-                last_ = report(pendingFromCurrentException());
-                if (last_ && *last_ == ErrorAction::Retry) continue;
+                PendingError err = pendingFromCurrentException();
+                if (retried && sameDataFailure(*retried, err)) {
+                    ++failures_;
+                    last_ = ErrorAction::Leave;
+                    left_ = true;
+                    return false;
+                }
+                last_ = report(err);
+                if (last_ && *last_ == ErrorAction::Retry) {
+                    retried = std::move(err);
+                    continue;
+                }
                 if (last_ && *last_ == ErrorAction::ContinueNext) return true;
                 left_ = true;
                 return false;
@@ -81,6 +96,9 @@ public:
 
 private:
     std::optional<ErrorAction> report(const PendingError& err);
+    // True when `again` repeats `before` and its number is one a retry of the
+    // same step cannot cure.
+    static bool sameDataFailure(const PendingError& before, const PendingError& again);
 
     std::string title_;
     std::string file_;

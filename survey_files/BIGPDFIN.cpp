@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "AtomicWrite.h"
@@ -171,7 +173,27 @@ PdfReadResult ReadPsionDataFile(const std::string& fileName, kvr::PagedArray<Mod
         rec.horizontal = values[0];
         rec.vertical = values[1];
         rec.Slope = values[2];
-        if (!heightText.empty()) lastHeight = static_cast<float>(kvr::rt::Val(heightText));
+        if (!heightText.empty()) {
+            // The target height is held in single precision: a number beyond
+            // its range is an overflow naming the file, field and line.
+            const bool ok = run.step([&] {
+                double height = 0.0;
+                try {
+                    height = kvr::rt::Val(heightText);
+                } catch (const kvr::rt::Error&) {
+                    height = HUGE_VAL;
+                }
+                if (!(std::fabs(height) <= static_cast<double>(std::numeric_limits<float>::max())))
+                    kvr::rt::raise(kvr::rt::Overflow,
+                                   kvr::rt::standardDescription(kvr::rt::Overflow) + " in " + path + " (field 5)",
+                                   static_cast<int32_t>(lineNo));
+                lastHeight = static_cast<float>(height);
+            });
+            if (!ok) {
+                recordCount = n - 1;
+                return leave();
+            }
+        }
         rec.Target = lastHeight;
         rec.Dat = date;
 
@@ -249,8 +271,9 @@ PdfReadResult ReadPsionDataFile(const std::string& fileName, kvr::PagedArray<Mod
 
         if (keepNotes && keeper > 0) {
             const bool ok = run.step([&] {
+                BIGPDFIN::NoteChainCursor cursor;
                 for (int k = 1; k <= notesOnLine; ++k)
-                    BIGPDFIN::SetPointNote(notes, noteCount, keeper, fields[static_cast<size_t>(k + 5)], k);
+                    BIGPDFIN::SetPointNote(notes, noteCount, keeper, fields[static_cast<size_t>(k + 5)], k, &cursor);
             });
             if (!ok) return leave();
         }

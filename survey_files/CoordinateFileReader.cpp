@@ -289,8 +289,14 @@ private:
             const int first = isVersion2(m_) ? 3 : 2;
             x_ = y_ = z_ = 0;
             if (!run.step([&] {
-                    valid = number(fields_[first], x_) && number(fields_[first + 1], y_) &&
-                            number(fields_[first + 2], z_);
+                    try {
+                        valid = number(fields_[first], x_) && number(fields_[first + 1], y_) &&
+                                number(fields_[first + 2], z_);
+                    } catch (const kvr::rt::Error& e) {
+                        // The box names the file and the line the number stands on.
+                        kvr::rt::raise(e.number(), kvr::rt::standardDescription(e.number()) + " in " + file_,
+                                       static_cast<int32_t>(std::min<int64_t>(lineNo_, INT32_MAX)));
+                    }
                 }))
                 return false;
         }
@@ -444,7 +450,7 @@ private:
                 text.replace(at, 2, ",");
         }
         const bool holdsText = !text.empty();
-        BIGPDFIN::SetPointNote(*t_.notes, *t_.noteCount, n, std::move(text), noteNumber);
+        BIGPDFIN::SetPointNote(*t_.notes, *t_.noteCount, n, std::move(text), noteNumber, &noteCursor_);
         if (holdsText && noteNumber > *t_.noteColumns) *t_.noteColumns = noteNumber;
     }
 
@@ -454,6 +460,7 @@ private:
         const int nf = fields_.count();
         setRecord(n, nf > 5);
         if (nf <= 5 || !t_.readNotes) return;
+        noteCursor_ = {};
 
         bool quoted = false;
         for (int k = 6; k <= nf && !quoted; ++k) quoted = fields_[k].find('"') != std::string_view::npos;
@@ -570,6 +577,7 @@ private:
     int64_t made_ = 0;  // elements every filled array holds now
     int32_t lastX_ = 0, lastY_ = 0, lastZ_ = 0, lastLabels_ = 0, lastRecords_ = 0;  // last pages meant
     int32_t highestNoted_ = INT32_MAX;
+    BIGPDFIN::NoteChainCursor noteCursor_;  // the end of the current line's note chain
 };
 
 Targets pointTargets(PagedArray<std::string>& Labels, PagedArray<double>& X, PagedArray<double>& Y,

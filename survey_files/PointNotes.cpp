@@ -27,15 +27,44 @@ std::string GetPointNote(const PointNoteTable& table, int32_t noteCount, int32_t
 
 namespace BIGPDFIN {
 
+namespace {
+
+// Appends notes have+1 to noteNumber of the point (empty up to the last, which
+// holds the text) after the chain's last entry (0 when the point has none).
+void appendNotes(PointNoteTable& table, int32_t& noteCount, int32_t point, std::string text, int32_t lastEntry,
+                 int32_t have, int32_t noteNumber) {
+    if (lastEntry > 0) table.setNext(lastEntry, noteCount + 1);
+    for (int32_t k = have + 1; k <= noteNumber; ++k) {
+        ++noteCount;
+        if (noteCount > table.upperBound()) table.redimPreserve(noteCount + 100);
+        const bool last = k == noteNumber;
+        table.setEntry(noteCount, DirectXHelper::PointNoteEntry{last ? std::move(text) : std::string(), point,
+                                                                last ? -1 : noteCount + 1});
+    }
+}
+
+}  // namespace
+
 void RemoveNoteEntry(int32_t entry, PointNoteTable& table, int32_t& noteCount) {
     table.removeAndRenumber(entry, noteCount);
     --noteCount;
 }
 
 void SetPointNote(PointNoteTable& table, int32_t& noteCount, int32_t point, std::string text,
-                  int32_t noteNumber) {
+                  int32_t noteNumber, NoteChainCursor* cursor) {
     if (point < 1) return;
     if (noteNumber < 1) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
+
+    // A later note of the point the cursor follows: append after its chain's end.
+    if (cursor && cursor->point == point && cursor->noteNumber >= 1 && cursor->noteNumber < noteNumber &&
+        cursor->entry >= 1 && cursor->entry <= noteCount && cursor->entry <= table.upperBound() &&
+        table.at(cursor->entry).notePtindex == point && table.at(cursor->entry).noteNextptr < 0) {
+        if (text.empty()) return;
+        appendNotes(table, noteCount, point, std::move(text), cursor->entry, cursor->noteNumber, noteNumber);
+        *cursor = {point, noteNumber, noteCount};
+        return;
+    }
+    if (cursor) *cursor = {};
 
     // Entries of the point's notes 1 to n as far as its chain reaches
     // (chain[k - 1] is note k). Most points have a handful of notes.
@@ -81,14 +110,8 @@ void SetPointNote(PointNoteTable& table, int32_t& noteCount, int32_t point, std:
     }
 
     if (text.empty()) return;
-    if (have > 0) table.setNext(chain[have - 1], noteCount + 1);
-    for (int32_t k = have + 1; k <= noteNumber; ++k) {
-        ++noteCount;
-        if (noteCount > table.upperBound()) table.redimPreserve(noteCount + 100);
-        const bool last = k == noteNumber;
-        table.setEntry(noteCount, DirectXHelper::PointNoteEntry{last ? std::move(text) : std::string(), point,
-                                                                last ? -1 : noteCount + 1});
-    }
+    appendNotes(table, noteCount, point, std::move(text), have > 0 ? chain[have - 1] : 0, have, noteNumber);
+    if (cursor) *cursor = {point, noteNumber, noteCount};
 }
 
 }  // namespace BIGPDFIN

@@ -30,8 +30,18 @@ using DirectXHelper::PointNoteTable;
 // New notes go to the end of the table, which grows to 100 places beyond the
 // new entry when it is full; clearing a point's last note also removes the
 // empty notes directly before it.
+//
+// A reader that sets a point's notes in rising numbers passes a cursor: it
+// remembers where the point's chain ends, so that each note is appended
+// without walking the chain again (time linear in the notes of a line).
+// The cursor is only trusted while it still names the end of that chain.
+struct NoteChainCursor {
+    int32_t point = 0;
+    int32_t noteNumber = 0;  // the number of the chain's last note
+    int32_t entry = 0;       // that note's entry
+};
 void SetPointNote(PointNoteTable& table, int32_t& noteCount, int32_t point, std::string text,
-                  int32_t noteNumber);
+                  int32_t noteNumber, NoteChainCursor* cursor = nullptr);
 
 // Takes entry e out of the table: later entries move down one place, every
 // next-entry number above e is lowered by 1 and the count drops by 1.

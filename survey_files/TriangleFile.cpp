@@ -28,9 +28,11 @@ bool isSurfaceCode(double v) {
     return a > 1.0005 && a < 1.2555;
 }
 
+enum class HeaderToken { Number, NotANumber, End };
+
 // The next header number: it ends at a blank, a comma or the line end; the
 // second number may stand on the next line.
-bool headerNumber(kvr::files::LineScanner& lines, std::string_view& rest, double& value) {
+HeaderToken headerNumber(kvr::files::LineScanner& lines, std::string_view& rest, double& value) {
     for (;;) {
         rest = kvr::files::trimBlanks(rest);
         if (!rest.empty() && rest.front() == ',') {
@@ -38,15 +40,16 @@ bool headerNumber(kvr::files::LineScanner& lines, std::string_view& rest, double
             continue;
         }
         if (!rest.empty()) break;
-        if (!lines.next(rest)) return false;
+        if (!lines.next(rest)) return HeaderToken::End;
     }
     size_t n = 0;
     while (n < rest.size() && rest[n] != ' ' && rest[n] != ',') ++n;
     const std::string_view token = rest.substr(0, n);
     rest.remove_prefix(n);
-    if (!kvr::rt::IsNumeric(token)) kvr::rt::raise(kvr::rt::TypeMismatch);
+    // A number beyond the double range is no number either.
+    if (!kvr::rt::IsNumeric(token)) return HeaderToken::NotANumber;
     value = kvr::rt::Val(token);
-    return true;
+    return HeaderToken::Number;
 }
 
 // A triangle line of seven plain numbers separated by `sep` (runs of blanks
@@ -132,19 +135,35 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
     const std::string_view bytes = file.bytes();
     kvr::files::LineScanner lines(bytes);
 
-    // Header: lines to skip and the number of triangle lines.
+    // Header: lines to skip and the number of triangle lines. Both are
+    // claims about the file, checked against its lines as they are read; a
+    // header that is no pair of counts (text, a negative count, a count
+    // beyond 32 bits) is refused.
     int64_t skip = 0, count = 0;
     if (!bytes.empty()) {
+        bool headerValid = true;
         const bool ok = run.step([&] {
             lines.rewind(0, 0);
             std::string_view rest;
             double n1 = 0, n2 = 0;
-            if (!lines.next(rest) || !headerNumber(lines, rest, n1) || !headerNumber(lines, rest, n2))
+            HeaderToken first = HeaderToken::End, second = HeaderToken::End;
+            if (lines.next(rest)) first = headerNumber(lines, rest, n1);
+            if (first == HeaderToken::Number) second = headerNumber(lines, rest, n2);
+            if (first == HeaderToken::End || second == HeaderToken::End)
                 raiseHere(kvr::rt::InputPastEndOfFile, std::max<int64_t>(lines.lineNumber(), 1));
-            skip = std::max<int32_t>(CLng(n1), 0);
-            count = std::max<int32_t>(CLng(n2), 0);
+            const auto isCount = [](double v) { return v > -0.5 && v < 2147483647.5; };
+            headerValid = second == HeaderToken::Number && isCount(n1) && isCount(n2);
+            if (!headerValid) return;
+            skip = CLng(n1);
+            count = CLng(n2);
         });
         if (!ok) return cleanUp(TriangleReadResult::Failed);
+        if (!headerValid) {
+            kvr::ui::msgBox(std::string("Invalid Line in") + LineBreak + path + LineBreak + "at line " +
+                                std::to_string(std::max<int64_t>(lines.lineNumber(), 1)),
+                            kvr::ui::vbOKOnly | kvr::ui::vbExclamation);
+            return cleanUp(TriangleReadResult::Failed);
+        }
     }
     const int64_t total = skip + count;
     auto showProgress = [&](int64_t done) {
@@ -183,7 +202,9 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
     char sep = 0, spare = 0;
     int32_t stored = 0;
     int16_t highest = 0;
-    std::vector<int32_t> fileToStored;  // built once a line has been skipped
+    // The stored number of each file triangle read so far, built once a line
+    // has been left out; it grows with the lines read, never by the header.
+    std::vector<int32_t> fileToStored;
     bool invalid = false;
     std::string_view fields[8];
 
@@ -191,7 +212,7 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
         const size_t linePos = lines.position();
         const int64_t lineNo = lines.lineNumber();
         bool storedThis = false;
-        const bool goOn = run.step([&] {
+        const auto readLine = [&] {
             lines.rewind(linePos, lineNo);
             std::string_view line;
             if (!lines.next(line)) raiseHere(kvr::rt::InputPastEndOfFile, lineNo + 1);
@@ -231,7 +252,7 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
             };
             for (int c = 0; c < 3; ++c) {
                 const int64_t p = static_cast<int64_t>(v[c]) + numberOffset;
-                if (pointCount >= 0 && (p < 1 || p > pointCount)) {
+                if (pointCount >= 0 ? p < 1 || p > pointCount : p < INT32_MIN || p > INT32_MAX) {
                     return reject("Point " + std::to_string(p) + " is not one of the model's " +
                                   std::to_string(pointCount) + " points.");
                 }
@@ -239,7 +260,8 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
             }
             for (int c = 0; c < 3; ++c) {
                 const int32_t a = v[c + 3];
-                if (pointCount >= 0 && (a < 0 || a > count)) {
+                // Unchecked, a neighbour still has to be numbered within 32 bits.
+                if ((pointCount >= 0 && (a < 0 || a > count)) || int64_t{a} + base > INT32_MAX) {
                     return reject("Neighbour " + std::to_string(a) + " is not one of the file's " +
                                   std::to_string(count) + " triangles.");
                 }
@@ -254,6 +276,16 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
             }
             EdCon[t] = flag;
             storedThis = true;
+        };
+        const bool goOn = run.step([&] {
+            // A number out of range on the line (a surface value of 1e30) is
+            // reported with the file and the line.
+            try {
+                readLine();
+            } catch (const kvr::rt::Error& e) {
+                if (e.line() != 0) throw;
+                raiseHere(e.number(), lineNo + 1);
+            }
         });
         if (!goOn) {
             invalid = true;
@@ -261,11 +293,14 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
         }
         if (storedThis) {
             ++stored;
-            if (!fileToStored.empty()) fileToStored[static_cast<size_t>(k)] = stored;
+            if (!fileToStored.empty()) fileToStored.push_back(stored);
         } else if (fileToStored.empty()) {
             // First line left out: number the file's triangles from here on.
-            fileToStored.assign(static_cast<size_t>(count) + 1, 0);
-            for (int32_t i = 1; i < k; ++i) fileToStored[static_cast<size_t>(i)] = i;
+            fileToStored.reserve(static_cast<size_t>(k) + 1);
+            for (int64_t i = 0; i < k; ++i) fileToStored.push_back(static_cast<int32_t>(i));
+            fileToStored.push_back(0);
+        } else {
+            fileToStored.push_back(0);
         }
         showProgress(skip + k);
         if (progress && progress->Cancel()) cancelled = true;
@@ -274,13 +309,14 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
     if (cancelled || invalid) return cleanUp(invalid ? TriangleReadResult::Failed : TriangleReadResult::Cancelled);
 
     // Neighbours named the file's own numbering: follow the lines left out.
+    // A neighbour beyond the lines read names no stored triangle.
     if (!fileToStored.empty()) {
         for (int32_t t = base + 1; t <= base + stored; ++t)
             for (int c = 1; c <= 3; ++c) {
                 const int32_t a = EdAdj(t, c);
-                if (a > base) EdAdj(t, c) = fileToStored[static_cast<size_t>(a - base)] > 0
-                                                ? base + fileToStored[static_cast<size_t>(a - base)]
-                                                : 0;
+                if (a <= base) continue;
+                const size_t i = static_cast<size_t>(a - base);
+                EdAdj(t, c) = i < fileToStored.size() && fileToStored[i] > 0 ? base + fileToStored[i] : 0;
             }
     }
     NumTri = base + stored;

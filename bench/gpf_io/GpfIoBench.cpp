@@ -121,6 +121,36 @@ void BM_ReadGPF(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sourceBytes().size()));
 }
 
+// One point whose line holds n note fields: the time grows with n, not n².
+void BM_ReadWideNotesLine(benchmark::State& state) {
+    const int64_t width = state.range(0);
+    const std::string file = (folder() / ("wide" + std::to_string(width) + ".gpf")).string();
+    {
+        std::string text = ";KVR GROUND PLOT FILE VERSION 2\r\n1,\"A\",1,2,3";
+        for (int64_t k = 1; k <= width; ++k) text += ",n" + std::to_string(k);
+        text += "\r\n";
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    for (auto _ : state) {
+        kvr::PagedArray<std::string> labels;
+        kvr::PagedArray<double> X, Y, Z;
+        DirectXHelper::PointNoteTable notes;
+        kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
+        int32_t n = 0, noteCount = 0, columns = 0;
+        bool ok = false, ce = false;
+        BIGGPFIN::ReadGPFFile(file, labels, X, Y, Z, n, true, notes, noteCount, columns, records, nullptr, ok, ce);
+        if (!ok || noteCount != width) state.SkipWithError("read failed");
+    }
+    state.SetComplexityN(width);
+}
+BENCHMARK(BM_ReadWideNotesLine)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(kvr::bench::tiny() ? 1000 : 16000)
+    ->Arg(kvr::bench::tiny() ? 4000 : 64000)
+    ->Complexity(benchmark::oN);
+
 // The least a reader can do: read the bytes, find each line and parse its
 // three numbers (fields 3 to 5) with std::from_chars.
 void BM_BaselineSplitParse(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "AtomicWrite.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
+
+#include "RtError.h"
 
 namespace kvr::io {
 
@@ -27,6 +30,36 @@ bool writeAll(int fd, std::string_view bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// New files written beside `tail`'s target by a process that no longer runs:
+// a save killed part-way (by a signal or a file-size limit) leaves its
+// partial file, which goes on the next save of the same file. The names are
+// ".kvr-new-<process>-XXXXXX<tail>"; a file of a running process is its
+// save in progress and stays.
+void removeLeftovers(const fs::path& folder, const std::string& tail) {
+    const std::string lead = ".kvr-new-";
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= lead.size() + tail.size() + 8 || name.compare(0, lead.size(), lead) != 0 ||
+            name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+            continue;
+        // "<process>-XXXXXX" between the lead and the tail.
+        const std::string middle = name.substr(lead.size(), name.size() - lead.size() - tail.size());
+        const size_t dash = middle.find('-');
+        if (dash == 0 || dash == std::string::npos || dash > 10 || middle.size() - dash - 1 != 6) continue;
+        long pid = 0;
+        for (size_t i = 0; i < dash; ++i) {
+            if (middle[i] < '0' || middle[i] > '9') {
+                pid = 0;
+                break;
+            }
+            pid = pid * 10 + (middle[i] - '0');
+        }
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+    }
 }
 
 mode_t defaultMode() {
@@ -62,7 +95,14 @@ int createHiddenBeside(const fs::path& target, std::string_view kind, fs::path& 
     // The target's name stays at the end, extension included, so that code
     // which looks at the extension sees the right one.
     const std::string tail = "-" + target.filename().string();
-    std::string pattern = (folder / ("." + std::string("kvr-") + std::string(kind) + "-XXXXXX" + tail)).string();
+    // New files carry the writing process, so that a later save can tell
+    // the leftovers of a killed one.
+    std::string marker = std::string(kind);
+    if (kind == "new") {
+        removeLeftovers(folder, tail);
+        marker += "-" + std::to_string(::getpid());
+    }
+    std::string pattern = (folder / ("." + std::string("kvr-") + marker + "-XXXXXX" + tail)).string();
     const int made = ::mkostemps(pattern.data(), static_cast<int>(tail.size()), O_CLOEXEC);
     if (made < 0) return errno;
     struct stat st {};
@@ -85,6 +125,9 @@ std::string failureText(int err) {
     case EISDIR: return "a folder has that name";
     case EROFS: return "it is read-only";
     case ENOENT: return "its folder does not exist";
+    // A full disk reads the same whichever writer met it.
+    case ENOSPC:
+    case EDQUOT: return kvr::rt::standardDescription(kvr::rt::DiskFull);
     default: return std::generic_category().message(err);
     }
 }

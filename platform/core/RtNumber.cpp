@@ -40,7 +40,18 @@ bool parseDecimal(std::string_view s, double& value) {
         const bool negative = s[0] == '-';
         long exp10 = 0;
         const size_t e = s.find_first_of("eE");
-        if (e != std::string_view::npos) exp10 = std::strtol(std::string(s.substr(e + 1)).c_str(), nullptr, 10);
+        if (e != std::string_view::npos) {
+            // The exponent's digits, saturated: any exponent beyond a million
+            // is out of range whatever the mantissa holds.
+            std::string_view ex = s.substr(e + 1);
+            const bool exNegative = !ex.empty() && ex[0] == '-';
+            if (!ex.empty() && (ex[0] == '-' || ex[0] == '+')) ex.remove_prefix(1);
+            for (char c : ex) {
+                if (c < '0' || c > '9') break;
+                exp10 = std::min<long>(exp10 * 10 + (c - '0'), 1000000000L);
+            }
+            if (exNegative) exp10 = -exp10;
+        }
         const std::string_view mant = s.substr(negative ? 1 : 0, e == std::string_view::npos ? std::string_view::npos
                                                                                               : e - (negative ? 1 : 0));
         const size_t point = std::min(mant.find('.'), mant.size());

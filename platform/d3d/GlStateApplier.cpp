@@ -3,6 +3,7 @@
 #include <QOpenGLFunctions_2_1>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "D3DDeviceState.h"
 #include "GlContext.h"
@@ -291,12 +292,18 @@ void apply(GlContext& gl, const D3DDeviceState& s, uint32_t backBufferHeight) {
 
 void bindVertexFormat(GlContext& gl, const D3DDeviceState& s, uint32_t fvf, const char* base, uint32_t stride) {
     auto& f = gl.gl();
+    // With a vertex buffer bound, base is null and the pointers are offsets
+    // into the buffer: they are formed as addresses, never by pointer
+    // arithmetic on a null pointer.
+    const auto at = [base](size_t bytes) {
+        return reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(base) + bytes);
+    };
     size_t offset = 12;
     f.glEnableClientState(GL_VERTEX_ARRAY);
     f.glVertexPointer(3, GL_FLOAT, GLsizei(stride), base);
     if (fvf & D3DFVF_NORMAL) {
         f.glEnableClientState(GL_NORMAL_ARRAY);
-        f.glNormalPointer(GL_FLOAT, GLsizei(stride), base + offset);
+        f.glNormalPointer(GL_FLOAT, GLsizei(stride), at(offset));
         offset += 12;
     } else {
         f.glDisableClientState(GL_NORMAL_ARRAY);
@@ -306,7 +313,7 @@ void bindVertexFormat(GlContext& gl, const D3DDeviceState& s, uint32_t fvf, cons
     const bool lighting = s.renderStates[D3DRS_LIGHTING] != 0;
     if (fvf & D3DFVF_DIFFUSE) {
         f.glEnableClientState(GL_COLOR_ARRAY);
-        f.glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(stride), base + offset);
+        f.glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(stride), at(offset));
         offset += 4;
         const bool diffuseFrom = s.renderStates[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1;
         const bool ambientFrom = s.renderStates[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1;
@@ -329,7 +336,7 @@ void bindVertexFormat(GlContext& gl, const D3DDeviceState& s, uint32_t fvf, cons
     if (texCount > 0) {
         f.glClientActiveTexture(GL_TEXTURE0);
         f.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        f.glTexCoordPointer(2, GL_FLOAT, GLsizei(stride), base + offset + 8 * std::min(set, texCount - 1));
+        f.glTexCoordPointer(2, GL_FLOAT, GLsizei(stride), at(offset + 8 * std::min(set, texCount - 1)));
     } else {
         f.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         f.glMultiTexCoord2f(GL_TEXTURE0, 0, 0);

@@ -219,3 +219,42 @@ TEST(ErrorReporter, WithNoInteractionInstalledARoutineLeaves) {
     EXPECT_FALSE(goOn2);
     EXPECT_EQ(tries, 1);
 }
+
+TEST(ErrorReporter, ARetryThatCannotSucceedStopsAfterOneMoreTry) {
+    // Every box answered with its default (OK on Overflow means Retry).
+    const struct {
+        int32_t number;
+        int answer;
+        int boxes;  // boxes shown before the step leaves
+    } cases[] = {
+        {kvr::rt::Overflow, vbOK, 1}, {11, vbOK, 1}, {62, vbRetry, 1}, {5, vbOK, 1},
+        {kvr::rt::DiskFull, vbRetry, 3},  // the disk may be freed meanwhile: asked each time
+    };
+    for (const auto& c : cases) {
+        ui().reset();
+        for (int k = 0; k < 3; ++k) ui().queueAnswer(c.answer);
+        if (c.boxes == 3) ui().queueAnswer(vbCancel);
+        SCOPED_TRACE(c.number);
+        Errors::StepRunner run("Reading");
+        int tries = 0;
+        EXPECT_FALSE(run.step([&] {
+            ++tries;
+            kvr::rt::raise(c.number, "in f", 4);
+        }));
+        EXPECT_EQ(static_cast<int>(ui().shown().size()), c.boxes + (c.boxes == 3 ? 1 : 0));
+        EXPECT_EQ(tries, c.boxes == 3 ? 4 : 2);
+        EXPECT_TRUE(run.left());
+    }
+    // A retry that fails differently is asked about again; one that succeeds goes on.
+    ui().reset();
+    ui().queueAnswer(vbOK);
+    ui().queueAnswer(vbOK);
+    Errors::StepRunner run("Reading");
+    int tries = 0;
+    EXPECT_TRUE(run.step([&] {
+        ++tries;
+        if (tries <= 2) kvr::rt::raise(kvr::rt::Overflow, "in f", tries);
+    }));
+    EXPECT_EQ(tries, 3);
+    EXPECT_EQ(ui().shown().size(), 2u);
+}

@@ -134,7 +134,9 @@ protected:
         State s;
         s.mode = DirectXMod::CurrentMode;
         s.cameraSpace = w->cameraSpace();
-        s.view = d ? d->view() : -1;
+        // The display opened at set-up, while it is still there (closing the
+        // window deletes it).
+        s.view = d && DirectXMod::display(1) == d ? d->view() : -1;
         s.displays = DirectXMod::DisplayCount;
         s.models = DirectXMod::display(1) ? DirectXMod::display(1)->numModels() : 0;
         s.boxes = int(kvr::test::ui().shown().size());

@@ -1,7 +1,12 @@
 // Replacing files: one file at a time, and several files all or none.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <filesystem>
@@ -162,6 +167,8 @@ TEST_F(ReplacingAFileSet, AFailureAtAnyFileLeavesEveryOldFileAsItWas) {
         {"not flushed", Obstacle::None, false, Step::Flush, EIO, false, "Input/output error"},
         {"old not moved", Obstacle::None, false, Step::MoveAside, EACCES, false, "Permission denied"},
         {"new not moved in", Obstacle::None, false, Step::PutInPlace, EXDEV, false, "Invalid cross-device link"},
+        // The disk-full text is the one the runtime error shows.
+        {"disk full", Obstacle::None, false, Step::Flush, ENOSPC, false, "Disk full"},
     };
     for (const Case& c : cases) {
         for (const std::string& failing : names) {
@@ -263,4 +270,33 @@ TEST_F(ReplacingAFileSet, WhenPuttingBackFailsTheResultSaysWhereEachFileIs) {
         }
         EXPECT_EQ(contents(dir.path()).size(), c.firstHolds.empty() ? 3u : 4u);  // the backup and the others
     }
+}
+
+TEST(ReplacingFiles, ThePartialFileOfAKilledSaveGoesOnTheNextSave) {
+    TempDir dir;
+    writeBytes(dir / "site.gpf", "old");
+    writeBytes(dir / "other.gpf", "other");
+    // A save killed by the file-size limit part-way through (in a child
+    // process, which the limit's signal ends as it would the program).
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit small {};
+        small.rlim_cur = small.rlim_max = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::signal(SIGXFSZ, SIG_DFL);
+        kvr::io::replaceFileContents(dir / "site.gpf", std::string(100000, 'x'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    ASSERT_EQ(contents(dir.path()).size(), 3u);  // the partial hidden file is left
+
+    // Saving another file leaves it; the next save of the same file removes it.
+    ASSERT_EQ(kvr::io::replaceFileContents(dir / "other.gpf", "other 2"), 0);
+    EXPECT_EQ(contents(dir.path()).size(), 3u);
+    ASSERT_EQ(kvr::io::replaceFileContents(dir / "site.gpf", "new"), 0);
+    EXPECT_EQ(contents(dir.path()), (std::map<std::string, std::string>{{"other.gpf", "other 2"}, {"site.gpf", "new"}}));
 }

@@ -18,12 +18,21 @@ TEST(RtNumber, ValReadsTheLeadingNumber) {
         {"+.5", 0.5},           {"&H1F", 31},          {"&HFFFF", -1},      {"-", 0},     {"6000000.1234,", 6000000.1234},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
-    try {
-        Val("1E999");
-        FAIL();
-    } catch (const Error& e) {
-        EXPECT_EQ(e.number(), Overflow);
+}
+
+TEST(RtNumber, ValOfAnExponentOutOfRange) {
+    // Exponents far beyond any counter's range still overflow, never wrap to 0.
+    for (const char* text : {"1E999", "18D888888181888851200324", "-5e99999999999999999999999", "1E610",
+                             "0.0001e9223372036854775808"}) {
+        try {
+            Val(text);
+            ADD_FAILURE() << text;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), Overflow) << text;
+        }
     }
+    for (const char* text : {"1e-99999999999999999999999", "-7D-888888181888851200324", "0e99999999999999999999"})
+        EXPECT_EQ(Val(text), 0.0) << text;
 }
 
 TEST(RtNumber, WholeNumbersRoundHalfToEvenAndOverflow) {

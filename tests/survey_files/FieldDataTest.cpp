@@ -243,6 +243,25 @@ TEST(FieldDataFile, BrokenRecordNamesFileAndLineAndIsNotComplete) {
         << ui().shown()[0].text;
 }
 
+TEST(FieldDataFile, TargetHeightBeyondItsRangeIsAnOverflowNamingFileAndLine) {
+    kvr::test::TempDir dir;
+    const std::string file = (dir / "big.pdf").string();
+    for (const char* height : {"1E610", "1e39", "-4e38"}) {
+        SCOPED_TRACE(height);
+        kvr::test::writeBytes(dir / "big.pdf", std::string("1PGM A,0,0,0,1.5\r\n2,10,20,30,") + height + "\r\n");
+        ui().reset();
+        ui().queueAnswer(kvr::ui::vbOK);  // the default answer tries again once, then the read stops
+        Book b;
+        EXPECT_EQ(b.read(file), PdfReadResult::Failed);
+        EXPECT_FALSE(b.completed);
+        ASSERT_EQ(ui().shown().size(), 1u);
+        EXPECT_NE(ui().shown()[0].text.find("Overflow in " + file + " (field 5) on line number 2."),
+                  std::string::npos)
+            << ui().shown()[0].text;
+        EXPECT_EQ(b.count, 1);
+    }
+}
+
 TEST(FieldDataFile, BareNamesMissingFilesAndCancel) {
     kvr::test::TempDir dir;
     std::filesystem::create_directories(dir / "job" / "Psion");

@@ -211,6 +211,40 @@ TEST(GpfReader, BadInputIsReportedWithTheFileAndLine) {
     }
 }
 
+TEST(GpfReader, ANumberBeyondTheDoubleRangeIsAnOverflowNamingFileAndLine) {
+    TempDir dir;
+    const std::string file = (dir / "big.gpf").string();
+    for (const char* number : {"1e309", "18D888888181888851200324", "-1E610"}) {
+        SCOPED_TRACE(number);
+        writeBytes(file, Header + "1,\"A\",1,2,3\r\n2,\"B\",4," + number + ",6\r\n3,\"C\",1,2,3\r\n");
+        ui().reset();
+        ui().queueAnswer(kvr::ui::vbOK);  // the box's default: try again, which fails the same way and stops
+        GpfModel m;
+        m.read(file);
+        ASSERT_EQ(ui().shown().size(), 1u);
+        EXPECT_NE(ui().shown()[0].text.find("Overflow in " + file + " on line number 3."), std::string::npos)
+            << ui().shown()[0].text;
+        EXPECT_EQ(m.NumPts, 1);
+        EXPECT_EQ(m.X[1], 1.0);
+    }
+}
+
+TEST(GpfReader, ALineOfTensOfThousandsOfNotesReadsEveryNote) {
+    TempDir dir;
+    const std::string file = (dir / "wide.gpf").string();
+    std::string line = "1,\"A\",1,2,3";
+    for (int k = 1; k <= 64000; ++k) line += k % 5 == 0 ? std::string(",") : ",n" + std::to_string(k);
+    writeBytes(file, Header + line + "\r\n2,\"B\",4,5,6,last\r\n");
+    GpfModel m;
+    ASSERT_TRUE(m.read(file));
+    ASSERT_EQ(m.NumPts, 2);
+    EXPECT_EQ(m.note(1, 1), "n1");
+    EXPECT_EQ(m.note(1, 5), "");
+    EXPECT_EQ(m.note(1, 63999), "n63999");
+    EXPECT_EQ(m.note(2, 1), "last");
+    EXPECT_EQ(m.noteColumns, 63999);
+}
+
 TEST(GpfReader, LinesEndAtCarriageReturnsLineFeedsOrBoth) {
     TempDir dir;
     const std::string file = (dir / "ends.gpf").string();

@@ -158,7 +158,8 @@ TEST(PointNotes, RemovingAnEntryKeepsEveryOtherPointsNotes) {
 
 TEST(PointNotes, IndexedOperationsMatchTheTableScanOverRandomEdits) {
     std::mt19937 rng(12345);
-    Notes notes;
+    Notes notes, withCursor;
+    BIGPDFIN::NoteChainCursor cursor;  // kept across every edit: it must notice when it is stale
     Reference ref;
     const std::vector<std::string> texts{"", "", "a", "b", "long note text beyond sixteen"};
     for (int step = 0; step < 4000; ++step) {
@@ -169,12 +170,34 @@ TEST(PointNotes, IndexedOperationsMatchTheTableScanOverRandomEdits) {
             const int32_t x = 1 + static_cast<int32_t>(rng() % ref.count);
             ref.remove(x);
             RemoveNoteEntry(x, notes.table, notes.count);
+            RemoveNoteEntry(x, withCursor.table, withCursor.count);
         } else {
             ref.set(p, t, n);
             notes.set(p, t, n);
+            SetPointNote(withCursor.table, withCursor.count, p, t, n, &cursor);
         }
+        ASSERT_EQ(withCursor.count, ref.count) << "step " << step;
+        for (int32_t i = 1; i <= ref.count; ++i) ASSERT_EQ(withCursor.table.at(i), ref.e[i]) << "step " << step;
         ASSERT_EQ(notes.count, ref.count) << "step " << step;
         for (int32_t i = 1; i <= ref.count; ++i) ASSERT_EQ(notes.table.at(i), ref.e[i]) << "step " << step;
         for (int32_t q = 1; q < 40; q += 7) ASSERT_EQ(notes.get(q, 1 + step % 4), ref.get(q, 1 + step % 4));
     }
+}
+
+TEST(PointNotes, NotesSetInRisingNumbersThroughACursorMatchThePlainWay) {
+    // One point with many notes (a wide line), between notes of other points.
+    Notes plain, fast;
+    BIGPDFIN::NoteChainCursor cursor;
+    for (Notes* n : {&plain, &fast}) n->set(9, "other", 2);
+    for (int32_t k = 1; k <= 3000; ++k) {
+        const std::string text = k % 3 == 0 ? std::string() : "n" + std::to_string(k);
+        plain.set(4, text, k);
+        SetPointNote(fast.table, fast.count, 4, text, k, &cursor);
+    }
+    for (Notes* n : {&plain, &fast}) n->set(9, "later", 5);
+    ASSERT_EQ(fast.count, plain.count);
+    for (int32_t i = 1; i <= plain.count; ++i) ASSERT_EQ(fast.table.at(i), plain.table.at(i)) << i;
+    EXPECT_EQ(fast.get(4, 2999), "n2999");
+    EXPECT_EQ(fast.get(4, 3000), "");
+    EXPECT_EQ(fast.get(4, 2997), "");
 }

@@ -20,6 +20,7 @@ std::vector<std::string> library(std::string_view line) {
     std::vector<std::string> fields;
     int16_t count = 0;
     LIB_STRG::splitFields(line, ",", true, true, fields, count);
+    if (count < 1) return {};
     return std::vector<std::string>(fields.begin() + 1, fields.begin() + 1 + count);
 }
 

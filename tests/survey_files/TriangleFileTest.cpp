@@ -2,7 +2,10 @@
 
 #include <sys/resource.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 
 #include "JobSettings.h"
@@ -185,6 +188,115 @@ TEST(TriangleFile, FileCutOffReportsTheFileAndLineAndReadsNothing) {
     EXPECT_EQ(ui().shown()[0].title, "Error in Reading Triangle file");
     EXPECT_NE(ui().shown()[0].text.find("Input past end of file in " + file + " on line number 4."), std::string::npos)
         << ui().shown()[0].text;
+}
+
+namespace {
+
+// Caps the address space while a hostile file is read, so that storage sized
+// by a header's claim fails the test instead of taking the machine. (Address
+// sanitizer builds reserve far more than any cap allows: no cap there.)
+class AddressSpaceCap {
+public:
+    explicit AddressSpaceCap(size_t extraBytes) {
+#if !defined(__SANITIZE_ADDRESS__)
+        getrlimit(RLIMIT_AS, &before_);
+        size_t pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%zu", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        if (pages == 0) return;
+        struct rlimit cap = before_;
+        cap.rlim_cur = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + extraBytes;
+        active_ = setrlimit(RLIMIT_AS, &cap) == 0;
+#else
+        (void)extraBytes;
+#endif
+    }
+    ~AddressSpaceCap() {
+        if (active_) setrlimit(RLIMIT_AS, &before_);
+    }
+    AddressSpaceCap(const AddressSpaceCap&) = delete;
+    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
+
+private:
+    struct rlimit before_ {};
+    bool active_ = false;
+};
+
+}  // namespace
+
+TEST(TriangleFile, HeaderCountsAreClaimsCheckedAgainstTheFile) {
+    const struct {
+        const char* name;
+        const char* bytes;
+        std::vector<int> answers;
+        TriangleReadResult result;
+        std::vector<std::string> boxes;  // the start of each box's text, FILE for the path
+    } cases[] = {
+        {"negative count", " 0 -5\r\n", {}, TriangleReadResult::Failed, {"Invalid Line in\r\nFILE\r\nat line 1"}},
+        {"negative skip", "-1,0\r\n", {}, TriangleReadResult::Failed, {"Invalid Line in\r\nFILE\r\nat line 1"}},
+        {"count beyond 32 bits", " 0             2147483648 \r\n", {}, TriangleReadResult::Failed,
+         {"Invalid Line in\r\nFILE\r\nat line 1"}},
+        {"count out of any range", "0\r\n1E999\r\n", {}, TriangleReadResult::Failed,
+         {"Invalid Line in\r\nFILE\r\nat line 2"}},
+        {"count of text", "0 many\r\n", {}, TriangleReadResult::Failed, {"Invalid Line in\r\nFILE\r\nat line 1"}},
+        // The largest count with one invalid line: OK goes on to the end of the
+        // file, whose read fails once more on Retry and then stops.
+        {"largest count, one line", " 0             2147483647 \r\n1,2\r\n", {kvr::ui::vbOK, kvr::ui::vbRetry},
+         TriangleReadResult::Failed, {"Invalid Line in\r\nFILE\r\nat line 2", "Input past end of file in FILE"}},
+        {"largest skip", "2147483647 1\r\n", {kvr::ui::vbRetry}, TriangleReadResult::Failed,
+         {"Input past end of file in FILE"}},
+        // Values beyond 16 or 32 bits on a triangle line: an overflow naming the
+        // file and line, offered once more (OK) and then given up.
+        {"surface of 1e30", "0 1\r\n1,2,3,0,0,0,1e30\r\n", {kvr::ui::vbOK}, TriangleReadResult::Failed,
+         {"Overflow in FILE on line number 2."}},
+        {"point of 2^31", "0 1\r\n1 2 2147483648E0 0 0 0 0\r\n", {kvr::ui::vbOK}, TriangleReadResult::Failed,
+         {"Overflow in FILE on line number 2."}},
+    };
+    kvr::test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui().reset();
+        const std::string file = (dir / "t.tri").string();
+        kvr::test::writeBytes(dir / "t.tri", c.bytes);
+        for (int a : c.answers) ui().queueAnswer(a);
+        Tri m;
+        {
+            AddressSpaceCap cap(size_t{1} << 30);
+            EXPECT_EQ(m.read(file), c.result);
+        }
+        EXPECT_EQ(m.NumTri, 0);
+        ASSERT_EQ(ui().shown().size(), c.boxes.size());
+        for (size_t i = 0; i < c.boxes.size(); ++i) {
+            std::string want = c.boxes[i];
+            want.replace(want.find("FILE"), 4, file);
+            EXPECT_EQ(ui().shown()[i].text.substr(0, want.size()), want) << ui().shown()[i].text;
+        }
+    }
+}
+
+TEST(TriangleFile, UncheckedNeighboursStayWithinTheFileAndThirtyTwoBits) {
+    kvr::test::TempDir dir;
+    const std::string file = (dir / "t.tri").string();
+    // A neighbour far beyond the file's lines after a line left out names no triangle.
+    kvr::test::writeBytes(dir / "t.tri", "0 3\r\n1,2,3,2000000000,0,3,0\r\nx\r\n1,2,3,1,-4,0,0\r\n");
+    ui().queueAnswer(kvr::ui::vbOK);
+    Tri m;
+    ASSERT_EQ(m.read(file), TriangleReadResult::Complete);
+    ASSERT_EQ(m.NumTri, 2);
+    EXPECT_EQ(m.row(1), (std::vector<int32_t>{1, 2, 3, 0, 0, 2}));
+    EXPECT_EQ(m.row(2), (std::vector<int32_t>{1, 2, 3, 1, -4, 0}));
+
+    // Numbered after triangles already held, a neighbour must still fit 32 bits.
+    kvr::test::writeBytes(dir / "t.tri", "0 1\r\n1,2,3,2147483647,0,0,0\r\n");
+    ui().reset();
+    Tri held;
+    held.NumTri = 5;
+    EXPECT_EQ(held.read(file), TriangleReadResult::Failed);
+    EXPECT_EQ(held.NumTri, 5);
+    ASSERT_EQ(ui().shown().size(), 1u);
+    EXPECT_EQ(ui().shown()[0].text.rfind("Invalid Triangle in\r\n" + file + "\r\nat line 2.", 0), 0u);
 }
 
 TEST(TriangleFile, TrianglesOfAnotherModelAreRefused) {

@@ -1,6 +1,7 @@
 // Runs a fuzz target over saved inputs without a fuzzing engine: every file
-// of every folder named (in name order), once each. A finding shows as a
-// crash or an abort; the exit code is 0 when every input ran through.
+// named, and every file of every folder named (in name order), once each.
+// A finding shows as a crash or a sanitizer report; the exit code is 0 when
+// every input ran through.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "FeatureFuzzSupport.h"
+#include "FuzzSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
             inputs.insert(inputs.end(), files.begin(), files.end());
         } else if (fs::is_regular_file(p)) {
             inputs.push_back(p);
+        } else if (!fs::exists(p)) {
+            continue;  // a target without saved crash inputs has no such folder
         }
     }
     if (inputs.empty()) {
