@@ -9,6 +9,7 @@
 #include "ErrorLog.h"
 #include "Errors.h"
 #include "REMODEL.h"
+#include "RobustPredicates.h"
 #include "RtNumber.h"
 #include "TriangulationGeometry.h"
 
@@ -111,17 +112,24 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                                  s.onVertex, s.vertex);
             const int32_t t = s.triangle;
             if (t >= 1) {
-                if (s.onVertex) {
-                    replaceVertex(Z, EdTri, EdAdj, triangleCount, point, t, s.vertex);
+                if (s.onVertex && !replaceVertex(X, Y, Z, EdTri, EdAdj, triangleCount, point, t, s.vertex)) {
+                    // Near a vertex that cannot move to it: a vertex of its own.
+                    locateExactly(X, Y, point, EdTri, EdAdj, triangleCount, t, s.triangle, s.edge);
+                    s.onVertex = false;
+                    s.onEdge = s.edge != 0;
+                }
+                const int32_t at = s.triangle;
+                if (at < 1 || s.onVertex) {
+                    // Met by a vertex, or outside the network: nothing to split.
                 } else if (s.onEdge) {
-                    if (EdAdj.at(t, s.edge) != 0)
+                    if (EdAdj.at(at, s.edge) != 0)
                         splitTrianglePair(originX, originY, X, Y, EdTri, EdAdj, EdCon, EdLayers, triangleCount, point,
-                                          t, s.edge, drawFlag, picture, true);
+                                          at, s.edge, drawFlag, picture, true);
                     else
                         DRAWTRI::splitBoundaryTriangle(originX, originY, X, Y, EdTri, EdAdj, EdCon, EdLayers,
-                                                       triangleCount, point, t, s.edge, drawFlag, picture, true);
+                                                       triangleCount, point, at, s.edge, drawFlag, picture, true);
                 } else {
-                    DRAWTRI::splitTriangle(originX, originY, X, Y, EdTri, EdAdj, EdCon, EdLayers, triangleCount, t,
+                    DRAWTRI::splitTriangle(originX, originY, X, Y, EdTri, EdAdj, EdCon, EdLayers, triangleCount, at,
                                            point, drawFlag, picture, true);
                 }
             }
@@ -202,20 +210,21 @@ void splitTrianglePair(double originX, double originY, const PagedArray<double>&
     }
 }
 
-void replaceVertex(const PagedArray<double>& Z, PagedArray3<int32_t>& EdTri, const PagedArray3<int32_t>& EdAdj,
-                   int32_t triangleCount, int32_t point, int32_t triangle, int16_t vertex) {
+bool replaceVertex(const PagedArray<double>& X, const PagedArray<double>& Y, const PagedArray<double>& Z,
+                   PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj, int32_t triangleCount, int32_t point,
+                   int32_t triangle, int16_t vertex) {
     const int32_t V = EdTri.at(triangle, vertex);
-    if (!(Z.at(point) > Z.at(V))) return;
-    // Each walk is bounded: in a consistent network it meets every triangle
-    // around V at most once.
+    if (!(Z.at(point) > Z.at(V))) return true;
+    // The triangles around V, each with V's column, anticlockwise from
+    // `triangle`. Each walk is bounded: in a consistent network it meets every
+    // triangle around V at most once.
     const int64_t limit = static_cast<int64_t>(triangleCount) + 2;
-
-    // One way round: across the edge that ends at V.
+    std::vector<std::pair<int32_t, int>> star;
+    bool closed = false;
     int32_t t = triangle;
     int k = vertex;
-    bool closed = false;
     for (int64_t n = 0; n < limit; ++n) {
-        EdTri.at(t, k) = point;
+        star.emplace_back(t, k);
         const int32_t next = EdAdj.at(t, (k + 1) % 3 + 1);
         if (next == 0) break;
         if (next == triangle) {
@@ -225,26 +234,44 @@ void replaceVertex(const PagedArray<double>& Z, PagedArray3<int32_t>& EdTri, con
         int16_t f = 0;
         bool notFound = false;
         geo::findNeighbourSide(EdAdj, next, t, f, notFound);
-        if (notFound) return;
+        if (notFound) return true;
         t = next;
         k = f;
     }
-    if (closed) return;
-
-    // The other way: across the edge that starts at V.
-    t = triangle;
-    k = vertex;
-    for (int64_t n = 0; n < limit; ++n) {
-        EdTri.at(t, k) = point;
-        const int32_t next = EdAdj.at(t, k);
-        if (next == 0 || next == triangle) break;
-        int16_t f = 0;
-        bool notFound = false;
-        geo::findNeighbourSide(EdAdj, next, t, f, notFound);
-        if (notFound) return;
-        t = next;
-        k = next3(f);
+    if (!closed) {
+        t = triangle;
+        k = vertex;
+        for (int64_t n = 0; n < limit; ++n) {
+            const int32_t next = EdAdj.at(t, k);
+            if (next == 0 || next == triangle) break;
+            int16_t f = 0;
+            bool notFound = false;
+            geo::findNeighbourSide(EdAdj, next, t, f, notFound);
+            if (notFound) return true;
+            t = next;
+            k = next3(f);
+            star.emplace_back(t, k);
+        }
     }
+    const double px = X.at(point), py = Y.at(point);
+    const bool samePosition = px == X.at(V) && py == Y.at(V);
+    if (!samePosition) {
+        // A hull vertex stays where it is: moving it would uncover part of the hull.
+        if (!closed) return false;
+        for (const auto& [s, c] : star) {
+            const int32_t b = EdTri.at(s, next3(c)), d = EdTri.at(s, next3(next3(c)));
+            if (kvr::robust::orient2d(px, py, X.at(b), Y.at(b), X.at(d), Y.at(d)) <= 0) return false;
+        }
+    }
+    for (const auto& [s, c] : star) EdTri.at(s, c) = point;
+    if (samePosition) return true;
+    std::vector<std::pair<int32_t, int>> edges;
+    for (const auto& [s, c] : star) {
+        edges.emplace_back(s, c);
+        edges.emplace_back(s, next3(c));
+    }
+    restoreDelaunay(X, Y, EdTri, EdAdj, std::move(edges));
+    return true;
 }
 
 }  // namespace REMODEL
