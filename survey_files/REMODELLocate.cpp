@@ -1,7 +1,8 @@
 // Point location in the triangle network: a walk from the newest triangle
-// towards the point, with a search of every triangle when the walk leaves the
-// network or circles; an answer the exact signs do not bear out is replaced
-// by an exact walk.
+// towards the point by exact signs; where that leaves the network or meets a
+// vertex within the coincidence tolerance, a walk by the tolerances, with a
+// search of every triangle when it leaves the network or circles, whose
+// answer stands where the exact signs bear it out.
 #include <algorithm>
 #include <cmath>
 
@@ -109,6 +110,24 @@ void findTriangleForPoint(const PagedArray<double>& X, const PagedArray<double>&
     if (triangleCount == 0) return;
 
     const double px = X.at(point), py = Y.at(point);
+
+    // Most points are settled by exact signs alone: inside a triangle or on
+    // an edge, with no vertex within the coincidence tolerance. The others
+    // (outside the network, or at a vertex) are placed by the tolerances
+    // below, checked against the exact signs after.
+    {
+        int32_t last = 0;
+        const int32_t t = exactWalk(X, Y, EdTri, EdAdj, triangleCount, triangleCount, px, py, last);
+        if (t != 0 && coincidentVertex(X, Y, EdTri, t, px, py) == 0) {
+            triangle = t;
+            int16_t exactEdge = 0;
+            if (exactPlace(X, Y, EdTri, t, px, py, exactEdge) == 2) {
+                onEdge = true;
+                edge = exactEdge;
+            }
+            return;
+        }
+    }
 
     // Walk.
     int32_t current = triangleCount;
