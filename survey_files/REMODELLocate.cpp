@@ -25,7 +25,7 @@ bool withinEdgeExtent(double xa, double ya, double xb, double yb, double px, dou
 }
 
 inline int turn(const PagedArray<double>& X, const PagedArray<double>& Y, int32_t a, int32_t b, double px, double py) {
-    return kvr::robust::orient2d(X[a], Y[a], X[b], Y[b], px, py);
+    return kvr::robust::orient2d(X.at(a), Y.at(a), X.at(b), Y.at(b), px, py);
 }
 
 // Exactly where P lies against triangle t: 1 inside, 2 on edge `edge`, 0 outside.
@@ -34,7 +34,7 @@ int exactPlace(const PagedArray<double>& X, const PagedArray<double>& Y, const P
     int zeros = 0;
     edge = 0;
     for (int k = 1; k <= 3; ++k) {
-        const int r = turn(X, Y, EdTri(t, k), EdTri(t, next3(k)), px, py);
+        const int r = turn(X, Y, EdTri.at(t, k), EdTri.at(t, next3(k)), px, py);
         if (r < 0) return 0;
         if (r == 0) {
             ++zeros;
@@ -57,10 +57,10 @@ int32_t exactWalk(const PagedArray<double>& X, const PagedArray<double>& Y, cons
     for (int64_t visits = 0; visits <= triangleCount; ++visits) {
         int k = 1;
         for (; k <= 3; ++k)
-            if (turn(X, Y, EdTri(current, k), EdTri(current, next3(k)), px, py) < 0) break;
+            if (turn(X, Y, EdTri.at(current, k), EdTri.at(current, next3(k)), px, py) < 0) break;
         if (k > 3) return current;
         last = current;
-        current = EdAdj(current, k);
+        current = EdAdj.at(current, k);
         if (current == 0) return 0;
     }
     // The walk circled (a network that is not Delaunay): every triangle in turn.
@@ -76,10 +76,10 @@ int32_t exactWalk(const PagedArray<double>& X, const PagedArray<double>& Y, cons
 int16_t coincidentVertex(const PagedArray<double>& X, const PagedArray<double>& Y, const PagedArray3<int32_t>& EdTri,
                          int32_t t, double px, double py) {
     for (int k = 1; k <= 3; ++k)
-        if (X[EdTri(t, k)] == px && Y[EdTri(t, k)] == py) return static_cast<int16_t>(k);
+        if (X.at(EdTri.at(t, k)) == px && Y.at(EdTri.at(t, k)) == py) return static_cast<int16_t>(k);
     for (int k = 1; k <= 3; ++k) {
-        const int32_t v = EdTri(t, k);
-        if (geo::FNEQUALS2(X[v], px, Tol) && geo::FNEQUALS2(Y[v], py, Tol)) return static_cast<int16_t>(k);
+        const int32_t v = EdTri.at(t, k);
+        if (geo::FNEQUALS2(X.at(v), px, Tol) && geo::FNEQUALS2(Y.at(v), py, Tol)) return static_cast<int16_t>(k);
     }
     return 0;
 }
@@ -205,7 +205,7 @@ void findTriangleForPoint(const PagedArray<double>& X, const PagedArray<double>&
         }
     }
     // A point at exactly a vertex's position is that vertex.
-    if (onVertex && X[EdTri(triangle, vertex)] == px && Y[EdTri(triangle, vertex)] == py) return;
+    if (onVertex && X.at(EdTri.at(triangle, vertex)) == px && Y.at(EdTri.at(triangle, vertex)) == py) return;
 
     // The tolerances above place a point a hair off an edge on it, or a hair
     // outside a triangle in it, or at a vertex while another is at its very
