@@ -76,11 +76,12 @@ bool triangulateConvexPolygon(const PagedArray<double>& X, const PagedArray<doub
 
 // Places a point in the network: the triangle that holds it (0 when none), or
 // the edge (1 to 3) of that triangle it lies on, or the vertex (1 to 3) it
-// coincides with (within 1e-4 in X and in Y).
+// coincides with (within 1e-4 in X and in Y). The walks start at triangle
+// `start`, or at the newest triangle when that is 0 or beyond the count.
 void findTriangleForPoint(const PagedArray<double>& X, const PagedArray<double>& Y, int32_t point,
                           const PagedArray3<int32_t>& EdTri, const PagedArray3<int32_t>& EdAdj,
                           const PagedArray<int16_t>& EdCon, int32_t triangleCount, int32_t& triangle, bool& onEdge,
-                          int16_t& edge, bool& onVertex, int16_t& vertex);
+                          int16_t& edge, bool& onVertex, int16_t& vertex, int32_t start = 0);
 
 // Places a point by exact signs alone, walking from triangle `start`: the
 // triangle that holds it (0 when none) and the edge (1 to 3) it lies on, or 0.

@@ -101,7 +101,7 @@ void locateExactly(const PagedArray<double>& X, const PagedArray<double>& Y, int
 void findTriangleForPoint(const PagedArray<double>& X, const PagedArray<double>& Y, int32_t point,
                           const PagedArray3<int32_t>& EdTri, const PagedArray3<int32_t>& EdAdj,
                           const PagedArray<int16_t>&, int32_t triangleCount, int32_t& triangle, bool& onEdge,
-                          int16_t& edge, bool& onVertex, int16_t& vertex) {
+                          int16_t& edge, bool& onVertex, int16_t& vertex, int32_t start) {
     triangle = 0;
     onEdge = false;
     edge = 0;
@@ -110,6 +110,7 @@ void findTriangleForPoint(const PagedArray<double>& X, const PagedArray<double>&
     if (triangleCount == 0) return;
 
     const double px = X.at(point), py = Y.at(point);
+    if (start < 1 || start > triangleCount) start = triangleCount;
 
     // Most points are settled by exact signs alone: inside a triangle or on
     // an edge, with no vertex within the coincidence tolerance. The others
@@ -117,7 +118,7 @@ void findTriangleForPoint(const PagedArray<double>& X, const PagedArray<double>&
     // below, checked against the exact signs after.
     {
         int32_t last = 0;
-        const int32_t t = exactWalk(X, Y, EdTri, EdAdj, triangleCount, triangleCount, px, py, last);
+        const int32_t t = exactWalk(X, Y, EdTri, EdAdj, triangleCount, start, px, py, last);
         if (t != 0 && coincidentVertex(X, Y, EdTri, t, px, py) == 0) {
             triangle = t;
             int16_t exactEdge = 0;
@@ -130,7 +131,7 @@ void findTriangleForPoint(const PagedArray<double>& X, const PagedArray<double>&
     }
 
     // Walk.
-    int32_t current = triangleCount;
+    int32_t current = start;
     int64_t visits = 1;
     int side = 0;
     bool found = false;
@@ -222,8 +223,7 @@ void findTriangleForPoint(const PagedArray<double>& X, const PagedArray<double>&
     const int16_t tolerantEdge = edge, tolerantVertex = vertex;
     const bool tolerantOnVertex = onVertex;
     int32_t last = 0;
-    const int32_t start = triangle != 0 ? triangle : triangleCount;
-    const int32_t t = exactWalk(X, Y, EdTri, EdAdj, triangleCount, start, px, py, last);
+    const int32_t t = exactWalk(X, Y, EdTri, EdAdj, triangleCount, triangle != 0 ? triangle : start, px, py, last);
     triangle = t;
     onEdge = false;
     edge = 0;

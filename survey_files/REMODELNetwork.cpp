@@ -1,6 +1,7 @@
 // The triangle network: the fan of the hull, the insertion of one point per
 // step, the split of a triangle pair around a point on their shared edge, and
 // a coincident higher point taking a vertex's place.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -27,8 +28,27 @@ struct NetworkState {
     int16_t edge = 0;
     bool onVertex = false;
     int16_t vertex = 0;
+    // A triangle that held each point when it last became part of the
+    // network: the walk for a point starts at the one of the point numbered
+    // before it (its neighbour in a spatial order), when still true.
+    std::vector<int32_t> heldIn;
 };
 NetworkState s;
+
+void noteVertices(const PagedArray3<int32_t>& EdTri, int32_t t) {
+    for (int k = 1; k <= 3; ++k) {
+        const int32_t v = EdTri.at(t, k);
+        if (v >= 0 && static_cast<size_t>(v) < s.heldIn.size()) s.heldIn[static_cast<size_t>(v)] = t;
+    }
+}
+
+// The remembered triangle of point p when it still holds p, else 0.
+int32_t startNear(const PagedArray3<int32_t>& EdTri, int32_t triangleCount, int32_t p) {
+    if (p < 1 || static_cast<size_t>(p) >= s.heldIn.size()) return 0;
+    const int32_t t = s.heldIn[static_cast<size_t>(p)];
+    if (t < 1 || t > triangleCount) return 0;
+    return EdTri.at(t, 1) == p || EdTri.at(t, 2) == p || EdTri.at(t, 3) == p ? t : 0;
+}
 
 void setTri(PagedArray3<int32_t>& A, int32_t t, int32_t a, int32_t b, int32_t c) {
     A.at(t, 1) = a;
@@ -48,6 +68,7 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
     try {
         if (triangleCount == 0) {
             s = NetworkState{};
+            s.heldIn.assign(static_cast<size_t>(std::max(NumPts, 0)) + 1, 0);
             for (int32_t i = 1; i <= NumPts; ++i) insertFlags.at(i) = Dummys::isLevelKnown(Z, i) ? -1 : 0;
             auto hull = [&](int32_t k) { return hullList.at(static_cast<size_t>(k)); };
             // Each fan triangle is tested as it is added, as if its new hull
@@ -85,6 +106,7 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                 }
                 if (t > 1) updateTriangle(X, Y, EdTri, EdAdj, EdCon, t, 1);
             }
+            for (int32_t t = 1; t <= triangleCount; ++t) noteVertices(EdTri, t);
             if (hullCount >= 1) insertFlags.at(hull(1)) = 0;
             if (hullCount >= 2) insertFlags.at(hull(2)) = 0;
             if (triangleCount > 0 && !polygon) {
@@ -109,7 +131,7 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
         // A point whose position is not a number cannot be placed.
         if (insertFlags.at(point) != 0 && std::isfinite(X.at(point)) && std::isfinite(Y.at(point))) {
             findTriangleForPoint(X, Y, point, EdTri, EdAdj, EdCon, triangleCount, s.triangle, s.onEdge, s.edge,
-                                 s.onVertex, s.vertex);
+                                 s.onVertex, s.vertex, startNear(EdTri, triangleCount, point - 1));
             const int32_t t = s.triangle;
             if (t >= 1) {
                 if (s.onVertex && !replaceVertex(X, Y, Z, EdTri, EdAdj, triangleCount, point, t, s.vertex)) {
@@ -132,6 +154,7 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                     DRAWTRI::splitTriangle(originX, originY, X, Y, EdTri, EdAdj, EdCon, EdLayers, triangleCount, at,
                                            point, drawFlag, picture, true);
                 }
+                if (at >= 1 && !s.onVertex) noteVertices(EdTri, triangleCount);
             }
         }
         percentage = static_cast<int16_t>(std::floor(static_cast<double>(p) / NumPts * 100.0));
