@@ -210,11 +210,13 @@ void registerAll() {
             const std::string name = std::string(kind) + "/" + std::to_string(n);
             benchmark::RegisterBenchmark(("Ours/" + name).c_str(), ours, std::string(kind), n)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(iterations);
+                ->Iterations(1)
+                ->Repetitions(iterations);
 #ifdef KVR_BENCH_PEER
             benchmark::RegisterBenchmark(("Peer/" + name).c_str(), peer, std::string(kind), n)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(iterations);
+                ->Iterations(1)
+                ->Repetitions(iterations);
 #endif
         }
 }
@@ -223,6 +225,14 @@ void registerAll() {
 
 int main(int argc, char** argv) {
     registerAll();
+    // Runs interleaved, ours and the peer's in random order, so that a busy
+    // spell of the machine does not fall on one side alone (a flag given on
+    // the command line wins).
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     // Summary: our runs beside the peer's, the ratio of the medians, and our
