@@ -13,7 +13,6 @@
 // progress between them: call with a count of 0 to start a run and call again
 // until the done flag is set. The step state is module-level; one run at a time.
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "PagedArray.h"
@@ -96,20 +95,13 @@ void splitTrianglePair(double originX, double originY, const PagedArray<double>&
                        int16_t edge, bool drawFlag, TriangulationPicture* picture, bool swap);
 
 // A point at the vertex in column `vertex` of triangle takes that vertex's
-// place in every triangle around it, when its level is higher. A point within
-// the coincidence tolerance but not at the vertex's very position moves the
-// vertex: that is done only when the vertex is not on the hull and every
-// triangle around it still turns anticlockwise, after which the edges around
-// are swapped back to Delaunay. False when such a move was refused: the point
-// is then to be inserted as a vertex of its own.
+// place in every triangle around it, when its level is higher and it stands
+// at exactly the vertex's position; a lower or equal point is left out (true
+// either way). False for a higher point within the coincidence tolerance but
+// not at the vertex's position: it is to be inserted as a vertex of its own.
 bool replaceVertex(const PagedArray<double>& X, const PagedArray<double>& Y, const PagedArray<double>& Z,
                    PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj, int32_t triangleCount, int32_t point,
                    int32_t triangle, int16_t vertex);
-
-// Swaps edges until none needs a swap, starting from the given edges
-// (triangle, edge column) and testing the four outer edges after every swap.
-void restoreDelaunay(const PagedArray<double>& X, const PagedArray<double>& Y, PagedArray3<int32_t>& EdTri,
-                     PagedArray3<int32_t>& EdAdj, std::vector<std::pair<int32_t, int>> edges);
 
 // Lawson's swap test of edge `edge` of triangle and, after a swap, of the two
 // edges the swap turns towards the inserted point, until none needs a swap.

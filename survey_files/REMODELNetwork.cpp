@@ -10,7 +10,6 @@
 #include "ErrorLog.h"
 #include "Errors.h"
 #include "REMODEL.h"
-#include "RobustPredicates.h"
 #include "RtNumber.h"
 #include "TriangulationGeometry.h"
 
@@ -135,10 +134,20 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
             const int32_t t = s.triangle;
             if (t >= 1) {
                 if (s.onVertex && !replaceVertex(X, Y, Z, EdTri, EdAdj, triangleCount, point, t, s.vertex)) {
-                    // Near a vertex that cannot move to it: a vertex of its own.
+                    // Higher than the vertex near it: a vertex of its own, unless
+                    // another vertex stands at its very position.
                     locateExactly(X, Y, point, EdTri, EdAdj, triangleCount, t, s.triangle, s.edge);
                     s.onVertex = false;
                     s.onEdge = s.edge != 0;
+                    for (int k = 1; k <= 3 && s.triangle >= 1; ++k) {
+                        const int32_t v = EdTri.at(s.triangle, k);
+                        if (X.at(v) == X.at(point) && Y.at(v) == Y.at(point)) {
+                            replaceVertex(X, Y, Z, EdTri, EdAdj, triangleCount, point, s.triangle,
+                                          static_cast<int16_t>(k));
+                            s.onVertex = true;
+                            break;
+                        }
+                    }
                 }
                 const int32_t at = s.triangle;
                 if (at < 1 || s.onVertex) {
@@ -238,16 +247,20 @@ bool replaceVertex(const PagedArray<double>& X, const PagedArray<double>& Y, con
                    int32_t triangle, int16_t vertex) {
     const int32_t V = EdTri.at(triangle, vertex);
     if (!(Z.at(point) > Z.at(V))) return true;
-    // The triangles around V, each with V's column, anticlockwise from
-    // `triangle`. Each walk is bounded: in a consistent network it meets every
-    // triangle around V at most once.
+    // A vertex never moves: a higher point near it but not at its very
+    // position becomes a vertex of its own, so that every point left out
+    // stays within the tolerance of the vertex that met it.
+    if (X.at(point) != X.at(V) || Y.at(point) != Y.at(V)) return false;
+    // Each walk is bounded: in a consistent network it meets every triangle
+    // around V at most once.
     const int64_t limit = static_cast<int64_t>(triangleCount) + 2;
-    std::vector<std::pair<int32_t, int>> star;
-    bool closed = false;
+
+    // One way round: across the edge that ends at V.
     int32_t t = triangle;
     int k = vertex;
+    bool closed = false;
     for (int64_t n = 0; n < limit; ++n) {
-        star.emplace_back(t, k);
+        EdTri.at(t, k) = point;
         const int32_t next = EdAdj.at(t, (k + 1) % 3 + 1);
         if (next == 0) break;
         if (next == triangle) {
@@ -261,39 +274,22 @@ bool replaceVertex(const PagedArray<double>& X, const PagedArray<double>& Y, con
         t = next;
         k = f;
     }
-    if (!closed) {
-        t = triangle;
-        k = vertex;
-        for (int64_t n = 0; n < limit; ++n) {
-            const int32_t next = EdAdj.at(t, k);
-            if (next == 0 || next == triangle) break;
-            int16_t f = 0;
-            bool notFound = false;
-            geo::findNeighbourSide(EdAdj, next, t, f, notFound);
-            if (notFound) return true;
-            t = next;
-            k = next3(f);
-            star.emplace_back(t, k);
-        }
+    if (closed) return true;
+
+    // The other way: across the edge that starts at V.
+    t = triangle;
+    k = vertex;
+    for (int64_t n = 0; n < limit; ++n) {
+        EdTri.at(t, k) = point;
+        const int32_t next = EdAdj.at(t, k);
+        if (next == 0 || next == triangle) break;
+        int16_t f = 0;
+        bool notFound = false;
+        geo::findNeighbourSide(EdAdj, next, t, f, notFound);
+        if (notFound) return true;
+        t = next;
+        k = next3(f);
     }
-    const double px = X.at(point), py = Y.at(point);
-    const bool samePosition = px == X.at(V) && py == Y.at(V);
-    if (!samePosition) {
-        // A hull vertex stays where it is: moving it would uncover part of the hull.
-        if (!closed) return false;
-        for (const auto& [s, c] : star) {
-            const int32_t b = EdTri.at(s, next3(c)), d = EdTri.at(s, next3(next3(c)));
-            if (kvr::robust::orient2d(px, py, X.at(b), Y.at(b), X.at(d), Y.at(d)) <= 0) return false;
-        }
-    }
-    for (const auto& [s, c] : star) EdTri.at(s, c) = point;
-    if (samePosition) return true;
-    std::vector<std::pair<int32_t, int>> edges;
-    for (const auto& [s, c] : star) {
-        edges.emplace_back(s, c);
-        edges.emplace_back(s, next3(c));
-    }
-    restoreDelaunay(X, Y, EdTri, EdAdj, std::move(edges));
     return true;
 }
 

@@ -118,24 +118,6 @@ void updateTriangle(const PagedArray<double>& X, const PagedArray<double>& Y, Pa
     }
 }
 
-void restoreDelaunay(const PagedArray<double>& X, const PagedArray<double>& Y, PagedArray3<int32_t>& EdTri,
-                     PagedArray3<int32_t>& EdAdj, std::vector<std::pair<int32_t, int>> edges) {
-    // Each swap removes an edge for good from a network that is Delaunay
-    // elsewhere, so the list runs out; the bound only guards a broken network.
-    int64_t budget = 64 * static_cast<int64_t>(edges.size()) + 1024;
-    while (!edges.empty() && budget-- > 0) {
-        const auto [t, e] = edges.back();
-        edges.pop_back();
-        if (testAndSwap(X, Y, EdTri, EdAdj, t, e)) {
-            const int32_t u = EdAdj.at(t, 3);
-            edges.emplace_back(t, 1);
-            edges.emplace_back(t, 2);
-            edges.emplace_back(u, 2);
-            edges.emplace_back(u, 3);
-        }
-    }
-}
-
 void replaceNeighbour(PagedArray3<int32_t>& EdAdj, int32_t triangle, int32_t oldNeighbour, int32_t newNeighbour) {
     if (triangle == 0) return;
     int16_t column = 0;

@@ -121,12 +121,11 @@ std::string checkNetwork(const TriangleModelArrays& m) {
     // What counts as one point: points at exactly the same position are one,
     // and the highest of them (the first of equals) is the vertex there. A
     // point within the coincidence tolerance of a vertex (1e-4 in X and in Y)
-    // may be met by it instead: it is left out when not higher, takes the
-    // vertex's place when higher, and becomes a vertex of its own when the
-    // vertex cannot move (a hull corner, or a triangle would turn over). So
-    // every exact position is a vertex at most once, at its highest level
-    // unless a higher vertex met that level nearby, and every levelled point
-    // is a vertex or lies within the tolerance of one.
+    // may be met by it instead: it is left out when not higher, and becomes
+    // a vertex of its own when higher (a vertex never moves). So every exact
+    // position is a vertex at most once, at its highest level unless a higher
+    // vertex met that level nearby, and every levelled point is a vertex or
+    // lies within the tolerance of one.
     constexpr double Coincident = 1e-4;
     std::map<Key, std::vector<int32_t>> byPos;
     std::vector<Key> levelled;
