@@ -220,6 +220,7 @@ void KVRModel::KillModel() {
     gridBuffer_.reset();
     selectedTriBuffer_.reset();
     pickIndex_.reset();
+    levelStart_.clear();
     for (auto& t : textures_) t.reset();
     device_.reset();
     textureCache.reset();

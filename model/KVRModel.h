@@ -17,6 +17,7 @@
 #include "D3DTypes.h"
 #include "DirectXHelperRecords.h"
 #include "DrawBatches.h"
+#include "LevelStartGrid.h"
 #include "ModelBuildArgs.h"
 #include "ModelFrame.h"
 #include "ModelVertexBuffer.h"
@@ -354,6 +355,8 @@ private:
     kvr::PagedArray3<int32_t> triangleVertices_, triangleNeighbours_;
     kvr::PagedArray<int16_t> triangleFlags_, triangleSurfaces_;
     int32_t triangleCount_ = 0;
+    // Where level queries start their walk, made when the triangles are taken over.
+    kvr::LevelStartGrid levelStart_;
     kvr::PagedArray<std::string> pointLabels_;
     kvr::PagedArray<DirectXHelper::ModelPointRecord> pointRecords_;
     DirectXHelper::PointNoteTable pointNotes_;

@@ -75,6 +75,12 @@ bool KVRModel::BuildModel(ModelBuildArgs args) {
         if (pointLabels_.capacity() <= pointCount_) pointLabels_.redimPreserve(kvr::pageOf(pointCount_));
     });
     if (!copied) return false;
+    // Without memory for the start grid, level queries walk from the last triangle.
+    try {
+        levelStart_.build(triangleVertices_, triangleCount_, pointX_, pointY_);
+    } catch (const std::bad_alloc&) {
+        levelStart_.clear();
+    }
 
     if (!run.step([&] { packRecordsAndNotes(args); })) return false;
 

@@ -3,7 +3,10 @@
 #include "RenderEngineModelArrays.h"
 
 double KVRModel::ModelHeight(double X, double Y) const {
-    int32_t tri = 0;
+    // The walk starts at a triangle near the point: on a model of millions of
+    // triangles a walk from one far away costs a thousand steps.
+    int32_t tri = levelStart_.startFor(X, Y);
+    if (tri > triangleCount_) tri = 0;
     return RenderEngine::GetLevelAtPoint(X, Y, triangleVertices_, triangleNeighbours_, triangleFlags_, triangleCount_,
                                          pointX_, pointY_, pointZ_, tri);
 }

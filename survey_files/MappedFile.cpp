@@ -1,5 +1,7 @@
 #include "MappedFile.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -23,8 +25,9 @@ MappedFile::MappedFile(const std::string& path) {
         rt::raiseFromErrno(e);
     }
     if (st.st_size > 0) {
-        void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (p != MAP_FAILED) {
+            ::madvise(p, static_cast<size_t>(st.st_size), MADV_SEQUENTIAL);
             data_ = static_cast<const char*>(p);
             size_ = static_cast<size_t>(st.st_size);
             mapped_ = true;
@@ -39,6 +42,13 @@ MappedFile::MappedFile(const std::string& path) {
 }
 
 MappedFile::~MappedFile() { release(); }
+
+void MappedFile::doneBefore(size_t offset) {
+    if (!mapped_) return;
+    const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const size_t end = std::min(offset, size_) / page * page;
+    if (end > 0) ::madvise(const_cast<char*>(data_), end, MADV_DONTNEED);
+}
 
 MappedFile::MappedFile(MappedFile&& other) noexcept { *this = std::move(other); }
 

@@ -223,14 +223,14 @@ std::vector<int32_t> lowestFirst(const TriangleModelArrays& m, std::vector<int32
     return exact;
 }
 
-// Position along a Hilbert curve over a 4096 x 4096 grid, by a state table:
-// each pair of bits (one of x, one of y) gives a digit and the next state.
-uint32_t hilbertIndex(uint32_t x, uint32_t y) {
+// Position along a Hilbert curve over a 2^bits x 2^bits grid, by a state
+// table: each pair of bits (one of x, one of y) gives a digit and the next state.
+uint32_t hilbertIndex(uint32_t x, uint32_t y, int bits) {
     // [state][quadrant yx] -> digit, next state
     static constexpr uint8_t digit[4][4] = {{0, 3, 1, 2}, {0, 1, 3, 2}, {2, 3, 1, 0}, {2, 1, 3, 0}};
     static constexpr uint8_t next[4][4] = {{1, 2, 0, 0}, {0, 1, 3, 1}, {2, 0, 2, 3}, {3, 3, 1, 2}};
     uint32_t d = 0, state = 0;
-    for (int bit = 11; bit >= 0; --bit) {
+    for (int bit = bits - 1; bit >= 0; --bit) {
         const uint32_t q = (((x >> bit) & 1u) << 1) | ((y >> bit) & 1u);
         d = (d << 2) | digit[state][q];
         state = next[state][q];
@@ -271,24 +271,30 @@ std::vector<int32_t> spatialInsertionOrder(const TriangleModelArrays& m) {
         maxY = std::max(maxY, m.Y[i]);
     }
     const double span = std::max(maxX - minX, maxY - minY);
-    const double scale = span > 0 ? 4095.0 / span : 0.0;
     // Key: the round (few points first, half of them in the last round), then
-    // the position along a Hilbert curve, then the point number.
-    constexpr int IndexBits = 31;
+    // the position along a Hilbert curve, then the point number. The curve is
+    // fine enough that points close together along a line (all on the hull of
+    // an outline, say) follow each other: a coarse cell of many points would
+    // take them in number order, each walk crossing the others' triangles.
+    constexpr int IndexBits = 27;
+    const int curveBits = n < (1 << IndexBits) ? 16 : 10;
+    const int indexBits = n < (1 << IndexBits) ? IndexBits : 31;
+    const double cells = static_cast<double>((1u << curveBits) - 1);
+    const double scale = span > 0 ? cells / span : 0.0;
     std::vector<uint64_t> keys(static_cast<size_t>(n));
     for (int32_t i = 1; i <= n; ++i) {
         uint64_t key = 0;
         if (finitePoint(m, i)) {
-            const auto hx = static_cast<uint32_t>(std::clamp((m.X[i] - minX) * scale, 0.0, 4095.0));
-            const auto hy = static_cast<uint32_t>(std::clamp((m.Y[i] - minY) * scale, 0.0, 4095.0));
+            const auto hx = static_cast<uint32_t>(std::clamp((m.X[i] - minX) * scale, 0.0, cells));
+            const auto hy = static_cast<uint32_t>(std::clamp((m.Y[i] - minY) * scale, 0.0, cells));
             const int round = std::min(std::countr_zero(mix64(static_cast<uint64_t>(i)) | (1ull << 30)), 30);
-            key = (static_cast<uint64_t>(31 - round) << 24) | hilbertIndex(hx, hy);
+            key = (static_cast<uint64_t>(31 - round) << (2 * curveBits)) | hilbertIndex(hx, hy, curveBits);
         }
-        keys[static_cast<size_t>(i - 1)] = (key << IndexBits) | static_cast<uint64_t>(i);
+        keys[static_cast<size_t>(i - 1)] = (key << indexBits) | static_cast<uint64_t>(i);
     }
-    radixSort(keys, IndexBits, 64);
+    radixSort(keys, indexBits, 64);
     for (int32_t k = 0; k < n; ++k)
-        order[static_cast<size_t>(k) + 1] = static_cast<int32_t>(keys[static_cast<size_t>(k)] & ((1ull << IndexBits) - 1));
+        order[static_cast<size_t>(k) + 1] = static_cast<int32_t>(keys[static_cast<size_t>(k)] & ((1ull << indexBits) - 1));
     return order;
 }
 

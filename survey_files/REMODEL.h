@@ -75,11 +75,18 @@ bool triangulateConvexPolygon(const PagedArray<double>& X, const PagedArray<doub
 
 // Places a point in the network: the triangle that holds it (0 when none), or
 // the edge (1 to 3) of that triangle it lies on, or the vertex (1 to 3) it
-// coincides with (within 1e-4 in X and in Y).
+// coincides with (within 1e-4 in X and in Y). The walks start at triangle
+// `start`, or at the newest triangle when that is 0 or beyond the count.
 void findTriangleForPoint(const PagedArray<double>& X, const PagedArray<double>& Y, int32_t point,
                           const PagedArray3<int32_t>& EdTri, const PagedArray3<int32_t>& EdAdj,
                           const PagedArray<int16_t>& EdCon, int32_t triangleCount, int32_t& triangle, bool& onEdge,
-                          int16_t& edge, bool& onVertex, int16_t& vertex);
+                          int16_t& edge, bool& onVertex, int16_t& vertex, int32_t start = 0);
+
+// Places a point by exact signs alone, walking from triangle `start`: the
+// triangle that holds it (0 when none) and the edge (1 to 3) it lies on, or 0.
+void locateExactly(const PagedArray<double>& X, const PagedArray<double>& Y, int32_t point,
+                   const PagedArray3<int32_t>& EdTri, const PagedArray3<int32_t>& EdAdj, int32_t triangleCount,
+                   int32_t start, int32_t& triangle, int16_t& edge);
 
 // Splits triangle and its neighbour across edge into four around point.
 void splitTrianglePair(double originX, double originY, const PagedArray<double>& X, const PagedArray<double>& Y,
@@ -88,9 +95,13 @@ void splitTrianglePair(double originX, double originY, const PagedArray<double>&
                        int16_t edge, bool drawFlag, TriangulationPicture* picture, bool swap);
 
 // A point at the vertex in column `vertex` of triangle takes that vertex's
-// place in every triangle around it, when its level is higher.
-void replaceVertex(const PagedArray<double>& Z, PagedArray3<int32_t>& EdTri, const PagedArray3<int32_t>& EdAdj,
-                   int32_t triangleCount, int32_t point, int32_t triangle, int16_t vertex);
+// place in every triangle around it, when its level is higher and it stands
+// at exactly the vertex's position; a lower or equal point is left out (true
+// either way). False for a higher point within the coincidence tolerance but
+// not at the vertex's position: it is to be inserted as a vertex of its own.
+bool replaceVertex(const PagedArray<double>& X, const PagedArray<double>& Y, const PagedArray<double>& Z,
+                   PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj, int32_t triangleCount, int32_t point,
+                   int32_t triangle, int16_t vertex);
 
 // Lawson's swap test of edge `edge` of triangle and, after a swap, of the two
 // edges the swap turns towards the inserted point, until none needs a swap.

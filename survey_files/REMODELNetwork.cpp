@@ -1,6 +1,7 @@
 // The triangle network: the fan of the hull, the insertion of one point per
 // step, the split of a triangle pair around a point on their shared edge, and
 // a coincident higher point taking a vertex's place.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,8 +27,27 @@ struct NetworkState {
     int16_t edge = 0;
     bool onVertex = false;
     int16_t vertex = 0;
+    // A triangle that held each point when it last became part of the
+    // network: the walk for a point starts at the one of the point numbered
+    // before it (its neighbour in a spatial order), when still true.
+    std::vector<int32_t> heldIn;
 };
 NetworkState s;
+
+void noteVertices(const PagedArray3<int32_t>& EdTri, int32_t t) {
+    for (int k = 1; k <= 3; ++k) {
+        const int32_t v = EdTri.at(t, k);
+        if (v >= 0 && static_cast<size_t>(v) < s.heldIn.size()) s.heldIn[static_cast<size_t>(v)] = t;
+    }
+}
+
+// The remembered triangle of point p when it still holds p, else 0.
+int32_t startNear(const PagedArray3<int32_t>& EdTri, int32_t triangleCount, int32_t p) {
+    if (p < 1 || static_cast<size_t>(p) >= s.heldIn.size()) return 0;
+    const int32_t t = s.heldIn[static_cast<size_t>(p)];
+    if (t < 1 || t > triangleCount) return 0;
+    return EdTri.at(t, 1) == p || EdTri.at(t, 2) == p || EdTri.at(t, 3) == p ? t : 0;
+}
 
 void setTri(PagedArray3<int32_t>& A, int32_t t, int32_t a, int32_t b, int32_t c) {
     A.at(t, 1) = a;
@@ -47,6 +67,7 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
     try {
         if (triangleCount == 0) {
             s = NetworkState{};
+            s.heldIn.assign(static_cast<size_t>(std::max(NumPts, 0)) + 1, 0);
             for (int32_t i = 1; i <= NumPts; ++i) insertFlags.at(i) = Dummys::isLevelKnown(Z, i) ? -1 : 0;
             auto hull = [&](int32_t k) { return hullList.at(static_cast<size_t>(k)); };
             // Each fan triangle is tested as it is added, as if its new hull
@@ -84,6 +105,7 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                 }
                 if (t > 1) updateTriangle(X, Y, EdTri, EdAdj, EdCon, t, 1);
             }
+            for (int32_t t = 1; t <= triangleCount; ++t) noteVertices(EdTri, t);
             if (hullCount >= 1) insertFlags.at(hull(1)) = 0;
             if (hullCount >= 2) insertFlags.at(hull(2)) = 0;
             if (triangleCount > 0 && !polygon) {
@@ -108,22 +130,40 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
         // A point whose position is not a number cannot be placed.
         if (insertFlags.at(point) != 0 && std::isfinite(X.at(point)) && std::isfinite(Y.at(point))) {
             findTriangleForPoint(X, Y, point, EdTri, EdAdj, EdCon, triangleCount, s.triangle, s.onEdge, s.edge,
-                                 s.onVertex, s.vertex);
+                                 s.onVertex, s.vertex, startNear(EdTri, triangleCount, point - 1));
             const int32_t t = s.triangle;
             if (t >= 1) {
-                if (s.onVertex) {
-                    replaceVertex(Z, EdTri, EdAdj, triangleCount, point, t, s.vertex);
+                if (s.onVertex && !replaceVertex(X, Y, Z, EdTri, EdAdj, triangleCount, point, t, s.vertex)) {
+                    // Higher than the vertex near it: a vertex of its own, unless
+                    // another vertex stands at its very position.
+                    locateExactly(X, Y, point, EdTri, EdAdj, triangleCount, t, s.triangle, s.edge);
+                    s.onVertex = false;
+                    s.onEdge = s.edge != 0;
+                    for (int k = 1; k <= 3 && s.triangle >= 1; ++k) {
+                        const int32_t v = EdTri.at(s.triangle, k);
+                        if (X.at(v) == X.at(point) && Y.at(v) == Y.at(point)) {
+                            replaceVertex(X, Y, Z, EdTri, EdAdj, triangleCount, point, s.triangle,
+                                          static_cast<int16_t>(k));
+                            s.onVertex = true;
+                            break;
+                        }
+                    }
+                }
+                const int32_t at = s.triangle;
+                if (at < 1 || s.onVertex) {
+                    // Met by a vertex, or outside the network: nothing to split.
                 } else if (s.onEdge) {
-                    if (EdAdj.at(t, s.edge) != 0)
+                    if (EdAdj.at(at, s.edge) != 0)
                         splitTrianglePair(originX, originY, X, Y, EdTri, EdAdj, EdCon, EdLayers, triangleCount, point,
-                                          t, s.edge, drawFlag, picture, true);
+                                          at, s.edge, drawFlag, picture, true);
                     else
                         DRAWTRI::splitBoundaryTriangle(originX, originY, X, Y, EdTri, EdAdj, EdCon, EdLayers,
-                                                       triangleCount, point, t, s.edge, drawFlag, picture, true);
+                                                       triangleCount, point, at, s.edge, drawFlag, picture, true);
                 } else {
-                    DRAWTRI::splitTriangle(originX, originY, X, Y, EdTri, EdAdj, EdCon, EdLayers, triangleCount, t,
+                    DRAWTRI::splitTriangle(originX, originY, X, Y, EdTri, EdAdj, EdCon, EdLayers, triangleCount, at,
                                            point, drawFlag, picture, true);
                 }
+                if (at >= 1 && !s.onVertex) noteVertices(EdTri, triangleCount);
             }
         }
         percentage = static_cast<int16_t>(std::floor(static_cast<double>(p) / NumPts * 100.0));
@@ -202,10 +242,15 @@ void splitTrianglePair(double originX, double originY, const PagedArray<double>&
     }
 }
 
-void replaceVertex(const PagedArray<double>& Z, PagedArray3<int32_t>& EdTri, const PagedArray3<int32_t>& EdAdj,
-                   int32_t triangleCount, int32_t point, int32_t triangle, int16_t vertex) {
+bool replaceVertex(const PagedArray<double>& X, const PagedArray<double>& Y, const PagedArray<double>& Z,
+                   PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj, int32_t triangleCount, int32_t point,
+                   int32_t triangle, int16_t vertex) {
     const int32_t V = EdTri.at(triangle, vertex);
-    if (!(Z.at(point) > Z.at(V))) return;
+    if (!(Z.at(point) > Z.at(V))) return true;
+    // A vertex never moves: a higher point near it but not at its very
+    // position becomes a vertex of its own, so that every point left out
+    // stays within the tolerance of the vertex that met it.
+    if (X.at(point) != X.at(V) || Y.at(point) != Y.at(V)) return false;
     // Each walk is bounded: in a consistent network it meets every triangle
     // around V at most once.
     const int64_t limit = static_cast<int64_t>(triangleCount) + 2;
@@ -225,11 +270,11 @@ void replaceVertex(const PagedArray<double>& Z, PagedArray3<int32_t>& EdTri, con
         int16_t f = 0;
         bool notFound = false;
         geo::findNeighbourSide(EdAdj, next, t, f, notFound);
-        if (notFound) return;
+        if (notFound) return true;
         t = next;
         k = f;
     }
-    if (closed) return;
+    if (closed) return true;
 
     // The other way: across the edge that starts at V.
     t = triangle;
@@ -241,10 +286,11 @@ void replaceVertex(const PagedArray<double>& Z, PagedArray3<int32_t>& EdTri, con
         int16_t f = 0;
         bool notFound = false;
         geo::findNeighbourSide(EdAdj, next, t, f, notFound);
-        if (notFound) return;
+        if (notFound) return true;
         t = next;
         k = next3(f);
     }
+    return true;
 }
 
 }  // namespace REMODEL

@@ -208,8 +208,15 @@ TriangleReadResult ReadTriangleFile(const std::string& fileName, int32_t numberO
     bool invalid = false;
     std::string_view fields[8];
 
+    // Every 16 MB the lines read so far leave memory.
+    constexpr size_t ReleaseEvery = size_t{16} << 20;
+    size_t released = 0;
     for (int64_t k = 1; k <= count && !cancelled && !invalid; ++k) {
         const size_t linePos = lines.position();
+        if (linePos - released >= ReleaseEvery) {
+            file.doneBefore(linePos);
+            released = linePos;
+        }
         const int64_t lineNo = lines.lineNumber();
         bool storedThis = false;
         const auto readLine = [&] {

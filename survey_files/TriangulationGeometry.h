@@ -41,11 +41,17 @@ inline bool FNONLINE(double x1, double y1, double x2, double y2, double xp, doub
     return geomcalc::FNONLINE(x1, y1, x2, y2, xp, yp) != 0;
 }
 
+// The section code's neighbour search, here in line: every swap asks it.
+// The column of triangle's neighbour list that holds target (column 3 when
+// none does, with notFound set); for triangle 0 nothing is searched.
 inline void findNeighbourSide(const kvr::PagedArray3<int32_t>& EdAdj, int32_t triangle, int32_t target,
                               int16_t& column, bool& notFound) {
-    int16_t flag = 0;
-    DTM_TRIANGLE::findNeighbourSide(EdAdj, triangle, target, column, flag);
-    notFound = flag != 0;
+    notFound = false;
+    if (triangle == 0) return;
+    int16_t side = 1;
+    while (side < 3 && EdAdj.at(triangle, side) != target) ++side;
+    column = side;
+    notFound = EdAdj.at(triangle, side) != target;
 }
 
 }  // namespace REMODEL::geo

@@ -1,7 +1,14 @@
-// Level queries along survey-like paths on a large regular triangulation:
-// the neighbour walk from the last triangle found (GetLevelAtPoint) beside a
-// brute-force scan of every triangle. Prints both times per query and the
-// speed-up (target: more than 1,000 times).
+// Level queries on a network of 2,000,000 triangles, the network the
+// triangulation makes of 1,000,000 random points, at random points and along
+// survey-like paths:
+// - as a model answers them (KVRModel::ModelHeight): the walk starts at the
+//   triangle the model's start grid names for the point (LevelStartGrid, then
+//   GetLevelAtPoint), each query on its own;
+// - as a query with no start answers them: the walk from the newest triangle;
+// - with the triangle found carried from one path point to the next;
+// - by a brute-force scan of every triangle.
+// The summary gives the median and spread of the nanoseconds per query over
+// the runs (target for the model's call: at most 2,000 ns).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,68 +17,53 @@
 #include <random>
 #include <vector>
 
+#include "BenchStats.h"
 #include "BenchSupport.h"
+#include "LevelStartGrid.h"
+#include "ModelTriangulation.h"
 #include "DTM_TRIANGLE.h"
 #include "RenderEngineModelArrays.h"
 #include "TriangleModelArrays.h"
 
 namespace {
 
-constexpr double E0 = 500000, N0 = 6000000, Spacing = 5;
+constexpr double E0 = 500000, N0 = 6000000;
 
-// n by n square cells, two anticlockwise triangles each, with neighbours.
-struct Grid {
-    int n = 0;
+// The triangulated network of random points over a square of 1 point per
+// square metre, every triangle taking part in level queries, and its start grid.
+struct Network {
+    double size = 0;
     kvr::TriangleModelArrays m;
+    kvr::LevelStartGrid start;
 };
 
-const Grid& grid() {
-    static const Grid g = [] {
-        Grid g;
-        const int64_t triangles = kvr::bench::size(2000000, 2000);
-        g.n = static_cast<int>(std::lround(std::sqrt(triangles / 2.0)));
-        const int n = g.n;
+const Network& network() {
+    static const Network net = [] {
+        Network g;
+        const int64_t points = kvr::bench::size(1000000, 2000);
+        g.size = std::sqrt(static_cast<double>(points));
+        std::mt19937_64 rng(17);
+        std::uniform_real_distribution<double> u(0, g.size);
         auto& m = g.m;
-        m.NumPts = (n + 1) * (n + 1);
-        m.NumTri = 2 * n * n;
+        m.NumPts = static_cast<int32_t>(points);
         for (auto* a : {&m.X, &m.Y, &m.Z}) a->redim(kvr::pageOf(m.NumPts));
-        m.EdTri.redim(kvr::pageOf(m.NumTri));
-        m.EdAdj.redim(kvr::pageOf(m.NumTri));
-        m.EdCon.redim(kvr::pageOf(m.NumTri));
-        m.EdLayers.redim(kvr::pageOf(m.NumTri));
-        auto point = [n](int i, int j) { return 1 + i + (n + 1) * j; };
-        auto lower = [n](int i, int j) { return 2 * (i + n * j) + 1; };
-        auto upper = [n](int i, int j) { return 2 * (i + n * j) + 2; };
-        for (int j = 0; j <= n; ++j)
-            for (int i = 0; i <= n; ++i) {
-                const int32_t p = point(i, j);
-                m.X[p] = E0 + i * Spacing;
-                m.Y[p] = N0 + j * Spacing;
-                m.Z[p] = 80 + 6 * std::sin(i * 0.013) + 4 * std::cos(j * 0.021) + 0.3 * ((i * 7 + j * 3) % 5);
-            }
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i) {
-                const int32_t lo = lower(i, j), up = upper(i, j);
-                const int32_t a = point(i, j), b = point(i + 1, j), c = point(i + 1, j + 1), d = point(i, j + 1);
-                m.EdTri(lo, 1) = a, m.EdTri(lo, 2) = b, m.EdTri(lo, 3) = c;
-                m.EdAdj(lo, 1) = j > 0 ? upper(i, j - 1) : 0;
-                m.EdAdj(lo, 2) = i + 1 < n ? upper(i + 1, j) : 0;
-                m.EdAdj(lo, 3) = up;
-                m.EdTri(up, 1) = a, m.EdTri(up, 2) = c, m.EdTri(up, 3) = d;
-                m.EdAdj(up, 1) = lo;
-                m.EdAdj(up, 2) = j + 1 < n ? lower(i, j + 1) : 0;
-                m.EdAdj(up, 3) = i > 0 ? lower(i - 1, j) : 0;
-                m.EdCon[lo] = m.EdCon[up] = -1;
-            }
+        for (int32_t p = 1; p <= m.NumPts; ++p) {
+            m.X[p] = E0 + u(rng);
+            m.Y[p] = N0 + u(rng);
+            m.Z[p] = 80 + 6 * std::sin(m.X[p] * 0.013) + 4 * std::cos(m.Y[p] * 0.021);
+        }
+        RenderEngine::triangulatePoints(m);
+        for (int32_t t = 1; t <= m.NumTri; ++t) m.EdCon[t] = -1;
+        g.start.build(m.EdTri, m.NumTri, m.X, m.Y);
         return g;
     }();
-    return g;
+    return net;
 }
 
 // Survey-like paths: each point 0.5 to 3 m from the one before, heading
 // changing slowly, turning back at the edges of the model.
 std::vector<std::pair<double, double>> path(int64_t count, unsigned seed) {
-    const double size = grid().n * Spacing;
+    const double size = network().size;
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> step(0.5, 3.0), turn(-0.3, 0.3);
     std::vector<std::pair<double, double>> pts;
@@ -109,66 +101,84 @@ double bruteForceLevel(const kvr::TriangleModelArrays& m, double x, double y) {
     return kvr::NoLevel;
 }
 
-double walkNsPerQuery = 0, scanNsPerQuery = 0;
+std::vector<std::pair<double, double>> randomPoints(int64_t count, unsigned seed) {
+    const double size = network().size;
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(1, size - 1);
+    std::vector<std::pair<double, double>> pts;
+    for (int64_t k = 0; k < count; ++k) pts.emplace_back(E0 + u(rng), N0 + u(rng));
+    return pts;
+}
 
-void BM_WalkFromLastTriangle(benchmark::State& state) {
-    const auto& m = grid().m;
-    const auto pts = path(kvr::bench::size(1000000, 1000), 1);
+enum class Start { ModelGrid, Newest, Carried };
+
+// Times the queries of `pts`, started as `how` says; one run per iteration.
+void levels(benchmark::State& state, const std::string& name, bool along, Start how) {
+    const auto& net = network();
+    const auto& m = net.m;
+    const int64_t count = kvr::bench::size(how == Start::Newest ? 20000 : 1000000, 1000);
+    const auto pts = along ? path(count, 1) : randomPoints(count, 2);
     double sum = 0;
-    int64_t queries = 0;
-    std::chrono::nanoseconds spent{0};
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        int32_t tri = 0;
-        for (const auto& [x, y] : pts) sum += RenderEngine::GetLevelAtPoint(x, y, m, tri);
-        spent += std::chrono::steady_clock::now() - t0;
-        queries += static_cast<int64_t>(pts.size());
+        int32_t carried = 0;
+        for (const auto& [x, y] : pts) {
+            int32_t tri = how == Start::ModelGrid ? net.start.startFor(x, y) : how == Start::Newest ? 0 : carried;
+            sum += RenderEngine::GetLevelAtPoint(x, y, m, tri);
+            carried = tri;
+        }
+        const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        kvr::bench::recordValue(name, ns / static_cast<double>(pts.size()));
     }
     benchmark::DoNotOptimize(sum);
-    state.SetItemsProcessed(queries);
-    walkNsPerQuery = static_cast<double>(spent.count()) / static_cast<double>(queries);
-    state.counters["ns_per_query"] = walkNsPerQuery;
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pts.size()));
 }
 
 void BM_BruteForceScan(benchmark::State& state) {
-    const auto& m = grid().m;
-    const auto pts = path(kvr::bench::size(1000, 100), 2);
-    // The two must agree before their speeds are compared.
-    for (size_t k = 0; k < pts.size(); k += 97) {
-        int32_t tri = 0;
-        const double a = RenderEngine::GetLevelAtPoint(pts[k].first, pts[k].second, m, tri);
-        const double b = bruteForceLevel(m, pts[k].first, pts[k].second);
-        if (std::abs(a - b) > 1e-6) state.SkipWithError("walk and scan disagree");
+    const auto& net = network();
+    const auto& m = net.m;
+    const auto pts = randomPoints(kvr::bench::size(200, 50), 3);
+    // The walk and the scan must agree before their speeds are compared.
+    for (const auto& [x, y] : pts) {
+        int32_t tri = net.start.startFor(x, y);
+        const double a = RenderEngine::GetLevelAtPoint(x, y, m, tri);
+        const double b = bruteForceLevel(m, x, y);
+        if (std::abs(a - b) > 1e-6) return state.SkipWithError("walk and scan disagree");
     }
     double sum = 0;
-    int64_t queries = 0;
-    std::chrono::nanoseconds spent{0};
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         for (const auto& [x, y] : pts) sum += bruteForceLevel(m, x, y);
-        spent += std::chrono::steady_clock::now() - t0;
-        queries += static_cast<int64_t>(pts.size());
+        const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        kvr::bench::recordValue("scan of every triangle, random points", ns / static_cast<double>(pts.size()));
     }
     benchmark::DoNotOptimize(sum);
-    state.SetItemsProcessed(queries);
-    scanNsPerQuery = static_cast<double>(spent.count()) / static_cast<double>(queries);
-    state.counters["ns_per_query"] = scanNsPerQuery;
 }
 
-BENCHMARK(BM_WalkFromLastTriangle)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BruteForceScan)->Unit(benchmark::kMillisecond)->Iterations(1);
+const std::pair<const char*, std::pair<bool, Start>> Cases[] = {
+    {"model's call, random points", {false, Start::ModelGrid}},
+    {"model's call, along a path", {true, Start::ModelGrid}},
+    {"walk from the newest triangle, random points", {false, Start::Newest}},
+    {"walk from the newest triangle, along a path", {true, Start::Newest}},
+    {"triangle carried along a path", {true, Start::Carried}},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (const auto& [name, c] : Cases)
+        benchmark::RegisterBenchmark(name, levels, std::string(name), c.first, c.second)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kvr::bench::tiny() ? 1 : 7);
+    benchmark::RegisterBenchmark("scan of every triangle", BM_BruteForceScan)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kvr::bench::tiny() ? 1 : 3);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::printf("model: %d triangles\n", grid().m.NumTri);
+    std::printf("model: %d triangles\n", network().m.NumTri);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (walkNsPerQuery > 0 && scanNsPerQuery > 0)
-        std::printf("walk from the last triangle: %.1f ns per query; brute-force scan: %.0f ns per query; "
-                    "speed-up %.0f times (target: over 1,000)\n",
-                    walkNsPerQuery, scanNsPerQuery, scanNsPerQuery / walkNsPerQuery);
+    for (const auto& [name, times] : kvr::bench::runTimes())
+        std::printf("%-46s %s\n", name.c_str(), kvr::bench::describe(kvr::bench::spreadOf(times), "ns").c_str());
     return 0;
 }

@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -186,4 +189,63 @@ void BM_FromCharsBaseline(benchmark::State& state) {
 BENCHMARK(BM_FromCharsBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadModelFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTriangleFile)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+// The memory a load takes at its peak, beside the bytes of the arrays it fills:
+// the load runs once in a child process of its own, which reports its peak
+// resident size above what it started with, and the bytes of its arrays.
+static long statusKb(const char* key) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    const size_t len = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, len) == 0) kb = std::atol(line + len);
+    std::fclose(f);
+    return kb;
+}
+
+static void reportLoadMemory() {
+    GridModel& m = model();
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child < 0) return;
+    if (child == 0) {
+        const long before = statusKb("VmRSS:");
+        double held = 0;
+        {
+            kvr::TriangleModelArrays arrays;
+            kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
+            DirectXHelper::PointNoteTable notes;
+            int32_t noteCount = 0, noteColumns = 1;
+            int16_t highest = 0;
+            kvr::ui::StatusLine status;
+            kvr::ui::KVR_Progometer progress;
+            std::string name = m.gpf;
+            RenderEngine::ReadModelFile(true, true, true, name, arrays, highest, true, records, notes, noteCount,
+                                        noteColumns, status, progress);
+            const double numbers = 3.0 * sizeof(double) * static_cast<double>(arrays.X.capacity()) +
+                                   2.0 * 3 * sizeof(int32_t) * static_cast<double>(arrays.EdTri.capacity()) +
+                                   2.0 * sizeof(int16_t) * static_cast<double>(arrays.EdCon.capacity());
+            held = numbers + sizeof(DirectXHelper::ModelPointRecord) * static_cast<double>(records.capacity());
+            const double peak = static_cast<double>(statusKb("VmHWM:") - before) * 1024.0;
+            const double kept = static_cast<double>(statusKb("VmRSS:") - before) * 1024.0;
+            std::printf("load memory: %d points, %d triangles; numbers held %.1f MB, with point records %.1f MB; "
+                        "peak %.1f MB (%.2f x the numbers), kept %.1f MB (%.2f x)\n",
+                        arrays.NumPts, arrays.NumTri, numbers / 1e6, held / 1e6, peak / 1e6, peak / numbers, kept / 1e6,
+                        kept / numbers);
+        }
+        std::fflush(stdout);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    reportLoadMemory();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

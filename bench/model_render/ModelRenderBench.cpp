@@ -5,10 +5,20 @@
 // - build: KVRModel::BuildModel against filling the same vertex buffers
 //   from the triangles in one loop (positions, normals, texture coordinates);
 // - frame: KVRModel::render against drawing the same triangles from one
-//   prepared vertex buffer in calls of the device's limit.
+//   prepared vertex buffer in calls of the device's limit, and against a plain
+//   OpenGL frame: one vertex buffer of the same vertices drawn by one
+//   glDrawArrays with a minimal lighting shader into an 800 × 600 frame
+//   buffer, read back as the device's frame is.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QMatrix4x4>
+#include <QOffscreenSurface>
+#include <QOpenGLBuffer>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
 
 #include <cmath>
 #include <filesystem>
@@ -202,12 +212,74 @@ void BM_RenderBaseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// The same vertices drawn by plain OpenGL in a context of the benchmark's own.
+void BM_RenderPlainOpenGl(benchmark::State& state) {
+    if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
+    const int64_t n = kvr::bench::size(state.range(0));
+    std::vector<LitVertex> v;
+    {
+        Scene s;
+        ModelVertexBuffer chunks;
+        fillInOneLoop(model(n), *s.device, v, chunks);
+        chunks.release();
+    }
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!context.create() || !context.makeCurrent(&surface)) return state.SkipWithError("no OpenGL context");
+    {
+        QOpenGLFunctions* gl = context.functions();
+        QOpenGLFramebufferObject fbo(800, 600, QOpenGLFramebufferObject::Depth);
+        QOpenGLShaderProgram program;
+        program.addShaderFromSourceCode(QOpenGLShader::Vertex,
+                                        "attribute vec3 position; attribute vec3 normal;\n"
+                                        "uniform mat4 mvp; varying float shade;\n"
+                                        "void main() { gl_Position = mvp * vec4(position, 1.0);\n"
+                                        "  shade = max(dot(normalize(normal), vec3(0.0, 0.0, 1.0)), 0.0); }\n");
+        program.addShaderFromSourceCode(QOpenGLShader::Fragment,
+                                        "varying float shade;\n"
+                                        "void main() { gl_FragColor = vec4(vec3(0.5, 0.7, 0.3) * shade, 1.0); }\n");
+        if (!program.link()) return state.SkipWithError("shader not linked");
+        QOpenGLBuffer vbo(QOpenGLBuffer::VertexBuffer);
+        vbo.create();
+        vbo.bind();
+        const auto count = static_cast<int>(v.size() - 1);
+        vbo.allocate(v.data(), count * int(sizeof(LitVertex)));
+        const float extent = float(std::sqrt(double(n) / 2) * 0.5);
+        QMatrix4x4 mvp;
+        mvp.perspective(45.0f, 800.0f / 600.0f, 1.0f, 100000.0f);
+        mvp.lookAt({0, -extent, extent}, {0, 0, 0}, {0, 1, 0});
+        std::vector<uint8_t> pixels(800 * 600 * 4);
+        for (auto _ : state) {
+            fbo.bind();
+            gl->glViewport(0, 0, 800, 600);
+            gl->glEnable(GL_DEPTH_TEST);
+            gl->glClearColor(0, 0, 0, 1);
+            gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            program.bind();
+            program.setUniformValue("mvp", mvp);
+            vbo.bind();
+            program.enableAttributeArray("position");
+            program.enableAttributeArray("normal");
+            program.setAttributeBuffer("position", GL_FLOAT, offsetof(LitVertex, x), 3, sizeof(LitVertex));
+            program.setAttributeBuffer("normal", GL_FLOAT, offsetof(LitVertex, nx), 3, sizeof(LitVertex));
+            gl->glDrawArrays(GL_TRIANGLES, 0, count);
+            gl->glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            benchmark::DoNotOptimize(pixels.data());
+        }
+        vbo.destroy();
+    }
+    context.doneCurrent();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 const int64_t Full = 2'000'000;
 BENCHMARK(BM_BuildModel)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 5);
 BENCHMARK(BM_BuildBaselineFill)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 5);
 BENCHMARK(BM_RenderFrame)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 10);
 BENCHMARK(BM_RenderWireFrameOverlay)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 5);
 BENCHMARK(BM_RenderBaseline)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 10);
+BENCHMARK(BM_RenderPlainOpenGl)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 1 : 10);
 
 }  // namespace
 

@@ -1,7 +1,10 @@
-// Triangulating 100,000 and 1,000,000 random points, 1,000,000 points of a
-// gridded survey with jitter, and 20,000 and 100,000 points on an ellipse
-// (nearly every point a hull vertex), each timed beside a peer Delaunay triangulation
-// of the same points (when the peer library is installed).
+// Triangulating survey-like point sets of 100,000 and 1,000,000 points (and
+// 4,000,000 with KVR_BENCH_LARGE set), each timed beside a peer Delaunay
+// triangulation of the same points by range insert (when the peer library is
+// installed). The summary gives the median and spread of the runs, the ratio
+// of the medians and the time per n log2 n. With KVR_BENCH_CHECK set every
+// network is checked after its first run (anticlockwise, symmetric, Delaunay,
+// every point placed, the hull covered).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "BenchStats.h"
 #include "BenchSupport.h"
 #include "ModelTriangulation.h"
+#include "TinTestSupport.h"
 
 #ifdef KVR_BENCH_PEER
 #include <CGAL/Delaunay_triangulation_2.h>
@@ -22,73 +27,111 @@
 
 namespace {
 
+constexpr double E0 = 500000, N0 = 6000000;
+
 struct Set {
     std::vector<double> x, y, z;
+    void add(double px, double py, double pz) {
+        x.push_back(E0 + px);
+        y.push_back(N0 + py);
+        z.push_back(pz);
+    }
 };
 
-// Survey-size coordinates: Easting about 500,000, Northing about 6,000,000.
+// Random points over a square of about 1 point per square metre.
 Set randomSet(int64_t n) {
     std::mt19937_64 g(42);
-    std::uniform_real_distribution<double> u(0, 2000), h(50, 80);
+    const double side = std::sqrt(static_cast<double>(n));
+    std::uniform_real_distribution<double> u(0, side), h(50, 80);
     Set s;
-    for (int64_t i = 0; i < n; ++i) {
-        s.x.push_back(500000 + u(g));
-        s.y.push_back(6000000 + u(g));
-        s.z.push_back(h(g));
+    for (int64_t i = 0; i < n; ++i) s.add(u(g), u(g), h(g));
+    return s;
+}
+
+// A survey on a 1 m grid, row by row: exact nodes, or each point off its
+// node by up to 5 cm.
+Set gridSet(int64_t n, double jitter) {
+    std::mt19937_64 g(7);
+    std::uniform_real_distribution<double> off(-jitter, jitter), h(50, 80);
+    const auto side = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(n))));
+    Set s;
+    for (int64_t i = 0; i < side && static_cast<int64_t>(s.x.size()) < n; ++i)
+        for (int64_t j = 0; j < side && static_cast<int64_t>(s.x.size()) < n; ++j)
+            s.add(static_cast<double>(j) + (jitter > 0 ? off(g) : 0), static_cast<double>(i) + (jitter > 0 ? off(g) : 0),
+                  h(g));
+    return s;
+}
+
+// Survey lines 5 m apart, a point every 0.5 m along them in random order,
+// every tenth point measured twice (the same position, or 0.05 mm off it);
+// with noise, every point off its line by up to 2 cm.
+Set linesSet(int64_t n, double noise) {
+    std::mt19937_64 g(13);
+    std::uniform_real_distribution<double> off(-noise, noise), h(50, 80), near(-5e-5, 5e-5);
+    const auto perLine = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(n) * 10)));
+    std::uniform_int_distribution<int64_t> at(0, 2 * perLine);
+    Set s;
+    for (int64_t k = 0; static_cast<int64_t>(s.x.size()) < n; ++k) {
+        const double px = static_cast<double>(at(g)) * 0.5, py = 5.0 * static_cast<double>(k % (n / perLine + 1));
+        s.add(px + (noise > 0 ? off(g) : 0), py + (noise > 0 ? off(g) : 0), h(g));
+        if (k % 10 == 0 && static_cast<int64_t>(s.x.size()) < n) {
+            const bool exact = (k / 10) % 2 == 0;
+            s.add(s.x.back() - E0 + (exact ? 0 : near(g)), s.y.back() - N0 + (exact ? 0 : near(g)), h(g));
+        }
     }
     return s;
 }
 
-// A survey on a 1 m grid, row by row, each point off its node by up to 5 cm.
-Set gridSet(int64_t n) {
-    std::mt19937_64 g(7);
-    std::uniform_real_distribution<double> jitter(-0.05, 0.05), h(50, 80);
-    const auto side = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(n))));
-    Set s;
-    for (int64_t i = 0; i < side && static_cast<int64_t>(s.x.size()) < n; ++i)
-        for (int64_t j = 0; j < side && static_cast<int64_t>(s.x.size()) < n; ++j) {
-            s.x.push_back(500000 + static_cast<double>(j) + jitter(g));
-            s.y.push_back(6000000 + static_cast<double>(i) + jitter(g));
-            s.z.push_back(h(g));
-        }
-    return s;
-}
-
-// Points on an ellipse of 1,000 m by 600 m at random angles: all of them on
-// the convex hull.
-Set ellipseSet(int64_t n) {
+// Every point on an ellipse of 1,000 m by 600 m, or on a circle of 800 m, at
+// random angles: all of them on the convex hull.
+Set ellipseSet(int64_t n, double a, double b) {
     std::mt19937_64 g(11);
     std::uniform_real_distribution<double> angle(0, 2 * M_PI), h(50, 80);
     Set s;
     for (int64_t i = 0; i < n; ++i) {
-        const double a = angle(g);
-        s.x.push_back(500000 + 1000 * std::cos(a));
-        s.y.push_back(6000000 + 600 * std::sin(a));
-        s.z.push_back(h(g));
+        const double t = angle(g);
+        s.add(a * std::cos(t), b * std::sin(t), h(g));
     }
     return s;
 }
 
+// Clusters of 50 points a few centimetres across, scattered over the site.
+Set clusterSet(int64_t n) {
+    std::mt19937_64 g(5);
+    const double side = std::sqrt(static_cast<double>(n)) * 3;
+    std::uniform_real_distribution<double> centre(0, side), h(50, 80);
+    std::normal_distribution<double> spread(0, 0.03);
+    Set s;
+    while (static_cast<int64_t>(s.x.size()) < n) {
+        const double cx = centre(g), cy = centre(g);
+        for (int i = 0; i < 50 && static_cast<int64_t>(s.x.size()) < n; ++i)
+            s.add(cx + spread(g), cy + spread(g), h(g));
+    }
+    return s;
+}
+
+const char* const Kinds[] = {"random", "grid", "jittered-grid", "lines", "noisy-lines", "ellipse", "circle", "clusters"};
+
+Set makeSet(const std::string& kind, int64_t n) {
+    if (kind == "grid") return gridSet(n, 0);
+    if (kind == "jittered-grid") return gridSet(n, 0.05);
+    if (kind == "lines") return linesSet(n, 0);
+    if (kind == "noisy-lines") return linesSet(n, 0.02);
+    if (kind == "ellipse") return ellipseSet(n, 1000, 600);
+    if (kind == "circle") return ellipseSet(n, 800, 800);
+    if (kind == "clusters") return clusterSet(n);
+    return randomSet(n);
+}
+
+// One set at a time is kept: the cases of a set run one after another.
 const Set& pointsFor(const std::string& kind, int64_t n) {
-    static std::map<std::pair<std::string, int64_t>, Set> cache;
-    auto key = std::make_pair(kind, n);
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, kind == "grid"      ? gridSet(n)
-                                                : kind == "ellipse" ? ellipseSet(n)
-                                                                    : randomSet(n)).first;
-    return it->second;
-}
-
-// Best time per iteration of each case, for the summary after the run.
-std::map<std::string, double>& bestMs() {
-    static std::map<std::string, double> best;
-    return best;
-}
-
-void note(const std::string& name, std::chrono::steady_clock::time_point start) {
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    auto it = bestMs().find(name);
-    if (it == bestMs().end() || ms < it->second) bestMs()[name] = ms;
+    static std::pair<std::string, int64_t> key;
+    static Set set;
+    if (key != std::pair{kind, n}) {
+        set = makeSet(kind, n);
+        key = {kind, n};
+    }
+    return set;
 }
 
 kvr::TriangleModelArrays modelOf(const Set& s) {
@@ -106,16 +149,25 @@ kvr::TriangleModelArrays modelOf(const Set& s) {
     return m;
 }
 
+std::map<std::string, std::string>& checks() {
+    static std::map<std::string, std::string> c;
+    return c;
+}
+
 void ours(benchmark::State& state, const std::string& kind, int64_t full) {
     const int64_t n = kvr::bench::size(full);
     kvr::TriangleModelArrays m = modelOf(pointsFor(kind, n));
-    const std::string name = "Ours/" + kind + "/" + std::to_string(full);
+    const std::string name = kind + "/" + std::to_string(full);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const auto outcome = RenderEngine::triangulatePoints(m);
-        note(name, start);
+        kvr::bench::recordRun("Ours/" + name, start);
         if (outcome != RenderEngine::TriangulationOutcome::Triangulated) state.SkipWithError("not triangulated");
         benchmark::DoNotOptimize(m.NumTri);
+    }
+    if (std::getenv("KVR_BENCH_CHECK") && !checks().count(name)) {
+        const std::string fault = kvr::test::checkNetwork(m);
+        checks()[name] = fault.empty() ? "network checked" : "FAULT: " + fault;
     }
     state.counters["points"] = static_cast<double>(n);
     state.counters["triangles"] = m.NumTri;
@@ -137,7 +189,7 @@ void peer(benchmark::State& state, const std::string& kind, int64_t full) {
         DT dt;
         dt.insert(pts.begin(), pts.end());
         faces = dt.number_of_faces();
-        note(name, start);
+        kvr::bench::recordRun(name, start);
         benchmark::DoNotOptimize(faces);
     }
     state.counters["points"] = static_cast<double>(n);
@@ -145,41 +197,61 @@ void peer(benchmark::State& state, const std::string& kind, int64_t full) {
 }
 #endif
 
+std::vector<int64_t> sizes() {
+    std::vector<int64_t> s{100000, 1000000};
+    if (std::getenv("KVR_BENCH_LARGE")) s.push_back(4000000);
+    return s;
+}
+
 void registerAll() {
-    struct Case {
-        const char* kind;
-        int64_t n;
-    } cases[] = {{"random", 100000}, {"random", 1000000}, {"grid", 1000000}, {"ellipse", 20000}, {"ellipse", 100000}};
-    for (const Case& c : cases) {
-        const std::string name = std::string(c.kind) + "/" + std::to_string(c.n);
-        benchmark::RegisterBenchmark(("Ours/" + name).c_str(), ours, std::string(c.kind), c.n)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(kvr::bench::tiny() ? 0.01 : 2.0);
+    const int iterations = kvr::bench::tiny() ? 1 : 5;
+    for (const char* kind : Kinds)
+        for (int64_t n : sizes()) {
+            const std::string name = std::string(kind) + "/" + std::to_string(n);
+            benchmark::RegisterBenchmark(("Ours/" + name).c_str(), ours, std::string(kind), n)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(iterations);
 #ifdef KVR_BENCH_PEER
-        benchmark::RegisterBenchmark(("Peer/" + name).c_str(), peer, std::string(c.kind), c.n)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(kvr::bench::tiny() ? 0.01 : 2.0);
+            benchmark::RegisterBenchmark(("Peer/" + name).c_str(), peer, std::string(kind), n)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(iterations);
 #endif
-    }
+        }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     registerAll();
+    // Runs interleaved, ours and the peer's in random order, so that a busy
+    // spell of the machine does not fall on one side alone (a flag given on
+    // the command line wins).
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    // Summary: our best time beside the peer's, and their ratio.
-    for (const auto& [name, ms] : bestMs()) {
-        if (name.rfind("Ours/", 0) != 0) continue;
-        const std::string rest = name.substr(5);
-        const auto peer = bestMs().find("Peer/" + rest);
-        if (peer == bestMs().end())
-            std::printf("%-16s ours %9.1f ms\n", rest.c_str(), ms);
-        else
-            std::printf("%-16s ours %9.1f ms   peer %9.1f ms   ratio %.2f\n", rest.c_str(), ms, peer->second,
-                        ms / peer->second);
-    }
+    // Summary: our runs beside the peer's, the ratio of the medians, and our
+    // median per n log2 n (flat when the growth is n log n).
+    for (const char* kind : Kinds)
+        for (int64_t n : sizes()) {
+            const std::string rest = std::string(kind) + "/" + std::to_string(n);
+            if (!kvr::bench::hasRuns("Ours/" + rest)) continue;
+            const auto o = kvr::bench::spreadOf("Ours/" + rest);
+            const double pts = static_cast<double>(kvr::bench::size(n));
+            const double perNLogN = o.median * 1e6 / (pts * std::log2(pts));
+            std::printf("%-22s ours %s  %.2f ns per n log n\n", rest.c_str(), kvr::bench::describe(o).c_str(), perNLogN);
+            if (kvr::bench::hasRuns("Peer/" + rest)) {
+                const auto p = kvr::bench::spreadOf("Peer/" + rest);
+                std::printf("%-22s peer %s  ratio of medians %.2f\n", "", kvr::bench::describe(p).c_str(),
+                            o.median / p.median);
+            }
+            if (checks().count(rest)) std::printf("%-22s %s\n", "", checks()[rest].c_str());
+        }
     benchmark::Shutdown();
     return 0;
 }

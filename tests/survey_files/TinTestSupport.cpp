@@ -118,7 +118,15 @@ std::string checkNetwork(const TriangleModelArrays& m) {
                 return "edge " + std::to_string(a) + "-" + std::to_string(b) + " is not Delaunay";
         }
     }
-    // Every levelled point at a position of its own is a vertex.
+    // What counts as one point: points at exactly the same position are one,
+    // and the highest of them (the first of equals) is the vertex there. A
+    // point within the coincidence tolerance of a vertex (1e-4 in X and in Y)
+    // may be met by it instead: it is left out when not higher, and becomes
+    // a vertex of its own when higher (a vertex never moves). So every exact
+    // position is a vertex at most once, at its highest level unless a higher
+    // vertex met that level nearby, and every levelled point is a vertex or
+    // lies within the tolerance of one.
+    constexpr double Coincident = 1e-4;
     std::map<Key, std::vector<int32_t>> byPos;
     std::vector<Key> levelled;
     for (int32_t i = 1; i <= m.NumPts; ++i) {
@@ -129,10 +137,36 @@ std::string checkNetwork(const TriangleModelArrays& m) {
         byPos[{m.X[i], m.Y[i]}].push_back(i);
         levelled.push_back({m.X[i], m.Y[i]});
     }
+    std::vector<int32_t> vertices(used.begin(), used.end());
+    std::sort(vertices.begin(), vertices.end(), [&](int32_t a, int32_t b) { return m.X[a] < m.X[b]; });
+    // A vertex within the tolerance of (x, y), other than `except`, at least z high.
+    auto metBy = [&](double x, double y, double z, int32_t except) {
+        auto from = std::lower_bound(vertices.begin(), vertices.end(), x - Coincident,
+                                     [&](int32_t v, double vx) { return m.X[v] < vx; });
+        for (auto it = from; it != vertices.end() && m.X[*it] <= x + Coincident; ++it)
+            if (*it != except && std::abs(m.Y[*it] - y) <= Coincident && m.Z[*it] >= z) return true;
+        return false;
+    };
     for (const auto& [pos, ids] : byPos) {
+        int32_t vertex = 0;
         int inUse = 0;
-        for (int32_t i : ids) inUse += used.count(i) ? 1 : 0;
-        if (inUse != 1) return "position of point " + std::to_string(ids[0]) + " is used " + std::to_string(inUse) + " times";
+        for (int32_t i : ids)
+            if (used.count(i)) ++inUse, vertex = i;
+        if (inUse > 1) return "position of point " + std::to_string(ids[0]) + " is used " + std::to_string(inUse) + " times";
+        // A higher point at a vertex's position stands there, unless a vertex
+        // near it (which it met first) is higher still.
+        for (int32_t i : ids)
+            if (vertex != 0 && m.Z[i] > m.Z[vertex] && !metBy(pos.first, pos.second, m.Z[i], vertex))
+                return "point " + std::to_string(i) + " is higher than vertex " + std::to_string(vertex) +
+                       " at its position";
+    }
+    for (const auto& [pos, ids] : byPos) {
+        auto from = std::lower_bound(vertices.begin(), vertices.end(), pos.first - Coincident,
+                                     [&](int32_t v, double x) { return m.X[v] < x; });
+        bool met = false;
+        for (auto it = from; it != vertices.end() && m.X[*it] <= pos.first + Coincident && !met; ++it)
+            met = std::abs(m.Y[*it] - pos.second) <= Coincident;
+        if (!met) return "levelled point " + std::to_string(ids[0]) + " is neither a vertex nor near one";
     }
     // The triangles cover the hull: their areas add up to its area.
     const double hull = hullArea(levelled);

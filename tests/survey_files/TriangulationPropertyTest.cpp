@@ -96,6 +96,60 @@ std::vector<Pt> circleWithInside(Gen& g, int onCircle, int inside) {
     return p;
 }
 
+// A grid whose points are moved by a hair: nearly cocircular fours everywhere.
+std::vector<Pt> jitteredGrid(Gen& g, int nx, int ny, double step, double jitter) {
+    std::vector<Pt> p = gridded(g, nx, ny, step);
+    std::uniform_real_distribution<double> j(-jitter, jitter);
+    for (Pt& q : p) q.x += j(g), q.y += j(g);
+    return p;
+}
+
+// Parallel sloping lines of exactly representable points, with exact copies
+// (higher, equal and lower) and copies moved within the coincidence tolerance.
+std::vector<Pt> linesWithDuplicates(Gen& g, int lines, int per, double noise) {
+    std::uniform_int_distribution<int> at(0, 4 * per);
+    std::uniform_real_distribution<double> z(5, 9), near(-3e-5, 3e-5), off(-noise, noise);
+    std::vector<Pt> p;
+    for (int k = 0; k < lines; ++k)
+        for (int i = 0; i < per; ++i) {
+            const double x = at(g) * 0.5;
+            p.push_back({x + off(g), 0.25 * x + 8.0 * k + off(g), z(g)});
+        }
+    const size_t base = p.size();
+    std::uniform_int_distribution<size_t> pick(0, base - 1);
+    for (size_t i = 0; i < base / 4; ++i) {
+        Pt q = p[pick(g)];
+        if (i % 2) q.x += near(g), q.y += near(g);
+        q.z += static_cast<double>(i % 3) - 1.0;
+        p.push_back(q);
+    }
+    std::shuffle(p.begin(), p.end(), g);
+    return p;
+}
+
+// Every point on a circle, at random angles.
+std::vector<Pt> onCircle(Gen& g, int n) {
+    std::uniform_real_distribution<double> angle(0, 2 * M_PI), z(20, 30);
+    std::vector<Pt> p;
+    for (int i = 0; i < n; ++i) {
+        const double a = angle(g);
+        p.push_back({250 * std::cos(a), 250 * std::sin(a), z(g)});
+    }
+    return p;
+}
+
+// Clusters a few centimetres across, far apart.
+std::vector<Pt> tightClusters(Gen& g, int clusters, int per) {
+    std::uniform_real_distribution<double> centre(0, 5000), z(0, 5);
+    std::normal_distribution<double> spread(0, 0.02);
+    std::vector<Pt> p;
+    for (int c = 0; c < clusters; ++c) {
+        const double cx = centre(g), cy = centre(g);
+        for (int i = 0; i < per; ++i) p.push_back({cx + spread(g), cy + spread(g), z(g)});
+    }
+    return p;
+}
+
 struct SetCase {
     const char* name;
     std::vector<Pt> (*make)(Gen&);
@@ -127,6 +181,11 @@ const SetCase sets[] = {
     {"ellipse (many hull vertices)", [](Gen& g) { return ellipse(g, 3000); }},
     {"ellipse at random angles", [](Gen& g) { return ellipseAtRandom(g, 3000); }},
     {"circle with points inside", [](Gen& g) { return circleWithInside(g, 2000, 300); }},
+    {"jittered grid", [](Gen& g) { return jitteredGrid(g, 40, 40, 1.0, 1e-7); }},
+    {"lines with exact and near duplicates", [](Gen& g) { return linesWithDuplicates(g, 12, 150, 0.0); }},
+    {"noisy lines with duplicates", [](Gen& g) { return linesWithDuplicates(g, 12, 150, 1e-3); }},
+    {"every point on a circle", [](Gen& g) { return onCircle(g, 2500); }},
+    {"tight clusters", [](Gen& g) { return tightClusters(g, 30, 60); }},
 };
 
 class Property : public ::testing::TestWithParam<std::tuple<SetCase, bool, bool>> {};
