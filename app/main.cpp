@@ -4,7 +4,8 @@
 //
 // With KVR_SCREENSHOT set to a file name, the program saves a picture of the
 // screen to that PNG file once start-up has settled (after
-// KVR_SCREENSHOT_DELAY_MS milliseconds, 2000 by default) and ends: the run
+// KVR_SCREENSHOT_DELAY_MS milliseconds, 2000 by default, and not before the
+// models named on the command line are open) and ends: the run
 // script uses it to show what the program drew on a machine with no display.
 // When a message box is open at that moment, nobody can answer it: the
 // picture (box included) is saved, the box's title and text are printed as
@@ -45,29 +46,41 @@ private:
     RenderEngineMain& window_;
 };
 
-void scheduleScreenshot(RenderEngineMain& window) {
+// Set once the start-up (the command line's models included) has finished.
+bool startupFinished = false;
+
+void takeScreenshot(RenderEngineMain& window, const QString& target);
+
+void scheduleScreenshot(RenderEngineMain& window, int delay) {
     const char* file = std::getenv("KVR_SCREENSHOT");
     if (!file || !*file) return;
-    const char* delayText = std::getenv("KVR_SCREENSHOT_DELAY_MS");
-    const int delay = delayText && *delayText ? std::atoi(delayText) : 2000;
     const QString target = QString::fromLocal8Bit(file);
     QTimer::singleShot(delay, &window, [&window, target] {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        const bool saved = screen && screen->grabWindow(0).save(target, "PNG");
-        std::fprintf(saved ? stdout : stderr, saved ? "Screenshot saved to %s\n" : "Could not save %s\n",
-                     target.toLocal8Bit().constData());
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            // A box waits for an answer inside start-up: its loop would not end.
-            QString text = modal->windowTitle();
-            if (const auto* box = qobject_cast<QMessageBox*>(modal)) text += ": " + box->text();
-            std::fprintf(stderr, "Ending with a box open: %s\n", text.toLocal8Bit().constData());
-            std::fflush(stdout);
-            std::fflush(stderr);
-            std::_Exit(saved ? 3 : 1);
+        // A model still loading is waited for; a box nobody can answer is not.
+        if (!startupFinished && !QApplication::activeModalWidget()) {
+            scheduleScreenshot(window, 200);
+            return;
         }
-        window.close();
-        QCoreApplication::exit(saved ? 0 : 1);
+        takeScreenshot(window, target);
     });
+}
+
+void takeScreenshot(RenderEngineMain& window, const QString& target) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const bool saved = screen && screen->grabWindow(0).save(target, "PNG");
+    std::fprintf(saved ? stdout : stderr, saved ? "Screenshot saved to %s\n" : "Could not save %s\n",
+                 target.toLocal8Bit().constData());
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        // A box waits for an answer inside start-up: its loop would not end.
+        QString text = modal->windowTitle();
+        if (const auto* box = qobject_cast<QMessageBox*>(modal)) text += ": " + box->text();
+        std::fprintf(stderr, "Ending with a box open: %s\n", text.toLocal8Bit().constData());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(saved ? 3 : 1);
+    }
+    window.close();
+    QCoreApplication::exit(saved ? 0 : 1);
 }
 
 }  // namespace
@@ -82,8 +95,10 @@ int main(int argc, char** argv) {
     {
         RenderEngineMain mainWindow;
         Host host(mainWindow);
-        scheduleScreenshot(mainWindow);
+        const char* delayText = std::getenv("KVR_SCREENSHOT_DELAY_MS");
+        scheduleScreenshot(mainWindow, delayText && *delayText ? std::atoi(delayText) : 2000);
         DirectXMod::Main(DirectXMod::joinArguments(argc, argv), host);
+        startupFinished = true;
         rc = QApplication::exec();
     }
     kvr::ui::setInteraction(nullptr);
