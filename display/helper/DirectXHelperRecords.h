@@ -23,17 +23,21 @@ inline constexpr int32_t RecordObservedPoint = 0x30000000;   // bits 28 and 29
 // (Easting, Northing, Level for coordinate points and set-ups; circle reading,
 // zenith angle and slope distance for observations), the instrument or target
 // height, the date and time (days since 30 December 1899) and the flags.
+// The fields are ordered widest first so the record carries no padding; it is
+// only ever filled field by field, never by position.
 struct ModelPointRecord {
     std::string PtNo;
     double horizontal = 0;
     double vertical = 0;
     double Slope = 0;
-    float Target = 0;
     double Dat = 0;
+    float Target = 0;
     int32_t flag = 0;
 
     bool operator==(const ModelPointRecord&) const = default;
 };
+static_assert(sizeof(ModelPointRecord) == sizeof(std::string) + 4 * sizeof(double) + sizeof(float) + sizeof(int32_t),
+              "a point record carries no padding");
 
 // One note of one point: the text, the number of the point that owns it
 // (from 1) and the entry number of the same point's next note (-1 for none).
