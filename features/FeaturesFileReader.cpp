@@ -42,9 +42,10 @@ struct Extras {
     std::string layer;
 };
 
-void readPoint(FileSteps& s, const Fields& v, PointFeatureDef& d, Extras& x) {
-    if (v.size() < 11) return;
-    s.step([&] { d.CodeReference = v[1]; });
+// Fields 2 to 11, which point and line definitions share: colour, pen, use,
+// layer, annotation, text size and offsets, symbol size.
+template <class Def>
+void readStyleFields(FileSteps& s, const Fields& v, Def& d) {
     s.step([&] { d.Colour = toInt32(v[2]); });
     s.step([&] { d.Pen = toInt16(v[3]); });
     s.step([&] { d.Use = toDouble(v[4]) != 0; });
@@ -55,6 +56,12 @@ void readPoint(FileSteps& s, const Fields& v, PointFeatureDef& d, Extras& x) {
     s.step([&] { d.TextY = toSingle(v[9]); });
     s.step([&] { d.SizeX = toSingle(v[10]); });
     s.step([&] { d.SizeY = toSingle(v[11]); });
+}
+
+void readPoint(FileSteps& s, const Fields& v, PointFeatureDef& d, Extras& x) {
+    if (v.size() < 11) return;
+    s.step([&] { d.CodeReference = v[1]; });
+    readStyleFields(s, v, d);
     if (v.has(12)) s.step([&] { d.Thickness = toSingle(v[12]); });
     if (v.has(13)) s.step([&] { d.TextPosition = toInt16(v[13]); });
     if (v.has(14)) x.hasAnnotationField = true, x.annotation = v[14];
@@ -75,16 +82,7 @@ void readPoint(FileSteps& s, const Fields& v, PointFeatureDef& d, Extras& x) {
 void readLine(FileSteps& s, const Fields& v, LineFeatureDef& d, Extras& x, bool breakLine) {
     if (v.size() < 11) return;
     s.step([&] { d.LineStyle = v[1]; });
-    s.step([&] { d.Colour = toInt32(v[2]); });
-    s.step([&] { d.Pen = toInt16(v[3]); });
-    s.step([&] { d.Use = toDouble(v[4]) != 0; });
-    s.step([&] { d.LayerNo = toInt16(v[5]); });
-    s.step([&] { d.DefAnnotation = toInt16(v[6]); });
-    s.step([&] { d.TextSize = toSingle(v[7]); });
-    s.step([&] { d.TextX = toSingle(v[8]); });
-    s.step([&] { d.TextY = toSingle(v[9]); });
-    s.step([&] { d.SizeX = toSingle(v[10]); });
-    s.step([&] { d.SizeY = toSingle(v[11]); });
+    readStyleFields(s, v, d);
     if (v.has(12)) s.step([&] { d.Smoothing = toInt16(v[12]); });
     const size_t b = breakLine ? 1 : 0;
     if (breakLine && v.has(13)) s.step([&] { d.BreakKind = toInt16(v[13]); });

@@ -1,8 +1,8 @@
 #include "Lib_CADLayers.h"
 
-#include <charconv>
 
 #include "GlobalState.h"
+#include "PresentationNumbers.h"
 #include "RtError.h"
 #include "RtNumber.h"
 #include "RtText.h"
@@ -48,21 +48,7 @@ bool dropped(char c) {
     default: return false;
     }
 }
-// The leading number of a field: a plain decimal straight, anything else
-// through the general reader.
-double number(const std::string& f) {
-    if (!f.empty()) {
-        const char* b = f.data();
-        const char* e = b + f.size();
-        const char* digits = *b == '-' ? b + 1 : b;
-        if (digits < e && ((*digits >= '0' && *digits <= '9') || *digits == '.')) {
-            double v = 0;
-            const auto r = std::from_chars(b, e, v);
-            if (r.ec == std::errc() && r.ptr == e) return v;
-        }
-    }
-    return kvr::rt::Val(f);
-}
+double number(const std::string& f) { return PRESENT::leadingNumber(f); }
 bool ascii(const std::string& s) {
     for (char c : s)
         if (static_cast<unsigned char>(c) >= 0x80) return false;

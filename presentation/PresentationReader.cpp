@@ -1,6 +1,5 @@
 // Reading a presentation file: see PRESENT.h.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +10,7 @@
 #include "Interaction.h"
 #include "PathLayer.h"
 #include "Lib_CADLayers.h"
+#include "PresentationNumbers.h"
 #include "PRESENT.h"
 #include "PresentationLine.h"
 #include "RenderSettings.h"
@@ -78,21 +78,7 @@ bool containsNoCase(std::string_view text, std::string_view what) {
 }
 
 // Leading-number reads and the whole-number conversions of the file.
-// A plain decimal number (the writer's own forms) is read straight; anything
-// else goes through the general leading-number reader.
-double num(const std::string& f) {
-    if (!f.empty()) {
-        const char* b = f.data();
-        const char* e = b + f.size();
-        const char* digits = *b == '-' ? b + 1 : b;
-        if (digits < e && ((*digits >= '0' && *digits <= '9') || *digits == '.')) {
-            double v = 0;
-            const auto r = std::from_chars(b, e, v);
-            if (r.ec == std::errc() && r.ptr == e) return v;
-        }
-    }
-    return kvr::rt::Val(f);
-}
+double num(const std::string& f) { return PRESENT::leadingNumber(f); }
 // A text that begins with a letter is no number.
 bool numeric(const std::string& f) {
     if (!f.empty() && ((f[0] >= 'A' && f[0] <= 'Z') || (f[0] >= 'a' && f[0] <= 'z'))) return false;
