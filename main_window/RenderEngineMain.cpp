@@ -1,4 +1,5 @@
 #include "RenderEngineMain.h"
+#include "SubsystemRegistry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -230,6 +231,7 @@ RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(
         return SaveModelDialog::ask(this, proposed, filter);
     });
     installMeasurementWindow(this);
+    SubsystemRegistry::registerSubsystems();
     // F8, Shift+F8 and Shift+F12 start the suite's programs from here too.
     kvr::installFunctionKeys(this);
 }
