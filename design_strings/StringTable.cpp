@@ -1,0 +1,75 @@
+#include "StringTable.h"
+
+#include "GlobalState.h"
+#include "RtError.h"
+#include "RtNumber.h"
+
+namespace DesignStrings {
+
+namespace {
+DesignStringTable& instance() {
+    static DesignStringTable t;
+    return t;
+}
+const bool registered = kvr::rt::registerStateReset(resetDesignStringTable);
+}  // namespace
+
+bool cellAbsent(const Cell& c) { return c.isEmpty() || (c.isText() && c.text().empty()); }
+
+double cellNumber(const Cell& c) {
+    if (c.isNumber()) return c.toNumber();
+    if (c.isText()) return kvr::rt::Val(c.text());
+    return 0;
+}
+
+void checkSlot(int slot) {
+    if (slot < 0 || slot >= SlotCount) kvr::rt::raise(kvr::rt::SubscriptOutOfRange, "String slot out of range");
+}
+
+template <class T>
+size_t RowArray<T>::checked(int slot, int32_t row) const {
+    checkSlot(slot);
+    if (row < 1 || row > upper_) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
+    return index(slot, row, upper_);
+}
+template class RowArray<double>;
+template class RowArray<Cell>;
+
+Cell& StripArray::operator()(int slot, int strip, int32_t row) {
+    if (strip < 1 || strip > StripCount) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
+    return strips_[size_t(strip - 1)](slot, row);
+}
+const Cell& StripArray::operator()(int slot, int strip, int32_t row) const {
+    if (strip < 1 || strip > StripCount) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
+    return strips_[size_t(strip - 1)](slot, row);
+}
+
+void HorizontalGroup::growTo(int32_t n) {
+    for (auto* a : {&chainStart, &chainOrigin, &eOrigin, &nOrigin, &Borigin, &sRad, &sRL}) a->growTo(n);
+}
+void VerticalGroup::growTo(int32_t n) {
+    for (auto* a : {&chainage, &level, &curveRadius}) a->growTo(n);
+}
+void VapGroup::growTo(int32_t n) {
+    vapChainage.growTo(n);
+    for (auto* a : {&vapLeftOffset, &vapLeftEdgeOffset, &vapRightOffset, &vapRightEdgeOffset, &vapLeftLevelAdjust,
+                    &vapRightLevelAdjust})
+        a->growTo(n);
+}
+void CrossSectionGroup::growTo(int32_t n) {
+    chainage.growTo(n);
+    xfall.growTo(n);
+    width.growTo(n);
+    resoil.growTo(n);
+}
+
+int stripWidthOf(CrossGroup g) { return g == LeftCarriageway || g == RightCarriageway ? 2 : 3; }
+
+DesignStringTable& table() { return instance(); }
+
+void resetDesignStringTable() {
+    (void)registered;
+    instance() = DesignStringTable{};
+}
+
+}  // namespace DesignStrings
