@@ -158,8 +158,10 @@ void chainageOffsetFromString(int s, double E, double N, int32_t e, double& chai
                 MATHSLIB::calcBearingDistance(cE, cN, E, N, bc, dc, 2);
                 offset = rho < 0 ? dc + rho : rho - dc;
                 const double lambda = rho < 0 ? b1 + MATHSLIB::PI_2 : b1 - MATHSLIB::PI_2;
-                phi = MATHSLIB::angleDifference(bc, lambda);
-                k = -rho * phi;
+                // The signed turn from the curve point to the point, so that
+                // each step goes towards it.
+                phi = DesignStrings::signedTurn(bc, lambda);
+                k = rho * phi;
             }
             if (std::fabs(phi) < 1e-8 || std::fabs(k) < 0.002) {
                 // The last small step is taken too, so the chainage is not

@@ -245,8 +245,10 @@ void chainageOffsetOnElement(double c0, double oE, double oN, double B0, double 
             offset = rho < 0 ? dq + rho : rho - dq;
             const double h = chainage > c0 ? after : (before != 0 ? before : R);
             const double lambda = h < 0 ? b1 + PI_2 : b1 - PI_2;
-            phi = MATHSLIB::angleDifference(bq, lambda);
-            k = -rho * phi;
+            // The signed turn from the curve point to the point, so that each
+            // step goes towards it.
+            phi = DesignStrings::signedTurn(bq, lambda);
+            k = rho * phi;
         }
         chainage += k;
         found = !(std::fabs(phi) >= 1e-8 && std::fabs(k) >= 0.002);

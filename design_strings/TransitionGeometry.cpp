@@ -45,8 +45,11 @@ void calcTransitionGeometry(int s, int32_t e, bool reverseCheck) {
                          std::pow(L, 7) / (599040 * std::pow(Rs, 6));
         const double y = L * L / (6 * Rs) - std::pow(L, 4) / (336 * std::pow(Rs, 3)) +
                          std::pow(L, 6) / (42240 * std::pow(Rs, 5)) - std::pow(L, 8) / (9676800 * std::pow(Rs, 7));
-        o.easting = h.eOrigin(s, is) + x * std::sin(o.bearing) - y * std::cos(o.bearing);
-        o.northing = h.nOrigin(s, is) + x * std::cos(o.bearing) + y * std::sin(o.bearing);
+        // The series give ground lengths; the plan takes them times the
+        // string scale factor, as every point on the string does.
+        const double f = MATHSLIB::scaleFactorOf(2);
+        o.easting = h.eOrigin(s, is) + f * (x * std::sin(o.bearing) - y * std::cos(o.bearing));
+        o.northing = h.nOrigin(s, is) + f * (x * std::cos(o.bearing) + y * std::sin(o.bearing));
         return o;
     };
     // Whether the transition from the origin meets the neighbouring record.

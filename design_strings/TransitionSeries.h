@@ -19,4 +19,13 @@ inline double alongTangent(double dl, double r) {
     return dl - dl * dl * dl / (40 * r2) + std::pow(dl, 5) / (3456 * r2 * r2);
 }
 
+// The angle from bearing `from` to bearing `to`, folded into -pi to pi.
+inline double signedTurn(double to, double from) {
+    const double full = 6.28318530717958;
+    double d = std::fmod(to - from, full);
+    if (d > full / 2) d -= full;
+    if (d < -full / 2) d += full;
+    return d;
+}
+
 }  // namespace DesignStrings
