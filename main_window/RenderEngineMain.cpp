@@ -40,6 +40,7 @@
 #include "PrivateProfile.h"
 #include "ProgramSettings.h"
 #include "ProgressDlg.h"
+#include "StatusProgometer.h"
 #include "QtFileOpenDialog.h"
 #include "MeasurementDialog.h"
 #include "NavigationButtons.h"
@@ -219,6 +220,8 @@ RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(
         StatusBar1[size_t(i)] = new QLabel(this);
         statusBar()->addWidget(StatusBar1[size_t(i)], i == 1 ? 1 : 0);
     }
+    StringProgress = new StatusProgometer(this);
+    statusBar()->addPermanentWidget(StringProgress);
     resize(px(12135), px(8730));
 
     link_ = std::make_shared<Link>(this);

@@ -25,6 +25,7 @@ class QMenu;
 class QTableWidget;
 class QToolBar;
 class ProgressDlg;
+class StatusProgometer;
 class KVR_About;
 class ChangeLayer3D;
 class NavigationButtons;
@@ -150,6 +151,9 @@ public:
     std::array<QLineEdit*, 4> RotationBox{};
     QFrame* SectionPic = nullptr;
     std::array<QLabel*, 3> StatusBar1{};  // panels 1 and 2
+    // The progress control at the right of the status bar: percentage and
+    // Cancel of long string work.
+    StatusProgometer* StringProgress = nullptr;
 
     std::string texturePath;
     std::string boreholeFileName;

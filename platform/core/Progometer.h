@@ -32,6 +32,15 @@ public:
     bool ContainerFlag() const { return containerFlag_; }
     void setContainerFlag(bool on) { containerFlag_ = on; }
 
+    // The members long string conversions use: begin before the work, end
+    // after it (cancels included), the percentage done (0 to 100) and the
+    // user's request to cancel, read between steps.
+    void BeginProgress() { start(); }
+    void EndProgress() { finish(); }
+    int Value() const { return PercentDone(); }
+    void setValue(int percent) { setPercentDone(percent); }
+    bool Cancelled() const { return Cancel(); }
+
     bool started() const { return started_; }
     bool finished() const { return finished_; }
     int updates() const { return updates_; }
