@@ -166,6 +166,9 @@ void readDesignString(const std::string& folder, const std::string& name, bool a
     if (header == lines.size() || !(startsNoCase(lines[header], NewHeader) || startsNoCase(lines[header], RailHeader))) {
         // A DOS string file: its reader and conversion are not part of the
         // program yet.
+        kvr::ui::msgBox("The design string file " + file +
+                            " is a DOS string file. DOS string files cannot be read yet.",
+                        kvr::ui::vbOKOnly | kvr::ui::vbExclamation, "Read design string");
         ok = false;
         error = DosConversionFailed;
         giveBack();

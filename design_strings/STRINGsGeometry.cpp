@@ -4,6 +4,7 @@
 
 #include "Interaction.h"
 #include "MATHSLIB.h"
+#include "SectLine.h"
 #include "StringTable.h"
 #include "TransitionSeries.h"
 #include "geomcalc.h"
@@ -27,69 +28,37 @@ void pointOnStringElement(double c, int32_t e, int s, double& easting, double& n
         return;
     }
     const auto& h = t.horizontal;
-    const double dl = c - h.chainOrigin(s, e);
-    const double R0 = h.sRad(s, e), A = h.sRL(s, e), B0 = h.Borigin(s, e);
-    double chordBearing = B0, chord = dl;
-    if (A == 0 && R0 == 0) {
-        bearing = B0;
-        radius = 0;
-    } else if (A == 0) {
-        const double half = dl / (2 * R0);
-        chordBearing = B0 + half;
-        bearing = B0 + 2 * half;
-        chord = 2 * R0 * std::sin(half);
-        radius = R0;
-    } else {
+    const double c0 = h.chainOrigin(s, e), R0 = h.sRad(s, e), A = h.sRL(s, e), B0 = h.Borigin(s, e);
+    const double dl = c - c0;
+    if (A != 0 && c <= c0 && e == 1 && t.horizontalElementCount[size_t(s)] <= 1) {
+        // A lone transition record has no curve to take its hand from: its
+        // points before the origin lie on the tangent.
         const double R = dl == 0 ? InfiniteRadius : std::fabs(A / dl);
-        double delta = DesignStrings::chordAngle(dl, R);
-        double tau = geomcalc::FNANGLE(dl * dl / (2 * std::fabs(A)), 0);
-        double sigma = 1;
-        if (c > h.chainOrigin(s, e)) {
-            sigma = h.sRad(s, e + 1) >= 0 ? 1 : -1;
-            radius = sigma * R;
-        } else {
-            int32_t f = e;
-            bool straightEnd = false;
+        bearing = geomcalc::FNANGLE(B0, 0);
+        radius = InfiniteRadius;
+        MATHSLIB::calcPolarPoint(h.eOrigin(s, e), h.nOrigin(s, e), B0, DesignStrings::alongTangent(dl, R), easting,
+                                 northing, 2);
+        return;
+    }
+    // The hand of a transition: the element after it beyond its origin; before
+    // it, the arc before it (a radius up to 999999), else its own radius.
+    double before = 0, after = 0;
+    if (A != 0) {
+        after = c > c0 ? h.sRad(s, e + 1) : 0;
+        if (c <= c0) {
+            int32_t f = 2;
             if (e >= 2) {
                 const double prev = h.sRad(s, e - 1);
                 f = (prev != 0 && std::fabs(prev) <= 999999) ? e - 1 : e;
-            } else if (t.horizontalElementCount[size_t(s)] <= 1) {
-                straightEnd = true;
-            } else {
-                f = 2;
             }
-            if (straightEnd) {
-                delta = 0;
-                tau = 0;
-                radius = InfiniteRadius;
-            } else if (h.sRad(s, f) > 0) {
-                sigma = -1;
-                radius = R;
-            } else {
-                sigma = 1;
-                radius = -R;
-            }
+            before = h.sRad(s, f);
         }
-        chordBearing = B0 + sigma * delta;
-        bearing = geomcalc::FNANGLE(B0 + sigma * tau, 0);
-        chord = DesignStrings::alongTangent(dl, R) / std::cos(delta);
     }
-    MATHSLIB::calcPolarPoint(h.eOrigin(s, e), h.nOrigin(s, e), chordBearing, chord, easting, northing, 2);
+    SectLine::pointOnElement(c, c0, h.eOrigin(s, e), h.nOrigin(s, e), B0, before, R0, after, A, easting, northing,
+                             bearing, radius, ok);
+    // The bearing of a straight or an arc is not reduced to one turn.
+    if (A == 0) bearing = R0 != 0 ? B0 + dl / R0 : B0;
 }
-
-namespace {
-
-int passLimit(double A) {
-    const double a = std::fabs(A);
-    if (a < 100) return 60;
-    if (a <= 500) return 50;
-    if (a <= 1000) return 40;
-    if (a <= 10000) return 30;
-    if (a <= 50000) return 20;
-    return 10;
-}
-
-}  // namespace
 
 void chainageOffsetFromString(int s, double E, double N, int32_t e, double& chainage, double& offset,
                               double& radiusOut, int32_t& elementOut, bool& within) {
@@ -134,7 +103,7 @@ void chainageOffsetFromString(int s, double E, double N, int32_t e, double& chai
         double b0 = 0, d0 = 0;
         MATHSLIB::calcBearingDistance(oE, oN, E, N, b0, d0, 2);
         chainage = c0 + d0 * std::cos(b0 - B0);
-        const int m = passLimit(A);
+        const int m = DesignStrings::searchPassLimit(A);
         double p = 1e10;
         int i = 0;
         bool stop = false;
@@ -144,25 +113,10 @@ void chainageOffsetFromString(int s, double E, double N, int32_t e, double& chai
             bool ok = false;
             pointOnStringElement(chainage, e, s, pE, pN, b1, rho, ok);
             radiusOut = rho;
-            double k = 0, phi = 0;
-            if (std::fabs(rho) > 1e15) {
-                // At the origin the curve is a straight: step along its tangent.
-                double b = 0, d = 0;
-                MATHSLIB::calcBearingDistance(pE, pN, E, N, b, d, 2);
-                k = d * std::cos(b - b1);
-                offset = d * std::sin(b - b1);
-                phi = std::fabs(k);
-            } else {
-                double cE = 0, cN = 0, bc = 0, dc = 0;
-                MATHSLIB::calcPolarPoint(pE, pN, b1 + MATHSLIB::PI_2, rho, cE, cN, 2);
-                MATHSLIB::calcBearingDistance(cE, cN, E, N, bc, dc, 2);
-                offset = rho < 0 ? dc + rho : rho - dc;
-                const double lambda = rho < 0 ? b1 + MATHSLIB::PI_2 : b1 - MATHSLIB::PI_2;
-                // The signed turn from the curve point to the point, so that
-                // each step goes towards it.
-                phi = DesignStrings::signedTurn(bc, lambda);
-                k = rho * phi;
-            }
+            const auto st = DesignStrings::curveStep(pE, pN, b1, rho, rho, E, N);
+            offset = st.offset;
+            double k = st.step;
+            const double phi = st.turn;
             if (std::fabs(phi) < 1e-8 || std::fabs(k) < 0.002) {
                 // The last small step is taken too, so the chainage is not
                 // left up to 2 mm short.

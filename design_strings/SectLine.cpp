@@ -85,16 +85,6 @@ double chainageOnArc(double aE, double aN, double aB, double R, const Crossing& 
     return c;
 }
 
-int passLimit(double A) {
-    const double a = std::fabs(A);
-    if (a < 100) return 60;
-    if (a <= 500) return 50;
-    if (a <= 1000) return 40;
-    if (a <= 10000) return 30;
-    if (a <= 50000) return 20;
-    return 10;
-}
-
 }  // namespace
 
 int intersectLineWithElement(double lE, double lN, double B, std::optional<double> V, double aE, double aN,
@@ -220,7 +210,7 @@ void chainageOffsetOnElement(double c0, double oE, double oN, double B0, double 
     double b0 = 0, d0 = 0;
     MATHSLIB::calcBearingDistance(oE, oN, pE, pN, b0, d0, 2);
     chainage = c0 + d0 * std::cos(b0 - B0);
-    const int m = passLimit(A);
+    const int m = DesignStrings::searchPassLimit(A);
     double p = 1e10;
     int i = 0;
     for (;;) {
@@ -228,28 +218,13 @@ void chainageOffsetOnElement(double c0, double oE, double oN, double B0, double 
         bool ok = false;
         pointOnElement(chainage, c0, oE, oN, B0, before, R, after, A, e1, n1, b1, rho, ok);
         bearing = b1;
-        double k = 0, phi = 0;
-        if (std::fabs(rho) > 1e15) {
-            // At the origin the curve is a straight: step along its tangent.
-            radius = 0;
-            double b = 0, d = 0;
-            MATHSLIB::calcBearingDistance(e1, n1, pE, pN, b, d, 2);
-            k = d * std::cos(b - b1);
-            offset = d * std::sin(b - b1);
-            phi = std::fabs(k);
-        } else {
-            radius = rho;
-            double qE = 0, qN = 0, bq = 0, dq = 0;
-            MATHSLIB::calcPolarPoint(e1, n1, b1 + PI_2, rho, qE, qN, 2);
-            MATHSLIB::calcBearingDistance(qE, qN, pE, pN, bq, dq, 2);
-            offset = rho < 0 ? dq + rho : rho - dq;
-            const double h = chainage > c0 ? after : (before != 0 ? before : R);
-            const double lambda = h < 0 ? b1 + PI_2 : b1 - PI_2;
-            // The signed turn from the curve point to the point, so that each
-            // step goes towards it.
-            phi = DesignStrings::signedTurn(bq, lambda);
-            k = rho * phi;
-        }
+        // The side of the centre: the hand of the curve at this chainage.
+        const double h = chainage > c0 ? after : (before != 0 ? before : R);
+        const auto st = DesignStrings::curveStep(e1, n1, b1, rho, h, pE, pN);
+        radius = std::fabs(rho) > 1e15 ? 0 : rho;
+        offset = st.offset;
+        double k = st.step;
+        const double phi = st.turn;
         chainage += k;
         found = !(std::fabs(phi) >= 1e-8 && std::fabs(k) >= 0.002);
         if (!found && std::fabs(p) < std::fabs(k)) {

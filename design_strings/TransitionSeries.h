@@ -28,4 +28,18 @@ inline double signedTurn(double to, double from) {
     return d;
 }
 
+// How many passes a search along a transition may make, by the size of its
+// parameter (larger transitions are flatter and converge sooner).
+int searchPassLimit(double transition);
+
+// One pass of the search for the chainage of a point on a curve: from the
+// curve point P1 with tangent bearing b1 and signed radius rho (the side of
+// its centre given by `hand`), the point's offset and the step along the curve
+// towards the point's foot, and the turn at the centre behind that step. A
+// radius beyond 1e15 is a straight there: the step runs along the tangent.
+struct CurveStep {
+    double offset = 0, step = 0, turn = 0;
+};
+CurveStep curveStep(double p1E, double p1N, double b1, double rho, double hand, double E, double N);
+
 }  // namespace DesignStrings

@@ -169,6 +169,7 @@ TEST_F(NstReader, ReadsEverySectionIntoTheTable) {
     EXPECT_EQ(t.cross[CentreVerge].count[size_t(s)], 1);
     EXPECT_EQ(t.cross[CentreVerge].xfall(s, 1, 1).text(), "1");
     EXPECT_EQ(t.lineFileName[size_t(s)], "second.lin");
+    EXPECT_FALSE(kvr::test::ui().hourglass());
 }
 
 TEST_F(NstReader, GrowthPastTheFirstBoundKeepsRows) {
@@ -330,6 +331,10 @@ TEST_P(NstReaderFailure, GivesTheErrorAndLeavesNoSlotTaken) {
     EXPECT_EQ(r.error, GetParam().error);
     EXPECT_EQ(r.slot, -9);
     EXPECT_EQ(slotsInUse(), 0);
+    // A DOS string is refused with a message naming its file.
+    const auto& shown = kvr::test::ui().shown();
+    ASSERT_EQ(shown.size(), r.error == 30926 ? 1u : 0u);
+    if (!shown.empty()) EXPECT_NE(shown[0].text.find(std::string(GetParam().stringName) + "."), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
