@@ -142,23 +142,6 @@ void drawFilledPolygon(DrawingSurface* target, const double* xs, const double* y
     const bool gdi = printer && LIB_API::useGdiPrinterLines;
     DrawingSurface& surface = kvr::plan::targetOrPrinter(target);
 
-    // Units per pixel across and down, and the row sign.
-    double ux = 0, uy = 0, s = 1;
-    quietly([&] {
-        if (gdi) {
-            ux = PlanDrawContext.twipsPerPixelX;
-            uy = PlanDrawContext.twipsPerPixelY;
-        } else if (printer) {
-            ux = surface.ScaleWidth() * PlanDrawContext.twipsPerPixelX / PlanDrawContext.printableWidth;
-            uy = std::abs(surface.ScaleHeight() * PlanDrawContext.twipsPerPixelY / PlanDrawContext.printableHeight);
-            s = kvr::plan::sign(surface.ScaleHeight());
-        } else {
-            ux = surface.ScaleWidth() * surface.TwipsPerPixelX() / surface.Width();
-            uy = std::abs(surface.ScaleHeight() * surface.TwipsPerPixelY() / surface.Height());
-            s = kvr::plan::sign(surface.ScaleHeight());
-        }
-    });
-
     // The working polygon: a polygon wholly inside the window clips to
     // itself, so only one that reaches an edge goes through the clipping.
     const int32_t n0 = last - first + 1;
@@ -184,6 +167,22 @@ void drawFilledPolygon(DrawingSurface* target, const double* xs, const double* y
     }
     if (count <= 0) return;
 
+    // Units per pixel across and down, and the row sign.
+    double ux = 0, uy = 0, s = 1;
+    if (filled) quietly([&] {
+        if (gdi) {
+            ux = PlanDrawContext.twipsPerPixelX;
+            uy = PlanDrawContext.twipsPerPixelY;
+        } else if (printer) {
+            ux = surface.ScaleWidth() * PlanDrawContext.twipsPerPixelX / PlanDrawContext.printableWidth;
+            uy = std::abs(surface.ScaleHeight() * PlanDrawContext.twipsPerPixelY / PlanDrawContext.printableHeight);
+            s = kvr::plan::sign(surface.ScaleHeight());
+        } else {
+            ux = surface.ScaleWidth() * surface.TwipsPerPixelX() / surface.Width();
+            uy = std::abs(surface.ScaleHeight() * surface.TwipsPerPixelY() / surface.Height());
+            s = kvr::plan::sign(surface.ScaleHeight());
+        }
+    });
     if (filled) {
         quietly([&] {
             thread_local std::vector<QPoint> pts;
@@ -219,13 +218,25 @@ void drawFilledPolygon(DrawingSurface* target, const double* xs, const double* y
             });
         }
     } else {
+        // Each vertex to its pixel once (as worldToPixel does; a coordinate
+        // out of range stays 0), then the edges between them.
         surface.setForeColor(outline);
+        const double left = surface.ScaleLeft(), top = surface.ScaleTop();
+        const double pixelWidth = std::abs(double(surface.ClientWidth()));
+        const double pixelHeight = std::abs(double(surface.ClientHeight()));
+        const double scaleWidth = surface.ScaleWidth(), scaleHeight = std::abs(surface.ScaleHeight());
+        thread_local std::vector<QPoint> pixels;
+        pixels.resize(static_cast<size_t>(count));
         for (int32_t k = 0; k < count; ++k) {
-            const int32_t j = k + 1 < count ? k + 1 : 0;
-            int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            worldToPixel(wx[k], wy[k], surface, x1, y1);
-            worldToPixel(wx[j], wy[j], surface, x2, y2);
-            surface.pixelLine(x1, y1, x2, y2);
+            int32_t px = 0, py = 0;
+            kvr::plan::roundToInt32((wx[k] - left) * pixelWidth / scaleWidth, px);
+            kvr::plan::roundToInt32((top - wy[k]) * pixelHeight / scaleHeight, py);
+            pixels[static_cast<size_t>(k)] = QPoint(px, py);
+        }
+        for (int32_t k = 0; k < count; ++k) {
+            const QPoint& a = pixels[static_cast<size_t>(k)];
+            const QPoint& b = pixels[static_cast<size_t>(k + 1 < count ? k + 1 : 0)];
+            surface.pixelLine(a.x(), a.y(), b.x(), b.y());
         }
     }
 }
