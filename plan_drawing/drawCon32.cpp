@@ -171,18 +171,12 @@ void textOutRotated(kvr::ui::DrawingSurface* target, double x, double y, const s
     using namespace kvr::gdi;
     kvr::ui::DrawingSurface& s = kvr::plan::targetOrPrinter(target);
     DeviceContext& dc = s.hDC();
-    const TextMetric tm = dc.GetTextMetrics();
-    LogFont lf;
-    // MulDiv: the product over 72, rounded half away from zero.
+    // The character height: whole points at the device's pixels per inch
+    // (the product over 72 rounded half away from zero).
     const double points = std::nearbyint(s.FontSize());
-    lf.height = -static_cast<int>(std::lround(points * dc.GetDeviceCaps(LOGPIXELSY) / 72.0));
-    lf.escapement = lf.orientation = kvr::rt::CLng(angleDegrees * 10);
-    lf.weight = s.FontBold() ? FW_BOLD : FW_NORMAL;
-    lf.italic = s.FontItalic();
-    lf.charSet = tm.charSet;
-    lf.pitchAndFamily = tm.pitchAndFamily & 0xF0;
-    lf.outPrecision = OUT_TT_ONLY_PRECIS;
-    lf.faceName = s.FontName().substr(0, LF_FACESIZE);
+    const int height = -static_cast<int>(std::lround(points * dc.GetDeviceCaps(LOGPIXELSY) / 72.0));
+    const int tenths = kvr::rt::CLng(angleDegrees * 10);
+    const LogFont lf = LIB_API::surfaceLogFont(s, dc, height, tenths, tenths);
     int32_t column, row;
     if (!target) {
         column = kvr::rt::CLng((x - PlanDrawContext.planOriginX) * PlanDrawContext.planScale / PlanDrawContext.twipsPerPixelX);

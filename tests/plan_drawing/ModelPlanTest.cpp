@@ -2,10 +2,6 @@
 // sample model's plan printed to PDF.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QPrinter>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <cmath>
 
 #include "LIB_API_Printer.h"
@@ -279,39 +275,25 @@ TEST(PlanModel, SampleModelPrintsToPdf) {
         minY = std::min(minY, model.Y[i]), maxY = std::max(maxY, model.Y[i]);
     }
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("plan.pdf");
-    auto& printer = kvr::ui::Printer();
-    printer.qprinter().setOutputFormat(QPrinter::PdfFormat);
-    printer.qprinter().setOutputFileName(pdf);
-    LIB_API::getDeviceTwipMetrics(printer.hDC(), PlanDrawContext.printableWidth, PlanDrawContext.printableHeight,
-                                  PlanDrawContext.twipsPerPixelX, PlanDrawContext.twipsPerPixelY);
-    // The model in the middle of the page, two inches from its top-left corner.
-    PlanDrawContext.viewMinX = minX, PlanDrawContext.viewMinY = minY;
-    PlanDrawContext.viewMaxX = maxX, PlanDrawContext.viewMaxY = maxY;
-    PlanDrawContext.planScale = (PlanDrawContext.printableWidth - 2 * 2880) / (maxX - minX);
-    PlanDrawContext.planOriginX = minX - 2880 / PlanDrawContext.planScale;
-    PlanDrawContext.planOriginY = maxY + 2880 / PlanDrawContext.planScale;
+    const PrintedPdf printed = printToPdf([&] {
+        // The model in the middle of the page, two inches from its top-left corner.
+        PlanDrawContext.viewMinX = minX, PlanDrawContext.viewMinY = minY;
+        PlanDrawContext.viewMaxX = maxX, PlanDrawContext.viewMaxY = maxY;
+        PlanDrawContext.planScale = (PlanDrawContext.printableWidth - 2 * 2880) / (maxX - minX);
+        PlanDrawContext.planOriginX = minX - 2880 / PlanDrawContext.planScale;
+        PlanDrawContext.planOriginY = maxY + 2880 / PlanDrawContext.planScale;
 
-    auto o = options(model.NumTri);
-    o.surfaceColours.assign(256, Green);
-    o.surfaceHatches.assign(256, -1);
-    o.showUnflagged = -1;
-    o.showFlagged = -1;
-    REMODEL32::drawModelPlan(nullptr, 0, 0, model, o);
-    printer.setFontSize(14);
-    drawCon32::textOutRotated(nullptr, minX, maxY + 1440 / PlanDrawContext.planScale, "Site plan", 0, false);
-    LIB_API::endPrinterDoc();
-
-    QProcess text;
-    text.start("pdftotext", {pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(20000));
-    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("Site plan"));
-    QProcess raster;
-    raster.start("pdftoppm", {"-r", "30", "-png", "-singlefile", pdf, dir.filePath("page")});
-    ASSERT_TRUE(raster.waitForFinished(20000));
-    ASSERT_EQ(raster.exitCode(), 0);
-    QImage page(dir.filePath("page.png"));
+        auto o = options(model.NumTri);
+        o.surfaceColours.assign(256, Green);
+        o.surfaceHatches.assign(256, -1);
+        o.showUnflagged = -1;
+        o.showFlagged = -1;
+        REMODEL32::drawModelPlan(nullptr, 0, 0, model, o);
+        kvr::ui::Printer().setFontSize(14);
+        drawCon32::textOutRotated(nullptr, minX, maxY + 1440 / PlanDrawContext.planScale, "Site plan", 0, false);
+    }, 30);
+    EXPECT_TRUE(printed.text.contains("Site plan"));
+    const QImage& page = printed.page;
     ASSERT_FALSE(page.isNull());
     int green = 0;
     for (int y = 0; y < page.height(); ++y)

@@ -3,12 +3,19 @@
 // lines and texts drawn in scale units and measures text in a fixed width,
 // and pixel helpers for pictures.
 #include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "DrawingSurface.h"
 #include "GdiDeviceContext.h"
+#include "LIB_API_Printer.h"
+#include "PlanDrawContext.h"
+#include "PrinterObject.h"
 
 namespace kvr::plan::test {
 
@@ -80,6 +87,33 @@ inline int countColour(const QImage& img, uint32_t colour) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) n += bgr(img, x, y) == colour;
     return n;
+}
+
+// A PDF printed through `draw` on the program's printer, its metrics in
+// PlanDrawContext; read back as text (pdftotext) and as its first page at
+// `dpi` pixels per inch (pdftoppm; a null image when that fails).
+struct PrintedPdf {
+    QString text;
+    QImage page;
+};
+inline PrintedPdf printToPdf(const std::function<void()>& draw, int dpi = 72) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("printed.pdf");
+    auto& printer = kvr::ui::Printer();
+    printer.qprinter().setOutputFormat(QPrinter::PdfFormat);
+    printer.qprinter().setOutputFileName(pdf);
+    LIB_API::getDeviceTwipMetrics(printer.hDC(), PlanDrawContext.printableWidth, PlanDrawContext.printableHeight,
+                                  PlanDrawContext.twipsPerPixelX, PlanDrawContext.twipsPerPixelY);
+    draw();
+    LIB_API::endPrinterDoc();
+    PrintedPdf out;
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    if (text.waitForFinished(20000)) out.text = QString::fromUtf8(text.readAllStandardOutput());
+    QProcess raster;
+    raster.start("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", pdf, dir.filePath("page")});
+    if (raster.waitForFinished(20000) && raster.exitCode() == 0) out.page = QImage(dir.filePath("page.png"));
+    return out;
 }
 
 inline constexpr uint32_t White = 0xFFFFFF, Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000, Black = 0;

@@ -2,38 +2,13 @@
 // the PDF it writes.
 #include <gtest/gtest.h>
 
-#include <QPrinter>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include "LIB_API_Printer.h"
 #include "LIB_DRAW.h"
-#include "PlanDrawContext.h"
 #include "PlanTestSupport.h"
-#include "PrinterObject.h"
 #include "drawCon32.h"
 
 using namespace kvr::plan::test;
 
 namespace {
-
-// Prints through `draw` to a PDF and returns its first page at 72 pixels per
-// inch (20 twips a pixel).
-QImage printed(const std::function<void()>& draw) {
-    static QTemporaryDir dir;
-    const QString pdf = dir.filePath("printed.pdf");
-    auto& printer = kvr::ui::Printer();
-    printer.qprinter().setOutputFormat(QPrinter::PdfFormat);
-    printer.qprinter().setOutputFileName(pdf);
-    LIB_API::getDeviceTwipMetrics(printer.hDC(), PlanDrawContext.printableWidth, PlanDrawContext.printableHeight,
-                                  PlanDrawContext.twipsPerPixelX, PlanDrawContext.twipsPerPixelY);
-    draw();
-    LIB_API::endPrinterDoc();
-    QProcess raster;
-    raster.start("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, dir.filePath("page")});
-    if (!raster.waitForFinished(20000) || raster.exitCode() != 0) return {};
-    return QImage(dir.filePath("page.png"));
-}
 
 bool close(QColor c, uint32_t expected) {
     return std::abs(c.red() - int(expected & 0xFF)) < 40 && std::abs(c.green() - int((expected >> 8) & 0xFF)) < 40 &&
@@ -44,7 +19,7 @@ bool close(QColor c, uint32_t expected) {
 
 TEST(PlanPrinter, FillsAndMarkersInBothLineModes) {
     for (bool gdi : {false, true}) {
-        const QImage page = printed([&] {
+        const QImage page = printToPdf([&] {
             LIB_API::useGdiPrinterLines = gdi;
             // A square from one to three inches, in page twips.
             const double xs[] = {1440, 4320, 4320, 1440}, ys[] = {1440, 1440, 4320, 4320};
@@ -52,7 +27,7 @@ TEST(PlanPrinter, FillsAndMarkersInBothLineModes) {
                                         false);
             drawCon32::drawPointSymbol(nullptr, 9, 10, 0.2f, Green, 7200, 2880);  // a disc at (5, 2) inches
             drawCon32::drawPointSymbol(nullptr, 1, 10, 0.2f, Blue, 7200, 5760);   // a square at (5, 4) inches
-        });
+        }).page;
         ASSERT_FALSE(page.isNull()) << gdi;
         EXPECT_TRUE(close(page.pixelColor(144, 144), Red)) << gdi;
         EXPECT_TRUE(close(page.pixelColor(360, 144), Green)) << gdi;
