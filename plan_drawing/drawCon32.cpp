@@ -170,6 +170,7 @@ void textOutRotated(kvr::ui::DrawingSurface* target, double x, double y, const s
                     double angleDegrees, bool /*reserved*/) {
     using namespace kvr::gdi;
     kvr::ui::DrawingSurface& s = kvr::plan::targetOrPrinter(target);
+    if (target && (s.ClientWidth() <= 0 || s.ClientHeight() <= 0)) return;  // a picture with no pixels
     DeviceContext& dc = s.hDC();
     // The character height: whole points at the device's pixels per inch
     // (the product over 72 rounded half away from zero).

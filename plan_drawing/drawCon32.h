@@ -22,7 +22,8 @@ void drawPointSymbol(kvr::ui::DrawingSurface* target, int16_t markerType, float 
 // One line of text turned angleDegrees anticlockwise about its top-left
 // corner at (x, y) (world coordinates on the printer), in the target's font
 // at its size in points, in the device context's text colour. A position
-// beyond the device's range raises overflow (6) to the caller.
+// beyond the device's range raises overflow (6) to the caller; a picture
+// without pixels gets nothing.
 void textOutRotated(kvr::ui::DrawingSurface* target, double x, double y, const std::string& text,
                     double angleDegrees, bool reserved);
 

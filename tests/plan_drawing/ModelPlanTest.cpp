@@ -303,3 +303,40 @@ TEST(PlanModel, SampleModelPrintsToPdf) {
         }
     EXPECT_GT(green, page.width() * page.height() / 50);  // the filled plan
 }
+
+TEST(PlanModel, ErrorsAskAndAbortCleansUp) {
+    struct Case {
+        int answer;
+        size_t boxes;
+    };
+    for (const Case c : {Case{kvr::ui::vbAbort, 1}, Case{kvr::ui::vbIgnore, 2}}) {
+        kvr::test::ui().reset();
+        Canvas cv;
+        cv.pic.setDrawWidth(4);
+        kvr::ui::KVR_Progometer progress;
+        auto o = options();
+        o.surfaceColours = {White};  // no colour for surfaces 1 and 2
+        o.progress = &progress;
+        o.showUnflagged = 0;
+        for (size_t k = 0; k < c.boxes; ++k) kvr::test::ui().queueAnswer(c.answer);
+        REMODEL32::drawModelPlan(&cv.pic, 0, 0, twoTriangles(), o);
+        ASSERT_EQ(kvr::test::ui().shown().size(), c.boxes);
+        EXPECT_EQ(kvr::test::ui().shown()[0].title, "Error in Drawing Triangles");
+        EXPECT_EQ(cv.pic.DrawWidth(), 4);
+        EXPECT_TRUE(progress.finished());
+        EXPECT_EQ(countColour(cv.pic.image(), White), 100 * 100);
+    }
+}
+
+TEST(PlanModel, ZeroSizePicturesTakeEveryDrawing) {
+    PictureBox none(0, 0);
+    LIB_DRAW::scaleToFit(none, 0, 100, 0, 100, 0);
+    LIB_DRAW::drawGrid(none, 1, false, 2, true, "m", 1, 0, 0, true, Red, 0);
+    drawCon32::drawPointSymbol(&none, 9, 5, 0.5f, Red, 10, 10);
+    drawCon32::textOutRotated(&none, 0, 0, "text", 30, false);
+    const double xs[] = {0, 10, 10}, ys[] = {0, 0, 10};
+    LIB_DRAW::drawFilledPolygon(&none, xs, ys, 0, 2, Red, Red, true, -1e38, -1e38, 1e38, 1e38, 3, false, false);
+    REMODEL32::drawTriangleMesh(none, twoTriangles(), 2, Red);
+    EXPECT_TRUE(none.image().isNull());
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
