@@ -131,17 +131,8 @@ void drawAngledTextGDI(kvr::ui::DrawingSurface* target, double x, double y, cons
     DeviceContext& dc = surface.hDC();
 
     const double tppY = target ? kvr::ui::screenTwipsPerPixelY() : double(PlanDrawContext.twipsPerPixelY);
-    const TextMetric tm = dc.GetTextMetrics();
-    LogFont lf;
-    lf.height = -kvr::rt::CLng(divide(surface.FontSize() * 20.0, tppY));
-    lf.escapement = kvr::rt::CLng(angle * 10.0);
-    lf.orientation = 0;
-    lf.weight = surface.FontBold() ? FW_BOLD : FW_NORMAL;
-    lf.italic = surface.FontItalic();
-    lf.charSet = tm.charSet;
-    lf.pitchAndFamily = tm.pitchAndFamily & 0xF0;
-    lf.outPrecision = OUT_TT_ONLY_PRECIS;
-    lf.faceName = surface.FontName().substr(0, LF_FACESIZE);
+    const LogFont lf = surfaceLogFont(surface, dc, -kvr::rt::CLng(divide(surface.FontSize() * 20.0, tppY)),
+                                      kvr::rt::CLng(angle * 10.0), 0);
     dc.SetBkMode(TRANSPARENT);
     HGDIOBJ font = CreateFontIndirect(lf);
     HGDIOBJ previous = dc.SelectObject(font);
@@ -168,6 +159,23 @@ void drawAngledTextGDI(kvr::ui::DrawingSurface* target, double x, double y, cons
     }
     dc.TextOut(kvr::rt::CLng(px), kvr::rt::CLng(py), text);
     dc.SelectObject(previous);
+}
+
+kvr::gdi::LogFont surfaceLogFont(kvr::ui::DrawingSurface& surface, kvr::gdi::DeviceContext& dc, int height,
+                                 int escapement, int orientation) {
+    using namespace kvr::gdi;
+    const TextMetric tm = dc.GetTextMetrics();
+    LogFont lf;
+    lf.height = height;
+    lf.escapement = escapement;
+    lf.orientation = orientation;
+    lf.weight = surface.FontBold() ? FW_BOLD : FW_NORMAL;
+    lf.italic = surface.FontItalic();
+    lf.charSet = tm.charSet;
+    lf.pitchAndFamily = tm.pitchAndFamily & 0xF0;
+    lf.outPrecision = OUT_TT_ONLY_PRECIS;
+    lf.faceName = surface.FontName().substr(0, LF_FACESIZE);
+    return lf;
 }
 
 void endPrinterDoc() {

@@ -50,6 +50,14 @@ std::variant<bool, kvr::gdi::HGDIOBJ> selectPrinterPen(std::optional<int32_t> st
 void drawAngledTextGDI(kvr::ui::DrawingSurface* target, double x, double y, const std::string& text,
                        double angle, int16_t scaled, double scaleFactor, float hAlign, float vAlign);
 
+// The description of the surface's current font for text drawn through its
+// device context: the height (device pixels; negative for a character
+// height), escapement and orientation given; weight, italics and face name
+// (at most 32 characters) from the surface; character set and family bits
+// from the font the device context holds; TrueType output only.
+kvr::gdi::LogFont surfaceLogFont(kvr::ui::DrawingSurface& surface, kvr::gdi::DeviceContext& dc, int height,
+                                 int escapement, int orientation);
+
 // Ends the print job, keeping the paper size and orientation for the next one.
 void endPrinterDoc();
 

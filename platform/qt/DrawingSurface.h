@@ -3,10 +3,22 @@
 // printer. It has an extent in twips, a client area in device pixels, a scale
 // (ScaleLeft, ScaleTop at the top-left corner, ScaleWidth and ScaleHeight
 // across the client area, twips unless set otherwise), a current font and a
-// device context for the drawing calls that work in pixels.
+// device context for the drawing calls that work in pixels. It also keeps the
+// drawing state of its scale-unit methods (ForeColor, DrawWidth, DrawStyle,
+// DrawMode, FillStyle, FillColor, CurrentX and CurrentY) and draws lines,
+// boxes, circles, points and text in scale units through the painter its
+// subclass provides (none: those methods draw nothing).
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include <QPen>
+
 #include "GdiDeviceContext.h"
+
+class QPainter;
+class QPen;
+class QBrush;
 
 namespace kvr::ui {
 
@@ -50,6 +62,65 @@ public:
     double toPixelX(double x) const { return (x - ScaleLeft()) * ClientWidth() / ScaleWidth(); }
     double toPixelY(double y) const { return (y - ScaleTop()) * ClientHeight() / ScaleHeight(); }
 
+    // Drawing state. Colours are 0x00BBGGRR.
+    uint32_t ForeColor() const { return foreColor_; }
+    void setForeColor(uint32_t c) { foreColor_ = c; }
+    uint32_t BackColor() const { return backColor_; }
+    void setBackColor(uint32_t c) { backColor_ = c; }
+    // Pen width in pixels (at least 1).
+    int DrawWidth() const { return drawWidth_; }
+    void setDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
+    // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none, 6 inside
+    // solid; the broken styles only at DrawWidth 1.
+    int DrawStyle() const { return drawStyle_; }
+    void setDrawStyle(int style) { drawStyle_ = style; }
+    // 13 copy pen; 6 invert, 7 xor pen and 10 not-xor pen where the device
+    // can combine pixels (pictures); anything else draws as copy pen.
+    int DrawMode() const { return drawMode_; }
+    void setDrawMode(int mode) { drawMode_ = mode; }
+    // 0 solid, 1 transparent, 2 to 7 hatches (horizontal, vertical, upward
+    // diagonal, downward diagonal, cross, diagonal cross).
+    int FillStyle() const { return fillStyle_; }
+    void setFillStyle(int style) { fillStyle_ = style; }
+    uint32_t FillColor() const { return fillColor_; }
+    void setFillColor(uint32_t c) { fillColor_ = c; }
+    double CurrentX() const { return currentX_; }
+    void setCurrentX(double x) { currentX_ = x; }
+    double CurrentY() const { return currentY_; }
+    void setCurrentY(double y) { currentY_ = y; }
+
+    // The painter that draws on the surface, active; none when the surface
+    // cannot be drawn on (a zero-size picture).
+    virtual QPainter* activePainter() { return nullptr; }
+
+    // A line between two device pixels in the pen of ForeColor, DrawWidth,
+    // DrawStyle and DrawMode (a device context's two-point polyline).
+    virtual void pixelLine(int x1, int y1, int x2, int y2);
+
+    // A line in ForeColor, or in `colour`; with `box` the rectangle with
+    // those corners, filled with FillColor in FillStyle, or with `boxFilled`
+    // filled in the line's colour. The end point becomes the current point.
+    void Line(double x1, double y1, double x2, double y2);
+    virtual void Line(double x1, double y1, double x2, double y2, uint32_t colour, bool box = false,
+                      bool boxFilled = false);
+    // A circle of the radius (horizontal scale units) in ForeColor or
+    // `colour`, filled with FillColor in FillStyle; the centre becomes the
+    // current point.
+    void Circle(double x, double y, double radius, std::optional<uint32_t> colour = {});
+    // One dot DrawWidth pixels across; the point becomes the current point.
+    void PSet(double x, double y, std::optional<uint32_t> colour = {});
+    // Text in ForeColor with its top-left corner at the current point; the
+    // current point moves to the start of the next line.
+    virtual void Print(const std::string& text);
+    // Size of the text in the current font, in scale units (signed as the scale).
+    virtual double TextWidth(const std::string& text);
+    virtual double TextHeight(const std::string& text);
+
+    // The pen of the drawing state in a colour, and the fill brush.
+    QPen statePen(uint32_t colour) const { return penOf(colour, drawWidth_, drawStyle_); }
+    static QPen penOf(uint32_t colour, int drawWidth, int drawStyle);
+    QBrush stateFillBrush() const;
+
     const std::string& FontName() const { return fontName_; }
     void setFontName(const std::string& name) { fontName_ = name; }
     double FontSize() const { return fontSize_; }
@@ -69,6 +140,15 @@ private:
         userScale_ = true;
     }
 
+    uint32_t foreColor_ = 0;
+    uint32_t backColor_ = 0xFFFFFF;
+    int drawWidth_ = 1;
+    int drawStyle_ = 0;
+    int drawMode_ = 13;
+    int fillStyle_ = 1;
+    uint32_t fillColor_ = 0;
+    double currentX_ = 0;
+    double currentY_ = 0;
     bool userScale_ = false;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::string fontName_ = "DejaVu Sans";

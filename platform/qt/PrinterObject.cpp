@@ -63,22 +63,6 @@ gdi::DeviceContext& PrinterObject::hDC() {
     return *dc_;
 }
 
-void PrinterObject::Line(double x1, double y1, double x2, double y2, uint32_t colour, bool box) {
-    QPainter& p = painter();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)));
-    pen.setWidth(drawWidth_);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    const QPointF a(toPixelX(x1), toPixelY(y1)), b(toPixelX(x2), toPixelY(y2));
-    if (box)
-        p.drawRect(QRectF(a, b).normalized());
-    else
-        p.drawLine(a, b);
-    p.restore();
-}
-
 int PrinterObject::PaperSize() const {
     const QPageSize::PageSizeId id = printer_->pageLayout().pageSize().id();
     for (const auto& e : Papers)

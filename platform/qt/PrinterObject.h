@@ -51,11 +51,7 @@ public:
     // The device context; starts the document when none is open.
     gdi::DeviceContext& hDC() override;
 
-    // A line, or with `box` the outline of the rectangle with those corners,
-    // in scale units, DrawWidth pixels wide, colour 0x00BBGGRR.
-    void Line(double x1, double y1, double x2, double y2, uint32_t colour, bool box = false);
-    int DrawWidth() const { return drawWidth_; }
-    void setDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
+    QPainter* activePainter() override { return &painter(); }
 
     int PaperSize() const;
     void setPaperSize(int code);
@@ -75,7 +71,6 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<gdi::PainterDeviceContext> dc_;
-    int drawWidth_ = 1;
 };
 
 // The program's printer, made on first use. Program-wide state: it is

@@ -1,0 +1,171 @@
+#include "DrawingSurface.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+#include <cmath>
+
+namespace kvr::ui {
+
+namespace {
+
+QColor qcolour(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+QPainter::CompositionMode compositionOf(int drawMode, const QPainter& p) {
+    // Pixel combinations exist only on raster devices.
+    if (p.device() && p.device()->devType() != QInternal::Image) return QPainter::CompositionMode_SourceOver;
+    switch (drawMode) {
+    case 6: return QPainter::RasterOp_NotDestination;
+    case 7: return QPainter::RasterOp_SourceXorDestination;
+    case 10: return QPainter::RasterOp_NotSourceXorDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+// Saves the painter, sets the drawing mode, and restores on leaving.
+class PainterScope {
+public:
+    PainterScope(QPainter& p, int drawMode) : p_(p) {
+        p_.save();
+        p_.setRenderHint(QPainter::Antialiasing, false);
+        p_.setCompositionMode(compositionOf(drawMode, p_));
+    }
+    ~PainterScope() { p_.restore(); }
+    PainterScope(const PainterScope&) = delete;
+    PainterScope& operator=(const PainterScope&) = delete;
+
+private:
+    QPainter& p_;
+};
+
+}  // namespace
+
+QPen DrawingSurface::penOf(uint32_t colour, int drawWidth, int drawStyle) {
+    QPen pen(qcolour(colour));
+    pen.setWidth(drawWidth);
+    Qt::PenStyle style = Qt::SolidLine;
+    if (drawWidth == 1) {
+        switch (drawStyle) {
+        case 1: style = Qt::DashLine; break;
+        case 2: style = Qt::DotLine; break;
+        case 3: style = Qt::DashDotLine; break;
+        case 4: style = Qt::DashDotDotLine; break;
+        default: break;
+        }
+    }
+    if (drawStyle == 5) style = Qt::NoPen;
+    pen.setStyle(style);
+    return pen;
+}
+
+QBrush DrawingSurface::stateFillBrush() const {
+    static constexpr Qt::BrushStyle Styles[] = {Qt::SolidPattern, Qt::NoBrush,    Qt::HorPattern,   Qt::VerPattern,
+                                                Qt::BDiagPattern,  Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    if (fillStyle_ < 0 || fillStyle_ > 7) return QBrush(Qt::NoBrush);
+    return QBrush(qcolour(fillColor_), Styles[fillStyle_]);
+}
+
+void DrawingSurface::pixelLine(int x1, int y1, int x2, int y2) {
+    QPainter* p = activePainter();
+    if (!p || !p->isActive()) return;
+    PainterScope scope(*p, drawMode_);
+    p->setPen(statePen(foreColor_));
+    p->drawLine(x1, y1, x2, y2);
+}
+
+void DrawingSurface::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, foreColor_); }
+
+void DrawingSurface::Line(double x1, double y1, double x2, double y2, uint32_t colour, bool box, bool boxFilled) {
+    currentX_ = x2;
+    currentY_ = y2;
+    QPainter* p = activePainter();
+    if (!p || !p->isActive()) return;
+    PainterScope scope(*p, drawMode_);
+    p->setPen(statePen(colour));
+    const QPointF a(toPixelX(x1), toPixelY(y1)), b(toPixelX(x2), toPixelY(y2));
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y())) return;
+    if (box) {
+        p->setBrush(boxFilled ? QBrush(qcolour(colour)) : stateFillBrush());
+        p->drawRect(QRectF(a, b).normalized());
+    } else {
+        p->drawLine(a, b);
+    }
+}
+
+void DrawingSurface::Circle(double x, double y, double radius, std::optional<uint32_t> colour) {
+    currentX_ = x;
+    currentY_ = y;
+    QPainter* p = activePainter();
+    if (!p || !p->isActive()) return;
+    const double r = std::abs(radius * ClientWidth() / ScaleWidth());
+    const QPointF c(toPixelX(x), toPixelY(y));
+    if (!std::isfinite(r) || !std::isfinite(c.x()) || !std::isfinite(c.y())) return;
+    PainterScope scope(*p, drawMode_);
+    p->setPen(statePen(colour.value_or(foreColor_)));
+    p->setBrush(stateFillBrush());
+    p->drawEllipse(c, r, r);
+}
+
+void DrawingSurface::PSet(double x, double y, std::optional<uint32_t> colour) {
+    currentX_ = x;
+    currentY_ = y;
+    QPainter* p = activePainter();
+    if (!p || !p->isActive()) return;
+    const double px = toPixelX(x), py = toPixelY(y);
+    if (!std::isfinite(px) || !std::isfinite(py)) return;
+    PainterScope scope(*p, drawMode_);
+    const QColor c = qcolour(colour.value_or(foreColor_));
+    if (drawWidth_ <= 1) {
+        p->setPen(c);
+        p->drawPoint(QPointF(px, py));
+    } else {
+        const double h = drawWidth_ / 2.0;
+        p->fillRect(QRectF(px - h, py - h, drawWidth_, drawWidth_), c);
+    }
+}
+
+namespace {
+
+QFont surfaceFont(const DrawingSurface& s, QPaintDevice* device) {
+    QFont f(QString::fromStdString(s.FontName()));
+    f.setPointSizeF(s.FontSize() > 0 ? s.FontSize() : 1.0);
+    f.setBold(s.FontBold());
+    f.setItalic(s.FontItalic());
+    Q_UNUSED(device);
+    return f;
+}
+
+}  // namespace
+
+double DrawingSurface::TextWidth(const std::string& text) {
+    QPainter* p = activePainter();
+    if (!p || !p->isActive()) return 0;
+    const QFontMetricsF fm(surfaceFont(*this, p->device()), p->device());
+    return fm.horizontalAdvance(QString::fromStdString(text)) * ScaleWidth() / ClientWidth();
+}
+
+double DrawingSurface::TextHeight(const std::string& text) {
+    QPainter* p = activePainter();
+    if (!p || !p->isActive()) return 0;
+    const QFontMetricsF fm(surfaceFont(*this, p->device()), p->device());
+    return fm.height() * ScaleHeight() / ClientHeight();
+}
+
+void DrawingSurface::Print(const std::string& text) {
+    QPainter* p = activePainter();
+    if (!p || !p->isActive()) return;
+    const QFont f = surfaceFont(*this, p->device());
+    const QFontMetricsF fm(f, p->device());
+    const double px = toPixelX(currentX_), py = toPixelY(currentY_);
+    if (std::isfinite(px) && std::isfinite(py)) {
+        PainterScope scope(*p, 13);
+        p->setFont(f);
+        p->setPen(qcolour(foreColor_));
+        p->drawText(QPointF(px, py + fm.ascent()), QString::fromStdString(text));
+    }
+    currentY_ += fm.height() * ScaleHeight() / ClientHeight();
+}
+
+}  // namespace kvr::ui
