@@ -24,7 +24,7 @@ bool importSurface(const std::string& fileName, kvr::TriangleModelArrays& out, k
             why = "The surfaces of " + fileName + " hold no faces, so there is no triangle to show.";
     }
     out.NumTri = 0;
-    kvr::ui::msgBox(why, kvr::ui::vbOKOnly | kvr::ui::vbExclamation, "Import LandXML File");
+    kvr::ui::msgBox(why, kvr::ui::vbOKOnly | kvr::ui::vbExclamation, "File Import");
     return false;
 }
 

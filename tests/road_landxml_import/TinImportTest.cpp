@@ -202,7 +202,7 @@ TEST_P(TinImportMessages, NameTheFileAndGiveNoTriangle) {
     EXPECT_EQ(m.NumTri, 0);
     const auto& shown = kvr::test::ui().shown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "Import LandXML File");
+    EXPECT_EQ(shown[0].title, "File Import");
     EXPECT_NE(shown[0].text.find(file), std::string::npos) << shown[0].text;
     EXPECT_NE(shown[0].text.find(c.message), std::string::npos) << shown[0].text;
 }
