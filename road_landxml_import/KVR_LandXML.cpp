@@ -172,6 +172,28 @@ bool KVR_LandXML::readSurfaceElements(kvr::TriangleModelArrays& m) {
     Errors::StepRunner run = Errors::StepRunner::forFile(fileName_, Title);
     int32_t numPts = 0;
 
+    // Counting first lets every table be made once at its full size.
+    std::vector<std::pair<size_t, size_t>> counts(1);
+    walkSurfaces(
+        list, [&](size_t, const pugi::xml_node&) { counts.emplace_back(); },
+        [&](size_t s, char kind, const pugi::xml_node&) {
+            ++(kind == 'P' ? counts[s].first : counts[s].second);
+            return true;
+        });
+    size_t allPoints = 0;
+    for (const auto& [points, faces] : counts) allPoints += points;
+    if (allPoints >= size_t(std::numeric_limits<int32_t>::max() - kvr::PageSize)) {
+        refusal_ = "The file " + fileName_ + " holds more points than a model can hold.";
+        return false;
+    }
+    surfaces_.reserve(counts.size());
+    surfaces_[0].points.reserve(counts[0].first);
+    surfaces_[0].faces.reserve(counts[0].second);
+    size_t nextSurface = 1;
+    m.X.reservePages(kvr::pageOf(int64_t(allPoints)));
+    m.Y.reservePages(kvr::pageOf(int64_t(allPoints)));
+    m.Z.reservePages(kvr::pageOf(int64_t(allPoints)));
+
     // Reads the fields of an element's text as numbers into values; false
     // (with the refusal set) when a field is not a number.
     const auto numbers = [this](const pugi::xml_node& e, std::string_view* fields, size_t count, double* values) {
@@ -187,8 +209,9 @@ bool KVR_LandXML::readSurfaceElements(kvr::TriangleModelArrays& m) {
     };
 
     const auto readPoint = [&](LandXml::Surface& s, const pugi::xml_node& e) {
-        LandXml::SurfacePointRecord p;
-        p.id = int32_t(s.points.size()) + 1;
+        // Read in place; taken back when the point is not read.
+        LandXml::SurfacePointRecord& p = s.points.emplace_back();
+        p.id = int32_t(s.points.size());
         bool sound = true;
         const bool goOn = run.step([&] {
             for (pugi::xml_attribute a = e.first_attribute(); a && sound; a = a.next_attribute()) {
@@ -219,11 +242,11 @@ bool KVR_LandXML::readSurfaceElements(kvr::TriangleModelArrays& m) {
             p.x = v[1];
             p.z = v[2];
         });
-        if (!goOn) {
-            endedByUser_ = true;
+        if (!goOn || !sound) {
+            s.points.pop_back();
+            endedByUser_ = !goOn;
             return false;
         }
-        if (!sound) return false;
         ++numPts;
         m.X.ensureElement(numPts);
         m.Y.ensureElement(numPts);
@@ -231,7 +254,6 @@ bool KVR_LandXML::readSurfaceElements(kvr::TriangleModelArrays& m) {
         m.X[numPts] = p.x;
         m.Y[numPts] = p.y;
         m.Z[numPts] = p.z;
-        s.points.push_back(std::move(p));
         return true;
     };
 
@@ -268,6 +290,9 @@ bool KVR_LandXML::readSurfaceElements(kvr::TriangleModelArrays& m) {
         [&](size_t, const pugi::xml_node& c) {
             LandXml::Surface s;
             if (const pugi::xml_attribute a = c.first_attribute()) s.name = a.value();
+            s.points.reserve(counts[nextSurface].first);
+            s.faces.reserve(counts[nextSurface].second);
+            ++nextSurface;
             surfaces_.push_back(std::move(s));
         },
         [&](size_t, char kind, const pugi::xml_node& e) {
@@ -278,7 +303,8 @@ bool KVR_LandXML::readSurfaceElements(kvr::TriangleModelArrays& m) {
     m.Labels.redim(kvr::pageOf(numPts));
     int32_t n = 0;
     for (const LandXml::Surface& s : surfaces_)
-        for (const LandXml::SurfacePointRecord& p : s.points) m.Labels[++n] = p.name;
+        for (const LandXml::SurfacePointRecord& p : s.points)
+            if (++n, !p.name.empty()) m.Labels[n] = p.name;
     return whole;
 }
 
