@@ -17,69 +17,58 @@ using LandXmlText::localName;
 
 namespace {
 
-// One structure as it is read.
-struct PipeStructRecord {
-    std::string name;
-    int16_t spareCode = 0;
-    double easting = 0;
-    double northing = 0;
-    double rimElevation = 0;
-    double sumpElevation = 0;
-    std::string description;
-    double diameter = 0;
-    double thickness = 0;
-    double length = 0;
-    double invertElevation = 0;
-};
+// A structure is read into the first entry of each pair; the second takes
+// the same values when the structure is stored.
+using Entry = LandXml::PipeStructureEntry;
 
 constexpr size_t TextWidth = 32;
 
 // The attributes of the Struct element itself.
-void readStructAttributes(const pugi::xml_node& s, PipeStructRecord& r) {
+void readStructAttributes(const pugi::xml_node& s, Entry& r) {
     for (pugi::xml_attribute a = s.first_attribute(); a; a = a.next_attribute()) {
         const std::string_view n = localName(a);
         const char* v = a.value();
         if (n == "name") r.name = LandXmlText::fixedText(v, TextWidth);
-        else if (n == "desc") r.description = LandXmlText::fixedText(v, TextWidth);
-        else if (n == "elevRim") r.rimElevation = leadingNumber(v);
-        else if (n == "elevSump") r.sumpElevation = leadingNumber(v);
-        else if (n == "length" || n == "slope") r.length = leadingNumber(v);
+        else if (n == "desc") r.description[0] = LandXmlText::fixedText(v, TextWidth);
+        else if (n == "elevRim") r.rimElevation[0] = leadingNumber(v);
+        else if (n == "elevSump") r.sumpElevation[0] = leadingNumber(v);
+        else if (n == "length" || n == "slope") r.length[0] = leadingNumber(v);
     }
 }
 
 // A child of a Struct: its attributes, then the position its text gives
 // when it is the structure's centre or shape.
-void readStructChild(const pugi::xml_node& c, PipeStructRecord& r) {
+void readStructChild(const pugi::xml_node& c, Entry& r) {
     for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
         const std::string_view n = localName(a);
         const char* v = a.value();
-        if (n == "pipeNetType" || n == "refPipe") r.description = LandXmlText::fixedText(v, TextWidth);
-        else if (n == "diameter") r.diameter = leadingNumber(v);
-        else if (n == "thickness") r.thickness = leadingNumber(v);
-        else if (n == "elev") r.invertElevation = leadingNumber(v);
+        if (n == "pipeNetType" || n == "refPipe") r.description[0] = LandXmlText::fixedText(v, TextWidth);
+        else if (n == "diameter") r.diameter[0] = leadingNumber(v);
+        else if (n == "thickness") r.thickness[0] = leadingNumber(v);
+        else if (n == "elev") r.invertElevation[0] = leadingNumber(v);
     }
     const std::string_view name = localName(c);
     if (name != "Center" && name != "CircStruct" && name != "RectStruct") return;
     std::string_view fields[3];
     const size_t count = LandXmlText::splitFields(LandXmlText::textOf(c), fields, 3);
-    double* target[3] = {&r.northing, &r.easting, &r.rimElevation};
+    double* target[3] = {&r.northing[0], &r.easting[0], &r.rimElevation[0]};
     for (size_t i = 0; i < count; ++i) *target[i] = leadingNumber(fields[i]);
 }
 
-LandXml::PipeStructureEntry entryOf(const PipeStructRecord& r) {
-    LandXml::PipeStructureEntry e;
-    e.name = r.name;
-    e.code = {r.spareCode, r.spareCode};
-    e.easting = {r.easting, r.easting};
-    e.northing = {r.northing, r.northing};
-    e.rimElevation = {r.rimElevation, r.rimElevation};
-    e.sumpElevation = {r.sumpElevation, r.sumpElevation};
-    e.description = {r.description, r.description};
-    e.diameter = {r.diameter, r.diameter};
-    e.thickness = {r.thickness, r.thickness};
-    e.length = {r.length, r.length};
-    e.invertElevation = {r.invertElevation, r.invertElevation};
-    return e;
+// Both entries of every pair hold the value read.
+void mirrorPairs(Entry& e) {
+    const auto mirror = [](auto& pair) { pair[1] = pair[0]; };
+    mirror(e.code);
+    mirror(e.easting);
+    mirror(e.northing);
+    mirror(e.rimElevation);
+    mirror(e.sumpElevation);
+    mirror(e.description);
+    mirror(e.diameter);
+    mirror(e.thickness);
+    mirror(e.length);
+    mirror(e.invertElevation);
+    mirror(e.spareText);
 }
 
 }  // namespace
@@ -94,7 +83,7 @@ bool KVR_LandXML::ImportLandXML_PipeNetwork() {
     itemCount_ = 0;
 
     Errors::StepRunner run = Errors::StepRunner::forFile(fileName_, Title);
-    std::vector<PipeStructRecord> records;
+    std::vector<Entry> records;
     bool goOn = true;
     // PipeNetworks > PipeNetwork > Structs > Struct.
     LandXmlText::forEachElement(list, [&](const pugi::xml_node& network) {
@@ -102,9 +91,10 @@ bool KVR_LandXML::ImportLandXML_PipeNetwork() {
             LandXmlText::forEachElement(group, [&](const pugi::xml_node& s) {
                 if (!goOn || localName(s) != "Struct") return;
                 goOn = run.step([&] {
-                    PipeStructRecord r;
+                    Entry r;
                     readStructAttributes(s, r);
                     LandXmlText::forEachElement(s, [&](const pugi::xml_node& c) { readStructChild(c, r); });
+                    mirrorPairs(r);
                     records.push_back(std::move(r));
                 });
             });
@@ -121,9 +111,8 @@ bool KVR_LandXML::ImportLandXML_PipeNetwork() {
             }
         }))
         return false;
-    structures_.clear();
-    structures_.reserve(keep + 1);
-    for (size_t i = 0; i < keep; ++i) structures_.push_back(entryOf(records[i]));
+    records.resize(keep);
+    structures_ = std::move(records);
     // The tables hold at least the one entry they are set up with.
     if (structures_.empty()) structures_.emplace_back();
     structCount_ = static_cast<int16_t>(keep);

@@ -57,13 +57,10 @@ TEST(CgPoints, FollowTheSurfacePointsWithNamesCodesAndDescriptionsAsNotes) {
     kvr::TriangleModelArrays m;
     doc.reader.ImportLandXML_TIN(m);
     ASSERT_EQ(m.NumTri, 1);
-    kvr::PagedArray<DirectXHelper::ModelPointRecord> points;
-    kvr::PagedArray<std::string> names, codes;
-    kvr::PagedArray<double> xs, ys, zs;
-    DirectXHelper::PointNoteTable notes;
-    int32_t count = -1, noteCount = -1;
-    int16_t notesPerPoint = 0;
-    ASSERT_TRUE(doc.reader.readCgPoints(points, names, xs, ys, zs, count, codes, notesPerPoint, notes, noteCount));
+    kvr::test::CgPointSet set;
+    set.count = set.noteCount = -1;
+    ASSERT_TRUE(set.read(doc.reader));
+    const auto& [points, names, codes, xs, ys, zs, notes, count, noteCount, notesPerPoint] = set;
     const struct {
         const char* name;
         const char* code;
@@ -96,33 +93,25 @@ TEST(CgPoints, FollowTheSurfacePointsWithNamesCodesAndDescriptionsAsNotes) {
 TEST(CgPoints, LeaveTheCallersArraysAloneWhenNothingIsLoaded) {
     KVR_LandXML reader;
     reader.setFileName("");
-    kvr::PagedArray<DirectXHelper::ModelPointRecord> points;
-    kvr::PagedArray<std::string> names, codes;
-    kvr::PagedArray<double> xs, ys, zs;
-    DirectXHelper::PointNoteTable notes;
-    int32_t count = 3, noteCount = 7;
-    int16_t notesPerPoint = 0;
-    EXPECT_TRUE(reader.readCgPoints(points, names, xs, ys, zs, count, codes, notesPerPoint, notes, noteCount));
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(noteCount, 7);
+    kvr::test::CgPointSet set;
+    set.count = 3;
+    set.noteCount = 7;
+    EXPECT_TRUE(set.read(reader));
+    EXPECT_EQ(set.count, 3);
+    EXPECT_EQ(set.noteCount, 7);
 }
 
 TEST(CgPoints, GrowEveryArrayInBlocksOfPages) {
     std::string cg = "<CgPoints>";
     for (int i = 1; i <= 150; ++i) cg += "<CgPoint>" + std::to_string(i) + " 1 2</CgPoint>";
     LoadedLandXml doc(landXml(cg + "</CgPoints>"));
-    kvr::PagedArray<DirectXHelper::ModelPointRecord> points;
-    kvr::PagedArray<std::string> names, codes;
-    kvr::PagedArray<double> xs, ys, zs;
-    DirectXHelper::PointNoteTable notes;
-    int32_t count = 0, noteCount = 0;
-    int16_t notesPerPoint = 0;
-    ASSERT_TRUE(doc.reader.readCgPoints(points, names, xs, ys, zs, count, codes, notesPerPoint, notes, noteCount));
-    EXPECT_EQ(count, 150);
-    EXPECT_EQ(ys[100], 100.0);
-    EXPECT_EQ(ys[150], 150.0);
-    EXPECT_EQ(xs.lastPage(), 101);
-    EXPECT_EQ(points.lastPage(), 101);
+    kvr::test::CgPointSet set;
+    ASSERT_TRUE(set.read(doc.reader));
+    EXPECT_EQ(set.count, 150);
+    EXPECT_EQ(set.ys[100], 100.0);
+    EXPECT_EQ(set.ys[150], 150.0);
+    EXPECT_EQ(set.xs.lastPage(), 101);
+    EXPECT_EQ(set.points.lastPage(), 101);
 }
 
 TEST(Alignments, ReadLinesCurvesAndSpiralsWithTheirPointsAndNothingStale) {

@@ -26,4 +26,17 @@ struct LoadedLandXml {
     }
 };
 
+// The arrays a caller of the point-set reader passes.
+struct CgPointSet {
+    kvr::PagedArray<DirectXHelper::ModelPointRecord> points;
+    kvr::PagedArray<std::string> names, codes;
+    kvr::PagedArray<double> xs, ys, zs;
+    DirectXHelper::PointNoteTable notes;
+    int32_t count = 0, noteCount = 0;
+    int16_t notesPerPoint = 0;
+    bool read(KVR_LandXML& reader) {
+        return reader.readCgPoints(points, names, xs, ys, zs, count, codes, notesPerPoint, notes, noteCount);
+    }
+};
+
 }  // namespace kvr::test
