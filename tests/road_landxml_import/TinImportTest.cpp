@@ -242,3 +242,32 @@ TEST(TinImportMessagesForLargeFiles, AreNotShownForAGoodFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A point id beyond 32 bits is a run-time error: the error box asks, and
+// the answer decides whether the import goes on or ends without a model.
+TEST(TinImportErrorPrompt, GoesOnOrEndsWithoutTrianglesAsAnswered) {
+    const std::string xml = surfaces(surface(
+        "G", "<P id=\"99999999999\">1 2 3</P>\n<P id=\"2\">4 5 6</P>\n<P id=\"3\">7 8 9</P>\n", "<F>1 2 3</F>\n"));
+    const struct {
+        int answer;
+        int32_t triangles;
+    } rows[] = {{kvr::ui::vbIgnore, 1}, {kvr::ui::vbAbort, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.answer);
+        kvr::test::ui().reset();
+        kvr::test::TempDir dir;
+        const std::string file = (dir / "g.xml").string();
+        kvr::test::writeBytes(file, xml);
+        kvr::test::ui().queueAnswer(r.answer);
+        kvr::TriangleModelArrays m;
+        EXPECT_EQ(LandXmlTinImport::importSurface(file, m, nullptr), r.triangles > 0);
+        EXPECT_EQ(m.NumTri, r.triangles);
+        ASSERT_EQ(kvr::test::ui().shown().size(), 1u);  // the error box alone
+        EXPECT_NE(kvr::test::ui().shown()[0].title.find("Import LandXML File"), std::string::npos)
+            << kvr::test::ui().shown()[0].title;
+    }
+}
+
+}  // namespace
