@@ -189,6 +189,8 @@ private:
 
 RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
     setObjectName("RenderEngineMain");
+    // Readers first: the menus show which of them the program holds.
+    SubsystemRegistry::registerSubsystems();
     setWindowTitle(QString::fromUtf8(kvr::ui::ProgramTitle));
     mdi_->setBackground(palette().brush(QPalette::Dark));
 
@@ -234,7 +236,6 @@ RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(
         return SaveModelDialog::ask(this, proposed, filter);
     });
     installMeasurementWindow(this);
-    SubsystemRegistry::registerSubsystems();
     // F8, Shift+F8 and Shift+F12 start the suite's programs from here too.
     kvr::installFunctionKeys(this);
 }

@@ -305,6 +305,21 @@ def main():
     write(os.path.join(root, "support", "render.ini"), crlf(render))
     os.makedirs(os.path.join(root, "support", "Textures"), exist_ok=True)
     write(os.path.join(root, "support", "Textures", "README.txt"), crlf(["Texture pictures of the program."]))
+    # The same ground as a LandXML 1.2 surface, as other programs export it:
+    # points by id (the point labels), northing first, faces by point id.
+    lx = ['<?xml version="1.0" encoding="UTF-8"?>',
+          '<LandXML xmlns="http://www.landxml.org/schema/LandXML-1.2" version="1.2" date="2024-06-11" time="12:00:00">',
+          '  <Units><Metric areaUnit="squareMeter" linearUnit="meter" volumeUnit="cubicMeter" '
+          'temperatureUnit="celsius" pressureUnit="milliBars" angularUnit="decimal degrees" '
+          'directionUnit="decimal degrees"/></Units>',
+          '  <Surfaces>', '    <Surface name="Street survey">', '      <Definition surfType="TIN">', '        <Pnts>']
+    for p in pts:
+        lx.append('          <P id="%s">%.4f %.4f %.4f</P>' % (p.label, ORIGIN_N + p.y, ORIGIN_E + p.x, p.z))
+    lx += ['        </Pnts>', '        <Faces>']
+    for a, b, c in tris:
+        lx.append('          <F>%s %s %s</F>' % (pts[a].label, pts[b].label, pts[c].label))
+    lx += ['        </Faces>', '      </Definition>', '    </Surface>', '  </Surfaces>', '</LandXML>']
+    write(os.path.join(coord, "site-surface.xml"), "".join(line + "\n" for line in lx))
     print("%d points, %d triangles" % (len(pts), len(tris)))
 
 

@@ -220,6 +220,10 @@ TEST_F(MainWindowWithDisplay, EachFailedImportSaysOnceWhy) {
         {"a point file with too few columns", 3, "p.txt", "1,2\r\n3,4\r\n", "have fewer than 3 columns"},
         {"a RAW file without triangles", 2, "w.rep", "no triangles here\r\n", "holds no triangles"},
         {"a DXF file while its reader is not there", 1, "a.dxf", "0\r\nEOF\r\n", "DXF files cannot be opened"},
+        {"a LandXML face naming a point its surface does not hold", 4, "s.xml",
+         "<LandXML><Surfaces><Surface name=\"G\"><Definition><Pnts><P id=\"1\">0 0 0</P></Pnts>"
+         "<Faces><F>1 1 2</F></Faces></Definition></Surface></Surfaces></LandXML>",
+         "which surface \"G\" does not hold"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,7 +247,7 @@ TEST(MainWindowImportMenu, ItemsWhoseReaderIsNotThereAreDisabledAndSaySo) {
         bool enabled;
     };
     const Item items[] = {{1, "DXF", false}, {2, "RAW Triangles", true}, {3, "Point Cloud", true},
-                          {4, "LandXML TIN", false}};
+                          {4, "LandXML TIN", true}};  // registered as the window is made
     for (const auto& i : items) {
         SCOPED_TRACE(i.caption);
         QAction* a = w.MNU_Import[size_t(i.index)];
@@ -259,7 +263,6 @@ TEST(MainWindowImportMenu, ItemsWhoseReaderIsNotThereAreDisabledAndSaySo) {
     emit w.MNU_File[2]->menu()->aboutToShow();
     EXPECT_TRUE(w.MNU_Import[1]->isEnabled());
     EXPECT_FALSE(w.MNU_Import[1]->statusTip().contains("not yet"));
-    EXPECT_FALSE(w.MNU_Import[4]->isEnabled());
 }
 
 struct RecordingHost : DirectXMod::StartupHost {
