@@ -371,15 +371,6 @@ std::vector<Entry> EndToEnd::table() {
                              return ::testing::AssertionSuccess();
                          return ::testing::AssertionFailure() << "no file dialog and no message";
                      }});
-    // The sample's ground as a LandXML surface opens as a second model, without a message.
-    t.push_back({"File > Import > LandXML TIN (the sample's surface)", Group::File, w->MNU_Import[4], [this] {
-                     kvr::test::ScriptedFileDialog::answers = {(tmp / "job" / "Coord" / "site-surface.xml").string()};
-                     w->MNU_Import[4]->trigger();
-                 },
-                 [modelAdded](const State& before, const State& after) -> AR {
-                     if (after.boxes != before.boxes) return ::testing::AssertionFailure() << "a message was shown";
-                     return modelAdded(before, after);
-                 }});
     const fs::path coord = tmp / "job" / "Coord";
     t.push_back({"File > Save", Group::File, w->MNU_File[5], [this, coord] {
                      fs::remove(coord / "site.tri");
@@ -400,6 +391,15 @@ std::vector<Entry> EndToEnd::table() {
                  [coord](const State&, const State&) -> AR {
                      if (fs::exists(coord / "copy.GPF")) return ::testing::AssertionSuccess();
                      return ::testing::AssertionFailure() << "copy.GPF not written";
+                 }});
+    // The sample's ground as a LandXML surface opens as a second model, without a message.
+    t.push_back({"File > Import > LandXML TIN (the sample's surface)", Group::File, w->MNU_Import[4], [this] {
+                     kvr::test::ScriptedFileDialog::answers = {(tmp / "job" / "Coord" / "site-surface.xml").string()};
+                     w->MNU_Import[4]->trigger();
+                 },
+                 [modelAdded](const State& before, const State& after) -> AR {
+                     if (after.boxes != before.boxes) return ::testing::AssertionFailure() << "a message was shown";
+                     return modelAdded(before, after);
                  }});
     t.push_back({"File > New", Group::File, w->MNU_File[0], {}, [](const State& before, const State& after) -> AR {
                      if (after.displays == before.displays + 1) return ::testing::AssertionSuccess();
