@@ -94,8 +94,10 @@ BoreholeEditor::BoreholeEditor(QWidget* parent) : QMainWindow(parent, Qt::Tool) 
     setAttribute(Qt::WA_DeleteOnClose);
     auto* central = new QWidget(this);
     auto* grid = new QGridLayout(central);
-    grid->addWidget(new QLabel("&Borehole:", central), 0, 0);
+    auto* listLabel = new QLabel("&Borehole:", central);
+    grid->addWidget(listLabel, 0, 0);
     BoreholeList = new QComboBox(central);
+    listLabel->setBuddy(BoreholeList);
     BoreholeList->setObjectName("BoreholeList");
     BoreholeList->setMinimumContentsLength(16);
     grid->addWidget(BoreholeList, 0, 1);

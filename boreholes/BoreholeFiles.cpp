@@ -87,6 +87,7 @@ public:
     }
     ~ReadDisplay() {
         progress_.finish();
+        status_.setSimpleText("");
         status_.setStyle(0);
         status_.Refresh();
     }
