@@ -117,19 +117,40 @@ void invalidHeader(const std::string& path, const char* kind) {
     kvr::ui::msgBox(path + " is not a valid " + kind + ".", kvr::ui::vbCritical | kvr::ui::vbOKOnly, ReadTitle);
 }
 
+// Reads a whole file into `cur` and checks its first line: false after the
+// read was left, or after the invalid-header message (`badHeader` then set).
+bool openWithHeader(const std::string& path, std::string_view header, const char* kind,
+                    Errors::StepRunner& runner, LineCursor& cur, bool& badHeader) {
+    std::string bytes;
+    badHeader = false;
+    if (!runner.step([&] { bytes = kvr::rt::readFileBytes(path); })) return false;
+    cur = LineCursor(std::move(bytes));
+    std::string line;
+    cur.next(line);
+    if (startsNoCase(line, header)) return true;
+    invalidHeader(path, kind);
+    badHeader = true;
+    return false;
+}
+
+// The six numbers of a triangle line (each only when present).
+void triangleNumbers(const std::vector<std::string>& f, BoreholeTriangle& tri) {
+    for (size_t c = 0; c < 3; ++c) {
+        if (f.size() > c + 1) tri.a[c] = kvr::rt::CLng(kvr::rt::Val(f[c + 1]));
+        if (f.size() > c + 4) tri.b[c] = kvr::rt::CLng(kvr::rt::Val(f[c + 4]));
+    }
+}
+
 bool readTriangleFile(const std::string& path, int64_t before, BoreholeTable& t, std::vector<MaterialItem>& materials,
                       ReadDisplay& display, Errors::StepRunner& runner) {
     display.step("Reading borehole triangle file.");
-    std::string bytes;
-    if (!runner.step([&] { bytes = kvr::rt::readFileBytes(path); })) return false;
-    LineCursor cur(std::move(bytes));
-    std::string line;
-    cur.next(line);
-    if (!startsNoCase(line, BhtHeader)) {
-        invalidHeader(path, "borehole triangle file");
-        t.triangles.clear();
+    LineCursor cur;
+    bool badHeader = false;
+    if (!openWithHeader(path, BhtHeader, "borehole triangle file", runner, cur, badHeader)) {
+        if (badHeader) t.triangles.clear();
         return false;
     }
+    std::string line;
     while (cur.next(line) && !startsNoCase(leftTrimmed(line), "[materials]")) {}
     cur.nextData(line);  // the declared stratum count only sizes the table
     t.strata.clear();
@@ -189,13 +210,7 @@ bool readTriangleFile(const std::string& path, int64_t before, BoreholeTable& t,
         if (triangleLine) {
             BoreholeTriangle tri;
             tri.strata.assign(strataCount, false);
-            if (!runner.step(atLine(path, cur, [&] {
-                    for (size_t c = 0; c < 3; ++c) {
-                        if (f.size() > c + 1) tri.a[c] = kvr::rt::CLng(kvr::rt::Val(f[c + 1]));
-                        if (f.size() > c + 4) tri.b[c] = kvr::rt::CLng(kvr::rt::Val(f[c + 4]));
-                    }
-                })))
-                return false;
+            if (!runner.step(atLine(path, cur, [&] { triangleNumbers(f, tri); }))) return false;
             t.triangles.push_back(std::move(tri));
         } else {
             auto& flags = t.triangles.back().strata;
@@ -214,17 +229,16 @@ bool readTriangleFile(const std::string& path, int64_t before, BoreholeTable& t,
 bool readModelFile(const std::string& path, int64_t before, BoreholeTable& t, ReadDisplay& display,
                    Errors::StepRunner& runner) {
     display.step("Reading borehole model file.");
-    std::string bytes;
-    if (!runner.step([&] { bytes = kvr::rt::readFileBytes(path); })) return false;
-    LineCursor cur(std::move(bytes));
-    std::string line;
-    cur.next(line);
-    if (!startsNoCase(line, BhmHeader)) {
-        invalidHeader(path, "borehole model file");
-        t.modelPoints.clear();
-        t.modelTriangles.clear();
+    LineCursor cur;
+    bool badHeader = false;
+    if (!openWithHeader(path, BhmHeader, "borehole model file", runner, cur, badHeader)) {
+        if (badHeader) {
+            t.modelPoints.clear();
+            t.modelTriangles.clear();
+        }
         return false;
     }
+    std::string line;
     bool found = false;
     while (cur.next(line))
         if (startsNoCase(line, "[points]")) {
@@ -275,10 +289,7 @@ bool readModelFile(const std::string& path, int64_t before, BoreholeTable& t, Re
         if (!runner.step(atLine(path, cur, [&] {
                 if (triangleLine) {
                     BoreholeTriangle tri;
-                    for (size_t c = 0; c < 3; ++c) {
-                        if (f.size() > c + 1) tri.a[c] = kvr::rt::CLng(kvr::rt::Val(f[c + 1]));
-                        if (f.size() > c + 4) tri.b[c] = kvr::rt::CLng(kvr::rt::Val(f[c + 4]));
-                    }
+                    triangleNumbers(f, tri);
                     t.modelTriangles.push_back(std::move(tri));
                 } else {
                     auto& flags = t.modelTriangles.back().strata;

@@ -13,6 +13,7 @@ namespace boreholes {
 // reached for the progress display.
 class LineCursor {
 public:
+    LineCursor() = default;
     explicit LineCursor(std::string bytes) : bytes_(std::move(bytes)) {}
     bool eof() const { return pos_ >= bytes_.size(); }
     size_t position() const { return pos_; }
