@@ -169,9 +169,9 @@ BoreholeEditor::BoreholeEditor(QWidget* parent) : QMainWindow(parent, Qt::Tool) 
     });
     connect(depthsGrid, &QTableWidget::cellChanged, this, [this](int r, int c) { cellChanged(r, c); });
     connect(totaldepthBox, &QLineEdit::editingFinished, this, [this] {
-        const std::string text = kvr::rt::Trim(s(totaldepthBox->text()));
-        if (!text.empty() && !kvr::rt::IsNumeric(text)) {
-            kvr::ui::msgBox(text + " is not a valid number.", kvr::ui::vbExclamation, "Invalid Value");
+        const std::string problem = totalDepthProblem(s(totaldepthBox->text()), lastDepth(gridRows()));
+        if (!problem.empty()) {
+            kvr::ui::msgBox(problem, kvr::ui::vbExclamation, "Invalid Value");
             totaldepthBox->setFocus();
             return;
         }
@@ -302,9 +302,7 @@ void BoreholeEditor::cellChanged(int row, int column) {
     }
     if (column == 2) {
         // The total depth stays below the last layer's top.
-        double last = 0;
-        for (const auto& r : gridRows())
-            if (!kvr::rt::Trim(r.depth).empty()) last = kvr::rt::Val(r.depth);
+        const double last = lastDepth(gridRows());
         if (kvr::rt::Val(s(totaldepthBox->text())) <= last) totaldepthBox->setText(q(depthText(last + 0.001)));
     }
     keepBlankLastRow();

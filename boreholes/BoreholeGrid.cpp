@@ -90,6 +90,21 @@ void storeGridRows(BoreholeTable& t, std::vector<MaterialItem>& materials, int32
     if (!blank(totalDepth)) row.totalDepth = kvr::rt::Val(totalDepth);
 }
 
+double lastDepth(const std::vector<GridRow>& rows) {
+    for (auto r = rows.rbegin(); r != rows.rend(); ++r)
+        if (!blank(r->depth)) return kvr::rt::Val(r->depth);
+    return 0;
+}
+
+std::string totalDepthProblem(const std::string& text, double last) {
+    const std::string t = kvr::rt::Trim(text);
+    if (!t.empty() && !kvr::rt::IsNumeric(t)) return text + " is not a valid number.";
+    const double value = t.empty() ? 0 : kvr::rt::Val(t);
+    if (value < 0) return text + " is incorrect.\r\nTotal Depth must be positive.";
+    if (value < last) return text + " is incorrect.\r\nTotal Depth must be greater than " + depthText(last);
+    return {};
+}
+
 std::vector<PictureBox> columnPicture(const std::vector<GridRow>& rows, const std::vector<GridMaterial>& list,
                                       double totalDepth) {
     std::vector<PictureBox> boxes;

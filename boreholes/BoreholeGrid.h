@@ -39,6 +39,12 @@ std::string depthText(double depth);
 void storeGridRows(BoreholeTable& t, std::vector<MaterialItem>& materials, int32_t i, const std::vector<GridRow>& rows,
                    const std::string& totalDepth);
 
+// The depth of the last row with a depth (0 when none has one).
+double lastDepth(const std::vector<GridRow>& rows);
+// Why a total depth typed into the editor is refused ("" when it is taken):
+// not a number, negative, or above none of the layers' tops.
+std::string totalDepthProblem(const std::string& text, double lastDepth);
+
 // One box of the column picture: from `top` down to `bottom`, in a 0x00BBGGRR colour.
 struct PictureBox {
     double top = 0, bottom = 0;

@@ -110,3 +110,19 @@ TEST(BoreholeGrid, OnlyExcavationMaterialsOfTheDatabaseAreOffered) {
     EXPECT_EQ(list[1].colour, 0);
     EXPECT_EQ(list[2].colour, 255);  // a key written twice reads its first value
 }
+
+TEST(BoreholeGrid, TheTotalDepthMustLieBelowTheLastLayersTop) {
+    EXPECT_DOUBLE_EQ(lastDepth({{"Clay", "", "0"}, {"Sand", "", "2.5"}, {"", "", ""}}), 2.5);
+    const struct {
+        const char* text;
+        const char* problem;
+    } cases[] = {
+        {"6", ""},
+        {"2.5", ""},
+        {"deep", "deep is not a valid number."},
+        {"-1", "-1 is incorrect.\r\nTotal Depth must be positive."},
+        {"2", "2 is incorrect.\r\nTotal Depth must be greater than 2.5"},
+        {"", " is incorrect.\r\nTotal Depth must be greater than 2.5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(totalDepthProblem(c.text, 2.5), c.problem) << c.text;
+}
