@@ -10,11 +10,14 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 
 #include "MatEditor.h"
 #include "MaterialHierarchyDlg.h"
 #include "ModalDriver.h"
+#include "PdfCheck.h"
+#include "PrinterObject.h"
 #include "ProgramSettings.h"
 #include "TestSupport.h"
 
@@ -182,4 +185,15 @@ TEST_F(Editors, ADropLandsOnTheRowUnderThePointerWhereverTheListIsScrolled) {
     EXPECT_EQ(list->item(14)->text().toStdString(), "Filter Material");
     EXPECT_EQ(list->currentRow(), 14);
     EXPECT_EQ(d.dropRow(QPoint(-500, -500)), -1);
+}
+
+TEST_F(Editors, PrintListsEachMaterialWithItsUses) {
+    kvr::OperatorName = "Ann Surveyor";
+    const auto pdf = dir / "materials.pdf";
+    kvr::ui::Printer().qprinter().setOutputFileName(QString::fromStdString(pdf.string()));
+    MatEditor m;
+    m.Mnu_File_Print->trigger();
+    const std::string text = kvr::test::pdfText(pdf);
+    for (const char* expected : {"Operator: Ann Surveyor", "Materials", "Clay", "Sand", "Used For", "Fill", "Excavation"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
 }
