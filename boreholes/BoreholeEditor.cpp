@@ -191,6 +191,8 @@ void BoreholeEditor::refillMaterialList() {
 }
 
 void BoreholeEditor::fillBoreholeList() {
+    // The table may have been read anew: the grid belongs to none of its rows.
+    current_ = 0;
     loading_ = true;
     BoreholeList->clear();
     const auto& t = table();

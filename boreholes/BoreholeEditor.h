@@ -28,7 +28,7 @@ public:
     ~BoreholeEditor() override;
 
     // Fills the borehole list from the table (full names, then "Boundary
-    // point n") and shows the first entry.
+    // point n") and shows the first entry; the grid shown before is dropped.
     void fillBoreholeList();
     // Stores the grid into the table row shown.
     void saveGrid();

@@ -127,3 +127,18 @@ TEST_F(Boreholes, EditBoreholesKeepsTheOpenEditorsEdits) {
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(boreholes::table().row(1).layers[0].depth, 0.25);
 }
+
+TEST_F(Boreholes, LoadingAnotherFileWhileTheEditorIsOpenShowsTheNewBoreholes) {
+    BoreholeCommands::loadBoreholeFile(*w, bhf);
+    BoreholeEditor* editor = BoreholeCommands::editBoreholes(*w);
+    editor->setCell(0, 2, "0.75");
+    const std::string other = (tmp / "other.bhf").string();
+    writeBytes(other, ";KVR Borehole File V1.0\r\n\r\n[materials]\r\nSand=\r\n\r\n[boreholes]\r\n1,1,1\r\n"
+                      "\"TP9\",1,2,3,1,4,True\r\n0,0,0.500\r\n");
+    BoreholeCommands::loadBoreholeFile(*w, other);
+    ASSERT_EQ(editor->BoreholeList->count(), 1);
+    EXPECT_EQ(editor->BoreholeList->itemText(0).toStdString(), "TP9");
+    EXPECT_DOUBLE_EQ(boreholes::table().row(1).layers[0].depth, 0.5);  // the old grid went nowhere
+    EXPECT_EQ(editor->depthsGrid->item(0, 0)->text().toStdString(), "Sand");
+    editor->close();
+}
