@@ -323,8 +323,13 @@ void BoreholeEditor::editMaterials(const std::string& newMaterial) {
     refillMaterialList();
 }
 
+void BoreholeEditor::endEdit() {
+    // Taking the focus from an open cell editor commits its text.
+    if (QWidget* w = QApplication::focusWidget(); w && depthsGrid->isAncestorOf(w) && w != depthsGrid) w->clearFocus();
+}
+
 void BoreholeEditor::save(bool saveAs) {
-    if (auto* w = depthsGrid->focusWidget()) w->clearFocus();
+    endEdit();
     saveGrid();
     editobservations().file_save(saveAs ? 1 : 0);
     if (saveAs)
@@ -334,6 +339,7 @@ void BoreholeEditor::save(bool saveAs) {
 }
 
 void BoreholeEditor::closeEvent(QCloseEvent* event) {
+    endEdit();
     saveGrid();
     kvr::ini::WritePrivateProfileString("borehole editor", "surface depth", "0", "quorvel.ini");
     QMainWindow::closeEvent(event);

@@ -87,6 +87,7 @@ private:
     void redrawPicture();
     void editMaterials(const std::string& newMaterial);
     void save(bool saveAs);
+    void endEdit();
 
     int32_t current_ = 0;
     bool loading_ = false;

@@ -29,7 +29,7 @@ BoreholeTable sampleTable() {
     a.totalDepth = 6.5;
     a.layers = {{0, 0, 1}, {1.2, 1, 0}, {3.4, 0, 2}};
     BoreholeRow b;
-    b.nameText = "BH2";
+    b.nameText = "BH2, east";
     b.x = 500140;
     b.y = 6000090;
     b.level = 44;
@@ -77,7 +77,7 @@ TEST_F(Files, WritesTheLayoutAndReadsBackTheSameTableByteForByte) {
               ";KVR Borehole File V1.0\r\n\r\n[materials]\r\nClay=\r\nSand=\r\n\r\n[boreholes]\r\n2,3,3\r\n"
               "\"12A\",500123.4567,6000100.2500,45.5000\"soft, wet ground\",3,6.500,False\r\n"
               "0,1,0.000\r\n1,0,1.200\r\n0,2,3.400\r\n"
-              "\"BH2\",500140.0000,6000090.0000,44.0000,1,2.000,True\r\n1,0,0.000\r\n"
+              "\"BH2, east\",500140.0000,6000090.0000,44.0000,1,2.000,True\r\n1,0,0.000\r\n"
               "\"7\",500100.0000,6000080.0000,43.2500,0,0.000,False\r\n");
     EXPECT_EQ(readBytes(dir / "site.bht"),
               ";KVR Borehole Triangle File V1.0\r\n\r\n[materials]\r\n 3 \r\n0,1\r\n1,0\r\n0,2\r\n\r\n[depths]\r\n"
