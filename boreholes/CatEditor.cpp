@@ -100,10 +100,7 @@ CatEditor::CatEditor(QWidget* parent) : QMainWindow(parent) {
     connect(DelButt, &QPushButton::clicked, this, [this] { deleteCategory(); });
     kvr::installFunctionKeys(this);
 
-    if (!MaterialsDatabase::exists()) {
-        kvr::ui::msgBox("The File DUVODOVE.INI was not found.", kvr::ui::vbCritical | kvr::ui::vbOKOnly,
-                        "File Not Found");
-    } else {
+    if (MaterialsDatabase::existsOrTell(kvr::ui::vbOKOnly)) {
         categories_ = MaterialsDatabase::readCategories();
         for (const auto& c : categories_) MatCatList->addItem(q(c.name));
     }

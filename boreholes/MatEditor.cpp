@@ -101,10 +101,7 @@ MatEditor::MatEditor(QWidget* parent) : QDialog(parent) {
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     kvr::installFunctionKeys(this);
 
-    if (!MaterialsDatabase::exists()) {
-        kvr::ui::msgBox("The File DUVODOVE.INI was not found.", kvr::ui::vbCritical | kvr::ui::vbOKCancel,
-                        "File Not Found");
-    } else {
+    if (MaterialsDatabase::existsOrTell(kvr::ui::vbOKCancel)) {
         materials_ = MaterialsDatabase::readMaterials();
         for (const auto& m : materials_) MatCatList->addItem(q(m.name));
     }

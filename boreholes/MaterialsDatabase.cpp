@@ -4,6 +4,7 @@
 
 #include "BoreholeGrid.h"
 #include "Errors.h"
+#include "Interaction.h"
 #include "LIB_API.h"
 #include "RtFile.h"
 #include "PrivateProfile.h"
@@ -52,6 +53,12 @@ std::string withBlank(int32_t n) { return kvr::rt::Str(double(n)); }
 
 std::string fileName() { return kvr::ProgramFolder + "DUVODOVE.INI"; }
 bool exists() { return kvr::ini::locateProfile(fileName()).has_value(); }
+
+bool existsOrTell(int buttons) {
+    if (exists()) return true;
+    kvr::ui::msgBox("The File DUVODOVE.INI was not found.", kvr::ui::vbCritical | buttons, "File Not Found");
+    return false;
+}
 
 bool sameName(const std::string& a, const std::string& b) {
     return kvr::rt::equalsNoCase(kvr::rt::Trim(a), kvr::rt::Trim(b));

@@ -18,6 +18,9 @@ namespace MaterialsDatabase {
 std::string fileName();
 // True when the file exists (looked up without regard to letter case).
 bool exists();
+// The same, telling the user "The File DUVODOVE.INI was not found." with
+// these message-box buttons when it does not.
+bool existsOrTell(int buttons);
 
 // Material use bits.
 enum : int16_t { Excavation = 1, Fill = 2 };
