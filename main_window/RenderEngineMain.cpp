@@ -368,9 +368,8 @@ void RenderEngineMain::MNU_File_Click(int index) {
 }
 
 void RenderEngineMain::updateLoadBoreholes() {
-    // A display must exist, and the borehole reading must be there.
-    constexpr bool boreholesBuilt = false;
-    MNU_Load_Boreholes->setEnabled(DirectXMod::DisplayCount > 0 && boreholesBuilt);
+    // Boreholes are shown beside a model of a display.
+    MNU_Load_Boreholes->setEnabled(DirectXMod::DisplayCount > 0);
 }
 
 std::string RenderEngineMain::file_Open(int16_t LastFileNum, const std::string& filetoOpen) {

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QToolBar>
 
+#include "BoreholeCommands.h"
 #include "ChangeLayer3D.h"
 #include "DXDisplay.h"
 #include "DirectXMod.h"
@@ -89,8 +90,8 @@ void RenderEngineMain::buildMenus() {
     MNU_File[7] = file->addSeparator();
     MNU_File[8] = item(file, "Exit", [this] { MNU_File_Click(8); });
     MNU_File[9] = file->addSeparator();
-    MNU_Load_Boreholes = file->addAction("Load Boreholes");
-    later(MNU_Load_Boreholes, "Reads a borehole file into the selected model: comes with boreholes");
+    MNU_Load_Boreholes = item(file, "Load Boreholes", [this] { BoreholeCommands::loadBoreholes(*this); });
+    MNU_Load_Boreholes->setStatusTip("Reads a borehole file and shows its boreholes beside the current model");
     file->addSeparator();
     for (int i = 1; i <= 4; ++i) {
         MNU_LastFile[size_t(i)] =
@@ -113,8 +114,8 @@ void RenderEngineMain::buildMenus() {
     later(MNU_Edit_Triangle[1], "Moves the triangles along a dragged line to another surface: comes with the drag band");
     MNU_Edit_Triangle[2] = modeItem(triangles, "Change Surface", [this] { MNU_Edit_Triangle_Click(2); });
     MNU_Edit_Triangle[2]->setStatusTip("Click triangles in a 3D view to move them to the surface chosen in the dialog");
-    MNU_Edit_Boreholes = MNU_Main[1]->addAction("Boreholes");
-    later(MNU_Edit_Boreholes, "Edits the loaded boreholes: comes with the borehole editor");
+    MNU_Edit_Boreholes = item(MNU_Main[1], "Boreholes", [this] { BoreholeCommands::editBoreholes(*this); });
+    MNU_Edit_Boreholes->setStatusTip("Edits the layers of the loaded boreholes");
 
     MNU_Main[2] = bar->addMenu("&Display");
     QMenu* display = MNU_Main[2];

@@ -2,12 +2,14 @@
 
 #include "DisplayModelLoaders.h"
 #include "LandXmlTinImport.h"
+#include "BoreholeSubsystem.h"
 
 namespace SubsystemRegistry {
 
 void registerSubsystems() {
     // One line per subsystem, in the order of the folders.
     DisplayModelLoaders::setLandXmlImporter(LandXmlTinImport::importSurface);
+    BoreholeSubsystem::registerSubsystem();
 }
 
 }  // namespace SubsystemRegistry

@@ -320,6 +320,36 @@ def main():
         lx.append('          <F>%s %s %s</F>' % (pts[a].label, pts[b].label, pts[c].label))
     lx += ['        </Faces>', '      </Definition>', '    </Surface>', '  </Surfaces>', '</LandXML>']
     write(os.path.join(coord, "site-surface.xml"), "".join(line + "\n" for line in lx))
+
+    # Ground investigation beside the model: four boreholes and a trial pit
+    # with their layers, one boundary point, and the materials database that
+    # colours them.
+    materials = ["Topsoil", "Clay", "Sand", "Gravel", "Chalk"]
+    holes = [  # name, local x, y, note, trial pit, total depth, layers (material, index, top)
+        ("BH1", 20.0, 80.0, "", False, 8.0, [(0, 0, 0.0), (1, 1, 0.4), (2, 0, 3.2), (4, 0, 5.5)]),
+        ("BH2", 75.0, 85.0, "water struck at 2.5, rising to 1.9", False, 7.5,
+         [(0, 0, 0.0), (1, 1, 0.3), (3, 0, 2.5), (4, 0, 4.8)]),
+        ("BH3", 120.0, 20.0, "", False, 6.0, [(0, 0, 0.0), (2, 0, 0.5), (1, 2, 2.0), (4, 0, 4.0)]),
+        ("12A", 60.0, 15.0, "", False, 5.0, [(0, 0, 0.0), (1, 1, 0.35), (3, 0, 3.0)]),
+        ("TP1", 140.0, 80.0, "", True, 2.5, [(0, 0, 0.0), (2, 0, 0.3), (3, 0, 1.6)]),
+    ]
+    bhf = [";KVR Borehole File V1.0", "", "[materials]"] + [m + "=" for m in materials]
+    bhf += ["", "[boreholes]", "%d,%d,%d" % (len(holes), len(holes) + 1, max(len(h[6]) for h in holes))]
+    for name, x, y, note, pit, total, layers in holes + [("B1", 5.0, 95.0, "", False, 0.0, [])]:
+        level = ground(x, y)
+        bhf.append('"%s",%.4f,%.4f,%.4f%s,%d,%.3f,%s' % (
+            name, ORIGIN_E + x, ORIGIN_N + y, level, '"%s"' % note if note else "", len(layers), total,
+            "True" if pit else "False"))
+        bhf += ["%d,%d,%.3f" % layer for layer in layers]
+    write(os.path.join(coord, "site.bhf"), crlf(bhf))
+    duvodove = ["[Materials]",
+                "Topsoil=Excavation; 1262987", "Clay=Excavation,Deposition; 3381708",
+                "Sand=Excavation,Deposition; 7194365", "Gravel=Excavation,Deposition; 8421504",
+                "Chalk=Excavation; 15132390", "Type 1 Sub-base=Deposition; 10526880",
+                "", "[categories.3d]",
+                "Topsoil strip=Excavation, Disposal;  136,  255",
+                "General fill=Deposition, Compaction;  34816,  65280"]
+    write(os.path.join(root, "support", "DUVODOVE.INI"), crlf(duvodove))
     print("%d points, %d triangles" % (len(pts), len(tris)))
 
 

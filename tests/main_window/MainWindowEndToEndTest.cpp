@@ -28,6 +28,9 @@
 #include <map>
 #include <set>
 
+#include "BoreholeCommands.h"
+#include "BoreholeEditor.h"
+#include "BoreholeTable.h"
 #include "ChangeLayer3D.h"
 #include "DXDisplay.h"
 #include "DirectXMod.h"
@@ -362,6 +365,27 @@ std::vector<Entry> EndToEnd::table() {
                      w->Toolbar1->actions()[0]->trigger();
                  },
                  modelAdded});
+    const std::string bhf = (tmp / "job" / "Coord" / "site.bhf").string();
+    t.push_back({"File > Load Boreholes", Group::File, w->MNU_Load_Boreholes, [this, bhf] {
+                     kvr::test::ScriptedFileDialog::answers = {bhf};
+                     w->MNU_Load_Boreholes->trigger();
+                 },
+                 [](const State&, const State& after) -> AR {
+                     DXDisplay* current = DirectXMod::currentDisplay();
+                     const auto model = current ? current->ModelDetails(current->numModels()) : nullptr;
+                     if (boreholes::table().pointCount() == 6 && model && model->boreholesLoaded() &&
+                         after.boxes == 0)
+                         return ::testing::AssertionSuccess();
+                     return ::testing::AssertionFailure() << "rows " << boreholes::table().pointCount();
+                 }});
+    t.push_back({"Edit > Boreholes", Group::File, w->MNU_Edit_Boreholes, {}, [](const State&, const State&) -> AR {
+                     BoreholeEditor* editor = BoreholeCommands::openEditor();
+                     if (!editor || !editor->isVisible()) return ::testing::AssertionFailure() << "no editor";
+                     const int entries = editor->BoreholeList->count();
+                     editor->close();
+                     if (entries == 6) return ::testing::AssertionSuccess();
+                     return ::testing::AssertionFailure() << entries << " boreholes listed";
+                 }});
     for (int i = 1; i <= 4; ++i)
         t.push_back({"File > Import > " + w->MNU_Import[size_t(i)]->text().toStdString(), Group::File,
                      w->MNU_Import[size_t(i)], {},

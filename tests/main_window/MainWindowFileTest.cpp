@@ -111,8 +111,8 @@ TEST_F(MainWindowFile, RemoveTakesTheSelectedModelAndSelectsARemainingOne) {
     EXPECT_EQ(CurrentModel, 1);  // the remaining model, not none
     EXPECT_EQ(listed(), (std::vector<std::string>{"b.gpf"}));
     EXPECT_EQ(DisplayCount, 1);
-    // Offered with a display once boreholes can be read; until then never.
-    EXPECT_FALSE(main->MNU_Load_Boreholes->isEnabled());
+    // Offered while a display exists.
+    EXPECT_TRUE(main->MNU_Load_Boreholes->isEnabled());
 
     // Its last model gone, the display closes.
     main->MNU_File_Click(3);

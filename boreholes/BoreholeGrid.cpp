@@ -1,0 +1,141 @@
+#include "BoreholeGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "LIB_API.h"
+#include "RtNumber.h"
+#include "RtText.h"
+#include "geomcalc.h"
+
+namespace boreholes {
+
+namespace {
+bool blank(const std::string& s) { return kvr::rt::Trim(s).empty(); }
+bool counts(const std::vector<GridRow>& rows, size_t r) {
+    return !blank(rows[r].material) && (!blank(rows[r].depth) || r == 0);
+}
+}  // namespace
+
+std::string depthText(double depth) { return kvr::rt::CStr(depth); }
+
+int32_t colourOfValue(const std::string& value) {
+    const size_t semi = value.find(';');
+    if (semi == std::string::npos) return 0;
+    const double v = std::nearbyint(kvr::rt::Val(value.substr(semi + 1)));
+    if (v < double(std::numeric_limits<int32_t>::min()) || v > double(std::numeric_limits<int32_t>::max())) return 0;
+    return int32_t(v);
+}
+
+std::vector<GridRow> gridRowsFor(const BoreholeTable& t, const std::vector<MaterialItem>& materials, int32_t i) {
+    std::vector<GridRow> rows;
+    for (const auto& layer : t.row(i).layers) {
+        GridRow r;
+        if (layer.material >= 0 && size_t(layer.material) < materials.size())
+            r.material = materials[size_t(layer.material)].name;
+        if (layer.index > 0) r.index = std::to_string(layer.index);
+        r.depth = depthText(layer.depth);
+        rows.push_back(std::move(r));
+    }
+    if (rows.empty()) rows.emplace_back();
+    return rows;
+}
+
+void storeGridRows(BoreholeTable& t, std::vector<MaterialItem>& materials, int32_t c, const std::vector<GridRow>& rows,
+                   const std::string& totalDepth) {
+    auto& row = t.row(c);
+    const std::vector<BoreholeLayer> old = row.layers;
+    std::vector<BoreholeLayer> layers;
+    int32_t previousStratum = -1;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (!counts(rows, r)) continue;
+        const size_t g = layers.size();
+        BoreholeLayer layer;
+        int32_t m = findMaterial(materials, rows[r].material);
+        if (m < 0) {
+            materials.push_back({kvr::rt::Trim(rows[r].material), -1});
+            m = int32_t(materials.size()) - 1;
+        }
+        layer.material = int16_t(m);
+        layer.index = int16_t(std::clamp(std::nearbyint(kvr::rt::Val(rows[r].index)), -32768.0, 32767.0));
+        layer.depth = kvr::rt::Val(rows[r].depth);
+        layers.push_back(layer);
+        // The stratum values follow a changed depth of an unchanged stratum.
+        if (g < old.size() && !t.strata.empty() && old[g].material == layer.material && old[g].index == layer.index) {
+            int32_t s = size_t(layer.material) < materials.size() ? materials[size_t(layer.material)].data : -1;
+            while (s >= 0 && size_t(s) < t.strata.size()) {
+                const auto& st = t.strata[size_t(s)];
+                if (st.index == layer.index || (st.index < 0 && layer.index == 0)) break;
+                s = st.nextSame;
+            }
+            if (s >= int32_t(t.strata.size())) s = -1;
+            if (geomcalc::FNEQUALS(layer.depth, old[g].depth) == 0) {
+                row.stratumDepth.resize(t.strata.size(), 0.0);
+                row.stratumThickness.resize(t.strata.size(), 0.0);
+                if (s >= 0) {
+                    row.stratumDepth[size_t(s)] = layer.depth;
+                    t.maxStratumDepth = std::max(t.maxStratumDepth, layer.depth);
+                }
+                if (g > 0 && previousStratum >= 0) {
+                    const double thickness = layers[g].depth - layers[g - 1].depth;
+                    row.stratumThickness[size_t(previousStratum)] = thickness;
+                    t.maxStratumThickness = std::max(t.maxStratumThickness, thickness);
+                }
+            }
+            previousStratum = s;
+        }
+    }
+    row.layers = std::move(layers);
+    if (!blank(totalDepth)) row.totalDepth = kvr::rt::Val(totalDepth);
+}
+
+double lastDepth(const std::vector<GridRow>& rows) {
+    for (auto r = rows.rbegin(); r != rows.rend(); ++r)
+        if (!blank(r->depth)) return kvr::rt::Val(r->depth);
+    return 0;
+}
+
+std::string totalDepthProblem(const std::string& text, double last) {
+    const std::string t = kvr::rt::Trim(text);
+    if (!t.empty() && !kvr::rt::IsNumeric(t)) return text + " is not a valid number.";
+    const double value = t.empty() ? 0 : kvr::rt::Val(t);
+    if (value < 0) return text + " is incorrect.\r\nTotal Depth must be positive.";
+    if (value < last) return text + " is incorrect.\r\nTotal Depth must be greater than " + depthText(last);
+    return {};
+}
+
+std::vector<PictureBox> columnPicture(const std::vector<GridRow>& rows, const std::vector<GridMaterial>& list,
+                                      double totalDepth) {
+    std::vector<PictureBox> boxes;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (!counts(rows, r)) continue;
+        PictureBox b;
+        b.top = kvr::rt::Val(rows[r].depth);
+        for (const auto& m : list)
+            if (kvr::rt::equalsNoCase(kvr::rt::Trim(m.name), kvr::rt::Trim(rows[r].material))) {
+                b.colour = m.colour;
+                break;
+            }
+        if (!boxes.empty()) boxes.back().bottom = b.top;
+        boxes.push_back(b);
+    }
+    if (!boxes.empty()) boxes.back().bottom = std::max(totalDepth, boxes.back().top);
+    return boxes;
+}
+
+std::vector<GridMaterial> excavationMaterials(const std::string& databaseFile) {
+    std::vector<std::string> keys;
+    int32_t count = 0;
+    LIB_API::getIniKeys("Materials", databaseFile, keys, count);
+    std::vector<GridMaterial> list;
+    for (int32_t k = 0; k < count; ++k) {
+        // A key written twice reads the value of its first line.
+        const std::string value = LIB_API::getIniString("Materials", keys[size_t(k)], databaseFile, "Not Found", 1024);
+        if (value.find("Excavation") == std::string::npos) continue;
+        list.push_back({keys[size_t(k)], colourOfValue(value)});
+    }
+    return list;
+}
+
+}  // namespace boreholes
