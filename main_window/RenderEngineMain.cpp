@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "BrowseDialogs.h"
 #include "DXDisplay.h"
 #include "DXDisplayAddModel.h"
 #include "DirectXMod.h"
@@ -225,6 +226,7 @@ RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(
     DirectXMod::setMainWindow(link_);
     DirectXMod::setWindowFactory(RenderWindow::factoryFor(mdi_));
     kvr::registerQtFileDialogs(this);
+    registerBrowseDialogs(this);
     DirectXMod::setColumnOrderQuestionMaker([this] { return std::make_unique<OrdersDlg>(this); });
     FileMenuCommands::setWindowCloser(closeRenderWindow);
     ModelSaveServices::setSaveAsDialog([this](const std::string& proposed, const std::string& filter) {
