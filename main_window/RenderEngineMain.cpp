@@ -309,6 +309,8 @@ void RenderEngineMain::Form_Load() {
     SwitchViewSpace(0);
     GLOBAL::initGlobals();
     SectionPic->setFixedHeight(0);
+    // Every 3D view shows the orientation of its models in its lower-left corner.
+    DXDisplay::setAxisIndicatorShown(true);
     // The surface defaults are the fixed ones with "kvr.ini" [DTM_VOLUMES] over them.
     Errors::StepRunner run("Form_Load");
     if (!run.step([] { DirectXMod::loadRenderSettings(); })) return;
