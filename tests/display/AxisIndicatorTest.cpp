@@ -67,22 +67,13 @@ TEST_F(CornerIndicator, FramesDrawItOnlyWhenShownRedGreenBlueUnderItsOwnPerspect
     EXPECT_EQ(device().count("Present"), 1u);
 }
 
-TEST(CornerIndicatorDrawing, ARotationWithATranslationDrawsAsItsPureRotation) {
-    auto d3d = std::make_shared<RecordingDirect3D8>();
-    FakeWindow window(QSize(300, 200));
-    D3DPRESENT_PARAMETERS pp;
-    pp.Windowed = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.EnableAutoDepthStencil = 1;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    pp.hDeviceWindow = &window;
-    auto dev = std::dynamic_pointer_cast<RecordingDevice8>(
-        std::shared_ptr<Direct3DDevice8>(d3d->CreateDevice(0, D3DDEVTYPE_HAL, &window, 0, pp)));
-    ASSERT_NE(dev, nullptr);
+TEST_F(CornerIndicator, ARotationWithATranslationDrawsAsItsPureRotation) {
+    newDisplay();
+    RecordingDevice8* dev = &device();
+    const QSize client = window().clientSize();
     dev->SetTransform(D3DTS_VIEW, D3DXMatrixLookAtLH({0, 0, -500}, {0, 0, 0}, {0, 1, 0}));
-    const auto first = AxisIndicator::makeArrow(dev, 1, 0.04f), second = AxisIndicator::makeArrow(dev, 1, 0.05f);
+    const auto first = AxisIndicator::makeArrow(display().MyD3DDevice(), 1, 0.04f);
+    const auto second = AxisIndicator::makeArrow(display().MyD3DDevice(), 1, 0.05f);
     const AxisIndicator::Step step = [](const std::function<void()>& f) {
         f();
         return true;
@@ -91,7 +82,7 @@ TEST(CornerIndicatorDrawing, ARotationWithATranslationDrawsAsItsPureRotation) {
     for (const D3DMATRIX& g : {Turned, TurnedAndMoved}) {
         dev->clearCalls();
         dev->BeginScene();
-        AxisIndicator::draw(*dev, g, window.clientSize(), *first, *second, step);
+        AxisIndicator::draw(*dev, g, client, *first, *second, step);
         dev->EndScene();
         worlds.push_back(transforms(*dev, D3DTS_WORLD));
         const auto draws = dev->callsNamed("DrawSubset");
@@ -102,10 +93,10 @@ TEST(CornerIndicatorDrawing, ARotationWithATranslationDrawsAsItsPureRotation) {
     // The arrows stand near the lower-left corner, the set distance from the eye.
     const D3DVECTOR at{worlds[0][0].m[3][0], worlds[0][0].m[3][1], worlds[0][0].m[3][2]};
     const D3DVECTOR onScreen = D3DXVec3Project(at, dev->GetViewport(),
-                                               D3DXMatrixPerspectiveFovLH(Pi / 4, 1.5f, 1, 100000),
+                                               D3DXMatrixPerspectiveFovLH(Pi / 4, 400.0f / 300.0f, 1, 100000),
                                                dev->GetTransform(D3DTS_VIEW), D3DXMatrixIdentity());
     EXPECT_NEAR(onScreen.x, AxisIndicator::CornerInset, 1.0);
-    EXPECT_NEAR(onScreen.y, 200 - AxisIndicator::CornerInset, 1.0);
+    EXPECT_NEAR(onScreen.y, 300 - AxisIndicator::CornerInset, 1.0);
     EXPECT_NEAR(D3DXVec3Length(D3DXVec3Subtract(at, D3DVECTOR{0, 0, -500})), AxisIndicator::Distance, 0.5);
 }
 
