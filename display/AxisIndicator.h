@@ -22,8 +22,8 @@ class Direct3DDevice8;
 namespace AxisIndicator {
 
 inline constexpr float Distance = 12.0f;   // from the eye, world units
-inline constexpr int CornerInset = 45;     // pixels from the left and bottom edges
-inline constexpr float ArrowLength = 1.0f;
+inline constexpr int CornerInset = 60;     // pixels from the left and bottom edges
+inline constexpr float ArrowLength = 0.8f;
 
 // An arrow along +z from the origin: a shaft and a head, `length` long.
 std::shared_ptr<D3DXMesh> makeArrow(std::shared_ptr<Direct3DDevice8> device, float length, float radius);
