@@ -1,5 +1,6 @@
 #include "BrowseDialogs.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -50,6 +51,12 @@ FileChooserDialog::FileChooserDialog(const Lib_Browse::FileChooserRequest& reque
         // One provider for the program's life: a dialog's model still asks it
         // while the dialog goes.
         static ThumbnailIconProvider provider;
+        static const bool forgetsAtExit = [] {
+            // Pictures go before the application that made them.
+            QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { provider.forget(); });
+            return true;
+        }();
+        (void)forgetsAtExit;
         setIconProvider(&provider);
         setViewMode(QFileDialog::List);
         if (auto* list = findChild<QListView*>(QStringLiteral("listView"))) {

@@ -18,6 +18,8 @@ public:
     using QAbstractFileIconProvider::icon;
     // Whether a file's name marks it as a picture shown as a thumbnail.
     static bool isPicture(const QFileInfo& info);
+    // Drops the thumbnails made so far.
+    void forget() { cache_.clear(); }
 
 private:
     mutable QHash<QString, QIcon> cache_;
