@@ -55,8 +55,9 @@ NewUserAuthsDlg::NewUserAuthsDlg(QWidget* parent)
     OKButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     tw::place(CancelButton, 2580, 2820, 1155, 375);
-    connect(ModuleList, &QListWidget::itemClicked, this, &NewUserAuthsDlg::moduleClicked);
-    connect(ModuleList, &QListWidget::currentRowChanged, this, &NewUserAuthsDlg::moduleClicked);
+    // A module is chosen when it becomes selected (a click or the arrow keys);
+    // the list taking the focus makes a row current without choosing it.
+    connect(ModuleList, &QListWidget::itemSelectionChanged, this, &NewUserAuthsDlg::moduleClicked);
     connect(OKButton, &QPushButton::clicked, this, &NewUserAuthsDlg::okClicked);
     connect(CancelButton, &QPushButton::clicked, this, &NewUserAuthsDlg::reject);
     kvr::installFunctionKeys(this, kvr::FunctionKeyEvent::KeyUp);
@@ -74,15 +75,20 @@ void NewUserAuthsDlg::setLevel(int row, int16_t level) { ModuleList->item(row)->
 // Setting an option from code raises no click, so the list's own choice of
 // option never counts as the user's.
 void NewUserAuthsDlg::moduleClicked() {
-    const int row = ModuleList->currentRow();
+    const int row = selectedRow();
     if (row < 0) return;
     const auto level = static_cast<int16_t>(ModuleList->item(row)->data(LevelRole).toInt());
     AuthorityOpt[UserAccountRules::optionOfLevel(level)]->setChecked(true);
     for (QRadioButton* b : AuthorityOpt) b->setEnabled(true);
 }
 
+int NewUserAuthsDlg::selectedRow() const {
+    const QList<QListWidgetItem*> selected = ModuleList->selectedItems();
+    return selected.isEmpty() ? -1 : ModuleList->row(selected.first());
+}
+
 void NewUserAuthsDlg::optionClicked(int option) {
-    const int row = ModuleList->currentRow();
+    const int row = selectedRow();
     if (row < 0) return;
     if (option == 4) {
         if (ui::msgBox("Create this user as a supervisor?", ui::vbQuestion | ui::vbYesNo, "Set Privileges") ==

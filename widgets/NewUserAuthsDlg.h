@@ -43,5 +43,7 @@ private:
     void optionClicked(int option);
     void okClicked();
     void setLevel(int row, int16_t level);
+    // The chosen module's row, -1 when none is chosen.
+    int selectedRow() const;
     QString okTag_;
 };
