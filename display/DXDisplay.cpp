@@ -342,6 +342,11 @@ void DXDisplay::drawFrame() {
 
     run.step([&] { dev.SetTransform(D3DTS_WORLD, savedWorld_); });
 
+    if (axisIndicatorShown()) {
+        drawAxisIndicator([&](const std::function<void()>& f) { return run.step(f); });
+        run.step([&] { dev.SetTransform(D3DTS_WORLD, savedWorld_); });
+    }
+
     if (ShowTextInRenderWindow == -1) {
         std::shared_ptr<D3DXFont> font;
         run.step([&] {

@@ -246,6 +246,11 @@ public:
     // The projection's aspect: client width over client height of the window.
     float aspect() const;
 
+    // Whether frames draw the corner axis indicator (all displays; off until
+    // the main window turns it on, and after a program state reset).
+    static void setAxisIndicatorShown(bool shown);
+    static bool axisIndicatorShown();
+
     // The font of the overlay text (the drive-through window's font); the
     // drive-through registers it, a default font serves until then.
     static void setOverlayFontSource(std::function<QFont()> source);
@@ -259,6 +264,8 @@ private:
     bool setupLights();
     bool setRenderStates();
     void drawFrame();
+    // The corner axis indicator (AxisIndicator.h), its arrows made on first use.
+    void drawAxisIndicator(const std::function<bool(const std::function<void()>&)>& step);
     void setPerspective(float fov);
     D3DVECTOR pickPlane(float x, float y, bool useRotation) const;
 
@@ -271,6 +278,7 @@ private:
     D3DMATRIX savedWorld_;
     std::vector<std::shared_ptr<KVRModel>> models_;
     std::shared_ptr<D3DXMesh> sectionCylinder_, sectionSphere_;
+    std::shared_ptr<D3DXMesh> axisMesh1_, axisMesh2_;
     std::shared_ptr<Direct3DVertexBuffer8> sectionMarker_;
     double sectionPoints_[2][3] = {};
     std::shared_ptr<DisplayModelServices::MeasurementLine> measureLine_;

@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "BrowseDialogs.h"
 #include "DXDisplay.h"
 #include "DXDisplayAddModel.h"
 #include "DirectXMod.h"
@@ -230,6 +231,7 @@ RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(
     DirectXMod::setMainWindow(link_);
     DirectXMod::setWindowFactory(RenderWindow::factoryFor(mdi_));
     kvr::registerQtFileDialogs(this);
+    registerBrowseDialogs(this);
     DirectXMod::setColumnOrderQuestionMaker([this] { return std::make_unique<OrdersDlg>(this); });
     FileMenuCommands::setWindowCloser(closeRenderWindow);
     ModelSaveServices::setSaveAsDialog([this](const std::string& proposed, const std::string& filter) {
@@ -311,6 +313,8 @@ void RenderEngineMain::Form_Load() {
     SwitchViewSpace(0);
     GLOBAL::initGlobals();
     SectionPic->setFixedHeight(0);
+    // Every 3D view shows the orientation of its models in its lower-left corner.
+    DXDisplay::setAxisIndicatorShown(true);
     // The surface defaults are the fixed ones with "kvr.ini" [DTM_VOLUMES] over them.
     Errors::StepRunner run("Form_Load");
     if (!run.step([] { DirectXMod::loadRenderSettings(); })) return;

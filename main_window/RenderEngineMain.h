@@ -61,6 +61,9 @@ public:
     void MNU_Camera_Views_Click(int index);
     void MNU_Edit_Triangle_Click(int index);
     void MNU_Calc_Click(int index);
+    // Settings > Texture Path: the folder of texture pictures, chosen in the
+    // folder chooser and written to "Render.ini".
+    void MNU_Texture_Click();
     void TriangleBar_ButtonClick(int button);
     void CamBar_ButtonClick(int button);
     // The change-surface dialog once the triangle edit has made it.

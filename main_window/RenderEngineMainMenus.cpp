@@ -21,6 +21,10 @@
 
 #include "BoreholeCommands.h"
 #include "ChangeLayer3D.h"
+#include "Errors.h"
+#include "Lib_BrowseChoosers.h"
+#include "Lib_BrowseFolders.h"
+#include "SpriteHelperRoutines.h"
 #include "DXDisplay.h"
 #include "DirectXMod.h"
 #include "DirectXModMain.h"
@@ -144,8 +148,8 @@ void RenderEngineMain::buildMenus() {
     MNU_SETTINGS[2] = MNU_Main[3]->addAction("Surface");
     later(MNU_SETTINGS[2], "Colours, names and textures of the selected model's surfaces: comes with the surface "
                            "settings window");
-    MNU_Texture = MNU_Main[3]->addAction("Texture Path");
-    later(MNU_Texture, "Chooses the folder of texture pictures: comes with the program's own folder browser");
+    MNU_Texture = item(MNU_Main[3], "Texture Path", [this] { MNU_Texture_Click(); });
+    MNU_Texture->setStatusTip("Chooses the folder of texture pictures");
     MNU_Features_Editor = MNU_Main[3]->addAction("Features Editor");
     later(MNU_Features_Editor, "Edits the job's feature codes: comes with the features editor");
 
@@ -368,5 +372,17 @@ void RenderEngineMain::showCameraBoxes() {
     for (size_t i = 0; i < 3; ++i) {
         CamBox[i]->setText(q(kvr::rt::Format(c[i], "0.000")));
         ViewBox[i]->setText(q(kvr::rt::Format(v[i], "0.000")));
+    }
+}
+
+void RenderEngineMain::MNU_Texture_Click() {
+    try {
+        texturePath = Lib_Browse::getTexturePath(true);
+        const std::string chosen = Lib_Browse::browseForFolder(this, "Browse for Texture Folder", texturePath);
+        if (chosen.empty()) return;
+        texturePath = chosen;
+        SpriteHelper::saveTexturePath(texturePath, false);
+    } catch (...) {
+        Errors::HandleError("Texture Path", Errors::pendingFromCurrentException());
     }
 }

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 #include "BoreholeCommands.h"
 #include "BoreholeEditor.h"
 #include "BoreholeTable.h"
+#include "BrowseDialogs.h"
 #include "ChangeLayer3D.h"
 #include "DXDisplay.h"
 #include "DirectXMod.h"
@@ -462,6 +464,23 @@ std::vector<Entry> EndToEnd::table() {
                      if (!seen) ADD_FAILURE() << "About did not show the window's caption";
                  },
                  [](const State&, const State&) { return ::testing::AssertionSuccess(); }});
+    t.push_back({"Settings > Texture Path", Group::File, w->MNU_Texture, [this] {
+                     fs::create_directory(tmp / "pictures");
+                     kvr::test::onModal<FolderChooserDialog>([&](FolderChooserDialog* chooser) {
+                         EXPECT_EQ(chooser->windowTitle(), "Browse for Texture Folder");
+                         auto* box = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                         ASSERT_NE(box, nullptr);
+                         box->setText(QString::fromStdString((tmp / "pictures").string()));
+                         QTest::keyClick(box, Qt::Key_Return);
+                     });
+                     w->MNU_Texture->trigger();
+                 },
+                 [this](const State&, const State&) -> AR {
+                     const std::string ini = kvr::test::readBytes(tmp / "support" / "render.ini");
+                     if (ini.find("TexturePath=" + (tmp / "pictures").string()) != std::string::npos)
+                         return ::testing::AssertionSuccess();
+                     return ::testing::AssertionFailure() << "the texture folder was not saved";
+                 }});
     t.push_back({"File > Exit", Group::File, w->MNU_File[8], {}, [this](const State&, const State&) -> AR {
                      if (!w->isVisible() && DirectXMod::DisplayCount == 0) return ::testing::AssertionSuccess();
                      return ::testing::AssertionFailure() << "the window is still open";

@@ -298,7 +298,7 @@ TEST_F(Menus, CommandsThatComeLaterAreDisabledAndSayWhatTheyWillDo) {
     displayWithModel();
     w->MNU_File_Click(0);  // the File commands re-evaluate Load Boreholes: a display exists
     std::vector<QAction*> later = {w->MNU_SETTINGS[0],
-                                   w->MNU_SETTINGS[1],    w->MNU_SETTINGS[2],     w->MNU_Texture,
+                                   w->MNU_SETTINGS[1],    w->MNU_SETTINGS[2],
                                    w->MNU_Features_Editor, w->MNU_Tools[1],       w->MNU_Tools[2],
                                    w->MNU_Tools_Shading,  w->MNU_Debug_Items[0],  w->MNU_Edit_Triangle[1]};
     for (QToolBar* bar : {w->Toolbar2, w->ToolsToolBar}) {

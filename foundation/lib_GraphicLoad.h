@@ -1,0 +1,36 @@
+#pragma once
+// Pictures from bytes and back. A picture is a QImage (32-bit ARGB); the
+// bytes are those of a picture file in any format the picture library reads
+// (bmp, gif, jpg, png, tga, ...). Nothing here shows a message or throws:
+// bytes that do not make a picture give none.
+#include <QImage>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lib_GraphicLoad {
+
+// Largest side of a picture that is loaded; a file claiming more is refused
+// before its pixels are read.
+inline constexpr int MaxPictureSide = 16384;
+
+// The picture held by the bytes, or none when they are empty, are not a
+// picture or are damaged. `nameHint` (a file name) helps with formats that
+// carry no signature of their own (Targa).
+std::optional<QImage> pictureFromBytes(std::string_view bytes, std::string_view nameHint = {});
+
+// The picture of a file, or none (a missing or unreadable file included).
+std::optional<QImage> pictureFromFile(const std::string& path);
+
+// The bytes of a picture file of the format its extension names ("bmp",
+// "jpg", "png", "tga", "gif"); empty for a format that cannot be written or a
+// null picture.
+std::string pictureToBytes(const QImage& picture, std::string_view extension);
+
+// Writes the program's resource `id` of the type `type` to `path` as a new
+// file, unless a file exists there already. Raises error 53 for a resource
+// the program does not carry and the file error of a failed write.
+void extractResourceFile(const std::string& id, const std::string& path, const std::string& type);
+
+}  // namespace lib_GraphicLoad

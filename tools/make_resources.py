@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Writes the pictures the program carries as resources (foundation/resources/):
+the About box's logo, the print background and the small list icons. Plain
+PNG files made here, so the pictures need no drawing program."""
+import math
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "foundation", "resources")
+
+
+def png(path, width, height, pixel):
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def logo(x, y):
+    # A shaded ground surface of triangles under a dark sky.
+    ground = 237 * 0.45
+    if y < ground:
+        return (24, 48, 84 + int(60 * y / ground), 255)
+    cell = 24
+    u, v = x % cell, int(y - ground) % cell
+    edge = u == 0 or v == 0 or u == v
+    shade = int(90 + 100 * (0.5 + 0.5 * math.sin(x / 40.0) * math.cos((y - ground) / 30.0)))
+    return (220, 230, 240, 255) if edge else (40, shade, 60, 255)
+
+
+def background(x, y):
+    return (240, 244, 248 - (x + y) % 8, 255)
+
+
+def sign(plus):
+    def pixel(x, y):
+        border = x in (0, 10) or y in (0, 10)
+        bar = (y == 5 and 2 <= x <= 8) or (plus and x == 5 and 2 <= y <= 8)
+        return (128, 128, 128, 255) if border else (0, 0, 0, 255) if bar else (255, 255, 255, 255)
+    return pixel
+
+
+def model(on):
+    def pixel(x, y):
+        inside = 2 <= x <= 13 and 2 <= y <= 13
+        if not inside:
+            return (0, 0, 0, 0)
+        return (30, 160, 60, 255) if on else (170, 170, 170, 255)
+    return pixel
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    png(os.path.join(OUT, "kvr_logo.png"), 301, 237, logo)
+    png(os.path.join(OUT, "kvrbgrnd.png"), 64, 64, background)
+    png(os.path.join(OUT, "plus.png"), 11, 11, sign(True))
+    png(os.path.join(OUT, "minus.png"), 11, 11, sign(False))
+    png(os.path.join(OUT, "modelon.png"), 16, 16, model(True))
+    png(os.path.join(OUT, "modeloff.png"), 16, 16, model(False))
+
+
+if __name__ == "__main__":
+    main()
