@@ -2,10 +2,13 @@
 
 #include <filesystem>
 
+#include "AspectChooser.h"
+#include "DosStringReader.h"
 #include "Errors.h"
 #include "FILEOPS.h"
 #include "Interaction.h"
 #include "JobSettings.h"
+#include "LIB_STRG.h"
 #include "Lib_FileSearchAPI.h"
 #include "NstSections.h"
 #include "PathLayer.h"
@@ -14,6 +17,7 @@
 #include "RtError.h"
 #include "RtText.h"
 #include "STRINGs.h"
+#include "STRTONST.h"
 #include "StringTable.h"
 
 namespace NEWSTRNG {
@@ -70,6 +74,63 @@ bool readBody(const std::vector<std::string>& lines, size_t from, const std::str
     return ok && !run.anyFailure();
 }
 
+bool askToConvert(const std::string& name) {
+    const std::string& br = LIB_STRG::LineBreak;
+    const int answer = kvr::ui::msgBox(
+        name + " has been changed more recently in the DOS version of KVR " + "than in the Windows version." + br +
+            br + "Do you want to convert all or part of the string from " + " the DOS version (.stg) file?" + br + br +
+            "If you do this any changes you have made to the same aspects " + " in KVR for Windows may be lost.",
+        kvr::ui::vbYesNo | kvr::ui::vbQuestion, "Read design string");
+    return answer == kvr::ui::vbYes;
+}
+
+// A string file without a header: the DOS string of the name read into the
+// slot and, unless only the alignment is wanted, converted to the new form.
+// On failure the table is as it was.
+void readDosForm(const std::string& F, const std::string& name, bool alignmentOnly, int slot, bool& ok, int& error,
+                 kvr::ui::KVR_Progometer* progress) {
+    auto& t = table();
+    DesignStrings::DesignStringTable saved = t;
+    int read = slot;
+    STRINGs::readDosString(F, name, true, read, ok, error, slot);
+    if (ok) {
+        t.stringAlignmentOnly[size_t(slot)] = alignmentOnly;
+        t.stringFileDate[size_t(slot)] = fileTime(stringFile(F, name, ".stg"));
+    }
+    if (ok && !alignmentOnly) {
+        Errors::StepRunner run("Read design string");
+        bool converted = false;
+        const bool went = run.step([&] { converted = STRTONST::convertDosString(F, slot, progress); });
+        if (!went || run.lastAnswer() || !converted) {
+            ok = false;
+            error = DosConversionFailed;
+        }
+    }
+    if (!ok) t = std::move(saved);
+}
+
+// The chosen aspects of the DOS version taken into the slot just read from
+// its .NST, through a work slot; false (error 30926) when the DOS string
+// cannot be read or the conversion is cancelled or left. With no slot to
+// work in, the string stays as read.
+bool convertChosenAspects(const std::string& F, const std::string& name, int slot,
+                          const STRTONST::ConversionAspect& aspects, int& error, kvr::ui::KVR_Progometer* progress) {
+    const int work = STRINGs::allocateString();
+    if (work < 0) return true;
+    auto& t = table();
+    int read = work;
+    bool ok = true;
+    int dosError = 0;
+    STRINGs::readDosString(F, name, true, read, ok, dosError, work);
+    if (ok) {
+        t.stringFileDate[size_t(slot)] = fileTime(stringFile(F, name, ".stg"));
+        STRTONST::convertDosAspects(work, slot, aspects, ok, progress, F);
+    }
+    STRINGs::clearString(work);
+    if (!ok) error = DosConversionFailed;
+    return ok;
+}
+
 }  // namespace
 
 bool isPlainStringName(const std::string& name) {
@@ -109,6 +170,33 @@ void readDesignString(const std::string& folder, const std::string& name, bool a
     }
     const std::string nst = stringFile(F, name, ".nst");
     const std::string stg = stringFile(F, name, ".stg");
+
+    // A DOS version changed after the .NST of a string not in memory: offer
+    // to take some or all of its aspects.
+    bool convert = false;
+    STRTONST::ConversionAspect aspects{};
+    if (mode > 0 && found < 0 && !stg.empty() && !nst.empty()) {
+        const auto dosTime = fileTime(stg), nstTime = fileTime(nst);
+        convert = dosTime && nstTime && *dosTime > *nstTime;
+        if (convert) convert = askToConvert(name);
+        if (convert) {
+            std::vector<std::string> labels(STRTONST::AspectLabels.begin(), STRTONST::AspectLabels.end());
+            const auto chosen = chooseAspects(
+                "Convert DOS string", "Which aspects of " + name + " do you want to convert from the DOS version.",
+                labels);
+            if (!chosen) {
+                // Cancelled: nothing is read.
+                ok = false;
+                error = DosConversionFailed;
+                return;
+            }
+            convert = false;
+            for (int a = 0; a < STRTONST::AspectCount; ++a) {
+                aspects[size_t(a)] = (*chosen)[size_t(a)];
+                convert = convert || aspects[size_t(a)];
+            }
+        }
+    }
     int reread = -1;
     if (found >= 0) {
         if (mode == 1) {
@@ -164,14 +252,12 @@ void readDesignString(const std::string& folder, const std::string& name, bool a
     size_t header = 0;
     while (header < lines.size() && lines[header].empty()) ++header;
     if (header == lines.size() || !(startsNoCase(lines[header], NewHeader) || startsNoCase(lines[header], RailHeader))) {
-        // A DOS string file: its reader and conversion are not part of the
-        // program yet.
-        kvr::ui::msgBox("The design string file " + file +
-                            " is a DOS string file. DOS string files cannot be read yet.",
-                        kvr::ui::vbOKOnly | kvr::ui::vbExclamation, "Read design string");
-        ok = false;
-        error = DosConversionFailed;
-        giveBack();
+        readDosForm(F, name, alignmentOnly, slot, ok, error, progress);
+        if (ok) {
+            slotOut = slot;
+        } else {
+            giveBack();
+        }
         return;
     }
     StringRecord record;
@@ -182,11 +268,20 @@ void readDesignString(const std::string& folder, const std::string& name, bool a
         giveBack();
         return;
     }
+    // A conversion that fails leaves the table as it was before the commit.
+    DesignStrings::DesignStringTable saved;
+    if (convert) saved = t;
     commitRecord(record, slot, alignmentOnly);
     t.stringAlignmentOnly[size_t(slot)] = alignmentOnly;
     t.stringInUse[size_t(slot)] = true;
     t.stringName[size_t(slot)] = name;
     t.stringFileDate[size_t(slot)] = fileTime(file);
+    if (convert && !convertChosenAspects(F, name, slot, aspects, error, progress)) {
+        t = std::move(saved);
+        ok = false;
+        giveBack();
+        return;
+    }
     slotOut = slot;
     CheckStringType(F, name, slot, progress, false);
 }

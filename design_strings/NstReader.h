@@ -30,7 +30,12 @@ enum StringReadError : int {
 // the copy in memory was reused and is otherwise written only on failure. A
 // failed read leaves a string that was in memory as it was and gives back a
 // slot it took. A name must be one plain file name (no folder, no "..").
-// A string that has only a DOS file cannot be read yet: error 30926.
+// A file without a header is a DOS string (.STG with .VRG and .CON): it is
+// read and, unless only the alignment is wanted, converted to the new form
+// (30926 when the conversion fails or is cancelled; nothing is published).
+// With mode above 0, a .STG newer than the .NST of a string not in memory
+// brings the offer to take chosen aspects from it; cancelling the choice
+// reads nothing (ok false, 30926).
 void readDesignString(const std::string& folder, const std::string& name, bool alignmentOnly, int mode, int& slot,
                       bool& ok, int& error, kvr::ui::KVR_Progometer* progress = nullptr);
 

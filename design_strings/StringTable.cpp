@@ -3,6 +3,7 @@
 #include "GlobalState.h"
 #include "RtError.h"
 #include "RtNumber.h"
+#include "RtText.h"
 
 namespace DesignStrings {
 
@@ -22,6 +23,17 @@ double cellNumber(const Cell& c) {
     return 0;
 }
 
+bool cellNumeric(const Cell& c) { return c.isNumeric(); }
+
+bool cellsEqual(const Cell& a, const Cell& b) {
+    if (a.isEmpty() && b.isEmpty()) return true;
+    if (a.isEmpty()) return (b.isNumber() && b.toNumber() == 0) || (b.isText() && b.text().empty());
+    if (b.isEmpty()) return cellsEqual(b, a);
+    if (a.isNumber() && b.isNumber()) return a.toNumber() == b.toNumber();
+    if (a.isText() && b.isText()) return kvr::rt::equalsNoCase(a.text(), b.text());
+    return false;
+}
+
 void checkSlot(int slot) {
     if (slot < 0 || slot >= SlotCount) kvr::rt::raise(kvr::rt::SubscriptOutOfRange, "String slot out of range");
 }
@@ -34,6 +46,9 @@ size_t RowArray<T>::checked(int slot, int32_t row) const {
 }
 template class RowArray<double>;
 template class RowArray<Cell>;
+template class RowArray<float>;
+template class RowArray<int16_t>;
+template class RowArray<std::string>;
 
 Cell& StripArray::operator()(int slot, int strip, int32_t row) {
     if (strip < 1 || strip > StripCount) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
@@ -61,6 +76,22 @@ void CrossSectionGroup::growTo(int32_t n) {
     xfall.growTo(n);
     width.growTo(n);
     resoil.growTo(n);
+}
+
+void DosXfallGroup::growTo(int32_t n) {
+    chainage.growTo(n);
+    for (auto* a : {&leftXfall, &rightXfall}) a->growTo(n);
+    for (auto* a : {&leftEdgeString, &rightEdgeString}) a->growTo(n);
+    extra.growTo(n);
+}
+void DosOffsetGroup::growTo(int32_t n) {
+    chainage.growTo(n);
+    for (auto* a : {&leftAlignOffset, &leftEdgeOffset, &rightAlignOffset, &rightEdgeOffset}) a->growTo(n);
+}
+void DosVergeGroup::growTo(int32_t n) {
+    chainage.growTo(n);
+    for (auto* a : {&vergeWidth, &kerbHeight, &vergeEndHeight, &batterGradient, &batterWidth}) a->growTo(n);
+    batterString.growTo(n);
 }
 
 int stripWidthOf(CrossGroup g) { return g == LeftCarriageway || g == RightCarriageway ? 2 : 3; }

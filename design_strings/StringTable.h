@@ -26,6 +26,12 @@ bool cellAbsent(const Cell& c);
 // The number a cell gives: a number as it is, a text its leading number,
 // nothing 0.
 double cellNumber(const Cell& c);
+// True when the cell holds a number or a text that reads as one; a cell
+// never written counts as the number 0.
+bool cellNumeric(const Cell& c);
+// Cells compare as the table's values: numbers by value, texts without
+// case, a number never equals a text, a cell never written equals 0 and "".
+bool cellsEqual(const Cell& a, const Cell& b);
 
 // Checks a slot number (error 9 outside 0 to 4).
 void checkSlot(int slot);
@@ -116,6 +122,34 @@ struct CrossSectionGroup {
     void growTo(int32_t n);
 };
 
+// Carriageway cross-falls of a DOS string (percent; an edge string names
+// another string that gives the edge instead).
+struct DosXfallGroup {
+    RowArray<double> chainage;
+    RowArray<float> leftXfall, rightXfall;
+    RowArray<std::string> leftEdgeString, rightEdgeString;
+    RowArray<int16_t> extra;
+    int32_t upper() const { return chainage.upper(); }
+    void growTo(int32_t n);
+};
+
+// Alignment and edge offsets of a DOS string (-1 alignment offset: none).
+struct DosOffsetGroup {
+    RowArray<double> chainage;
+    RowArray<float> leftAlignOffset, leftEdgeOffset, rightAlignOffset, rightEdgeOffset;
+    int32_t upper() const { return chainage.upper(); }
+    void growTo(int32_t n);
+};
+
+// One side's verge and batter of a DOS string.
+struct DosVergeGroup {
+    RowArray<double> chainage;
+    RowArray<float> vergeWidth, kerbHeight, vergeEndHeight, batterGradient, batterWidth;
+    RowArray<std::string> batterString;
+    int32_t upper() const { return chainage.upper(); }
+    void growTo(int32_t n);
+};
+
 struct DesignStringTable {
     // Slot header.
     std::array<bool, SlotCount> stringInUse{};
@@ -135,8 +169,11 @@ struct DesignStringTable {
     VapGroup vap;
     std::array<CrossSectionGroup, CrossGroupCount> cross;
     std::array<std::string, SlotCount> lineFileName{};
-    // Counts of the DOS-layout groups (their rows come with the DOS reader).
+    // The DOS-layout groups, as the DOS string reader stores them.
     std::array<int32_t, SlotCount> dosXfallCount{}, dosOffsetCount{}, dosLeftVergeCount{}, dosRightVergeCount{};
+    DosXfallGroup dosXfall;
+    DosOffsetGroup dosOffset;
+    DosVergeGroup dosLeftVerge, dosRightVerge;
 };
 
 // The one table of the program, as start-up leaves it after a reset.

@@ -3,6 +3,8 @@
 #include "DisplayModelLoaders.h"
 #include "LandXmlTinImport.h"
 #include "BoreholeSubsystem.h"
+#include "AspectChooser.h"
+#include "MultiselectChoice.h"
 
 namespace SubsystemRegistry {
 
@@ -10,6 +12,7 @@ void registerSubsystems() {
     // One line per subsystem, in the order of the folders.
     DisplayModelLoaders::setLandXmlImporter(LandXmlTinImport::importSurface);
     BoreholeSubsystem::registerSubsystem();
+    NEWSTRNG::setAspectChooser(&MultiselectChoice::choose);
 }
 
 }  // namespace SubsystemRegistry

@@ -317,6 +317,7 @@ struct FailCase {
     const char* name;
     const char* stringName;
     int error;
+    size_t messages = 0;  // an unreadable DOS item is shown, naming its file
 };
 
 class NstReaderFailure : public NstReader, public ::testing::WithParamInterface<FailCase> {};
@@ -331,9 +332,8 @@ TEST_P(NstReaderFailure, GivesTheErrorAndLeavesNoSlotTaken) {
     EXPECT_EQ(r.error, GetParam().error);
     EXPECT_EQ(r.slot, -9);
     EXPECT_EQ(slotsInUse(), 0);
-    // A DOS string is refused with a message naming its file.
     const auto& shown = kvr::test::ui().shown();
-    ASSERT_EQ(shown.size(), r.error == 30926 ? 1u : 0u);
+    ASSERT_EQ(shown.size(), GetParam().messages);
     if (!shown.empty()) EXPECT_NE(shown[0].text.find(std::string(GetParam().stringName) + "."), std::string::npos);
 }
 
@@ -344,8 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"UpAndOver", "../ROAD1", 30920}, FailCase{"Absolute", "/etc/passwd", 30920},
                       FailCase{"Backslash", "a\\b", 30920}, FailCase{"Drive", "C:x", 30920},
                       FailCase{"NoFileInFolder", "NOFILE", 30920}, FailCase{"NoFolder", "MISSING", 30921},
-                      FailCase{"DosOnly", "ONLYDOS", 30926}, FailCase{"CutHeader", "NOHEADER", 30926},
-                      FailCase{"EmptyFile", "EMPTY", 30926}),
+                      FailCase{"DosOnly", "ONLYDOS", 0, 1}, FailCase{"CutHeader", "NOHEADER", 30920},
+                      FailCase{"EmptyFile", "EMPTY", 30920}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(NstReader, NoSlotWhenEveryStringIsHeld) {
