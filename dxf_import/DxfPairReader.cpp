@@ -1,0 +1,269 @@
+#include "DxfPairReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "RtError.h"
+#include "RtNumber.h"
+
+namespace kvr::dxf {
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The whole text as one finite number (a leading "+" allowed).
+bool strictNumber(std::string_view s, double& out) {
+    s = trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty() || s.front() == '+') return false;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+// How a binary value is stored, by the published ranges of group codes.
+enum class Stored { Unknown, String, Chunk, Double, Int8, Int16, Int32, Int64 };
+
+Stored storedAs(int32_t c) {
+    auto in = [c](int32_t a, int32_t b) { return c >= a && c <= b; };
+    if (in(0, 9) || in(100, 109) || in(300, 309) || in(320, 369) || in(390, 399) || in(410, 419) || in(430, 439) ||
+        in(470, 481) || c == 999 || in(1000, 1003) || in(1005, 1009))
+        return Stored::String;
+    if (in(310, 319) || c == 1004) return Stored::Chunk;
+    if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059)) return Stored::Double;
+    if (in(60, 79) || in(170, 179) || in(270, 279) || in(370, 389) || in(400, 409) || in(1060, 1070))
+        return Stored::Int16;
+    if (in(280, 299)) return Stored::Int8;
+    if (in(90, 99) || in(420, 429) || in(440, 459) || c == 1071) return Stored::Int32;
+    if (in(160, 169)) return Stored::Int64;
+    return Stored::Unknown;
+}
+
+template <class T>
+T littleEndian(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+}  // namespace
+
+DxfPairReader::DxfPairReader(std::string_view bytes, std::string fileName)
+    : bytes_(bytes), fileName_(std::move(fileName)) {
+    if (bytes_.substr(0, BinarySentinel.size()) == BinarySentinel) {
+        binary_ = true;
+        pos_ = BinarySentinel.size();
+        // Two-byte codes: the first code, 0, fills two bytes before "SECTION".
+        wideCodes_ = bytes_.size() > pos_ + 1 && bytes_[pos_] == 0 && bytes_[pos_ + 1] == 0;
+    }
+}
+
+void DxfPairReader::fail(int32_t number, const std::string& what) const {
+    std::string where = "The DXF file " + (fileName_.empty() ? std::string("given") : fileName_) + " cannot be read: ";
+    if (binary_) throw rt::Error(number, where + what + " (pair " + std::to_string(line_) + ")", 0);
+    throw rt::Error(number, where + what, static_cast<int32_t>(line_ > INT32_MAX ? 0 : line_));
+}
+
+bool DxfPairReader::lineAt(std::string_view& line) {
+    const size_t n = bytes_.size();
+    if (pos_ >= n) return false;
+    const char* base = bytes_.data();
+    // The next line feed, remembered so that files with CR alone stay linear.
+    if (lf_ == SIZE_MAX || lf_ < pos_) {
+        const void* hit = std::memchr(base + pos_, '\n', n - pos_);
+        lf_ = hit ? static_cast<size_t>(static_cast<const char*>(hit) - base) : n;
+    }
+    size_t end = lf_;
+    size_t after = lf_ < n ? lf_ + 1 : n;
+    if (const void* cr = std::memchr(base + pos_, '\r', end - pos_)) {
+        end = static_cast<size_t>(static_cast<const char*>(cr) - base);
+        if (end + 1 != lf_) after = end + 1;  // a CR alone ends the line
+    }
+    line = bytes_.substr(pos_, end - pos_);
+    pos_ = after;
+    ++lineNo_;
+    return true;
+}
+
+bool DxfPairReader::next() {
+    numTextMade_ = false;
+    return binary_ ? nextBinary() : nextText();
+}
+
+bool DxfPairReader::nextText() {
+    std::string_view codeLine;
+    if (!lineAt(codeLine)) return false;
+    line_ = lineNo_;
+    if (!lineAt(value_)) return false;  // a last code without its value
+    kind_ = Kind::Text;
+    const std::string_view c = trim(codeLine);
+    int32_t code = 0;
+    const auto [end, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
+    if (c.empty() || ec != std::errc() || end != c.data() + c.size())
+        fail(rt::TypeMismatch, "the group code \"" + std::string(codeLine.substr(0, 40)) + "\" is not a number");
+    code_ = code;
+    return true;
+}
+
+bool DxfPairReader::nextBinary() {
+    const size_t n = bytes_.size();
+    const char* p = bytes_.data();
+    if (pos_ >= n) return false;
+    line_ = ++lineNo_;
+    int32_t code = 0;
+    if (wideCodes_) {
+        if (n - pos_ < 2) {
+            pos_ = n;
+            return false;
+        }
+        code = littleEndian<int16_t>(p + pos_);
+        pos_ += 2;
+    } else {
+        code = static_cast<unsigned char>(p[pos_++]);
+        if (code == 255) {
+            if (n - pos_ < 2) {
+                pos_ = n;
+                return false;
+            }
+            code = littleEndian<int16_t>(p + pos_);
+            pos_ += 2;
+        }
+    }
+    if (pos_ >= n) return false;  // a last code without its value
+    code_ = code;
+    auto need = [&](size_t k) {
+        if (n - pos_ < k) {
+            pos_ = n;
+            fail(rt::InputPastEndOfFile, "the file ends inside the value of group " + std::to_string(code));
+        }
+    };
+    switch (storedAs(code)) {
+    case Stored::String: {
+        const void* z = std::memchr(p + pos_, '\0', n - pos_);
+        if (!z) {
+            pos_ = n;
+            fail(rt::InputPastEndOfFile, "the file ends inside the text of group " + std::to_string(code));
+        }
+        const size_t e = static_cast<size_t>(static_cast<const char*>(z) - p);
+        value_ = bytes_.substr(pos_, e - pos_);
+        kind_ = Kind::Text;
+        pos_ = e + 1;
+        break;
+    }
+    case Stored::Chunk: {
+        need(1);
+        const size_t len = static_cast<unsigned char>(p[pos_]);
+        need(1 + len);
+        value_ = bytes_.substr(pos_ + 1, len);
+        kind_ = Kind::Text;
+        pos_ += 1 + len;
+        break;
+    }
+    case Stored::Double:
+        need(8);
+        numeric_ = littleEndian<double>(p + pos_);
+        kind_ = Kind::Real;
+        pos_ += 8;
+        break;
+    case Stored::Int8:
+        need(1);
+        numeric_ = static_cast<signed char>(p[pos_]);
+        kind_ = Kind::Integer;
+        pos_ += 1;
+        break;
+    case Stored::Int16:
+        need(2);
+        numeric_ = littleEndian<int16_t>(p + pos_);
+        kind_ = Kind::Integer;
+        pos_ += 2;
+        break;
+    case Stored::Int32:
+        need(4);
+        numeric_ = littleEndian<int32_t>(p + pos_);
+        kind_ = Kind::Integer;
+        pos_ += 4;
+        break;
+    case Stored::Int64:
+        need(8);
+        numeric_ = static_cast<double>(littleEndian<int64_t>(p + pos_));
+        kind_ = Kind::Integer;
+        pos_ += 8;
+        break;
+    case Stored::Unknown:
+        // Without a type the value's length is unknown: nothing after it can be read.
+        pos_ = n;
+        fail(rt::TypeMismatch, "the binary group code " + std::to_string(code) + " is not a known one");
+    }
+    return true;
+}
+
+std::string_view DxfPairReader::raw() const {
+    if (kind_ == Kind::Text) return value_;
+    if (!numTextMade_) {
+        std::to_chars_result r;
+        if (kind_ == Kind::Integer)
+            r = std::to_chars(numText_, numText_ + sizeof numText_, static_cast<int64_t>(numeric_));
+        else
+            r = std::to_chars(numText_, numText_ + sizeof numText_, numeric_);
+        numTextLen_ = static_cast<size_t>(r.ptr - numText_);
+        numTextMade_ = true;
+    }
+    return {numText_, numTextLen_};
+}
+
+std::string_view DxfPairReader::trimmed() const { return trim(raw()); }
+
+std::string_view DxfPairReader::firstField() const {
+    std::string_view s = raw();
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    const size_t comma = s.find(',');
+    if (comma != std::string_view::npos) s = s.substr(0, comma);
+    return trim(s);
+}
+
+bool DxfPairReader::isNumber() const {
+    if (kind_ != Kind::Text) return std::isfinite(numeric_);
+    double v;
+    return strictNumber(firstField(), v);
+}
+
+double DxfPairReader::number() const {
+    if (kind_ != Kind::Text) {
+        if (!std::isfinite(numeric_)) fail(rt::TypeMismatch, "group " + std::to_string(code_) + " holds no finite number");
+        return numeric_;
+    }
+    double v = 0;
+    if (!strictNumber(firstField(), v))
+        fail(rt::TypeMismatch, "the value \"" + std::string(value_.substr(0, 40)) + "\" of group " +
+                                   std::to_string(code_) + " is not a number");
+    return v;
+}
+
+int32_t DxfPairReader::integer() const {
+    const double v = number();
+    if (!(v >= -2147483648.5 && v < 2147483647.5))
+        fail(rt::Overflow, "the value of group " + std::to_string(code_) + " is too large");
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+
+double DxfPairReader::leadingNumber() const {
+    if (kind_ != Kind::Text) return numeric_;
+    return rt::Val(raw());
+}
+
+bool DxfPairReader::nextRawLine(std::string_view& line) {
+    if (binary_) return false;
+    return lineAt(line);
+}
+
+}  // namespace kvr::dxf
