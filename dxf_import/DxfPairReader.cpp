@@ -95,8 +95,17 @@ bool DxfPairReader::lineAt(std::string_view& line) {
     return true;
 }
 
+void DxfPairReader::breakOff(int32_t number, const std::string& what) {
+    pos_ = bytes_.size();
+    broken_ = true;
+    brokenNumber_ = number;
+    brokenText_ = what;
+    fail(number, what);
+}
+
 bool DxfPairReader::next() {
     numTextMade_ = false;
+    if (broken_) fail(brokenNumber_, brokenText_);
     return binary_ ? nextBinary() : nextText();
 }
 
@@ -143,16 +152,14 @@ bool DxfPairReader::nextBinary() {
     code_ = code;
     auto need = [&](size_t k) {
         if (n - pos_ < k) {
-            pos_ = n;
-            fail(rt::InputPastEndOfFile, "the file ends inside the value of group " + std::to_string(code));
+            breakOff(rt::InputPastEndOfFile, "the file ends inside the value of group " + std::to_string(code));
         }
     };
     switch (storedAs(code)) {
     case Stored::String: {
         const void* z = std::memchr(p + pos_, '\0', n - pos_);
         if (!z) {
-            pos_ = n;
-            fail(rt::InputPastEndOfFile, "the file ends inside the text of group " + std::to_string(code));
+            breakOff(rt::InputPastEndOfFile, "the file ends inside the text of group " + std::to_string(code));
         }
         const size_t e = static_cast<size_t>(static_cast<const char*>(z) - p);
         value_ = bytes_.substr(pos_, e - pos_);
@@ -201,8 +208,7 @@ bool DxfPairReader::nextBinary() {
         break;
     case Stored::Unknown:
         // Without a type the value's length is unknown: nothing after it can be read.
-        pos_ = n;
-        fail(rt::TypeMismatch, "the binary group code " + std::to_string(code) + " is not a known one");
+        breakOff(rt::TypeMismatch, "the binary group code " + std::to_string(code) + " is not a known one");
     }
     return true;
 }

@@ -58,12 +58,18 @@ public:
     // byte; false at the end. Pairs go on after the lines taken this way.
     bool nextRawLine(std::string_view& line);
 
+    // True once a binary drawing has lost its pairs' alignment (a truncated
+    // value, an unknown code): every later next() raises the same error.
+    bool broken() const { return broken_; }
+
     // Bytes consumed so far and in all, for progress.
     size_t bytesRead() const { return pos_; }
     size_t size() const { return bytes_.size(); }
 
     // Raises error `number` whose description names the file and the pair's line.
     [[noreturn]] void fail(int32_t number, const std::string& what) const;
+    // The same, and nothing after it can be read.
+    [[noreturn]] void breakOff(int32_t number, const std::string& what);
 
 private:
     bool nextText();
@@ -78,6 +84,9 @@ private:
     int64_t lineNo_ = 0;  // lines read so far (text), pairs (binary)
     bool binary_ = false;
     bool wideCodes_ = false;
+    bool broken_ = false;
+    int32_t brokenNumber_ = 0;
+    std::string brokenText_;
     size_t lf_ = SIZE_MAX;  // the next line feed at or after pos_ (size when none); unknown when SIZE_MAX or below pos_
 
     int32_t code_ = 0;

@@ -276,6 +276,10 @@ DxfImportOutcome importDXF(const std::string& path, kvr::TriangleModelArrays& mo
                 failed = true;
                 break;
             }
+            if (reader.broken()) {
+                failed = true;
+                break;
+            }
             if (ended) break;
             if (progress) {
                 const int percent = int(double(reader.bytesRead()) / size * 100.0);
