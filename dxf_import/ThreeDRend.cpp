@@ -200,7 +200,13 @@ void Import::face() {
 }
 
 void Import::completePolyline() {
-    if (polygonMesh_) triangulatePolygonMesh(m_, vertices_, M_, N_);
+    if (polygonMesh_) {
+        if (M_ > 0 && N_ > 0 && int64_t(M_) * N_ >= int64_t(vertices_.size()))
+            r_.fail(kvr::rt::SubscriptOutOfRange, "the polygon mesh of " + std::to_string(M_) + " × " +
+                                                      std::to_string(N_) + " vertices has only " +
+                                                      std::to_string(vertices_.size() - 1));
+        triangulatePolygonMesh(m_, vertices_, M_, N_);
+    }
     else if (polyface_) polyface();
 }
 
