@@ -232,6 +232,8 @@ RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(
     });
     installMeasurementWindow(this);
     SubsystemRegistry::registerSubsystems();
+    // The readers just registered enable their Import items.
+    ImportMenu::refresh(MNU_Import);
     // F8, Shift+F8 and Shift+F12 start the suite's programs from here too.
     kvr::installFunctionKeys(this);
 }
