@@ -19,18 +19,6 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// The whole text as one finite number (a leading "+" allowed).
-bool strictNumber(std::string_view s, double& out) {
-    s = trim(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || s.front() == '+') return false;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
 // How a binary value is stored, by the published ranges of group codes.
 enum class Stored { Unknown, String, Chunk, Double, Int8, Int16, Int32, Int64 };
 
@@ -78,19 +66,14 @@ bool DxfPairReader::lineAt(std::string_view& line) {
     const size_t n = bytes_.size();
     if (pos_ >= n) return false;
     const char* base = bytes_.data();
-    // The next line feed, remembered so that files with CR alone stay linear.
-    if (lf_ == SIZE_MAX || lf_ < pos_) {
-        const void* hit = std::memchr(base + pos_, '\n', n - pos_);
-        lf_ = hit ? static_cast<size_t>(static_cast<const char*>(hit) - base) : n;
-    }
-    size_t end = lf_;
-    size_t after = lf_ < n ? lf_ + 1 : n;
-    if (const void* cr = std::memchr(base + pos_, '\r', end - pos_)) {
-        end = static_cast<size_t>(static_cast<const char*>(cr) - base);
-        if (end + 1 != lf_) after = end + 1;  // a CR alone ends the line
-    }
-    line = bytes_.substr(pos_, end - pos_);
-    pos_ = after;
+    const char* p = base + pos_;
+    const char* end = base + n;
+    // Lines are short: a plain scan for the first CR or LF beats library calls.
+    const char* q = p;
+    while (q < end && *q != '\n' && *q != '\r') ++q;
+    line = std::string_view(p, size_t(q - p));
+    if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n') ++q;
+    pos_ = size_t(q - base) + (q < end ? 1 : 0);
     ++lineNo_;
     return true;
 }
@@ -115,10 +98,13 @@ bool DxfPairReader::nextText() {
     line_ = lineNo_;
     if (!lineAt(value_)) return false;  // a last code without its value
     kind_ = Kind::Text;
-    const std::string_view c = trim(codeLine);
+    const char* c = codeLine.data();
+    const char* e = c + codeLine.size();
+    while (c < e && blank(*c)) ++c;
+    while (e > c && blank(e[-1])) --e;
     int32_t code = 0;
-    const auto [end, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
-    if (c.empty() || ec != std::errc() || end != c.data() + c.size())
+    const auto [stop, ec] = std::from_chars(c, e, code);
+    if (c == e || ec != std::errc() || stop != e)
         fail(rt::TypeMismatch, "the group code \"" + std::string(codeLine.substr(0, 40)) + "\" is not a number");
     code_ = code;
     return true;
@@ -237,10 +223,30 @@ std::string_view DxfPairReader::firstField() const {
     return trim(s);
 }
 
+// The value's first field as a whole number: leading blanks, the number,
+// then only blanks up to a comma or the end.
+bool DxfPairReader::firstFieldNumber(double& out) const {
+    const char* p = value_.data();
+    const char* end = p + value_.size();
+    while (p < end && blank(*p)) ++p;
+    const bool plus = p < end && *p == '+';
+    if (plus) ++p;
+    if (p == end || (plus && (*p == '+' || *p == '-'))) return false;
+    double v = 0;
+    const auto [stop, ec] = std::from_chars(p, end, v);
+    if (ec != std::errc()) return false;
+    const char* q = stop;
+    while (q < end && blank(*q)) ++q;
+    if (q < end && *q != ',') return false;
+    if (!std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
 bool DxfPairReader::isNumber() const {
     if (kind_ != Kind::Text) return std::isfinite(numeric_);
     double v;
-    return strictNumber(firstField(), v);
+    return firstFieldNumber(v);
 }
 
 double DxfPairReader::number() const {
@@ -249,7 +255,7 @@ double DxfPairReader::number() const {
         return numeric_;
     }
     double v = 0;
-    if (!strictNumber(firstField(), v))
+    if (!firstFieldNumber(v))
         fail(rt::TypeMismatch, "the value \"" + std::string(value_.substr(0, 40)) + "\" of group " +
                                    std::to_string(code_) + " is not a number");
     return v;

@@ -75,7 +75,7 @@ private:
     bool nextText();
     bool nextBinary();
     bool lineAt(std::string_view& line);
-    double binaryDouble(size_t at) const;
+    bool firstFieldNumber(double& out) const;
 
     enum class Kind { Text, Real, Integer };
     std::string_view bytes_;
@@ -87,7 +87,6 @@ private:
     bool broken_ = false;
     int32_t brokenNumber_ = 0;
     std::string brokenText_;
-    size_t lf_ = SIZE_MAX;  // the next line feed at or after pos_ (size when none); unknown when SIZE_MAX or below pos_
 
     int32_t code_ = 0;
     int64_t line_ = 0;
