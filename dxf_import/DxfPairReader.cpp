@@ -141,6 +141,13 @@ bool DxfPairReader::nextBinary() {
             breakOff(rt::InputPastEndOfFile, "the file ends inside the value of group " + std::to_string(code));
         }
     };
+    // A little-endian number of T's size as the value.
+    auto take = [&](auto zero, Kind kind) {
+        need(sizeof zero);
+        numeric_ = static_cast<double>(littleEndian<decltype(zero)>(p + pos_));
+        kind_ = kind;
+        pos_ += sizeof zero;
+    };
     switch (storedAs(code)) {
     case Stored::String: {
         const void* z = std::memchr(p + pos_, '\0', n - pos_);
@@ -162,36 +169,11 @@ bool DxfPairReader::nextBinary() {
         pos_ += 1 + len;
         break;
     }
-    case Stored::Double:
-        need(8);
-        numeric_ = littleEndian<double>(p + pos_);
-        kind_ = Kind::Real;
-        pos_ += 8;
-        break;
-    case Stored::Int8:
-        need(1);
-        numeric_ = static_cast<signed char>(p[pos_]);
-        kind_ = Kind::Integer;
-        pos_ += 1;
-        break;
-    case Stored::Int16:
-        need(2);
-        numeric_ = littleEndian<int16_t>(p + pos_);
-        kind_ = Kind::Integer;
-        pos_ += 2;
-        break;
-    case Stored::Int32:
-        need(4);
-        numeric_ = littleEndian<int32_t>(p + pos_);
-        kind_ = Kind::Integer;
-        pos_ += 4;
-        break;
-    case Stored::Int64:
-        need(8);
-        numeric_ = static_cast<double>(littleEndian<int64_t>(p + pos_));
-        kind_ = Kind::Integer;
-        pos_ += 8;
-        break;
+    case Stored::Double: take(double{}, Kind::Real); break;
+    case Stored::Int8: take(int8_t{}, Kind::Integer); break;
+    case Stored::Int16: take(int16_t{}, Kind::Integer); break;
+    case Stored::Int32: take(int32_t{}, Kind::Integer); break;
+    case Stored::Int64: take(int64_t{}, Kind::Integer); break;
     case Stored::Unknown:
         // Without a type the value's length is unknown: nothing after it can be read.
         breakOff(rt::TypeMismatch, "the binary group code " + std::to_string(code) + " is not a known one");

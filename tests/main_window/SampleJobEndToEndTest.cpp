@@ -42,16 +42,21 @@ void copySampleJob(const kvr::test::TempDir& tmp) {
     kvr::test::setSupportFolder(support);
 }
 
+// Loads and shows the main window as the start-up does.
+void showMainWindow(RenderEngineMain& w) {
+    w.Form_Load();
+    w.resize(1100, 800);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+}
+
 TEST(SampleJob, OpensIntoDisplayOneWithItsNameStatusAndColours) {
     REQUIRE_GL();
     kvr::test::TempDir tmp;
     copySampleJob(tmp);
 
     RenderEngineMain w;
-    w.Form_Load();
-    w.resize(1100, 800);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_NO_FATAL_FAILURE(showMainWindow(w));
     const std::string gpf = (tmp / "job" / "Coord" / "site.gpf").string();
     EXPECT_EQ(w.file_Open(0, gpf), gpf);
     ASSERT_EQ(DirectXMod::DisplayCount, 1);
@@ -296,10 +301,7 @@ TEST(SampleJob, ItsDxfSurfaceImportsAsAModelAndIsDrawn) {
     kvr::test::TempDir tmp;
     copySampleJob(tmp);
     RenderEngineMain w;
-    w.Form_Load();
-    w.resize(1100, 800);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_NO_FATAL_FAILURE(showMainWindow(w));
     kvr::setFileOpenDialogMaker([] { return std::make_unique<kvr::test::ScriptedFileDialog>(); });
     kvr::test::ScriptedFileDialog::reset();
     kvr::test::ScriptedFileDialog::answers = {(tmp / "job" / "Coord" / "ground.dxf").string()};
