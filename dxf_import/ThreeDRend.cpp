@@ -1,5 +1,6 @@
 #include "ThreeDRend.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -225,6 +226,20 @@ void Import::polyface() {
     }
 }
 
+// Room, not yet made, for the points and triangles a drawing of this size
+// usually gives (a 3D face takes some 25 bytes a point), so that the arrays
+// do not move as they grow; bounded, and grown beyond as needed.
+void reserveFor(kvr::TriangleModelArrays& m, size_t bytes) {
+    const int64_t points = std::min<int64_t>(int64_t(bytes / 24), 32'000'000);
+    const int32_t pointPage = kvr::pageOf(m.NumPts + points), trianglePage = kvr::pageOf(m.NumTri + points / 3);
+    m.X.reservePages(pointPage);
+    m.Y.reservePages(pointPage);
+    m.Z.reservePages(pointPage);
+    m.EdTri.reservePages(trianglePage);
+    m.EdAdj.reservePages(trianglePage);
+    m.EdCon.reservePages(trianglePage);
+}
+
 }  // namespace
 
 int32_t appendModelPoint(double x, double y, double z, kvr::TriangleModelArrays& model) {
@@ -269,6 +284,7 @@ DxfImportOutcome importDXF(const std::string& path, kvr::TriangleModelArrays& mo
     bool failed = !run.step([&] { file = kvr::files::MappedFile(found->string()); });
     if (!failed) {
         out.opened = true;
+        reserveFor(model, file.bytes().size());
         kvr::dxf::DxfPairReader reader(file.bytes(), name);
         Import import(reader, model);
         int lastPercent = 0;
