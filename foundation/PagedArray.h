@@ -104,6 +104,11 @@ public:
     void ensureElement(int64_t n) {
         if (n >= capacity()) redimPreserve(pageOf(n));
     }
+    // Room for pages 0 to lastPage without creating them (see PagedArray).
+    void reservePages(int32_t lastPage) {
+        const size_t want = static_cast<size_t>(lastPage + 1) * 3 * PageSize;
+        if (want > data_.capacity()) data_.reserve(std::max(want, data_.capacity() * 2));
+    }
 
     // Column 1 to 3 of element n; raises subscript error 9 outside the array.
     T& at(int64_t n, int col) {

@@ -5,6 +5,7 @@
 #include "BoreholeSubsystem.h"
 #include "AspectChooser.h"
 #include "MultiselectChoice.h"
+#include "ThreeDRend.h"
 
 namespace SubsystemRegistry {
 
@@ -13,6 +14,7 @@ void registerSubsystems() {
     DisplayModelLoaders::setLandXmlImporter(LandXmlTinImport::importSurface);
     BoreholeSubsystem::registerSubsystem();
     NEWSTRNG::setAspectChooser(&MultiselectChoice::choose);
+    DisplayModelLoaders::setDxfImporter(ThreeDRend::importDxfSurface);
 }
 
 }  // namespace SubsystemRegistry

@@ -211,6 +211,37 @@ def zone(v):
     return (" " + s if v >= 0 else s) + " "
 
 
+def dxf_surface():
+    """A small DXF drawing of the site's finished surface: the south-west
+    quarter as a polygon mesh (M rows along the easting, N vertices along the
+    northing), a level pad of 3D faces east of it, and a site boundary line
+    and a note that the import passes over."""
+    pairs = [(0, "SECTION"), (2, "HEADER"), (9, "$INSUNITS"), (70, "6"), (0, "ENDSEC"),
+             (0, "SECTION"), (2, "ENTITIES")]
+    m_count, n_count, step = 16, 12, 5.0
+    pairs += [(0, "POLYLINE"), (8, "SURFACE"), (66, "1"), (70, "16"), (71, str(m_count)), (72, str(n_count))]
+    for i in range(m_count):
+        for j in range(n_count):
+            x, y = i * step, j * step * 0.8
+            pairs += [(0, "VERTEX"), (8, "SURFACE"), (10, "%.3f" % (ORIGIN_E + x)), (20, "%.3f" % (ORIGIN_N + y)),
+                      (30, "%.3f" % surface_level(x, y)), (70, "64")]
+    pairs += [(0, "SEQEND")]
+    pad = 45.0 + 0.25
+    for i in range(4):
+        for j in range(3):
+            x0, y0 = 80.0 + i * 5.0, 5.0 + j * 5.0
+            corners = [(x0, y0), (x0 + 5, y0), (x0 + 5, y0 + 5), (x0, y0 + 5)]
+            pairs += [(0, "3DFACE"), (8, "PAD")]
+            for k, (x, y) in enumerate(corners):
+                pairs += [(10 + k, "%.3f" % (ORIGIN_E + x)), (20 + k, "%.3f" % (ORIGIN_N + y)), (30 + k, "%.3f" % pad)]
+    pairs += [(0, "LINE"), (8, "BOUNDARY"), (10, "%.3f" % ORIGIN_E), (20, "%.3f" % ORIGIN_N), (30, "0.0"),
+              (11, "%.3f" % (ORIGIN_E + WIDTH)), (21, "%.3f" % ORIGIN_N), (31, "0.0"),
+              (0, "TEXT"), (8, "NOTES"), (10, "%.3f" % (ORIGIN_E + 5)), (20, "%.3f" % (ORIGIN_N + 5)),
+              (30, "0.0"), (40, "1.5"), (1, "Finished surface"),
+              (0, "ENDSEC"), (0, "EOF")]
+    return pairs
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "samples")
     root = os.path.abspath(root)
@@ -299,6 +330,10 @@ def main():
            "2=%d,%d,-1,,0,Surface 2" % (red, grey),
            "3=%d,%d,-1,,0,Surface 3" % (red, grey)]
     write(os.path.join(root, "support", "kvr.ini"), crlf(kvr))
+    lines = []
+    for code, value in dxf_surface():
+        lines += ["%3d" % code, value]
+    write(os.path.join(coord, "ground.dxf"), crlf(lines))
     render = ["[Displays]", "screen colour=%d" % 0x403028,
               "[Files]", "last path=", "File1=", "File2=", "File3=", "File4=",
               "[TexturePath]", "TexturePath="]

@@ -35,6 +35,8 @@
 #include "BrowseDialogs.h"
 #include "ChangeLayer3D.h"
 #include "DXDisplay.h"
+#include "DxfPairReader.h"
+#include "../dxf_import/DxfTestFiles.h"
 #include "DirectXMod.h"
 #include "DirectXModMain.h"
 #include "FileOpenDialog.h"
@@ -388,7 +390,14 @@ std::vector<Entry> EndToEnd::table() {
                      if (entries == 6) return ::testing::AssertionSuccess();
                      return ::testing::AssertionFailure() << entries << " boreholes listed";
                  }});
-    for (int i = 1; i <= 4; ++i)
+    t.push_back({"File > Import > DXF", Group::File, w->MNU_Import[1], [this] {
+                     kvr::test::ScriptedFileDialog::answers = {kvr::test::fixture("dxf/surface.dxf").string()};
+                     w->MNU_Import[1]->trigger();
+                     // The commands after it work on the sample model again.
+                     DirectXMod::CurrentModel = 1;
+                 },
+                 modelAdded});
+    for (int i = 2; i <= 4; ++i)
         t.push_back({"File > Import > " + w->MNU_Import[size_t(i)]->text().toStdString(), Group::File,
                      w->MNU_Import[size_t(i)], {},
                      [](const State& before, const State& after) -> AR {
@@ -568,4 +577,56 @@ TEST_F(EndToEnd, NavigationPanelSteps) { run(Group::Panel); }
 TEST_F(EndToEnd, FileAndHelpCommands) {
     run(Group::File);
     EXPECT_EQ(kvr::test::ScriptedFileDialog::answers.size(), 0u);
+}
+
+// File > Import > DXF: the 3D faces, the polyface with a negative index and
+// the polygon mesh with M ≠ N of a small drawing, and its binary twin, open as
+// the same model on surface 1; a drawing without faces says so by name.
+TEST_F(EndToEnd, DxfImportOpensTheDrawingAndItsBinaryTwinAsTheSameModel) {
+    const std::string text = kvr::test::fixture("dxf/surface.dxf").string();
+    ASSERT_TRUE(w->MNU_Import[1]->isEnabled()) << "the DXF import is registered at start-up";
+    const std::string bytes = kvr::test::readBytes(text);
+    kvr::dxf::DxfPairReader reader(bytes);
+    kvr::test::DxfPairs pairs;
+    while (reader.next()) pairs.push_back({reader.code(), std::string(reader.trimmed())});
+    const std::string twin = (tmp / "twin.dxf").string();
+    kvr::test::writeBytes(twin, kvr::test::binaryDxf(pairs));
+
+    std::vector<std::vector<std::string>> models;
+    for (const std::string& file : {text, twin}) {
+        SCOPED_TRACE(file);
+        const int before = d->numModels();
+        kvr::test::ScriptedFileDialog::answers = {file};
+        w->MNU_Import[1]->trigger();
+        ASSERT_EQ(d->numModels(), before + 1);
+        const std::shared_ptr<KVRModel> m = d->ModelDetails(before + 1);
+        EXPECT_EQ(m->pointCount(), 24);
+        ASSERT_EQ(m->triangleCount(), 10);
+        std::vector<std::string> triangles;
+        int lowered = 0;
+        for (int32_t t = 1; t <= m->triangleCount(); ++t) {
+            EXPECT_EQ(m->triangleSurfaces()[t], 1);
+            if (m->triangleFlags()[t] == 0) ++lowered;
+            std::string s;
+            for (int k = 1; k <= 3; ++k) {
+                const int32_t p = m->triangleVertices()(t, k);
+                s += std::to_string(m->pointX()[p]) + "," + std::to_string(m->pointY()[p]) + "," +
+                     std::to_string(m->pointZ()[p]) + " ";
+            }
+            triangles.push_back(s);
+        }
+        EXPECT_EQ(lowered, 1) << "the face with a negative index";
+        models.push_back(triangles);
+    }
+    EXPECT_EQ(models[0], models[1]);
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+
+    const int before = d->numModels();
+    const std::string lines = kvr::test::fixture("dxf/lines.dxf").string();
+    kvr::test::ScriptedFileDialog::answers = {lines};
+    w->MNU_Import[1]->trigger();
+    EXPECT_EQ(d->numModels(), before);
+    ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
+    EXPECT_EQ(kvr::test::ui().shown()[0].title, "DXF Import");
+    EXPECT_NE(kvr::test::ui().shown()[0].text.find("lines.dxf"), std::string::npos);
 }

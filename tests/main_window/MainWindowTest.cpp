@@ -219,11 +219,11 @@ TEST_F(MainWindowWithDisplay, EachFailedImportSaysOnceWhy) {
     const Case cases[] = {
         {"a point file with too few columns", 3, "p.txt", "1,2\r\n3,4\r\n", "have fewer than 3 columns"},
         {"a RAW file without triangles", 2, "w.rep", "no triangles here\r\n", "holds no triangles"},
-        {"a DXF file while its reader is not there", 1, "a.dxf", "0\r\nEOF\r\n", "DXF files cannot be opened"},
         {"a LandXML face naming a point its surface does not hold", 4, "s.xml",
          "<LandXML><Surfaces><Surface name=\"G\"><Definition><Pnts><P id=\"1\">0 0 0</P></Pnts>"
          "<Faces><F>1 1 2</F></Faces></Definition></Surface></Surfaces></LandXML>",
          "which surface \"G\" does not hold"},
+        {"a DXF file without faces or meshes", 1, "a.dxf", "0\r\nEOF\r\n", "holds no 3D faces"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,7 +233,7 @@ TEST_F(MainWindowWithDisplay, EachFailedImportSaysOnceWhy) {
         kvr::test::ui().queueAnswer(kvr::ui::vbOK);
         w->MNU_Import_Click(c.item);
         ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
-        EXPECT_EQ(kvr::test::ui().shown()[0].title, "File Import");
+        EXPECT_EQ(kvr::test::ui().shown()[0].title, c.item == 1 ? "DXF Import" : "File Import");
         EXPECT_NE(kvr::test::ui().shown()[0].text.find(c.says), std::string::npos) << kvr::test::ui().shown()[0].text;
         EXPECT_EQ(DirectXMod::currentDisplay()->numModels(), 0);
     }
@@ -246,8 +246,9 @@ TEST(MainWindowImportMenu, ItemsWhoseReaderIsNotThereAreDisabledAndSaySo) {
         const char* caption;
         bool enabled;
     };
-    const Item items[] = {{1, "DXF", false}, {2, "RAW Triangles", true}, {3, "Point Cloud", true},
-                          {4, "LandXML TIN", true}};  // registered as the window is made
+    // Every reader is registered as the window is made.
+    const Item items[] = {{1, "DXF", true}, {2, "RAW Triangles", true}, {3, "Point Cloud", true},
+                          {4, "LandXML TIN", true}};
     for (const auto& i : items) {
         SCOPED_TRACE(i.caption);
         QAction* a = w.MNU_Import[size_t(i.index)];
@@ -256,7 +257,12 @@ TEST(MainWindowImportMenu, ItemsWhoseReaderIsNotThereAreDisabledAndSaySo) {
         EXPECT_FALSE(a->statusTip().isEmpty());
         EXPECT_EQ(a->statusTip().contains("not yet part of this program"), !i.enabled);
     }
-    // A reader registered later enables its item when the submenu opens.
+    // Without its reader the item is disabled when the submenu opens, and a
+    // reader registered later enables it again.
+    DisplayModelLoaders::setDxfImporter(nullptr);
+    emit w.MNU_File[2]->menu()->aboutToShow();
+    EXPECT_FALSE(w.MNU_Import[1]->isEnabled());
+    EXPECT_TRUE(w.MNU_Import[1]->statusTip().contains("not yet"));
     DisplayModelLoaders::setDxfImporter([](const std::string&, kvr::TriangleModelArrays&, kvr::ui::KVR_Progometer*) {
         return false;
     });

@@ -25,6 +25,8 @@
 #include "RenderEngineMain.h"
 #include "RequireGl.h"
 #include "RenderWindow.h"
+#include "FileOpenDialog.h"
+#include "ScriptedFileDialog.h"
 #include "TestSupport.h"
 
 namespace {
@@ -40,16 +42,21 @@ void copySampleJob(const kvr::test::TempDir& tmp) {
     kvr::test::setSupportFolder(support);
 }
 
+// Loads and shows the main window as the start-up does.
+void showMainWindow(RenderEngineMain& w) {
+    w.Form_Load();
+    w.resize(1100, 800);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+}
+
 TEST(SampleJob, OpensIntoDisplayOneWithItsNameStatusAndColours) {
     REQUIRE_GL();
     kvr::test::TempDir tmp;
     copySampleJob(tmp);
 
     RenderEngineMain w;
-    w.Form_Load();
-    w.resize(1100, 800);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_NO_FATAL_FAILURE(showMainWindow(w));
     const std::string gpf = (tmp / "job" / "Coord" / "site.gpf").string();
     EXPECT_EQ(w.file_Open(0, gpf), gpf);
     ASSERT_EQ(DirectXMod::DisplayCount, 1);
@@ -286,3 +293,36 @@ TEST(SampleJob, TheGridIsShownAndHiddenFromTheDisplayAtTheSpacingOfThePresentati
 }
 
 }  // namespace
+
+// The sample job's DXF surface (a polygon mesh and a pad of 3D faces) opened
+// through File > Import > DXF into a display of its own, and seen.
+TEST(SampleJob, ItsDxfSurfaceImportsAsAModelAndIsDrawn) {
+    REQUIRE_GL();
+    kvr::test::TempDir tmp;
+    copySampleJob(tmp);
+    RenderEngineMain w;
+    ASSERT_NO_FATAL_FAILURE(showMainWindow(w));
+    kvr::setFileOpenDialogMaker([] { return std::make_unique<kvr::test::ScriptedFileDialog>(); });
+    kvr::test::ScriptedFileDialog::reset();
+    kvr::test::ScriptedFileDialog::answers = {(tmp / "job" / "Coord" / "ground.dxf").string()};
+    w.MNU_Import[1]->trigger();
+    EXPECT_TRUE(kvr::test::ui().shown().empty()) << kvr::test::ui().shown()[0].text;
+    DXDisplay* d = DirectXMod::currentDisplay();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->numModels(), 1);
+    const auto model = d->ModelDetails(1);
+    // A 16 × 12 mesh gives 2 × 15 × 11 triangles, the pad 12 faces of two.
+    EXPECT_EQ(model->triangleCount(), 330 + 24);
+    EXPECT_EQ(model->pointCount(), 192 + 12 * 6);
+    EXPECT_EQ(w.ModelList->currentText(), "ground.dxf");
+    auto* view = dynamic_cast<RenderWindow*>(DirectXMod::window(1));
+    ASSERT_NE(view, nullptr);
+    d->RenderDisplay();
+    const QImage picture = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    const QColor corner = picture.pixelColor(2, 2);
+    const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    EXPECT_EQ(corner.red(), 0x28);
+    EXPECT_NE(middle, corner) << "the surface fills the middle of the view";
+    w.close();
+}

@@ -1,0 +1,177 @@
+// The DXF pair reader: text with any line end, the value forms, numbers under
+// a comma locale, raw lines for block copies, binary drawings, and errors
+// that name the file and line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "CommaDecimalLocale.h"
+#include "DxfPairReader.h"
+#include "DxfTestFiles.h"
+#include "RtError.h"
+#include "TestSupport.h"
+
+using kvr::dxf::DxfPairReader;
+using namespace kvr::test;
+
+namespace {
+
+struct Read {
+    int code;
+    std::string trimmed;
+    int64_t line;
+    bool operator==(const Read&) const = default;
+};
+
+std::vector<Read> readAll(std::string_view bytes) {
+    DxfPairReader r(bytes, "t.dxf");
+    std::vector<Read> out;
+    while (r.next()) out.push_back({r.code(), std::string(r.trimmed()), r.line()});
+    EXPECT_EQ(r.bytesRead(), r.size());
+    return out;
+}
+
+const DxfPairs sample{{0, "SECTION"}, {2, " ENTITIES "}, {10, "1.5"}, {999, "a comment"}, {0, "EOF"}};
+
+}  // namespace
+
+TEST(DxfPairReader, EveryLineEndGivesTheSamePairs) {
+    const std::vector<Read> expected{{0, "SECTION", 1}, {2, "ENTITIES", 3}, {10, "1.5", 5},
+                                     {999, "a comment", 7}, {0, "EOF", 9}};
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(eol)));
+        EXPECT_EQ(readAll(textDxf(sample, eol)), expected);
+        // Blanks around the code, and no line end after the last value.
+        std::string padded = "  0 " + std::string(eol) + "SECTION" + eol + "\t2" + eol + "X";
+        EXPECT_EQ(readAll(padded), (std::vector<Read>{{0, "SECTION", 1}, {2, "X", 3}}));
+    }
+}
+
+TEST(DxfPairReader, ValueFormsAndNumbersWhateverTheLocale) {
+    struct Case {
+        std::string value, trimmed, first;
+        bool number;
+        double strict, leading;
+    };
+    const std::vector<Case> cases{
+        {"  12.5, 7 ", "12.5, 7", "12.5", true, 12.5, 12.5},
+        {"1e3", "1e3", "1e3", true, 1000, 1000},
+        {" +4.25", "+4.25", "+4.25", true, 4.25, 4.25},
+        {"-0.5\t", "-0.5", "-0.5", true, -0.5, -0.5},
+        {"12abc", "12abc", "12abc", false, 0, 12},
+        {"1,5", "1,5", "1", true, 1, 1},
+        {"abc", "abc", "abc", false, 0, 0},
+        {"", "", "", false, 0, 0},
+        {"nan", "nan", "nan", false, 0, 0},
+    };
+    CommaDecimalLocale comma;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string text = "10\n" + c.value + "\n";
+        DxfPairReader r(text, "t.dxf");
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.raw(), c.value);
+        EXPECT_EQ(r.trimmed(), c.trimmed);
+        EXPECT_EQ(r.firstField(), c.first);
+        EXPECT_EQ(r.isNumber(), c.number);
+        EXPECT_DOUBLE_EQ(r.leadingNumber(), c.leading);
+        if (c.number) EXPECT_DOUBLE_EQ(r.number(), c.strict);
+        else EXPECT_EQ(errorNumberOf([&] { r.number(); }), kvr::rt::TypeMismatch);
+    }
+    EXPECT_TRUE(comma.active()) << "the comma locale could not be set up";
+}
+
+TEST(DxfPairReader, WholeNumbersRoundHalfToEvenAndOverflow) {
+    const std::vector<std::pair<std::string, int>> cases{{"2.5", 2}, {"3.5", 4}, {"-7", -7}, {"1e12", 0}};
+    for (const auto& [value, expected] : cases) {
+        const std::string text = "70\n" + value + "\n";
+        DxfPairReader r(text);
+        ASSERT_TRUE(r.next());
+        if (value == "1e12") EXPECT_EQ(errorNumberOf([&] { r.integer(); }), kvr::rt::Overflow);
+        else EXPECT_EQ(r.integer(), expected) << value;
+    }
+}
+
+TEST(DxfPairReader, BadCodeLineNamesFileAndLineAndReadingGoesOn) {
+    DxfPairReader r("0\nSECTION\nxx\nfoo\n0\nEOF\n0\n", "/jobs/site.dxf");
+    ASSERT_TRUE(r.next());
+    try {
+        r.next();
+        FAIL() << "no error";
+    } catch (const kvr::rt::Error& e) {
+        EXPECT_EQ(e.number(), kvr::rt::TypeMismatch);
+        EXPECT_EQ(e.line(), 3);
+        EXPECT_NE(e.description().find("/jobs/site.dxf"), std::string::npos) << e.description();
+    }
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.trimmed(), "EOF");
+    EXPECT_EQ(r.line(), 5);
+    EXPECT_FALSE(r.next()) << "a last code without its value is dropped";
+}
+
+TEST(DxfPairReader, RawLinesForABlockCopyThenPairsAgain) {
+    DxfPairReader r("0\nBLOCK\n  8 \r\n LAYER  \n0\nENDBLK\n5\nAB\n");
+    ASSERT_TRUE(r.next());
+    std::string_view line;
+    std::vector<std::string> lines;
+    while (r.nextRawLine(line) && line != "ENDBLK") lines.emplace_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"  8 ", " LAYER  ", "0"}));
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.code(), 5);
+    EXPECT_EQ(r.raw(), "AB");
+    EXPECT_EQ(r.line(), 7);
+}
+
+TEST(DxfPairReader, BinaryDrawingsGiveTheTextPairs) {
+    const DxfPairs pairs{{0, "SECTION"}, {2, "ENTITIES"}, {10, "1.5"}, {30, "-1e300"}, {70, "-3"},
+                         {90, "100000"}, {280, "-2"}, {999, "note"}, {1071, "7"}, {0, "EOF"}};
+    for (BinaryCodes codes : {BinaryCodes::OneByte, BinaryCodes::TwoBytes}) {
+        SCOPED_TRACE(codes == BinaryCodes::OneByte ? "one-byte codes" : "two-byte codes");
+        const std::string bytes = binaryDxf(pairs, codes);
+        DxfPairReader r(bytes, "b.dxf");
+        EXPECT_TRUE(r.binary());
+        std::vector<std::pair<int, std::string>> got;
+        while (r.next()) got.emplace_back(r.code(), std::string(r.raw()));
+        EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{0, "SECTION"}, {2, "ENTITIES"}, {10, "1.5"},
+                                                                  {30, "-1e+300"}, {70, "-3"}, {90, "100000"},
+                                                                  {280, "-2"}, {999, "note"}, {1071, "7"},
+                                                                  {0, "EOF"}}));
+        EXPECT_EQ(r.bytesRead(), r.size());
+    }
+}
+
+TEST(DxfPairReader, BrokenBinaryDrawingsStopWithOneError) {
+    const std::string good = binaryDxf({{0, "SECTION"}, {10, "2.5"}});
+    struct Case {
+        std::string name, bytes;
+        int error;  // 0: ends quietly
+    };
+    const std::vector<Case> cases{
+        {"double cut short", good.substr(0, good.size() - 3), kvr::rt::InputPastEndOfFile},
+        {"text without its end", good.substr(0, 27), kvr::rt::InputPastEndOfFile},
+        {"unknown code", good + std::string("\xC8\x00\x01\x02", 4), kvr::rt::TypeMismatch},
+        {"random bytes", std::string(kvr::dxf::BinarySentinel) + std::string("\x00\x00\xff\x7f\x13\x37garbage", 13), 0},
+        {"code without value", good + std::string("\x0a\x00", 2), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfPairReader r(c.bytes, "b.dxf");
+        int error = 0, pairs = 0;
+        for (int guard = 0; guard < 100; ++guard) {
+            try {
+                if (!r.next()) break;
+                ++pairs;
+            } catch (const kvr::rt::Error& e) {
+                error = e.number();
+                EXPECT_NE(e.description().find("b.dxf"), std::string::npos);
+                EXPECT_TRUE(r.broken());
+                // Nothing after it can be read: the same error again.
+                EXPECT_EQ(errorNumberOf([&] { r.next(); }), error);
+                break;
+            }
+        }
+        if (c.name == "random bytes") EXPECT_NE(error, 0);
+        else EXPECT_EQ(error, c.error);
+        EXPECT_LE(pairs, 2);
+    }
+}
