@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "DXDisplay.h"
 #include "Direct3DDevice8.h"
+#include "FeatureDefs.h"
 #include "DirectXMod.h"
 #include "GlProbe.h"
 #include "KVRModel.h"
@@ -282,6 +284,61 @@ TEST(SampleJob, TheGridIsShownAndHiddenFromTheDisplayAtTheSpacingOfThePresentati
     ASSERT_TRUE(PRESENT::ReadPresentationFile(prs, data));
     EXPECT_EQ(data.carried, (std::vector<PRESENT::CarriedSection>{{"[grid]", {"size=20", "show=False"}}}));
     EXPECT_TRUE(kvr::test::ui().shown().empty());
+    w.close();
+}
+
+}  // namespace
+
+namespace {
+
+// The model build reads the sample's feature definitions and turns the codes
+// of its points into feature items: four kerb lines (TK1, TK2, BK1, BK2) of
+// 31 vertices each, 22 trees sized by their codes, four manholes.
+TEST(SampleJob, CodedPointsBuildTheirFeatureItems) {
+    REQUIRE_GL();
+    kvr::test::TempDir tmp;
+    copySampleJob(tmp);
+    RenderEngineMain w;
+    w.Form_Load();
+    w.show();
+    const fs::path coord = tmp / "job" / "Coord";
+    ASSERT_EQ(w.file_Open(0, (coord / "site.gpf").string()), (coord / "site.gpf").string());
+    DXDisplay* d = DirectXMod::currentDisplay();
+    ASSERT_NE(d, nullptr);
+    const feature_Render::FeatureItemTables& items = d->ModelDetails(1)->featureItems;
+    EXPECT_TRUE(kvr::test::ui().shown().empty()) << kvr::test::ui().shown()[0].text;
+
+    auto pointDef = [](const char* code) {
+        for (int i = 1; i <= FeatFile::PointFeatureDefCount; ++i)
+            if (FeatFile::PointFeatureDefs[size_t(i)].Code.value() == code) return i;
+        return 0;
+    };
+    std::map<std::string, int> perLine;  // "code string" -> vertices, in list order
+    std::vector<std::string> lineOrder;
+    for (int i = 1; i <= items.LineFeatureItemCount; ++i) {
+        const auto& v = items.LineFeatureItems[i];
+        const std::string key = FeatFile::LineFeatureDefs[size_t(v.DefIndex)].Code.value() + std::to_string(v.StringNo);
+        if (perLine[key]++ == 0) lineOrder.push_back(key);
+        if (i > 1 && items.LineFeatureItems[i - 1].DefIndex == v.DefIndex &&
+            items.LineFeatureItems[i - 1].StringNo == v.StringNo)
+            EXPECT_LT(items.LineFeatureItems[i - 1].PointNumber, v.PointNumber) << "a line's vertices in point order";
+    }
+    for (const char* kerb : {"TK1", "TK2", "BK1", "BK2"}) EXPECT_EQ(perLine[kerb], 31) << kerb;
+    EXPECT_EQ(perLine["FE1"], 16);
+    EXPECT_EQ(perLine["CL0"], 31);
+    EXPECT_EQ(lineOrder.size(), 8u);  // the kerbs, the footway backs, the crown and the fence
+
+    int trees = 0, manholes = 0;
+    for (int i = 1; i <= items.PointFeatureItemCount; ++i) {
+        const auto& p = items.PointFeatureItems[i];
+        if (p.DefIndex == pointDef("TR")) {
+            ++trees;
+            EXPECT_FLOAT_EQ(p.Height, p.Size + 2);  // "TR/S5/H7": spread 5, height 7
+        }
+        if (p.DefIndex == pointDef("MH")) ++manholes;
+    }
+    EXPECT_EQ(trees, 22);
+    EXPECT_EQ(manholes, 4);
     w.close();
 }
 
