@@ -132,6 +132,10 @@ void ExamineFeatures(const FeatureBuildInput& input, FeatFile::PointFeatureDefTa
     if (!run.step([&] {
             ctx = std::make_unique<FeatureCodeContext>(pointDefs, pointDefCount, lineDefs, lineDefCount, cad);
             pointCodeFlags.ensureElement(std::max(input.last, 0));
+            // Most points make one item: room for that many, so that the
+            // tables do not move while they fill.
+            const int32_t points = std::max(input.last - input.first + 1, 0);
+            items.reserve(items.PointFeatureItemCount + points, items.LineFeatureItemCount + points / 2);
         }))
         return leave();
 

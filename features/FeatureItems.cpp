@@ -6,12 +6,16 @@ namespace feature_Render {
 
 namespace {
 template <class T>
-T& appendTo(kvr::PagedArray<T>& table, int32_t& count) {
+T& appendTo(kvr::PagedArray<T>& table, int32_t& count, int32_t& used) {
     ++count;
     const int32_t page = kvr::pageOf(count);
     if (page > table.lastPage()) table.redimPreserve(page + 10);
     T& item = table[count];
-    item = T{};
+    // A slot handed out before (a withdrawn or rolled-back item) starts afresh.
+    if (count <= used)
+        item = T{};
+    else
+        used = count;
     return item;
 }
 
@@ -27,10 +31,18 @@ void FeatureItemTables::clear() {
     LineFeatureItems.redim(0);
     PointFeatureItemCount = 0;
     LineFeatureItemCount = 0;
+    pointsUsed_ = linesUsed_ = 0;
 }
 
-PointFeatureItem& FeatureItemTables::appendPoint() { return appendTo(PointFeatureItems, PointFeatureItemCount); }
-LineFeatureItem& FeatureItemTables::appendLine() { return appendTo(LineFeatureItems, LineFeatureItemCount); }
+void FeatureItemTables::reserve(int32_t points, int32_t lines) {
+    PointFeatureItems.reservePages(kvr::pageOf(points) + 10);
+    LineFeatureItems.reservePages(kvr::pageOf(lines) + 10);
+}
+
+PointFeatureItem& FeatureItemTables::appendPoint() {
+    return appendTo(PointFeatureItems, PointFeatureItemCount, pointsUsed_);
+}
+LineFeatureItem& FeatureItemTables::appendLine() { return appendTo(LineFeatureItems, LineFeatureItemCount, linesUsed_); }
 
 std::string upperText(std::string_view text) {
     if (!ascii(text)) return kvr::rt::UCase(text);

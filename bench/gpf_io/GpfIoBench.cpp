@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReporting.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
 #include "CoordinateFileReader.h"
@@ -264,36 +265,10 @@ GPF_BENCH(BM_BaselineFormatAndWrite);
 GPF_BENCH(BM_BaselineWriteBytes);
 GPF_BENCH(BM_BaselineWriteBytesSynced);
 
-// Keeps the time per iteration of every repetition for the summary.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                kvr::bench::recordValue(r.run_name.function_name, r.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-// Boxes would stop the run: nothing here should ask, and if it does the
-// first button answers.
-class Quiet final : public kvr::ui::Interaction {
-    int msgBox(const std::string& text, int, const std::string&) override {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-        return kvr::ui::vbOK;
-    }
-    std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    void beep() override {}
-    void setHourglass(bool) override {}
-    void setStatusText(const std::string&) override {}
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    Quiet quiet;
+    kvr::bench::QuietInteraction quiet;
     kvr::ui::setInteraction(&quiet);
     // Repetitions interleaved, so that a busy spell of the machine does not
     // fall on one benchmark alone (a flag given on the command line wins).
@@ -303,19 +278,14 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     std::printf("points: %d, file: %.1f MB\n", static_cast<int>(model().count), sourceBytes().size() / 1e6);
-    RatioReporter reporter;
+    kvr::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& [name, times] : kvr::bench::runTimes())
         std::printf("%-30s %s\n", name.c_str(), kvr::bench::describe(kvr::bench::spreadOf(times)).c_str());
-    auto ratio = [&](const char* a, const char* b, const char* target) {
-        if (kvr::bench::hasRuns(a) && kvr::bench::hasRuns(b))
-            std::printf("%s / %s, ratio of medians %.2f (target %s)\n", a, b,
-                        kvr::bench::spreadOf(a).median / kvr::bench::spreadOf(b).median, target);
-    };
-    ratio("BM_ReadGPF", "BM_BaselineSplitParse", "<= 2.5");
-    ratio("BM_WriteGPF", "BM_BaselineFormatAndWrite", "<= 3");
-    ratio("BM_WriteGPF", "BM_BaselineWriteBytes", "ready-made bytes");
-    ratio("BM_WriteGPF", "BM_BaselineWriteBytesSynced", "both flushed to disk");
+    kvr::bench::printRatio("BM_ReadGPF", "BM_BaselineSplitParse", "<= 2.5");
+    kvr::bench::printRatio("BM_WriteGPF", "BM_BaselineFormatAndWrite", "<= 3");
+    kvr::bench::printRatio("BM_WriteGPF", "BM_BaselineWriteBytes", "ready-made bytes");
+    kvr::bench::printRatio("BM_WriteGPF", "BM_BaselineWriteBytesSynced", "both flushed to disk");
     std::error_code ec;
     fs::remove_all(folder(), ec);
     benchmark::Shutdown();
