@@ -148,8 +148,13 @@ void ExamineFeatures(const FeatureBuildInput& input, FeatFile::PointFeatureDefTa
                     items.PointFeatureItemCount = p0;
                     items.LineFeatureItemCount = l0;
                     interpretFeatureCode(input.codes.at(i), *ctx, items, pointCodeFlags[i]);
-                }))
+                })) {
+                // Leaving: the point's unfinished items (links not yet made
+                // point numbers) are not kept.
+                items.PointFeatureItemCount = p0;
+                items.LineFeatureItemCount = l0;
                 return leave();
+            }
             if (!run.step([&] { fixLinks(items, p0, l0, i, input.pointCount); })) return leave();
         }
         if (progress) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,26 +132,51 @@ TEST_F(ExamineFeaturesTest, NoDefinitionsGiveNoItems) {
     EXPECT_TRUE(messages().empty());
 }
 
+// The error box of a failing point: the user mends the code (as one would
+// mend a file) and answers; the box's title is kept.
+class MendingUser final : public kvr::ui::Interaction {
+public:
+    MendingUser(kvr::PagedArray<std::string>& codes, int answer) : codes_(codes), answer_(answer) {}
+    int msgBox(const std::string&, int, const std::string& title) override {
+        titles.push_back(title);
+        codes_[1] = "TREE KERB/H7";
+        return answer_;
+    }
+    std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void beep() override {}
+    void setHourglass(bool) override {}
+    void setStatusText(const std::string&) override {}
+    std::vector<std::string> titles;
+
+private:
+    kvr::PagedArray<std::string>& codes_;
+    int answer_;
+};
+
 TEST_F(ExamineFeaturesTest, RetryAfterAnErrorDoesNotDuplicateThePointsItems) {
     struct Row {
         int answer;
         int32_t points, lines;
     };
-    // Retry fails again with the same overflow and leaves; Ignore keeps what
-    // the point made and goes on with the next point.
-    for (const Row& row : {Row{kvr::ui::vbRetry, 1, 1}, Row{kvr::ui::vbIgnore, 2, 1}}) {
-        kvr::test::ui().reset();
+    // Retry runs the mended point once more from the items it had before;
+    // Ignore keeps what the point made and goes on; Abort leaves without the
+    // unfinished point's items.
+    for (const Row& row : {Row{kvr::ui::vbRetry, 2, 1}, Row{kvr::ui::vbIgnore, 2, 1}, Row{kvr::ui::vbAbort, 0, 0}}) {
         items.clear();
         kvr::PagedArray<std::string> c;
         c[1] = "TREE KERB/H1E999";
         c[2] = "TREE";
-        kvr::test::ui().queueAnswer(row.answer);
+        MendingUser user(c, row.answer);
+        kvr::ui::setInteraction(&user);
         FeatureBuildInput in{c, [](int32_t) { return 0; }, 2, 1, 2};
         ExamineFeatures(in, defs.points, defs.pointCount, defs.lines, defs.lineCount, nullptr, items, cancelled, flags);
+        kvr::ui::setInteraction(&kvr::test::ui());
         EXPECT_EQ(items.PointFeatureItemCount, row.points) << row.answer;
         EXPECT_EQ(items.LineFeatureItemCount, row.lines) << row.answer;
-        ASSERT_FALSE(kvr::test::ui().shown().empty());
-        EXPECT_EQ(kvr::test::ui().shown()[0].title, "Error in Examining Features");
+        EXPECT_EQ(user.titles, std::vector<std::string>{"Error in Examining Features"});
+        if (row.answer == kvr::ui::vbRetry) EXPECT_FLOAT_EQ(items.LineFeatureItems[1].Height, 7);
     }
 }
 
