@@ -56,34 +56,28 @@ bool isDummyReference(const FeatFile::Fixed32& reference) {
     return sameTextIgnoringCase(r, "DUMMY") || sameTextIgnoringCase(r, ".DUMMY");
 }
 
-void completePoint(PointFeatureItem& it, FeatureCodeParams& s, const FeatureCodeMatch& m, FeatureCodeContext& ctx) {
-    int16_t textPosition = 0, annotationIndex = 0;
-    if (it.DefIndex < 1) {
-        if (s.size == 0) s.size = s.bareNumber;
-    } else {
-        const FeatFile::PointFeatureDef& d = definition(ctx.points, it.DefIndex);
-        if (d.DefAnnotation > 0) {
-            s.annotateX = s.annotateX || (d.DefAnnotation & 1);
-            s.annotateY = s.annotateY || (d.DefAnnotation & 2);
-            s.annotateZ = s.annotateZ || (d.DefAnnotation & 4);
-        }
-        if (s.textSize == 0 && d.TextSize > 0) s.textSize = d.TextSize;
-        if (s.textOffsetX == 0 && d.TextX != 0) s.textOffsetX = d.TextX;
-        if (s.textOffsetY == 0 && d.TextY != 0) s.textOffsetY = d.TextY;
-        if (s.size == 0 && d.SizeX > 0) s.size = d.SizeX;
-        if (s.width == 0 && d.SizeY > 0) s.width = d.SizeY;
-        if (s.height == 0 && d.Height > 0) s.height = d.Height;
-        textPosition = d.TextPosition;
-        annotationIndex = d.AnnotationIndex;
-        if (s.decimalPlaces == -1) s.decimalPlaces = d.DecimalPlaces;
-        if (s.texture.empty()) s.texture = d.Texture;
+// What a definition gives where the word's parameters left their reset
+// values (the width differs between point and line definitions).
+template <class Def>
+void takeDefaults(FeatureCodeParams& s, const Def& d) {
+    if (d.DefAnnotation > 0) {
+        s.annotateX = s.annotateX || (d.DefAnnotation & 1);
+        s.annotateY = s.annotateY || (d.DefAnnotation & 2);
+        s.annotateZ = s.annotateZ || (d.DefAnnotation & 4);
     }
-    if (s.decimalPlaces < 0) s.decimalPlaces = ctx.defaultDecimalPlaces;
-    it.TextPosition = textPosition;
-    it.AnnotationIndex = annotationIndex;
-    it.Size = static_cast<float>(s.size);
+    if (s.textSize == 0 && d.TextSize > 0) s.textSize = d.TextSize;
+    if (s.textOffsetX == 0 && d.TextX != 0) s.textOffsetX = d.TextX;
+    if (s.textOffsetY == 0 && d.TextY != 0) s.textOffsetY = d.TextY;
+    if (s.size == 0 && d.SizeX > 0) s.size = d.SizeX;
+    if (s.height == 0 && d.Height > 0) s.height = d.Height;
+    if (s.decimalPlaces == -1) s.decimalPlaces = d.DecimalPlaces;
+    if (s.texture.empty()) s.texture = d.Texture;
+}
+
+// The annotation values of the word's state, written alike into a point
+// item and into the annotation marker of a line vertex.
+void writeAnnotation(PointFeatureItem& it, const FeatureCodeParams& s) {
     it.Width = static_cast<float>(s.width);
-    it.Height = s.height;
     it.Rotation = static_cast<float>(s.rotation);
     it.TextOffsetX = static_cast<float>(s.textOffsetX);
     it.TextOffsetY = static_cast<float>(s.textOffsetY);
@@ -91,16 +85,35 @@ void completePoint(PointFeatureItem& it, FeatureCodeParams& s, const FeatureCode
     it.TextRotation = static_cast<float>(s.textRotation);
     it.AnnotationText = fixedText(s.annotationText, 10);
     it.TextEqualsFlag = s.textEquals;
-    it.StringNo = m.stringNo;
-    it.Suffix = m.suffix;
     it.DecimalPlaces = s.decimalPlaces;
     it.AnnotateX = s.annotateX;
     it.AnnotateY = s.annotateY;
     it.AnnotateZ = s.annotateZ;
     it.CarriedTextOffsetX = s.carriedTextOffsetX;
     it.CarriedTextOffsetY = s.carriedTextOffsetY;
-    it.StartFlag = s.start;
     it.TextNCFlag = s.textNC;
+}
+
+void completePoint(PointFeatureItem& it, FeatureCodeParams& s, const FeatureCodeMatch& m, FeatureCodeContext& ctx) {
+    int16_t textPosition = 0, annotationIndex = 0;
+    if (it.DefIndex < 1) {
+        if (s.size == 0) s.size = s.bareNumber;
+    } else {
+        const FeatFile::PointFeatureDef& d = definition(ctx.points, it.DefIndex);
+        takeDefaults(s, d);
+        if (s.width == 0 && d.SizeY > 0) s.width = d.SizeY;
+        textPosition = d.TextPosition;
+        annotationIndex = d.AnnotationIndex;
+    }
+    if (s.decimalPlaces < 0) s.decimalPlaces = ctx.defaultDecimalPlaces;
+    it.TextPosition = textPosition;
+    it.AnnotationIndex = annotationIndex;
+    it.Size = static_cast<float>(s.size);
+    it.Height = s.height;
+    writeAnnotation(it, s);
+    it.StringNo = m.stringNo;
+    it.Suffix = m.suffix;
+    it.StartFlag = s.start;
     it.Texture = s.texture;
 }
 
@@ -108,20 +121,9 @@ void completeLine(int32_t lineNo, int32_t word, const std::string& writtenCode, 
                   const FeatureCodeMatch& m, FeatureCodeContext& ctx, FeatureItemTables& items) {
     LineFeatureItem& v = items.LineFeatureItems[lineNo];
     const FeatFile::LineFeatureDef& d = definition(ctx.lines, v.DefIndex);
-    if (d.DefAnnotation > 0) {
-        s.annotateX = s.annotateX || (d.DefAnnotation & 1);
-        s.annotateY = s.annotateY || (d.DefAnnotation & 2);
-        s.annotateZ = s.annotateZ || (d.DefAnnotation & 4);
-    }
     if (s.lPlus == 0 && d.ScaleToNext) s.lPlus = 1;
-    if (s.textSize == 0 && d.TextSize > 0) s.textSize = d.TextSize;
-    if (s.textOffsetX == 0 && d.TextX != 0) s.textOffsetX = d.TextX;
-    if (s.textOffsetY == 0 && d.TextY != 0) s.textOffsetY = d.TextY;
-    if (s.size == 0 && d.SizeX > 0) s.size = d.SizeX;
-    if (s.width == 0 && d.SizeY != 0) s.width = d.SizeY;
-    if (s.height == 0 && d.Height > 0) s.height = d.Height;
-    if (s.texture.empty()) s.texture = d.Texture;
-    if (s.decimalPlaces == -1) s.decimalPlaces = d.DecimalPlaces;
+    takeDefaults(s, d);
+    if (s.width == 0 && d.SizeY != 0) s.width = d.SizeY;  // any non-zero width of a line
     const int16_t textPosition = d.TextPosition;
     if (s.decimalPlaces < 0) s.decimalPlaces = ctx.defaultDecimalPlaces;
 
@@ -161,21 +163,7 @@ void completeLine(int32_t lineNo, int32_t word, const std::string& writtenCode, 
             mk.DefIndex = DummyMarker;
         }
         mk.Size = static_cast<float>(d.Colour);
-        mk.Width = static_cast<float>(s.width);
-        mk.Rotation = static_cast<float>(s.rotation);
-        mk.AnnotationText = fixedText(s.annotationText, 10);
-        mk.TextOffsetX = static_cast<float>(s.textOffsetX);
-        mk.TextOffsetY = static_cast<float>(s.textOffsetY);
-        mk.DecimalPlaces = s.decimalPlaces;
-        mk.TextEqualsFlag = s.textEquals;
-        mk.AnnotateZ = s.annotateZ;
-        mk.AnnotateX = s.annotateX;
-        mk.AnnotateY = s.annotateY;
-        mk.TextRotation = static_cast<float>(s.textRotation);
-        mk.TextSize = static_cast<float>(s.textSize);
-        mk.TextNCFlag = s.textNC;
-        mk.CarriedTextOffsetX = s.carriedTextOffsetX;
-        mk.CarriedTextOffsetY = s.carriedTextOffsetY;
+        writeAnnotation(mk, s);
         mk.TextPlacement = s.textPlacement;
         mk.Parallel = d.Parallel;
         mk.AnnotationIndex = d.AnnotationIndex;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGpfRead.h"
 #include "BenchReporting.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
@@ -57,18 +58,9 @@ const Model& model() {
     return m;
 }
 
-const fs::path& folder() {
-    static fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "kvrbench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        return fs::path(pattern);
-    }();
-    return dir;
-}
-
 const std::string& sourceFile() {
     static std::string file = [] {
-        const std::string f = (folder() / "coded.gpf").string();
+        const std::string f = (kvr::bench::folder() / "coded.gpf").string();
         const Model& m = model();
         DirectXHelper::PointNoteTable notes;
         bool ok = false;
@@ -80,25 +72,7 @@ const std::string& sourceFile() {
 }
 
 void BM_ReadGPF(benchmark::State& state) {
-    const std::string& file = sourceFile();
-    struct Arrays {
-        kvr::PagedArray<std::string> labels;
-        kvr::PagedArray<double> X, Y, Z;
-        DirectXHelper::PointNoteTable notes;
-        kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
-    };
-    for (auto _ : state) {
-        auto a = std::make_unique<Arrays>();
-        int32_t n = 0, noteCount = 0, columns = 0;
-        bool ok = false, ce = false;
-        BIGGPFIN::ReadGPFFile(file, a->labels, a->X, a->Y, a->Z, n, true, a->notes, noteCount, columns, a->records,
-                              nullptr, ok, ce);
-        if (!ok || n != model().count) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(a->X.data());
-        state.PauseTiming();  // freeing the arrays is not reading
-        a.reset();
-        state.ResumeTiming();
-    }
+    kvr::bench::readGpfEachIteration(state, sourceFile(), model().count);
 }
 
 // The sample job's definitions.
@@ -147,21 +121,12 @@ FEATURE_BENCH(BM_BuildFeatures);
 }  // namespace
 
 int main(int argc, char** argv) {
-    kvr::bench::QuietInteraction quiet;
-    kvr::ui::setInteraction(&quiet);
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    std::printf("coded points: %d\n", static_cast<int>(model().count));
-    kvr::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, times] : kvr::bench::runTimes())
-        std::printf("%-30s %s\n", name.c_str(), kvr::bench::describe(kvr::bench::spreadOf(times)).c_str());
+    kvr::bench::runInterleaved(argc, argv, [] {
+        std::printf("coded points: %d\n", static_cast<int>(model().count));
+    });
     kvr::bench::printRatio("BM_BuildFeatures", "BM_ReadGPF", "<= 1.5");
     std::error_code ec;
-    fs::remove_all(folder(), ec);
+    fs::remove_all(kvr::bench::folder(), ec);
     benchmark::Shutdown();
     return 0;
 }

@@ -38,6 +38,25 @@ class QuietInteraction final : public kvr::ui::Interaction {
     void setStatusText(const std::string&) override {}
 };
 
+// Runs the registered benchmarks with their repetitions interleaved (so that
+// a busy spell of the machine does not fall on one case alone; a flag given
+// on the command line wins), boxes answered quietly, and prints the spread of
+// every case. `before` runs once the flags are read (to print the sizes).
+template <class Before>
+void runInterleaved(int argc, char** argv, Before before) {
+    static QuietInteraction quiet;  // stays installed for the summary
+    kvr::ui::setInteraction(&quiet);
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    before();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& [name, times] : runTimes()) std::printf("%-30s %s\n", name.c_str(), describe(spreadOf(times)).c_str());
+}
+
 // Prints "a / b, ratio of medians r (target t)" when both have runs.
 inline void printRatio(const char* a, const char* b, const char* target) {
     if (hasRuns(a) && hasRuns(b))

@@ -42,6 +42,17 @@ void copySampleJob(const kvr::test::TempDir& tmp) {
     kvr::test::setSupportFolder(support);
 }
 
+// Copies the sample job, starts the main window and opens the sample's model
+// as File > Open does; its display, or null when it did not open.
+DXDisplay* openSampleJob(RenderEngineMain& w, const kvr::test::TempDir& tmp) {
+    copySampleJob(tmp);
+    w.Form_Load();
+    w.show();
+    const std::string gpf = (tmp / "job" / "Coord" / "site.gpf").string();
+    if (w.file_Open(0, gpf) != gpf) return nullptr;
+    return DirectXMod::currentDisplay();
+}
+
 TEST(SampleJob, OpensIntoDisplayOneWithItsNameStatusAndColours) {
     REQUIRE_GL();
     kvr::test::TempDir tmp;
@@ -134,15 +145,10 @@ namespace {
 TEST(SampleJob, SavedUnderANewNameItReopensWithTheSamePointsTrianglesAndPresentation) {
     REQUIRE_GL();
     kvr::test::TempDir tmp;
-    copySampleJob(tmp);
-
     RenderEngineMain w;
-    w.Form_Load();
-    w.show();
-    const fs::path coord = tmp / "job" / "Coord";
-    ASSERT_EQ(w.file_Open(0, (coord / "site.gpf").string()), (coord / "site.gpf").string());
-    DXDisplay* d = DirectXMod::currentDisplay();
+    DXDisplay* d = openSampleJob(w, tmp);
     ASSERT_NE(d, nullptr);
+    const fs::path coord = tmp / "job" / "Coord";
     ASSERT_EQ(d->numModels(), 1);
 
     const std::string newName = (coord / "copy").string();
@@ -256,14 +262,10 @@ namespace {
 TEST(SampleJob, TheGridIsShownAndHiddenFromTheDisplayAtTheSpacingOfThePresentationFile) {
     REQUIRE_GL();
     kvr::test::TempDir tmp;
-    copySampleJob(tmp);
     RenderEngineMain w;
-    w.Form_Load();
-    w.show();
-    const fs::path coord = tmp / "job" / "Coord";
-    ASSERT_EQ(w.file_Open(0, (coord / "site.gpf").string()), (coord / "site.gpf").string());
-    DXDisplay* d = DirectXMod::currentDisplay();
+    DXDisplay* d = openSampleJob(w, tmp);
     ASSERT_NE(d, nullptr);
+    const fs::path coord = tmp / "job" / "Coord";
     const KVRModel& m = *d->ModelDetails(1);
     EXPECT_EQ(d->getGridSize(1), 10.0f);
     EXPECT_EQ(d->getShowGrid(1), 0);
@@ -297,13 +299,8 @@ namespace {
 TEST(SampleJob, CodedPointsBuildTheirFeatureItems) {
     REQUIRE_GL();
     kvr::test::TempDir tmp;
-    copySampleJob(tmp);
     RenderEngineMain w;
-    w.Form_Load();
-    w.show();
-    const fs::path coord = tmp / "job" / "Coord";
-    ASSERT_EQ(w.file_Open(0, (coord / "site.gpf").string()), (coord / "site.gpf").string());
-    DXDisplay* d = DirectXMod::currentDisplay();
+    DXDisplay* d = openSampleJob(w, tmp);
     ASSERT_NE(d, nullptr);
     const feature_Render::FeatureItemTables& items = d->ModelDetails(1)->featureItems;
     EXPECT_TRUE(kvr::test::ui().shown().empty()) << kvr::test::ui().shown()[0].text;
