@@ -6,6 +6,8 @@
 #include "AspectChooser.h"
 #include "MultiselectChoice.h"
 #include "ThreeDRend.h"
+#include "ModelFeatureItems.h"
+#include "ModelServices.h"
 
 namespace SubsystemRegistry {
 
@@ -15,6 +17,7 @@ void registerSubsystems() {
     BoreholeSubsystem::registerSubsystem();
     NEWSTRNG::setAspectChooser(&MultiselectChoice::choose);
     DisplayModelLoaders::setDxfImporter(ThreeDRend::importDxfSurface);
+    ModelServices::setFeatureLoader(ModelFeatureItems::build);
 }
 
 }  // namespace SubsystemRegistry

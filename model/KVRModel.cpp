@@ -213,6 +213,8 @@ void KVRModel::KillModel() {
     for (auto& f : lineFeatures)
         if (f) f->killMe();
     lineFeatures.clear();
+    featureItems = {};
+    pointCodeFlags = {};
     vertexBuffer_.release();
     edgeBuffer_.release();
     edgesBefore_ = {};

@@ -17,6 +17,7 @@
 #include "D3DTypes.h"
 #include "DirectXHelperRecords.h"
 #include "DrawBatches.h"
+#include "FeatureItems.h"
 #include "LevelStartGrid.h"
 #include "ModelBuildArgs.h"
 #include "ModelFrame.h"
@@ -298,6 +299,11 @@ public:
     std::vector<std::shared_ptr<DrawableFeature>> pointFeatures;  // drawn in pointFeatureOrder
     std::vector<int32_t> pointFeatureOrder;                       // indices into pointFeatures
     std::vector<std::string> featureLayers;
+    // The feature items of the last build (point items sorted and grouped,
+    // line vertices grouped and chained: the order the feature objects are
+    // made in) and each point's "NL" flag; filled by the feature loading.
+    feature_Render::FeatureItemTables featureItems;
+    kvr::PagedArray<int16_t> pointCodeFlags;
     std::string texturePath;
     std::shared_ptr<KVRMesh> highlightMesh;
     bool highlightShown = false;

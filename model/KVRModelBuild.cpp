@@ -138,7 +138,7 @@ bool KVRModel::BuildModel(ModelBuildArgs args) {
 
     if (!run.step([&] { readGridSpacingFromPresentation(); })) return built_;
     ShowRender = true;
-    if (!pointsOnly_ && !run.step([&] { ModelServices::loadFeatures(*this, pointLabels_); })) return built_;
+    if (!pointsOnly_ && !run.step([&] { ModelServices::loadFeatures(*this, pointLabels_, args.progressForm); })) return built_;
     return built_;
 }
 

@@ -20,8 +20,8 @@ const bool registered = kvr::rt::registerStateReset([] {
 
 void setFeatureLoader(FeatureLoader loader) { featureLoader = std::move(loader); }
 bool hasFeatureLoader() { return static_cast<bool>(featureLoader); }
-void loadFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels) {
-    if (featureLoader) featureLoader(model, labels);
+void loadFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelProgressWindow* progress) {
+    if (featureLoader) featureLoader(model, labels, progress);
 }
 
 void setGridBuilder(GridBuilder builder) { gridBuilder = builder ? std::move(builder) : GridBuilder(ownGrid); }

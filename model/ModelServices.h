@@ -13,6 +13,7 @@
 
 class Direct3DDevice8;
 class KVRModel;
+class ModelProgressWindow;
 
 // A borehole placed in a model's frame, drawn with its layers; it restores
 // the device's material as it found it.
@@ -25,11 +26,13 @@ public:
 namespace ModelServices {
 
 // Loads the model's feature files, runs the feature coding over the labels
-// and builds the model's line and point features (the last step of a build).
-using FeatureLoader = std::function<void(KVRModel& model, const kvr::PagedArray<std::string>& labels)>;
+// and builds the model's line and point features (the last step of a build),
+// showing its progress in the build's progress window when one is given.
+using FeatureLoader = std::function<void(KVRModel& model, const kvr::PagedArray<std::string>& labels,
+                                         ModelProgressWindow* progress)>;
 void setFeatureLoader(FeatureLoader loader);
 bool hasFeatureLoader();
-void loadFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels);
+void loadFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelProgressWindow* progress);
 
 // Calculates the model's grid lines (gridVertices, gridStripLengths) and its
 // grid buffer, at the current GridSpacing: the model's own calcGrid unless

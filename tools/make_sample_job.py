@@ -114,7 +114,8 @@ def survey():
         x = rnd.uniform(5.0, 145.0)
         y = rnd.uniform(5.0, 40.0)
         spread = rnd.choice((3, 4, 5, 6, 8))
-        pts.append(Point("TR", x, y, surface_level(x, y), "spread %dm" % spread))
+        height = spread + 2
+        pts.append(Point("TR/S%d/H%d" % (spread, height), x, y, surface_level(x, y), "spread %dm" % spread))
     # The fence along the northern boundary, 1 m inside it.
     for i in range(16):
         x = min(WIDTH, i * 10.0)
@@ -298,19 +299,21 @@ def main():
         "Smoothing,Parallel,Thickness,Text Position,Annotation Text,Layer,Decimal Places,Font,Block,"
         "Scale To Next,Annotate 1st Only,Code Plane,Height,Texture,Pipe,Column Text",
         "[Lines]",
-        'FE=CONTINUOUS,8421504,1,-1,0,0,0.5,0,0,0,0,0,0,0.2,0,"",Boundaries,3,Arial,0,0,0,,1.2,,,0,,,0,0',
-        'FW=CONTINUOUS,12632256,1,-1,0,0,0.5,0,0,0,0,0,0,0.2,0,"",Road Edges,3,Arial,0,0,0,,0,,,0,,,0,0',
+        'FE#=CONTINUOUS,8421504,1,-1,0,0,0.5,0,0,0,0,0,0,0.2,0,"",Boundaries,3,Arial,0,0,0,,1.2,,,0,,,0,0',
+        'FW#=CONTINUOUS,12632256,1,-1,0,0,0.5,0,0,0,0,0,0,0.2,0,"",Road Edges,3,Arial,0,0,0,,0,,,0,,,0,0',
         "[Breaklines Header]",
         "Code=Code Reference,Colour,Pen,Use,Layer No.,Def Annotation,Text Size,Text X,Text Y,Size X,Size Y,"
         "Smoothing,Breakline,Parallel,Thickness,Text Position,Annotation Text,Layer,Decimal Places,Font,Block,"
         "Scale To Next,Annotate 1st Only,Code Plane,Height,Pipe,Column Text",
         "[Break Lines]",
-        'TK=CONTINUOUS,255,1,-1,0,0,0.5,0,0,0,0,0,1,0,0.2,0,"",Kerbs,3,Arial,0,0,0,,0,,,0,,,0,0',
-        'BK=CONTINUOUS,16711935,1,-1,0,0,0.5,0,0,0,0,0,1,0,0.2,0,"",Kerbs,3,Arial,0,0,0,,0,,,0,,,0,0',
+        'TK#=CONTINUOUS,255,1,-1,0,0,0.5,0,0,0,0,0,1,0,0.2,0,"",Kerbs,3,Arial,0,0,0,,0,,,0,,,0,0',
+        'BK#=CONTINUOUS,16711935,1,-1,0,0,0.5,0,0,0,0,0,1,0,0.2,0,"",Kerbs,3,Arial,0,0,0,,0,,,0,,,0,0',
         'CL=DASHED,65280,1,0,0,0,0.5,0,0,0,0,0,1,0,0.2,0,"",Road Edges,3,Arial,0,0,0,,0,,,0,,,0,0',
         "[standard]", "REC=255,0.2,Symbols", "SQR=255,0.2,Symbols", "C=255,0.2,Symbols",
     ]
     write(os.path.join(coord, "FEATURES.INI"), crlf(features))
+    # The program's own copy, used while no job is open.
+    write(os.path.join(root, "support", "FEATURES.INI"), crlf(features))
 
     job = ["[settings]", "scale factor=1", "string scale factor=1", "bearing=0", "xfall interpollate=1",
            "Def Psion=Psion", "Def Coord=Coord", "Def Geod="]
@@ -338,6 +341,10 @@ def main():
               "[Files]", "last path=", "File1=", "File2=", "File3=", "File4=",
               "[TexturePath]", "TexturePath="]
     write(os.path.join(root, "support", "render.ini"), crlf(render))
+    # The feature symbol file: a cross and a box.
+    symbols = ['".CROSS"', "2", "-0.5,0,0.5,0", "0,-0.5,0,0.5",
+               '".BOX"', "4", "-0.5,-0.5,0.5,-0.5", "0.5,-0.5,0.5,0.5", "0.5,0.5,-0.5,0.5", "-0.5,0.5,-0.5,-0.5"]
+    write(os.path.join(root, "support", "FEATDATA.DAT"), crlf(symbols))
     os.makedirs(os.path.join(root, "support", "Textures"), exist_ok=True)
     write(os.path.join(root, "support", "Textures", "README.txt"), crlf(["Texture pictures of the program."]))
     # The same ground as a LandXML 1.2 surface, as other programs export it:

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchGpfRead.h"
+#include "BenchReporting.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
 #include "CoordinateFileReader.h"
@@ -71,15 +73,6 @@ const Model& model() {
     return m;
 }
 
-const fs::path& folder() {
-    static fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "kvrbench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        return fs::path(pattern);
-    }();
-    return dir;
-}
-
 bool writeModel(const std::string& file) {
     const Model& m = model();
     bool ok = false;
@@ -90,7 +83,7 @@ bool writeModel(const std::string& file) {
 
 const std::string& sourceFile() {
     static std::string file = [] {
-        const std::string f = (folder() / "source.gpf").string();
+        const std::string f = (kvr::bench::folder() / "source.gpf").string();
         if (!writeModel(f)) std::abort();
         return f;
     }();
@@ -103,32 +96,14 @@ const std::string& sourceBytes() {
 }
 
 void BM_ReadGPF(benchmark::State& state) {
-    const std::string& file = sourceFile();
-    struct Arrays {
-        kvr::PagedArray<std::string> labels;
-        kvr::PagedArray<double> X, Y, Z;
-        DirectXHelper::PointNoteTable notes;
-        kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
-    };
-    for (auto _ : state) {
-        auto a = std::make_unique<Arrays>();
-        int32_t n = 0, noteCount = 0, columns = 0;
-        bool ok = false, ce = false;
-        BIGGPFIN::ReadGPFFile(file, a->labels, a->X, a->Y, a->Z, n, true, a->notes, noteCount, columns, a->records,
-                              nullptr, ok, ce);
-        if (!ok || n != model().count) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(a->X.data());
-        state.PauseTiming();  // freeing the arrays is not reading
-        a.reset();
-        state.ResumeTiming();
-    }
+    kvr::bench::readGpfEachIteration(state, sourceFile(), model().count);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sourceBytes().size()));
 }
 
 // One point whose line holds n note fields: the time grows with n, not n².
 void BM_ReadWideNotesLine(benchmark::State& state) {
     const int64_t width = state.range(0);
-    const std::string file = (folder() / ("wide" + std::to_string(width) + ".gpf")).string();
+    const std::string file = (kvr::bench::folder() / ("wide" + std::to_string(width) + ".gpf")).string();
     {
         std::string text = ";KVR GROUND PLOT FILE VERSION 2\r\n1,\"A\",1,2,3";
         for (int64_t k = 1; k <= width; ++k) text += ",n" + std::to_string(k);
@@ -192,7 +167,7 @@ void BM_BaselineSplitParse(benchmark::State& state) {
 }
 
 void BM_WriteGPF(benchmark::State& state) {
-    const std::string file = (folder() / "written.gpf").string();
+    const std::string file = (kvr::bench::folder() / "written.gpf").string();
     model();
     for (auto _ : state)
         if (!writeModel(file)) state.SkipWithError("write failed");
@@ -214,7 +189,7 @@ void writeBytes(const std::string& file, const std::string& bytes, bool sync) {
 }
 
 void BM_BaselineWriteBytes(benchmark::State& state) {
-    const std::string file = (folder() / "bytes.gpf").string();
+    const std::string file = (kvr::bench::folder() / "bytes.gpf").string();
     const std::string& bytes = sourceBytes();
     for (auto _ : state) writeBytes(file, bytes, false);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
@@ -223,7 +198,7 @@ void BM_BaselineWriteBytes(benchmark::State& state) {
 // The least a writer can do: each point's label, code and three coordinates
 // (to 4 decimals, by std::to_chars) as a line of text, then written.
 void BM_BaselineFormatAndWrite(benchmark::State& state) {
-    const std::string file = (folder() / "formatted.gpf").string();
+    const std::string file = (kvr::bench::folder() / "formatted.gpf").string();
     const Model& m = model();
     std::string text;
     for (auto _ : state) {
@@ -247,7 +222,7 @@ void BM_BaselineFormatAndWrite(benchmark::State& state) {
 }
 
 void BM_BaselineWriteBytesSynced(benchmark::State& state) {
-    const std::string file = (folder() / "bytes.gpf").string();
+    const std::string file = (kvr::bench::folder() / "bytes.gpf").string();
     const std::string& bytes = sourceBytes();
     for (auto _ : state) writeBytes(file, bytes, true);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
@@ -264,60 +239,18 @@ GPF_BENCH(BM_BaselineFormatAndWrite);
 GPF_BENCH(BM_BaselineWriteBytes);
 GPF_BENCH(BM_BaselineWriteBytesSynced);
 
-// Keeps the time per iteration of every repetition for the summary.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                kvr::bench::recordValue(r.run_name.function_name, r.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-// Boxes would stop the run: nothing here should ask, and if it does the
-// first button answers.
-class Quiet final : public kvr::ui::Interaction {
-    int msgBox(const std::string& text, int, const std::string&) override {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-        return kvr::ui::vbOK;
-    }
-    std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    void beep() override {}
-    void setHourglass(bool) override {}
-    void setStatusText(const std::string&) override {}
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    Quiet quiet;
-    kvr::ui::setInteraction(&quiet);
-    // Repetitions interleaved, so that a busy spell of the machine does not
-    // fall on one benchmark alone (a flag given on the command line wins).
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    std::printf("points: %d, file: %.1f MB\n", static_cast<int>(model().count), sourceBytes().size() / 1e6);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, times] : kvr::bench::runTimes())
-        std::printf("%-30s %s\n", name.c_str(), kvr::bench::describe(kvr::bench::spreadOf(times)).c_str());
-    auto ratio = [&](const char* a, const char* b, const char* target) {
-        if (kvr::bench::hasRuns(a) && kvr::bench::hasRuns(b))
-            std::printf("%s / %s, ratio of medians %.2f (target %s)\n", a, b,
-                        kvr::bench::spreadOf(a).median / kvr::bench::spreadOf(b).median, target);
-    };
-    ratio("BM_ReadGPF", "BM_BaselineSplitParse", "<= 2.5");
-    ratio("BM_WriteGPF", "BM_BaselineFormatAndWrite", "<= 3");
-    ratio("BM_WriteGPF", "BM_BaselineWriteBytes", "ready-made bytes");
-    ratio("BM_WriteGPF", "BM_BaselineWriteBytesSynced", "both flushed to disk");
+    kvr::bench::runInterleaved(argc, argv, [] {
+        std::printf("points: %d, file: %.1f MB\n", static_cast<int>(model().count), sourceBytes().size() / 1e6);
+    });
+    kvr::bench::printRatio("BM_ReadGPF", "BM_BaselineSplitParse", "<= 2.5");
+    kvr::bench::printRatio("BM_WriteGPF", "BM_BaselineFormatAndWrite", "<= 3");
+    kvr::bench::printRatio("BM_WriteGPF", "BM_BaselineWriteBytes", "ready-made bytes");
+    kvr::bench::printRatio("BM_WriteGPF", "BM_BaselineWriteBytesSynced", "both flushed to disk");
     std::error_code ec;
-    fs::remove_all(folder(), ec);
+    fs::remove_all(kvr::bench::folder(), ec);
     benchmark::Shutdown();
     return 0;
 }

@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "DXDisplay.h"
 #include "Direct3DDevice8.h"
+#include "FeatureDefs.h"
 #include "DirectXMod.h"
 #include "GlProbe.h"
 #include "KVRModel.h"
@@ -48,6 +50,17 @@ void showMainWindow(RenderEngineMain& w) {
     w.resize(1100, 800);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+}
+
+// Copies the sample job, starts the main window and opens the sample's model
+// as File > Open does; its display, or null when it did not open.
+DXDisplay* openSampleJob(RenderEngineMain& w, const kvr::test::TempDir& tmp) {
+    copySampleJob(tmp);
+    w.Form_Load();
+    w.show();
+    const std::string gpf = (tmp / "job" / "Coord" / "site.gpf").string();
+    if (w.file_Open(0, gpf) != gpf) return nullptr;
+    return DirectXMod::currentDisplay();
 }
 
 TEST(SampleJob, OpensIntoDisplayOneWithItsNameStatusAndColours) {
@@ -139,15 +152,10 @@ namespace {
 TEST(SampleJob, SavedUnderANewNameItReopensWithTheSamePointsTrianglesAndPresentation) {
     REQUIRE_GL();
     kvr::test::TempDir tmp;
-    copySampleJob(tmp);
-
     RenderEngineMain w;
-    w.Form_Load();
-    w.show();
-    const fs::path coord = tmp / "job" / "Coord";
-    ASSERT_EQ(w.file_Open(0, (coord / "site.gpf").string()), (coord / "site.gpf").string());
-    DXDisplay* d = DirectXMod::currentDisplay();
+    DXDisplay* d = openSampleJob(w, tmp);
     ASSERT_NE(d, nullptr);
+    const fs::path coord = tmp / "job" / "Coord";
     ASSERT_EQ(d->numModels(), 1);
 
     const std::string newName = (coord / "copy").string();
@@ -261,14 +269,10 @@ namespace {
 TEST(SampleJob, TheGridIsShownAndHiddenFromTheDisplayAtTheSpacingOfThePresentationFile) {
     REQUIRE_GL();
     kvr::test::TempDir tmp;
-    copySampleJob(tmp);
     RenderEngineMain w;
-    w.Form_Load();
-    w.show();
-    const fs::path coord = tmp / "job" / "Coord";
-    ASSERT_EQ(w.file_Open(0, (coord / "site.gpf").string()), (coord / "site.gpf").string());
-    DXDisplay* d = DirectXMod::currentDisplay();
+    DXDisplay* d = openSampleJob(w, tmp);
     ASSERT_NE(d, nullptr);
+    const fs::path coord = tmp / "job" / "Coord";
     const KVRModel& m = *d->ModelDetails(1);
     EXPECT_EQ(d->getGridSize(1), 10.0f);
     EXPECT_EQ(d->getShowGrid(1), 0);
@@ -326,3 +330,52 @@ TEST(SampleJob, ItsDxfSurfaceImportsAsAModelAndIsDrawn) {
     EXPECT_NE(middle, corner) << "the surface fills the middle of the view";
     w.close();
 }
+namespace {
+
+// The model build reads the sample's feature definitions and turns the codes
+// of its points into feature items: four kerb lines (TK1, TK2, BK1, BK2) of
+// 31 vertices each, 22 trees sized by their codes, four manholes.
+TEST(SampleJob, CodedPointsBuildTheirFeatureItems) {
+    REQUIRE_GL();
+    kvr::test::TempDir tmp;
+    RenderEngineMain w;
+    DXDisplay* d = openSampleJob(w, tmp);
+    ASSERT_NE(d, nullptr);
+    const feature_Render::FeatureItemTables& items = d->ModelDetails(1)->featureItems;
+    EXPECT_TRUE(kvr::test::ui().shown().empty()) << kvr::test::ui().shown()[0].text;
+
+    auto pointDef = [](const char* code) {
+        for (int i = 1; i <= FeatFile::PointFeatureDefCount; ++i)
+            if (FeatFile::PointFeatureDefs[size_t(i)].Code.value() == code) return i;
+        return 0;
+    };
+    std::map<std::string, int> perLine;  // "code string" -> vertices, in list order
+    std::vector<std::string> lineOrder;
+    for (int i = 1; i <= items.LineFeatureItemCount; ++i) {
+        const auto& v = items.LineFeatureItems[i];
+        const std::string key = FeatFile::LineFeatureDefs[size_t(v.DefIndex)].Code.value() + std::to_string(v.StringNo);
+        if (perLine[key]++ == 0) lineOrder.push_back(key);
+        if (i > 1 && items.LineFeatureItems[i - 1].DefIndex == v.DefIndex &&
+            items.LineFeatureItems[i - 1].StringNo == v.StringNo)
+            EXPECT_LT(items.LineFeatureItems[i - 1].PointNumber, v.PointNumber) << "a line's vertices in point order";
+    }
+    for (const char* kerb : {"TK1", "TK2", "BK1", "BK2"}) EXPECT_EQ(perLine[kerb], 31) << kerb;
+    EXPECT_EQ(perLine["FE1"], 16);
+    EXPECT_EQ(perLine["CL0"], 31);
+    EXPECT_EQ(lineOrder.size(), 8u);  // the kerbs, the footway backs, the crown and the fence
+
+    int trees = 0, manholes = 0;
+    for (int i = 1; i <= items.PointFeatureItemCount; ++i) {
+        const auto& p = items.PointFeatureItems[i];
+        if (p.DefIndex == pointDef("TR")) {
+            ++trees;
+            EXPECT_FLOAT_EQ(p.Height, p.Size + 2);  // "TR/S5/H7": spread 5, height 7
+        }
+        if (p.DefIndex == pointDef("MH")) ++manholes;
+    }
+    EXPECT_EQ(trees, 22);
+    EXPECT_EQ(manholes, 4);
+    w.close();
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "ModelFeatureItems.h"
+
+#include "ExamineFeatures.h"
+#include "FeatureDataLoader.h"
+#include "KVRModel.h"
+#include "Lib_Browse.h"
+#include "ModelProgressWindow.h"
+#include "RenderEngineFeatureFiles.h"
+
+namespace ModelFeatureItems {
+
+void build(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelProgressWindow* progress) {
+    const std::string& name = model.FileName();
+    std::string presentation;
+    if (name.size() > 4) presentation = name.substr(0, name.size() - 3) + "PRS";
+    if (!presentation.empty() && !Lib_Browse::doesFileExist(presentation)) presentation.clear();
+    std::string symbols, features, dos;
+    RenderEngine::FindFeatureFiles(presentation, symbols, features, dos);
+    int layerCount = 0;
+    FeatFile::ReadProjectFeatureData(symbols, features, dos, model.featureLayers, layerCount);
+
+    model.featureItems.clear();
+    model.pointCodeFlags.redim(kvr::pageOf(model.pointCount()));
+    const auto& records = model.pointRecords();
+    feature_Render::FeatureBuildInput input{
+        labels,
+        [&records](int32_t i) { return i < records.capacity() ? records[i].flag : 0; },
+        model.pointCount(), 1, model.pointCount()};
+    kvr::ui::KVR_Progometer* meter = nullptr;
+    if (progress) {
+        progress->attachToMainWindow();
+        progress->setCaption(ProgressCaption);
+        progress->prog().setPercentDone(0);
+        progress->showModeless();
+        meter = &progress->prog();
+    }
+    bool cancelled = false;
+    feature_Render::ExamineFeatures(input, FeatFile::PointFeatureDefs, FeatFile::PointFeatureDefCount,
+                                    FeatFile::LineFeatureDefs, FeatFile::LineFeatureDefCount, meter,
+                                    model.featureItems, cancelled, model.pointCodeFlags);
+    if (progress) progress->unload();
+}
+
+}  // namespace ModelFeatureItems
