@@ -235,8 +235,11 @@ bool Dimension::addPoint(kvr::ui::DrawingSurface* pic, double x, double y, doubl
     }
     if (offsetCoords_) return true;
     const std::optional<DimensionStyleChoice> style = askDimensionStyle();
-    // The rubber-band dimension goes; a second drawing in the not-xor mode erases it.
+    // The rubber-band dimension goes; a second drawing in the not-xor mode
+    // erases it. Its point goes with it, so that the next mouse move or click
+    // does not draw it back.
     if (trackCoords_) drawit(pic, &*trackCoords_, 0);
+    trackCoords_.reset();
     if (!style) return false;
     prefix = style->prefix;
     showHD = style->showHD;
@@ -250,7 +253,6 @@ bool Dimension::addPoint(kvr::ui::DrawingSurface* pic, double x, double y, doubl
     setArrowXHeight(style->arrowX);
     setArrowYHeight(style->arrowY);
     setDimensionFont(style->font);
-    trackCoords_.reset();
     offsetCoords_ = Coordinate{mouseX, mouseY, 0};
     drawit(pic, &*offsetCoords_, 0);
     return true;
