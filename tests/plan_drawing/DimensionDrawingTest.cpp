@@ -16,16 +16,17 @@
 #include "LIB_DRAW.h"
 #include "ModalDriver.h"
 #include "PictureBox.h"
+#include "PlanTestSupport.h"
 #include "PrivateProfile.h"
 #include "ProgramSettings.h"
 #include "TestSupport.h"
 
 using kvr::plan::PictureBox;
+using kvr::plan::test::Red;
 using kvr::test::onModal;
 
 namespace {
 
-constexpr uint32_t Red = 0x0000FF;
 
 // A 200 x 200 pixel picture showing world 0 to 20 both ways, y upward.
 struct Plan {
@@ -258,6 +259,42 @@ TEST_F(DimensionEntry, LettersInANumericBoxAreUndoneOnLeaving) {
         c.box->setText(c.typed);
         leave(c.box);
         EXPECT_EQ(c.box->text().toStdString(), c.kept) << c.typed;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+bool reddish(QColor c) { return c.red() > 200 && c.green() < 100 && c.blue() < 100; }
+
+// On the printer (no picture) the dimension goes through the plan's world to
+// page conversion: one metre to the inch here, world y 10 at the page's top.
+TEST(DimensionDrawing, OnThePrinterInPlanCoordinates) {
+    DimensionDrawing::registerPainter();
+    for (const int32_t style : {1, 2}) {
+        const kvr::plan::test::PrintedPdf out = kvr::plan::test::printToPdf([&] {
+            PlanDrawContext.planScale = 1440;
+            PlanDrawContext.planOriginX = 0;
+            PlanDrawContext.planOriginY = 10;
+            Dimension d;
+            d.addPoint(nullptr, 1, 1, 0, 0, 0);
+            d.addPoint(nullptr, 5, 1, 0, 0, 0);
+            d.setOffset(-2);  // the dimension line at y = 3: 7 inches down
+            d.setColour(Red);
+            d.setArrowXHeight(1);
+            d.setArrowYHeight(1);
+            d.setArrowStyle(style);
+            d.setTextHeight(0.3);
+            d.prefix = "PRINTED";
+            d.drawit(nullptr, nullptr, 0);
+        });
+        ASSERT_FALSE(out.page.isNull()) << style;
+        EXPECT_TRUE(out.text.contains("PRINTED")) << out.text.toStdString();
+        EXPECT_TRUE(reddish(out.page.pixelColor(216, 504))) << style;  // the dimension line
+        EXPECT_TRUE(reddish(out.page.pixelColor(72, 600))) << style;   // the start extension line
+        EXPECT_TRUE(reddish(out.page.pixelColor(144, 490))) << style;  // the closing side
+        EXPECT_EQ(reddish(out.page.pixelColor(115, 497)), style == 2) << style;  // inside the arrow
     }
 }
 
