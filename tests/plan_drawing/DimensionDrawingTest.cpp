@@ -113,6 +113,14 @@ TEST(DimensionDrawing, TextOnlyWhenLargeEnoughAndComplete) {
         EXPECT_EQ(plan.inked() > lineOnly + 20, c.text) << c.height;
         EXPECT_EQ(plan.pic.FontName(), "DejaVu Sans") << c.height;
     }
+    // A font the system does not have still writes the text.
+    {
+        Plan plan;
+        Dimension d = sample(0, 1.5);
+        d.setDimensionFont("No Such Font At All");
+        d.drawit(&plan.pic, nullptr, 0);
+        EXPECT_GT(plan.inked(), lineOnly + 20);
+    }
     // Drawn again with Remove the text goes in the background colour.
     Plan plan;
     const Dimension d = sample(2, 1.5);
