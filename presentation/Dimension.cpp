@@ -6,6 +6,7 @@
 #include "DialogState.h"
 #include "DrawingSurface.h"
 #include "FeatureDefs.h"
+#include "GlobalState.h"
 #include "MATHSLIB.h"
 #include "PlanDrawContext.h"
 #include "PlanSettings.h"
@@ -15,6 +16,7 @@
 namespace {
 
 DimensionPainter registeredPainter = nullptr;
+const bool painterReset = kvr::rt::registerStateReset([] { registeredPainter = nullptr; });
 
 // Bearings and distances of a dimension are plan distances without any scale factor.
 constexpr int16_t NoScale = 0;
