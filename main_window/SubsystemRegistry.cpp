@@ -8,6 +8,7 @@
 #include "ThreeDRend.h"
 #include "ModelFeatureItems.h"
 #include "ModelServices.h"
+#include "DimensionDrawing.h"
 
 namespace SubsystemRegistry {
 
@@ -18,6 +19,7 @@ void registerSubsystems() {
     NEWSTRNG::setAspectChooser(&MultiselectChoice::choose);
     DisplayModelLoaders::setDxfImporter(ThreeDRend::importDxfSurface);
     ModelServices::setFeatureLoader(ModelFeatureItems::build);
+    DimensionDrawing::registerPainter();
 }
 
 }  // namespace SubsystemRegistry

@@ -38,9 +38,4 @@ std::string PresentationText(const PresentationData& data, const SaveArguments& 
 // returns 0 or the errno that stopped it (the old file is then as it was).
 int SavePresentationFile(const std::string& path, const PresentationData& data, const SaveArguments& args);
 
-// A dimension's style values as the dimension gives them: a text height not
-// above 0 is the program's default text height (0), an arrow size not above 0
-// is 0.2, an arrow style above 2 is 0, an empty font is "Arial".
-DimensionRecord withStyleDefaults(DimensionRecord d);
-
 }  // namespace PRESENT

@@ -3,12 +3,14 @@
 // written: the surface settings of the model, the texts and annotations it
 // carries, zoom and background entries, the feature file names, and what this
 // program does not manage itself but writes back unchanged (OLE and raster
-// lines, text culling, dimensions, and every section it does not know).
+// lines, text culling, and every section it does not know).
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "Dimension.h"
 
 namespace PRESENT {
 
@@ -72,24 +74,6 @@ struct TextCullingSettings {
     bool operator==(const TextCullingSettings&) const = default;
 };
 
-// A dimension annotation as the file stores it: its two measured points, the
-// perpendicular offset of its dimension line (undivided plan distance, to the
-// right of start-to-end when positive), what its text shows and its style.
-// A style value of 0 or empty means "the dimension's default" (see
-// DimensionStyle in PRESENT.h).
-struct DimensionRecord {
-    std::array<double, 3> start{}, end{};  // easting, northing, level
-    double offset = 0;
-    bool showHD = false, showSD = false, showGrade = false, showBrg = false, showHtDiff = false;
-    std::string prefix;
-    double textHeight = 0;
-    double arrowXHeight = 0, arrowYHeight = 0;
-    int32_t colour = 0;
-    int16_t arrowStyle = 0;
-    std::string font;
-    bool operator==(const DimensionRecord&) const = default;
-};
-
 // A section this program does not read (the model's own "grid" settings,
 // sections of other programs): its header line and its lines, kept verbatim.
 struct CarriedSection {
@@ -121,7 +105,7 @@ struct PresentationData {
     std::vector<ZoomWindow> zoom;  // at most ten
     std::optional<std::vector<std::string>> oleLines, rasterLines;
     TextCullingSettings textCulling;
-    std::optional<std::vector<DimensionRecord>> dimensions;
+    std::optional<std::vector<Dimension>> dimensions;
     std::vector<CarriedSection> carried;
     // The texture file name of each surface.
     std::array<std::string, 256> textures;

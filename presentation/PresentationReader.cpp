@@ -305,7 +305,7 @@ private:
         if (n > 16) r.colour = int32(f_[16]);
         if (n > 17) r.arrowStyle = int16(f_[17]);
         if (n > 18) r.font = f_[18];
-        d_.dimensions->push_back(std::move(r));
+        d_.dimensions->push_back(Dimension::fromRecord(r));
     }
 
     void textCulling(std::string_view line) {

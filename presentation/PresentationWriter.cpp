@@ -12,15 +12,6 @@
 
 namespace PRESENT {
 
-DimensionRecord withStyleDefaults(DimensionRecord d) {
-    if (!(d.textHeight > 0)) d.textHeight = 0;  // the program's default text height
-    if (!(d.arrowXHeight > 0)) d.arrowXHeight = 0.2;
-    if (!(d.arrowYHeight > 0)) d.arrowYHeight = 0.2;
-    if (d.arrowStyle > 2) d.arrowStyle = 0;
-    if (d.font.empty()) d.font = "Arial";
-    return d;
-}
-
 namespace {
 
 using kvr::rt::CStr;
@@ -143,8 +134,8 @@ std::string PresentationText(const PresentationData& d, const SaveArguments& arg
             .line("vector difference=" + CStr(d.textCulling.vectorDifference));
     if (d.dimensions && !d.dimensions->empty()) {
         out.line("[Dimensions]");
-        for (const DimensionRecord& raw : *d.dimensions) {
-            const DimensionRecord r = withStyleDefaults(raw);
+        for (const Dimension& dimension : *d.dimensions) {
+            const DimensionRecord r = dimension.record();
             const auto b = [](bool v) { return std::string(v ? "1" : "0"); };
             out.fields(CStr(r.start[0]), CStr(r.start[1]), CStr(r.start[2]), CStr(r.end[0]), CStr(r.end[1]),
                        CStr(r.end[2]), CStr(r.offset), b(r.showHD), b(r.showSD), b(r.showGrade), b(r.showBrg),

@@ -282,7 +282,12 @@ def main():
            "", "[zoom]", '"Site entrance",%.4f,%.4f,%.4f,%.4f' % (ORIGIN_E, ORIGIN_N, ORIGIN_E + 40, ORIGIN_N + 40),
            "", "", "[CAD Data Files]", "Line File=", "Point File=",
            "", "[CAD Background]", "DXF=",
-           "", "[grid]", "size=10", "show=False"]
+           "", "[grid]", "size=10", "show=False",
+           # A dimension across the site entrance: plan distance, grade and
+           # bearing, the dimension line 3 m to the left, filled red arrows.
+           "[Dimensions]",
+           "%.3f,%.3f,10.2,%.3f,%.3f,10.5,-3,1,0,1,1,0,Entrance,0.8,0.4,0.6,255,2,DejaVu Sans"
+           % (ORIGIN_E + 5, ORIGIN_N + 5, ORIGIN_E + 35, ORIGIN_N + 25)]
     write(os.path.join(coord, "site.prs"), crlf(prs))
 
     features = [

@@ -170,6 +170,10 @@ TEST(SampleJob, SavedUnderANewNameItReopensWithTheSamePointsTrianglesAndPresenta
     EXPECT_EQ(copy, site);
     ASSERT_EQ(copy.zoom.size(), 1u);
     EXPECT_EQ(copy.carried, (std::vector<PRESENT::CarriedSection>{{"[grid]", {"size=10", "show=False"}}}));
+    ASSERT_TRUE(copy.dimensions);
+    ASSERT_EQ(copy.dimensions->size(), 1u);
+    EXPECT_NEAR(copy.dimensions->front().offset(), -3, 1e-9);
+    EXPECT_EQ(copy.dimensions->front().record().prefix, "Entrance");
 
     ASSERT_EQ(w.file_Open(0, (coord / "copy.GPF").string()), (coord / "copy.GPF").string());
     ASSERT_EQ(d->numModels(), 2);

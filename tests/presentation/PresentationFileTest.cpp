@@ -134,7 +134,7 @@ TEST(PresentationRead, TheRichFileFillsEverySection) {
     EXPECT_EQ(d.textCulling, (TextCullingSettings{true, 2.5, 0.25}));
     ASSERT_TRUE(d.dimensions);
     ASSERT_EQ(d.dimensions->size(), 1u);
-    const DimensionRecord& dim = d.dimensions->front();
+    const DimensionRecord dim = d.dimensions->front().record();
     EXPECT_EQ(dim.start, (std::array<double, 3>{500000, 6000000, 10}));
     EXPECT_EQ(dim.offset, 2.5);
     EXPECT_TRUE(dim.showHD && dim.showGrade && dim.showHtDiff && !dim.showSD && !dim.showBrg);
@@ -350,8 +350,8 @@ TEST(PresentationWrite, TextsWithCommasQuotesAndSpacesReadBackTheSame) {
         d.columnTexts.push_back(column);
         d.zoom.push_back(ZoomWindow{t, {1, 2, 3, 4}});
         d.dimensions.emplace();
-        d.dimensions->push_back(withStyleDefaults(DimensionRecord{{}, {1, 0, 0}, 1, false, false, false, false, false,
-                                                                  t, 0, 0, 0, 0, 0, t}));
+        d.dimensions->push_back(Dimension::fromRecord(DimensionRecord{{}, {1, 0, 0}, 1, false, false, false, false, false,
+                                                                       t, 0, 0, 0, 0, 0, t}));
         d.maxLayer = 256;
         SaveArguments args;
         args.maxLayer = 3;
@@ -406,8 +406,8 @@ TEST(PresentationWrite, FeatureDefinitionsAndTextCullingAreWrittenOnlyWhenSet) {
 TEST(PresentationWrite, DimensionsTakeTheirStyleDefaults) {
     PresentationData d;
     d.dimensions.emplace();
-    d.dimensions->push_back(DimensionRecord{{1, 2, 3}, {4, 5, 6}, -1.5, true, false, false, true, false, "L=", 0, 0,
-                                            -1, 255, 5, ""});
+    d.dimensions->push_back(Dimension::fromRecord(DimensionRecord{{1, 2, 3}, {4, 5, 6}, -1.5, true, false, false, true,
+                                                                 false, "L=", 0, 0, -1, 255, 5, ""}));
     d.oleLines.emplace();  // an empty list writes nothing
     const std::string text = PresentationText(d, SaveArguments{});
     EXPECT_NE(text.find("[Dimensions]\r\n1,2,3,4,5,6,-1.5,1,0,0,1,0,L=,0,0.2,0.2,255,0,Arial\r\n"), std::string::npos)
