@@ -259,9 +259,11 @@ uint64_t mix64(uint64_t z) {
 
 }  // namespace
 
-std::vector<int32_t> spatialInsertionOrder(const TriangleModelArrays& m) {
+SpatialOrder spatialInsertionOrder(const TriangleModelArrays& m) {
     const int32_t n = m.NumPts;
-    std::vector<int32_t> order(static_cast<size_t>(n) + 1, 0);
+    SpatialOrder out;
+    out.order.assign(static_cast<size_t>(n) + 1, 0);
+    out.curveBefore.assign(static_cast<size_t>(n) + 1, 0);
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (int32_t i = 1; i <= n; ++i) {
         if (!finitePoint(m, i)) continue;
@@ -271,14 +273,14 @@ std::vector<int32_t> spatialInsertionOrder(const TriangleModelArrays& m) {
         maxY = std::max(maxY, m.Y[i]);
     }
     const double span = std::max(maxX - minX, maxY - minY);
-    // Key: the round (few points first, half of them in the last round), then
-    // the position along a Hilbert curve, then the point number. The curve is
-    // fine enough that points close together along a line (all on the hull of
-    // an outline, say) follow each other: a coarse cell of many points would
-    // take them in number order, each walk crossing the others' triangles.
-    constexpr int IndexBits = 27;
-    const int curveBits = n < (1 << IndexBits) ? 16 : 10;
-    const int indexBits = n < (1 << IndexBits) ? IndexBits : 31;
+    // The points are sorted along a Hilbert curve (then by number), and taken
+    // in rounds along it: few points first, half of them in the last round.
+    // The curve is fine enough that points close together along a line (all
+    // on the hull of an outline, say) follow each other: a coarse cell of
+    // many points would take them in number order, each walk crossing the
+    // others' triangles.
+    constexpr int IndexBits = 31;
+    const int curveBits = 16;
     const double cells = static_cast<double>((1u << curveBits) - 1);
     const double scale = span > 0 ? cells / span : 0.0;
     std::vector<uint64_t> keys(static_cast<size_t>(n));
@@ -287,15 +289,33 @@ std::vector<int32_t> spatialInsertionOrder(const TriangleModelArrays& m) {
         if (finitePoint(m, i)) {
             const auto hx = static_cast<uint32_t>(std::clamp((m.X[i] - minX) * scale, 0.0, cells));
             const auto hy = static_cast<uint32_t>(std::clamp((m.Y[i] - minY) * scale, 0.0, cells));
-            const int round = std::min(std::countr_zero(mix64(static_cast<uint64_t>(i)) | (1ull << 30)), 30);
-            key = (static_cast<uint64_t>(31 - round) << (2 * curveBits)) | hilbertIndex(hx, hy, curveBits);
+            key = hilbertIndex(hx, hy, curveBits);
         }
-        keys[static_cast<size_t>(i - 1)] = (key << indexBits) | static_cast<uint64_t>(i);
+        keys[static_cast<size_t>(i - 1)] = (key << IndexBits) | static_cast<uint64_t>(i);
     }
-    radixSort(keys, indexBits, 64);
-    for (int32_t k = 0; k < n; ++k)
-        order[static_cast<size_t>(k) + 1] = static_cast<int32_t>(keys[static_cast<size_t>(k)] & ((1ull << indexBits) - 1));
-    return order;
+    radixSort(keys, IndexBits, IndexBits + 2 * curveBits);
+    // Rounds, stable over the curve order: round 0 (every second point) last.
+    constexpr int Rounds = 31;
+    auto roundOf = [](int32_t i) {
+        return Rounds - 1 - std::min(std::countr_zero(mix64(static_cast<uint64_t>(i)) | (1ull << 30)), Rounds - 1);
+    };
+    std::vector<int32_t> first(Rounds + 1, 0);
+    for (int32_t i = 1; i <= n; ++i) ++first[static_cast<size_t>(roundOf(i)) + 1];
+    for (int r = 0; r < Rounds; ++r) first[static_cast<size_t>(r) + 1] += first[static_cast<size_t>(r)];
+    std::vector<int32_t> position(static_cast<size_t>(n) + 1, 0);
+    const uint64_t indexMask = (1ull << IndexBits) - 1;
+    for (int32_t k = 0; k < n; ++k) {
+        const auto i = static_cast<int32_t>(keys[static_cast<size_t>(k)] & indexMask);
+        const int32_t at = ++first[static_cast<size_t>(roundOf(i))];
+        out.order[static_cast<size_t>(at)] = i;
+        position[static_cast<size_t>(i)] = at;
+    }
+    for (int32_t k = 1; k < n; ++k) {
+        const auto before = static_cast<int32_t>(keys[static_cast<size_t>(k) - 1] & indexMask);
+        const auto i = static_cast<int32_t>(keys[static_cast<size_t>(k)] & indexMask);
+        out.curveBefore[static_cast<size_t>(position[static_cast<size_t>(i)])] = position[static_cast<size_t>(before)];
+    }
+    return out;
 }
 
 TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const TriangulationOptions& options) {
@@ -321,11 +341,12 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
     // In spatial order the points are inserted from a copy laid out in that
     // order, so that the points of neighbouring triangles lie near each other
     // in memory; the vertex numbers are turned back into the model's after.
-    std::vector<int32_t> order;
+    SpatialOrder spatialOrder;
+    std::vector<int32_t>& order = spatialOrder.order;
     PagedArray<double> sx, sy, sz;
     std::vector<int32_t> runHull = hull;
     if (levelled >= options.spatialOrderFrom) {
-        order = spatialInsertionOrder(m);
+        spatialOrder = spatialInsertionOrder(m);
         sx.redim(kvr::pageOf(n));
         sy.redim(kvr::pageOf(n));
         sz.redim(kvr::pageOf(n));
@@ -351,7 +372,8 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
     bool done = false, success = true;
     while (!done) {
         REMODEL::triangulateStep(X, Y, Z, insertFlags, n, nullptr, 0.0, 0.0, false, 0, runHull, hullCount, m.EdTri,
-                                 m.EdAdj, m.EdCon, m.EdLayers, count, percentage, done, success);
+                                 m.EdAdj, m.EdCon, m.EdLayers, count, percentage, done, success,
+                                 spatial ? &spatialOrder.curveBefore : nullptr);
         if (percentage > highest) {
             highest = percentage;
             if (options.onPercent) options.onPercent(highest);
