@@ -257,6 +257,24 @@ uint64_t mix64(uint64_t z) {
     return z ^ (z >> 31);
 }
 
+// Cuts the triangle arrays back to the pages that hold triangles 1 to count
+// and clears element 0 and the rest of the last page, so that every element
+// they hold has been written.
+void cutTriangleArrays(TriangleModelArrays& m, int32_t count) {
+    const int32_t page = kvr::pageOf(count);
+    m.EdTri.redimPreserve(page);
+    m.EdAdj.redimPreserve(page);
+    m.EdCon.redimPreserve(page);
+    m.EdLayers.redimPreserve(page);
+    const int64_t end = static_cast<int64_t>(page + 1) * kvr::PageSize;
+    auto clear = [&](int64_t t) {
+        for (int k = 1; k <= 3; ++k) m.EdTri(t, k) = m.EdAdj(t, k) = 0;
+        m.EdCon[t] = m.EdLayers[t] = 0;
+    };
+    clear(0);
+    for (int64_t t = count + 1; t < end; ++t) clear(t);
+}
+
 }  // namespace
 
 SpatialOrder spatialInsertionOrder(const TriangleModelArrays& m) {
@@ -331,11 +349,21 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
     const std::vector<int32_t> hull = convexHull(m, hullCount);
     if (hullCount < 3) return TriangulationOutcome::NoHull;
 
+    // The triangle arrays are made without clearing: the run writes every
+    // triangle it makes, and a hull of many vertices leaves much of the room
+    // unused. When the run ends they are cut back to the pages it used, the
+    // rest of the last page cleared.
     const int32_t room = kvr::pageOf(2 * static_cast<int64_t>(n));
-    m.EdTri.redim(room);
-    m.EdAdj.redim(room);
-    m.EdCon.redim(room);
-    m.EdLayers.redim(room);
+    m.EdTri.redimForOverwrite(room);
+    m.EdAdj.redimForOverwrite(room);
+    m.EdCon.redimForOverwrite(room);
+    m.EdLayers.redimForOverwrite(room);
+    int32_t count = 0;
+    struct CutBack {
+        TriangleModelArrays& m;
+        const int32_t& count;
+        ~CutBack() { cutTriangleArrays(m, count); }
+    } cutBack{m, count};
     PagedArray<int16_t> insertFlags(kvr::pageOf(n));
 
     // In spatial order the points are inserted from a copy laid out in that
@@ -347,9 +375,10 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
     std::vector<int32_t> runHull = hull;
     if (levelled >= options.spatialOrderFrom) {
         spatialOrder = spatialInsertionOrder(m);
-        sx.redim(kvr::pageOf(n));
-        sy.redim(kvr::pageOf(n));
-        sz.redim(kvr::pageOf(n));
+        sx.redimForOverwrite(kvr::pageOf(n));
+        sy.redimForOverwrite(kvr::pageOf(n));
+        sz.redimForOverwrite(kvr::pageOf(n));
+        sx[0] = sy[0] = sz[0] = 0.0;
         std::vector<int32_t> inverse(static_cast<size_t>(n) + 1, 0);
         for (int32_t k = 1; k <= n; ++k) {
             const int32_t i = order[static_cast<size_t>(k)];
@@ -366,7 +395,6 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
     const PagedArray<double>& Z = spatial ? sz : m.Z;
 
     if (options.onStage) options.onStage("Calculating triangles");
-    int32_t count = 0;
     int16_t percentage = 0;
     int highest = -1;
     bool done = false, success = true;

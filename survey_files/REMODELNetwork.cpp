@@ -98,6 +98,8 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                 DRAWTRI::growTriangleArrays(EdTri, EdAdj, EdCon, EdLayers, t);
                 setTri(EdTri, t, hull(1), hull(k - 1), hull(k));
                 setTri(EdAdj, t, t - 1, 0, t + 1);
+                EdCon.at(t) = 0;
+                EdLayers.at(t) = 0;
                 insertFlags.at(hull(k)) = 0;
                 if (picture && drawFlag) {
                     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;

@@ -179,6 +179,8 @@ bool triangulateConvexPolygon(const PagedArray<double>& X, const PagedArray<doub
             const int32_t n = g.adj[i][static_cast<size_t>(k)];
             EdAdj.at(t, k + 1) = n < 0 ? 0 : base + 1 + n;
         }
+        EdCon.at(t) = 0;
+        EdLayers.at(t) = 0;
     }
     triangleCount = base + h - 2;
     return true;
