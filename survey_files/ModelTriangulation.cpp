@@ -38,14 +38,24 @@ inline bool hullLevelled(const TriangleModelArrays& m, int32_t i) {
 // Strict convex hull of the given points, anticlockwise, exact; collinear
 // points on an edge are left out. Empty when the points span no area.
 std::vector<int32_t> exactHull(const TriangleModelArrays& m, std::vector<int32_t> pts) {
-    std::sort(pts.begin(), pts.end(), [&](int32_t a, int32_t b) {
-        if (m.X[a] != m.X[b]) return m.X[a] < m.X[b];
-        if (m.Y[a] != m.Y[b]) return m.Y[a] < m.Y[b];
-        return a < b;
+    // Sorted with their positions beside them: a sort that looked each
+    // position up by number would miss the cache at every comparison.
+    struct At {
+        double x, y;
+        int32_t i;
+    };
+    std::vector<At> at;
+    at.reserve(pts.size());
+    for (int32_t i : pts) at.push_back({m.X[i], m.Y[i], i});
+    std::sort(at.begin(), at.end(), [](const At& a, const At& b) {
+        if (a.x != b.x) return a.x < b.x;
+        if (a.y != b.y) return a.y < b.y;
+        return a.i < b.i;
     });
-    pts.erase(std::unique(pts.begin(), pts.end(),
-                          [&](int32_t a, int32_t b) { return m.X[a] == m.X[b] && m.Y[a] == m.Y[b]; }),
-              pts.end());
+    pts.clear();
+    for (size_t k = 0; k < at.size(); ++k)
+        if (k == 0 || at[k].x != at[k - 1].x || at[k].y != at[k - 1].y) pts.push_back(at[k].i);
+    at = {};
     if (pts.size() < 3) return {};
     auto turn = [&](int32_t o, int32_t a, int32_t b) {
         return kvr::robust::orient2d(m.X[o], m.Y[o], m.X[a], m.Y[a], m.X[b], m.Y[b]);
