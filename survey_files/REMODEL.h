@@ -54,8 +54,8 @@ void directionCode(double ox, double oy, double px, double py, int16_t& quadrant
 // points to insert; every step inserts one point, in number order. insertFlags is a
 // paged array of -1 (to insert) and 0, one per point. nearBefore, when given,
 // names for each point one near it that comes before it (0 for none): its
-// walk starts there when that point is in the network, else at the point
-// numbered before.
+// walk starts at the first of that chain (a few steps at most) that is in
+// the network, else at the point numbered before.
 void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, const PagedArray<double>& Z,
                      PagedArray<int16_t>& insertFlags, int32_t NumPts, TriangulationPicture* picture,
                      double originX, double originY, bool drawFlag, int32_t colour, const std::vector<int32_t>& hullList,

@@ -139,9 +139,14 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
         point = p;
         // A point whose position is not a number cannot be placed.
         if (insertFlags.at(point) != 0 && std::isfinite(X.at(point)) && std::isfinite(Y.at(point))) {
+            // The nearest point before this one that is in the network, a few
+            // steps back at most; else the point numbered before.
             int32_t start = 0;
-            if (nearBefore && static_cast<size_t>(point) < nearBefore->size())
-                start = startNear(EdTri, triangleCount, (*nearBefore)[static_cast<size_t>(point)]);
+            for (int32_t q = point, hop = 0; nearBefore && start == 0 && hop < 4; ++hop) {
+                if (q < 1 || static_cast<size_t>(q) >= nearBefore->size()) break;
+                q = (*nearBefore)[static_cast<size_t>(q)];
+                start = startNear(EdTri, triangleCount, q);
+            }
             if (start == 0) start = startNear(EdTri, triangleCount, point - 1);
             findTriangleForPoint(X, Y, point, EdTri, EdAdj, EdCon, triangleCount, s.triangle, s.onEdge, s.edge,
                                  s.onVertex, s.vertex, start);
