@@ -8,6 +8,10 @@
 // array one page at a time stays linear.
 #include <cstdint>
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "RtError.h"
@@ -19,11 +23,34 @@ inline constexpr int32_t PageSize = 100;
 // Page that holds element n.
 inline int32_t pageOf(int64_t n) { return static_cast<int32_t>(n / PageSize); }
 
+// Storage whose elements are left as they come (default-initialised) when
+// made without a value: the paged arrays pass a value wherever they clear,
+// and only redimForOverwrite leaves plain numbers unwritten, for a filler
+// that writes every element it uses before reading it.
+template <class T>
+struct ForOverwriteAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = ForOverwriteAllocator<U>;
+    };
+    ForOverwriteAllocator() = default;
+    template <class U>
+    ForOverwriteAllocator(const ForOverwriteAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 template <class T>
 class PagedArray {
 public:
     // A fresh array is (0 to 99, 0 to 0).
-    PagedArray() : data_(PageSize) {}
+    PagedArray() : data_(PageSize, T{}) {}
     explicit PagedArray(int32_t lastPage) { redim(lastPage); }
 
     int32_t lastPage() const { return static_cast<int32_t>(data_.size() / PageSize) - 1; }
@@ -34,13 +61,22 @@ public:
     void redim(int32_t lastPage) {
         data_.clear();
         data_.shrink_to_fit();
+        data_.resize(static_cast<size_t>(lastPage + 1) * PageSize, T{});
+    }
+    // Re-dimension to pages 0 to lastPage, discarding the contents and
+    // leaving the new elements of a plain number type unwritten: for a
+    // filler that writes every element before it is read, and that costs no
+    // clearing of memory it may never use.
+    void redimForOverwrite(int32_t lastPage) {
+        data_.clear();
+        data_.shrink_to_fit();
         data_.resize(static_cast<size_t>(lastPage + 1) * PageSize);
     }
     // Re-dimension keeping the contents of the pages that remain.
     void redimPreserve(int32_t lastPage) {
         const size_t want = static_cast<size_t>(lastPage + 1) * PageSize;
         if (want > data_.capacity()) data_.reserve(std::max(want, data_.capacity() * 2));
-        data_.resize(want);
+        data_.resize(want, T{});
     }
     // Grow (keeping contents) so that element n exists.
     void ensureElement(int64_t n) {
@@ -77,7 +113,7 @@ public:
     const T* data() const { return data_.data(); }
 
 private:
-    std::vector<T> data_;
+    std::vector<T, ForOverwriteAllocator<T>> data_;
 };
 
 // A three-value-per-element paged array (triangle vertices, neighbours):
@@ -85,7 +121,7 @@ private:
 template <class T>
 class PagedArray3 {
 public:
-    PagedArray3() : data_(3 * PageSize) {}
+    PagedArray3() : data_(3 * PageSize, T{}) {}
     explicit PagedArray3(int32_t lastPage) { redim(lastPage); }
 
     int32_t lastPage() const { return static_cast<int32_t>(data_.size() / (3 * PageSize)) - 1; }
@@ -94,12 +130,18 @@ public:
     void redim(int32_t lastPage) {
         data_.clear();
         data_.shrink_to_fit();
+        data_.resize(static_cast<size_t>(lastPage + 1) * 3 * PageSize, T{});
+    }
+    // As PagedArray::redimForOverwrite.
+    void redimForOverwrite(int32_t lastPage) {
+        data_.clear();
+        data_.shrink_to_fit();
         data_.resize(static_cast<size_t>(lastPage + 1) * 3 * PageSize);
     }
     void redimPreserve(int32_t lastPage) {
         const size_t want = static_cast<size_t>(lastPage + 1) * 3 * PageSize;
         if (want > data_.capacity()) data_.reserve(std::max(want, data_.capacity() * 2));
-        data_.resize(want);
+        data_.resize(want, T{});
     }
     void ensureElement(int64_t n) {
         if (n >= capacity()) redimPreserve(pageOf(n));
@@ -133,7 +175,7 @@ private:
         return (static_cast<size_t>(n / PageSize) * 3 + static_cast<size_t>(col - 1)) * PageSize +
                static_cast<size_t>(n % PageSize);
     }
-    std::vector<T> data_;
+    std::vector<T, ForOverwriteAllocator<T>> data_;
 };
 
 }  // namespace kvr

@@ -38,14 +38,24 @@ inline bool hullLevelled(const TriangleModelArrays& m, int32_t i) {
 // Strict convex hull of the given points, anticlockwise, exact; collinear
 // points on an edge are left out. Empty when the points span no area.
 std::vector<int32_t> exactHull(const TriangleModelArrays& m, std::vector<int32_t> pts) {
-    std::sort(pts.begin(), pts.end(), [&](int32_t a, int32_t b) {
-        if (m.X[a] != m.X[b]) return m.X[a] < m.X[b];
-        if (m.Y[a] != m.Y[b]) return m.Y[a] < m.Y[b];
-        return a < b;
+    // Sorted with their positions beside them: a sort that looked each
+    // position up by number would miss the cache at every comparison.
+    struct At {
+        double x, y;
+        int32_t i;
+    };
+    std::vector<At> at;
+    at.reserve(pts.size());
+    for (int32_t i : pts) at.push_back({m.X[i], m.Y[i], i});
+    std::sort(at.begin(), at.end(), [](const At& a, const At& b) {
+        if (a.x != b.x) return a.x < b.x;
+        if (a.y != b.y) return a.y < b.y;
+        return a.i < b.i;
     });
-    pts.erase(std::unique(pts.begin(), pts.end(),
-                          [&](int32_t a, int32_t b) { return m.X[a] == m.X[b] && m.Y[a] == m.Y[b]; }),
-              pts.end());
+    pts.clear();
+    for (size_t k = 0; k < at.size(); ++k)
+        if (k == 0 || at[k].x != at[k - 1].x || at[k].y != at[k - 1].y) pts.push_back(at[k].i);
+    at = {};
     if (pts.size() < 3) return {};
     auto turn = [&](int32_t o, int32_t a, int32_t b) {
         return kvr::robust::orient2d(m.X[o], m.Y[o], m.X[a], m.Y[a], m.X[b], m.Y[b]);
@@ -257,11 +267,31 @@ uint64_t mix64(uint64_t z) {
     return z ^ (z >> 31);
 }
 
+// Cuts the triangle arrays back to the pages that hold triangles 1 to count
+// and clears element 0 and the rest of the last page, so that every element
+// they hold has been written.
+void cutTriangleArrays(TriangleModelArrays& m, int32_t count) {
+    const int32_t page = kvr::pageOf(count);
+    m.EdTri.redimPreserve(page);
+    m.EdAdj.redimPreserve(page);
+    m.EdCon.redimPreserve(page);
+    m.EdLayers.redimPreserve(page);
+    const int64_t end = static_cast<int64_t>(page + 1) * kvr::PageSize;
+    auto clear = [&](int64_t t) {
+        for (int k = 1; k <= 3; ++k) m.EdTri(t, k) = m.EdAdj(t, k) = 0;
+        m.EdCon[t] = m.EdLayers[t] = 0;
+    };
+    clear(0);
+    for (int64_t t = count + 1; t < end; ++t) clear(t);
+}
+
 }  // namespace
 
-std::vector<int32_t> spatialInsertionOrder(const TriangleModelArrays& m) {
+SpatialOrder spatialInsertionOrder(const TriangleModelArrays& m) {
     const int32_t n = m.NumPts;
-    std::vector<int32_t> order(static_cast<size_t>(n) + 1, 0);
+    SpatialOrder out;
+    out.order.assign(static_cast<size_t>(n) + 1, 0);
+    out.curveBefore.assign(static_cast<size_t>(n) + 1, 0);
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (int32_t i = 1; i <= n; ++i) {
         if (!finitePoint(m, i)) continue;
@@ -271,14 +301,14 @@ std::vector<int32_t> spatialInsertionOrder(const TriangleModelArrays& m) {
         maxY = std::max(maxY, m.Y[i]);
     }
     const double span = std::max(maxX - minX, maxY - minY);
-    // Key: the round (few points first, half of them in the last round), then
-    // the position along a Hilbert curve, then the point number. The curve is
-    // fine enough that points close together along a line (all on the hull of
-    // an outline, say) follow each other: a coarse cell of many points would
-    // take them in number order, each walk crossing the others' triangles.
-    constexpr int IndexBits = 27;
-    const int curveBits = n < (1 << IndexBits) ? 16 : 10;
-    const int indexBits = n < (1 << IndexBits) ? IndexBits : 31;
+    // The points are sorted along a Hilbert curve (then by number), and taken
+    // in rounds along it: few points first, half of them in the last round.
+    // The curve is fine enough that points close together along a line (all
+    // on the hull of an outline, say) follow each other: a coarse cell of
+    // many points would take them in number order, each walk crossing the
+    // others' triangles.
+    constexpr int IndexBits = 31;
+    const int curveBits = 16;
     const double cells = static_cast<double>((1u << curveBits) - 1);
     const double scale = span > 0 ? cells / span : 0.0;
     std::vector<uint64_t> keys(static_cast<size_t>(n));
@@ -287,15 +317,33 @@ std::vector<int32_t> spatialInsertionOrder(const TriangleModelArrays& m) {
         if (finitePoint(m, i)) {
             const auto hx = static_cast<uint32_t>(std::clamp((m.X[i] - minX) * scale, 0.0, cells));
             const auto hy = static_cast<uint32_t>(std::clamp((m.Y[i] - minY) * scale, 0.0, cells));
-            const int round = std::min(std::countr_zero(mix64(static_cast<uint64_t>(i)) | (1ull << 30)), 30);
-            key = (static_cast<uint64_t>(31 - round) << (2 * curveBits)) | hilbertIndex(hx, hy, curveBits);
+            key = hilbertIndex(hx, hy, curveBits);
         }
-        keys[static_cast<size_t>(i - 1)] = (key << indexBits) | static_cast<uint64_t>(i);
+        keys[static_cast<size_t>(i - 1)] = (key << IndexBits) | static_cast<uint64_t>(i);
     }
-    radixSort(keys, indexBits, 64);
-    for (int32_t k = 0; k < n; ++k)
-        order[static_cast<size_t>(k) + 1] = static_cast<int32_t>(keys[static_cast<size_t>(k)] & ((1ull << indexBits) - 1));
-    return order;
+    radixSort(keys, IndexBits, IndexBits + 2 * curveBits);
+    // Rounds, stable over the curve order: round 0 (every second point) last.
+    constexpr int Rounds = 31;
+    auto roundOf = [](int32_t i) {
+        return Rounds - 1 - std::min(std::countr_zero(mix64(static_cast<uint64_t>(i)) | (1ull << 30)), Rounds - 1);
+    };
+    std::vector<int32_t> first(Rounds + 1, 0);
+    for (int32_t i = 1; i <= n; ++i) ++first[static_cast<size_t>(roundOf(i)) + 1];
+    for (int r = 0; r < Rounds; ++r) first[static_cast<size_t>(r) + 1] += first[static_cast<size_t>(r)];
+    std::vector<int32_t> position(static_cast<size_t>(n) + 1, 0);
+    const uint64_t indexMask = (1ull << IndexBits) - 1;
+    for (int32_t k = 0; k < n; ++k) {
+        const auto i = static_cast<int32_t>(keys[static_cast<size_t>(k)] & indexMask);
+        const int32_t at = ++first[static_cast<size_t>(roundOf(i))];
+        out.order[static_cast<size_t>(at)] = i;
+        position[static_cast<size_t>(i)] = at;
+    }
+    for (int32_t k = 1; k < n; ++k) {
+        const auto before = static_cast<int32_t>(keys[static_cast<size_t>(k) - 1] & indexMask);
+        const auto i = static_cast<int32_t>(keys[static_cast<size_t>(k)] & indexMask);
+        out.curveBefore[static_cast<size_t>(position[static_cast<size_t>(i)])] = position[static_cast<size_t>(before)];
+    }
+    return out;
 }
 
 TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const TriangulationOptions& options) {
@@ -311,24 +359,36 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
     const std::vector<int32_t> hull = convexHull(m, hullCount);
     if (hullCount < 3) return TriangulationOutcome::NoHull;
 
+    // The triangle arrays are made without clearing: the run writes every
+    // triangle it makes, and a hull of many vertices leaves much of the room
+    // unused. When the run ends they are cut back to the pages it used, the
+    // rest of the last page cleared.
     const int32_t room = kvr::pageOf(2 * static_cast<int64_t>(n));
-    m.EdTri.redim(room);
-    m.EdAdj.redim(room);
-    m.EdCon.redim(room);
-    m.EdLayers.redim(room);
+    m.EdTri.redimForOverwrite(room);
+    m.EdAdj.redimForOverwrite(room);
+    m.EdCon.redimForOverwrite(room);
+    m.EdLayers.redimForOverwrite(room);
+    int32_t count = 0;
+    struct CutBack {
+        TriangleModelArrays& m;
+        const int32_t& count;
+        ~CutBack() { cutTriangleArrays(m, count); }
+    } cutBack{m, count};
     PagedArray<int16_t> insertFlags(kvr::pageOf(n));
 
     // In spatial order the points are inserted from a copy laid out in that
     // order, so that the points of neighbouring triangles lie near each other
     // in memory; the vertex numbers are turned back into the model's after.
-    std::vector<int32_t> order;
+    SpatialOrder spatialOrder;
+    std::vector<int32_t>& order = spatialOrder.order;
     PagedArray<double> sx, sy, sz;
     std::vector<int32_t> runHull = hull;
     if (levelled >= options.spatialOrderFrom) {
-        order = spatialInsertionOrder(m);
-        sx.redim(kvr::pageOf(n));
-        sy.redim(kvr::pageOf(n));
-        sz.redim(kvr::pageOf(n));
+        spatialOrder = spatialInsertionOrder(m);
+        sx.redimForOverwrite(kvr::pageOf(n));
+        sy.redimForOverwrite(kvr::pageOf(n));
+        sz.redimForOverwrite(kvr::pageOf(n));
+        sx[0] = sy[0] = sz[0] = 0.0;
         std::vector<int32_t> inverse(static_cast<size_t>(n) + 1, 0);
         for (int32_t k = 1; k <= n; ++k) {
             const int32_t i = order[static_cast<size_t>(k)];
@@ -345,13 +405,13 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
     const PagedArray<double>& Z = spatial ? sz : m.Z;
 
     if (options.onStage) options.onStage("Calculating triangles");
-    int32_t count = 0;
     int16_t percentage = 0;
     int highest = -1;
     bool done = false, success = true;
     while (!done) {
         REMODEL::triangulateStep(X, Y, Z, insertFlags, n, nullptr, 0.0, 0.0, false, 0, runHull, hullCount, m.EdTri,
-                                 m.EdAdj, m.EdCon, m.EdLayers, count, percentage, done, success);
+                                 m.EdAdj, m.EdCon, m.EdLayers, count, percentage, done, success,
+                                 spatial ? &spatialOrder.curveBefore : nullptr);
         if (percentage > highest) {
             highest = percentage;
             if (options.onPercent) options.onPercent(highest);

@@ -37,9 +37,16 @@ struct TriangulationOptions {
 // leaves NumTri 0.
 TriangulationOutcome triangulatePoints(kvr::TriangleModelArrays& model, const TriangulationOptions& options = {});
 
-// The insertion order for a spatial run: entries 1..NumPts, a permutation of
-// the point numbers (entry 0 unused). Deterministic for the same points.
-std::vector<int32_t> spatialInsertionOrder(const kvr::TriangleModelArrays& model);
+// The insertion order for a spatial run: `order` entries 1..NumPts, a
+// permutation of the point numbers (entry 0 unused), and for each place in
+// that order the place of the point just before it along the curve (0 for
+// the first), the nearest start for its walk once that point is in the
+// network. Deterministic for the same points.
+struct SpatialOrder {
+    std::vector<int32_t> order;
+    std::vector<int32_t> curveBefore;
+};
+SpatialOrder spatialInsertionOrder(const kvr::TriangleModelArrays& model);
 
 // What the loader does for a model without a triangle file: with fewer than
 // three levelled points it shows "The selected file contains less than 3

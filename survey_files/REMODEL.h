@@ -52,13 +52,17 @@ void directionCode(double ox, double oy, double px, double py, int16_t& quadrant
 // One step of the network: the first step fans the hull (a hull of many
 // vertices is triangulated by triangulateConvexPolygon instead) and flags the
 // points to insert; every step inserts one point, in number order. insertFlags is a
-// paged array of -1 (to insert) and 0, one per point.
+// paged array of -1 (to insert) and 0, one per point. nearBefore, when given,
+// names for each point one near it that comes before it (0 for none): its
+// walk starts at the first of that chain (a few steps at most) that is in
+// the network, else at the point numbered before.
 void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, const PagedArray<double>& Z,
                      PagedArray<int16_t>& insertFlags, int32_t NumPts, TriangulationPicture* picture,
                      double originX, double originY, bool drawFlag, int32_t colour, const std::vector<int32_t>& hullList,
                      int32_t hullCount, PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj,
                      PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers, int32_t& triangleCount,
-                     int16_t& percentage, bool& done, bool& success);
+                     int16_t& percentage, bool& done, bool& success,
+                     const std::vector<int32_t>* nearBefore = nullptr);
 
 // From this many hull vertices on, the first step triangulates the hull by
 // triangulateConvexPolygon in place of the fan.

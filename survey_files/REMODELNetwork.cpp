@@ -61,7 +61,8 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                      double originX, double originY, bool drawFlag, int32_t colour, const std::vector<int32_t>& hullList,
                      int32_t hullCount, PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj,
                      PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers, int32_t& triangleCount,
-                     int16_t& percentage, bool& done, bool& success) {
+                     int16_t& percentage, bool& done, bool& success,
+                     const std::vector<int32_t>* nearBefore) {
     success = true;
     int32_t point = 0;
     try {
@@ -97,6 +98,8 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                 DRAWTRI::growTriangleArrays(EdTri, EdAdj, EdCon, EdLayers, t);
                 setTri(EdTri, t, hull(1), hull(k - 1), hull(k));
                 setTri(EdAdj, t, t - 1, 0, t + 1);
+                EdCon.at(t) = 0;
+                EdLayers.at(t) = 0;
                 insertFlags.at(hull(k)) = 0;
                 if (picture && drawFlag) {
                     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
@@ -106,6 +109,13 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                 if (t > 1) updateTriangle(X, Y, EdTri, EdAdj, EdCon, t, 1);
             }
             for (int32_t t = 1; t <= triangleCount; ++t) noteVertices(EdTri, t);
+            // A hull vertex starts the walks from the triangle on the outline
+            // edge that leaves it: the points still to come near the hull lie
+            // in the thin triangles along the outline, which a walk from a
+            // triangle across the middle of the hull would cross one by one.
+            for (int32_t t = 1; t <= triangleCount; ++t)
+                for (int k = 1; k <= 3; ++k)
+                    if (EdAdj.at(t, k) == 0) s.heldIn[static_cast<size_t>(EdTri.at(t, k))] = t;
             if (hullCount >= 1) insertFlags.at(hull(1)) = 0;
             if (hullCount >= 2) insertFlags.at(hull(2)) = 0;
             if (triangleCount > 0 && !polygon) {
@@ -129,8 +139,17 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
         point = p;
         // A point whose position is not a number cannot be placed.
         if (insertFlags.at(point) != 0 && std::isfinite(X.at(point)) && std::isfinite(Y.at(point))) {
+            // The nearest point before this one that is in the network, a few
+            // steps back at most; else the point numbered before.
+            int32_t start = 0;
+            for (int32_t q = point, hop = 0; nearBefore && start == 0 && hop < 4; ++hop) {
+                if (q < 1 || static_cast<size_t>(q) >= nearBefore->size()) break;
+                q = (*nearBefore)[static_cast<size_t>(q)];
+                start = startNear(EdTri, triangleCount, q);
+            }
+            if (start == 0) start = startNear(EdTri, triangleCount, point - 1);
             findTriangleForPoint(X, Y, point, EdTri, EdAdj, EdCon, triangleCount, s.triangle, s.onEdge, s.edge,
-                                 s.onVertex, s.vertex, startNear(EdTri, triangleCount, point - 1));
+                                 s.onVertex, s.vertex, start);
             const int32_t t = s.triangle;
             if (t >= 1) {
                 if (s.onVertex && !replaceVertex(X, Y, Z, EdTri, EdAdj, triangleCount, point, t, s.vertex)) {

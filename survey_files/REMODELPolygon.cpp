@@ -1,11 +1,13 @@
 // Delaunay triangulation of a convex polygon in expected linear time. The
-// vertices are taken off the polygon one by one in a random order, down to a
-// triangle, and put back in the reverse order: each comes back as a triangle
-// on the edge between the two vertices it sat between when it was taken off,
-// followed by the edge swaps that keep the network Delaunay. In a random order
+// vertices are taken off the polygon one by one in a random order (random
+// rounds, each round the polygon), down to a triangle, and put back in the
+// reverse order: each comes back as a triangle on the edge between the two
+// vertices it sat between when it was taken off, followed by the edge swaps that keep the network Delaunay. In a random order
 // each vertex costs a constant number of swaps on average, where a fan from
 // one vertex costs swaps in proportion to the vertices already fanned.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -104,13 +106,29 @@ bool triangulateConvexPolygon(const PagedArray<double>& X, const PagedArray<doub
         if (kvr::robust::orient2d(g.x[a], g.y[a], g.x[b], g.y[b], g.x[c], g.y[c]) <= 0) return false;
     }
 
-    // The order of removal: a shuffle with a fixed seed, so that the same
-    // polygon always gives the same network.
+    // The order of insertion: rounds of vertices chosen at random (a hash of
+    // the position with a fixed seed, so that the same polygon always gives
+    // the same network), few first and half of them in the last round; each
+    // round runs round the polygon, so that consecutive insertions meet
+    // triangles made together, near each other in memory.
+    constexpr int Rounds = 31;
+    auto roundOf = [h](int32_t i) {
+        uint64_t state = 0x5eed'0000ull + (static_cast<uint64_t>(h) << 32) + static_cast<uint64_t>(i);
+        return Rounds - 1 - std::min(std::countr_zero(splitMix(state) | (1ull << 30)), Rounds - 1);
+    };
     std::vector<int32_t> order(static_cast<size_t>(h));
-    for (int32_t i = 0; i < h; ++i) order[static_cast<size_t>(i)] = i;
-    uint64_t seed = 0x5eed'0000ull + static_cast<uint64_t>(h);
-    for (size_t i = order.size() - 1; i > 0; --i) std::swap(order[i], order[splitMix(seed) % (i + 1)]);
+    {
+        std::array<int32_t, Rounds + 1> first{};
+        std::vector<uint8_t> round(static_cast<size_t>(h));
+        for (int32_t i = 0; i < h; ++i) {
+            round[static_cast<size_t>(i)] = static_cast<uint8_t>(roundOf(i));
+            ++first[static_cast<size_t>(round[static_cast<size_t>(i)]) + 1];
+        }
+        for (int r = 0; r < Rounds; ++r) first[static_cast<size_t>(r) + 1] += first[static_cast<size_t>(r)];
+        for (int32_t i = 0; i < h; ++i) order[static_cast<size_t>(first[round[static_cast<size_t>(i)]]++)] = i;
+    }
 
+    // The vertices are taken off in the reverse order, down to the first three.
     std::vector<int32_t> prev(static_cast<size_t>(h)), next(static_cast<size_t>(h));
     for (int32_t i = 0; i < h; ++i) {
         prev[static_cast<size_t>(i)] = (i + h - 1) % h;
@@ -119,25 +137,25 @@ bool triangulateConvexPolygon(const PagedArray<double>& X, const PagedArray<doub
     struct Removal {
         int32_t p, q, r;
     };
-    std::vector<Removal> removed;
-    removed.reserve(static_cast<size_t>(h));
-    for (int32_t k = 0; k < h - 3; ++k) {
+    std::vector<Removal> removed(static_cast<size_t>(h));
+    for (int32_t k = h - 1; k >= 3; --k) {
         const int32_t p = order[static_cast<size_t>(k)];
         const int32_t q = prev[static_cast<size_t>(p)], r = next[static_cast<size_t>(p)];
         next[static_cast<size_t>(q)] = r;
         prev[static_cast<size_t>(r)] = q;
-        removed.push_back({p, q, r});
+        removed[static_cast<size_t>(k)] = {p, q, r};
     }
 
     const auto hs = static_cast<size_t>(h);
     g.tri.reserve(hs - 2);
     g.adj.reserve(hs - 2);
     g.outline.assign(hs, -1);
-    const int32_t a = order[hs - 1], b = next[static_cast<size_t>(a)], c = next[static_cast<size_t>(b)];
+    const int32_t a = order[0], b = next[static_cast<size_t>(a)], c = next[static_cast<size_t>(b)];
     g.tri.push_back({a, b, c});
     g.adj.push_back({-1, -1, -1});
     g.outline[static_cast<size_t>(a)] = g.outline[static_cast<size_t>(b)] = g.outline[static_cast<size_t>(c)] = 0;
-    for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+    for (size_t j = 3; j < hs; ++j) {
+        const Removal* it = &removed[j];
         // The vertex comes back outside the edge q-r: the triangle (r, q, p)
         // closes the gap, its first edge shared with the triangle on q-r.
         const int32_t T = g.outline[static_cast<size_t>(it->q)];
@@ -161,6 +179,8 @@ bool triangulateConvexPolygon(const PagedArray<double>& X, const PagedArray<doub
             const int32_t n = g.adj[i][static_cast<size_t>(k)];
             EdAdj.at(t, k + 1) = n < 0 ? 0 : base + 1 + n;
         }
+        EdCon.at(t) = 0;
+        EdLayers.at(t) = 0;
     }
     triangleCount = base + h - 2;
     return true;

@@ -3,6 +3,7 @@
 // levelled point of its own position and covers the hull exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -229,6 +230,65 @@ TEST(PropertyBadInput, NoTrianglesAndTheReason) {
         EXPECT_EQ(RenderEngine::triangulatePoints(m), c.want) << c.name;
         if (c.want != TriangulationOutcome::Triangulated) EXPECT_EQ(m.NumTri, 0) << c.name;
         else EXPECT_EQ(kvr::test::checkNetwork(m), "") << c.name;
+    }
+}
+
+// The triangle arrays are made without clearing and cut back after the run:
+// nothing of the room the run did not use may be left unwritten.
+TEST(PropertyArrays, EndOnTheLastPageOfTheNetworkWithNothingLeftUnwritten) {
+    for (const SetCase& set : sets) {
+        Gen g(4);
+        auto m = modelOf(set.make(g), 500000, 6000000);
+        RenderEngine::TriangulationOptions opt;
+        opt.spatialOrderFrom = 0;
+        ASSERT_EQ(RenderEngine::triangulatePoints(m, opt), TriangulationOutcome::Triangulated) << set.name;
+        const int32_t page = kvr::pageOf(m.NumTri);
+        EXPECT_EQ(m.EdTri.lastPage(), page) << set.name;
+        EXPECT_EQ(m.EdAdj.lastPage(), page) << set.name;
+        EXPECT_EQ(m.EdCon.lastPage(), page) << set.name;
+        EXPECT_EQ(m.EdLayers.lastPage(), page) << set.name;
+        int unwritten = 0;
+        auto clear = [&](int64_t t) {
+            for (int k = 1; k <= 3; ++k) unwritten += m.EdTri(t, k) != 0 || m.EdAdj(t, k) != 0;
+            unwritten += m.EdCon[t] != 0 || m.EdLayers[t] != 0;
+        };
+        clear(0);
+        for (int64_t t = m.NumTri + 1; t < m.EdTri.capacity(); ++t) clear(t);
+        for (int32_t t = 1; t <= m.NumTri; ++t) unwritten += m.EdCon[t] != 0 || m.EdLayers[t] != 0;
+        EXPECT_EQ(unwritten, 0) << set.name;
+    }
+}
+
+// The spatial order is a permutation of the points, and the points before
+// each along the curve chain through all of them from one end of it.
+TEST(SpatialOrder, APermutationWhoseCurveNeighboursChainThroughEveryPoint) {
+    Gen g(9);
+    for (auto pts : {randomSet(g, 3000, 1000), ellipseAtRandom(g, 3000), gridded(g, 40, 40, 1.0)}) {
+        pts.push_back({std::numeric_limits<double>::quiet_NaN(), 5, 1});
+        const auto m = modelOf(pts);
+        const auto s = RenderEngine::spatialInsertionOrder(m);
+        const auto n = static_cast<size_t>(m.NumPts);
+        ASSERT_EQ(s.order.size(), n + 1);
+        ASSERT_EQ(s.curveBefore.size(), n + 1);
+        std::vector<int> seen(n + 1, 0), pointedAt(n + 1, 0);
+        int firsts = 0;
+        for (size_t k = 1; k <= n; ++k) {
+            ++seen.at(static_cast<size_t>(s.order[k]));
+            const int32_t b = s.curveBefore[k];
+            ASSERT_TRUE(b >= 0 && static_cast<size_t>(b) <= n && static_cast<size_t>(b) != k);
+            if (b == 0) ++firsts;
+            else ++pointedAt[static_cast<size_t>(b)];
+        }
+        EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), 1), static_cast<long>(n));
+        EXPECT_EQ(firsts, 1);
+        // The one place no point names is the far end; from it the chain
+        // meets every place once.
+        const auto end = std::find(pointedAt.begin() + 1, pointedAt.end(), 0);
+        ASSERT_NE(end, pointedAt.end());
+        size_t steps = 0;
+        for (int32_t k = static_cast<int32_t>(end - pointedAt.begin()); k != 0 && steps <= n; ++steps)
+            k = s.curveBefore[static_cast<size_t>(k)];
+        EXPECT_EQ(steps, n);
     }
 }
 
