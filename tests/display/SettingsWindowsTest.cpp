@@ -19,6 +19,8 @@
 #include "EnvironmentSettings.h"
 #include "Interaction.h"
 #include "KVRModel.h"
+#include "Lib_BrowseFolders.h"
+#include <QImage>
 #include "ModelSettings.h"
 #include "ProgramSettings.h"
 #include "SurveyGridModel.h"
@@ -226,6 +228,21 @@ TEST_F(SettingsWindows, SurfaceSettingsGoToTheModelModelNumbersAreCorrectedAndTh
     w.Grid1_DblClick(256, 1);
     models[0]->getLayerSettings(s);
     EXPECT_EQ(s.layerNames[4], "");
+
+    // Textures: a cancelled choice changes nothing; a picture in the texture folder is used without a question.
+    const fs::path picture = fs::path(Lib_Browse::getTexturePath(true)) / "grass.bmp";
+    QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString(picture.string()));
+    w.pickTexture = [](const std::string&, QWidget*) { return std::string(); };
+    w.Grid1_DblClick(2, 3);
+    EXPECT_EQ(models[1]->textureNames()[2], "");
+    w.pickTexture = [&](const std::string& folder, QWidget*) {
+        EXPECT_EQ(folder, Lib_Browse::getTexturePath(false));
+        return picture.string();
+    };
+    w.Grid1_DblClick(2, 3);
+    EXPECT_EQ(models[1]->textureNames()[2], picture.string());
+    EXPECT_FALSE(w.Grid1->item(1, 3)->icon().isNull());
+    EXPECT_TRUE(ui().shown().empty());
 }
 
 TEST_F(SettingsWindows, TextureImportKeepsTheOldTextureWhenTheCopyIsRefusedOrFails) {
