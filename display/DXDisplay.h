@@ -210,6 +210,22 @@ public:
     // of `oldSurfaces` (by surface number), and the display draws again.
     // True when a triangle moved (DXDisplaySurfaceEdit.cpp).
     bool ChangeSurface(float x, float y, const std::array<bool, 256>& oldSurfaces, int16_t newSurface);
+    // The surface settings of model `modelNum`: a number outside 1 to
+    // numModels becomes the last model (written back); with no model nothing
+    // happens and false comes back. `showWindow` shows the model's surfaces
+    // and returns when its window closes; the model is then saved with every
+    // change made there (DXDisplaySurfaceEdit.cpp).
+    bool GetModelLayerSettings(int& modelNum, const std::function<void(KVRModel& model)>& showWindow);
+    // Pass-through of a surface's settings to model `model` (1 to numModels;
+    // another number changes nothing). Colour, visibility and texture render.
+    void SetModelColour(int model, int16_t surface, int32_t col, bool fill);
+    void setModelVisibilty(int model, int16_t surface, bool visible);
+    // The model may rewrite `textureName` to the full path it found.
+    void setModelTexture(int model, int16_t surface, std::string& textureName);
+    void setModelSurfaceName(int model, int16_t surface, const std::string& newName);
+    void setModelSurfaceDip(int model, int16_t surface, double newDip);
+    // The background colour of the views (0x00BBGGRR).
+    int32_t screenColour() const;
 
     // Sections: the ends (survey coordinates) and whether the marker shows.
     D3DVECTOR SectionStart() const;

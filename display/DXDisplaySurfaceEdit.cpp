@@ -22,3 +22,46 @@ bool DXDisplay::ChangeSurface(float x, float y, const std::array<bool, 256>& old
     RenderDisplay();
     return true;
 }
+
+bool DXDisplay::GetModelLayerSettings(int& modelNum, const std::function<void(KVRModel& model)>& showWindow) {
+    if (modelNum <= 0 || modelNum > numModels()) modelNum = numModels();
+    const auto model = ModelDetails(modelNum);
+    if (!model) return false;
+    showWindow(*model);
+    model->SaveModelFile(false);
+    return true;
+}
+
+void DXDisplay::SetModelColour(int model, int16_t surface, int32_t col, bool fill) {
+    const auto m = ModelDetails(model);
+    if (!m || model < 1) return;
+    if (fill)
+        m->setFilColour(surface, col);
+    else
+        m->SetCutColour(surface, col);
+    RenderDisplay();
+}
+
+void DXDisplay::setModelVisibilty(int model, int16_t surface, bool visible) {
+    const auto m = ModelDetails(model);
+    if (!m || model < 1) return;
+    m->SetSurfaceVisible(surface, visible);
+    RenderDisplay();
+}
+
+void DXDisplay::setModelTexture(int model, int16_t surface, std::string& textureName) {
+    const auto m = ModelDetails(model);
+    if (!m || model < 1 || !myD3DX8_) return;
+    m->setTexture(*myD3DX8_, surface, textureName);
+    RenderDisplay();
+}
+
+void DXDisplay::setModelSurfaceName(int model, int16_t surface, const std::string& newName) {
+    if (const auto m = ModelDetails(model); m && model >= 1) m->setSurfaceName(surface, newName);
+}
+
+void DXDisplay::setModelSurfaceDip(int model, int16_t surface, double newDip) {
+    if (const auto m = ModelDetails(model); m && model >= 1) m->setSurfaceDip(surface, newDip);
+}
+
+int32_t DXDisplay::screenColour() const { return DirectXMod::ScreenColour; }

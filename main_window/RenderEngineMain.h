@@ -6,6 +6,7 @@
 // displays and opens, imports, removes and saves models (FileMenuCommands);
 // its close (or File > Exit) removes every display and writes "render.ini".
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -28,6 +29,9 @@ class ProgressDlg;
 class StatusProgometer;
 class KVR_About;
 class ChangeLayer3D;
+class EnvironmentSettings;
+class ModelSettings;
+class ShaderSettings;
 class NavigationButtons;
 
 class RenderEngineMain : public QMainWindow, public FileMenuCommands::MainWindowView {
@@ -66,6 +70,13 @@ public:
     void MNU_Texture_Click();
     void TriangleBar_ButtonClick(int button);
     void CamBar_ButtonClick(int button);
+    // Settings 0 "Environment", 1 "Selected Model", 2 "Surface" (Toolbar2
+    // button n runs n - 1) and Tools > Shading (SettingsCommands.cpp).
+    void MNU_SETTINGS_Click(int index);
+    void MNU_Tools_Shading_Click();
+    EnvironmentSettings* environmentSettings() const;
+    ModelSettings* modelSettings() const;
+    ShaderSettings* shaderSettings() const { return shader_; }
     // The change-surface dialog once the triangle edit has made it.
     ChangeLayer3D* changeLayer3D() const { return changeLayer_; }
     // True while the window shows camera space.
@@ -196,6 +207,9 @@ private:
     KVR_About* about_ = nullptr;
     NavigationButtons* navigation_ = nullptr;
     ChangeLayer3D* changeLayer_ = nullptr;
+    QPointer<EnvironmentSettings> environment_;
+    QPointer<ModelSettings> modelSettings_;
+    ShaderSettings* shader_ = nullptr;
     bool cameraSpace_ = false;
     bool unloaded_ = false;
 };

@@ -140,14 +140,13 @@ void RenderEngineMain::buildMenus() {
         MNU_SetView[size_t(i)] = item(setViews, q(PresetViews::caption(i - 1)), [this, i] { MNU_SetView_Click(i); });
 
     MNU_Main[3] = bar->addMenu("&Settings");
-    MNU_SETTINGS[0] = MNU_Main[3]->addAction("Environment");
-    later(MNU_SETTINGS[0], "Environment settings of the current display: comes with the display settings windows");
-    MNU_SETTINGS[1] = MNU_Main[3]->addAction("Selected Model");
+    MNU_SETTINGS[0] = item(MNU_Main[3], "Environment", [this] { MNU_SETTINGS_Click(0); });
+    MNU_SETTINGS[0]->setStatusTip("Ambient light, shade mode, background colour and vertical exaggeration");
+    MNU_SETTINGS[1] = item(MNU_Main[3], "Selected Model", [this] { MNU_SETTINGS_Click(1); });
     MNU_SETTINGS[1]->setVisible(false);
-    later(MNU_SETTINGS[1], "Settings of the selected model: comes with the display settings windows");
-    MNU_SETTINGS[2] = MNU_Main[3]->addAction("Surface");
-    later(MNU_SETTINGS[2], "Colours, names and textures of the selected model's surfaces: comes with the surface "
-                           "settings window");
+    MNU_SETTINGS[1]->setStatusTip("Opacity, underside, faces, colouring and grid of the selected model");
+    MNU_SETTINGS[2] = item(MNU_Main[3], "Surface", [this] { MNU_SETTINGS_Click(2); });
+    MNU_SETTINGS[2]->setStatusTip("Colours, textures, use, dips and names of the selected model's surfaces");
     MNU_Texture = item(MNU_Main[3], "Texture Path", [this] { MNU_Texture_Click(); });
     MNU_Texture->setStatusTip("Chooses the folder of texture pictures");
     MNU_Features_Editor = MNU_Main[3]->addAction("Features Editor");
@@ -158,8 +157,8 @@ void RenderEngineMain::buildMenus() {
     later(MNU_Tools[1], "Drives along a design string through the current display: comes with the drive-through");
     MNU_Tools[2] = MNU_Main[4]->addAction("&View Cross Section");
     later(MNU_Tools[2], "Draws sections across the models in a strip below the views: comes with sections");
-    MNU_Tools_Shading = MNU_Main[4]->addAction("&Shading");
-    later(MNU_Tools_Shading, "Shades the models by value: comes with the shading window");
+    MNU_Tools_Shading = item(MNU_Main[4], "&Shading", [this] { MNU_Tools_Shading_Click(); });
+    MNU_Tools_Shading->setStatusTip("Colours the points of the first model by a coordinate or a notes value");
 
     MNU_Main[5] = bar->addMenu("Camera");
     MNU_Main[5]->menuAction()->setVisible(false);
@@ -199,12 +198,11 @@ void RenderEngineMain::buildToolBars() {
 
     Toolbar2 = addToolBar("Toolbar2");
     Toolbar2->setObjectName("Toolbar2");
-    later(Toolbar2->addAction("Environment settings"),
-          "Environment settings of the current display: comes with the display settings windows");
-    later(Toolbar2->addAction("Selected model settings"),
-          "Settings of the selected model: comes with the display settings windows");
-    later(Toolbar2->addAction("Selected model surface settings"),
-          "Colours, names and textures of the selected model's surfaces: comes with the surface settings window");
+    connect(Toolbar2->addAction("Environment settings"), &QAction::triggered, this, [this] { MNU_SETTINGS_Click(0); });
+    connect(Toolbar2->addAction("Selected model settings"), &QAction::triggered, this,
+            [this] { MNU_SETTINGS_Click(1); });
+    connect(Toolbar2->addAction("Selected model surface settings"), &QAction::triggered, this,
+            [this] { MNU_SETTINGS_Click(2); });
 
     Toolbar1 = addToolBar("Toolbar1");
     Toolbar1->setObjectName("Toolbar1");

@@ -223,6 +223,15 @@ public:
     std::shared_ptr<Direct3DVertexBuffer8> shadedModel(const D3DCOLORVALUE& maxcol, const D3DCOLORVALUE& mincol);
     void maxAndMinNoteVals(float& maxout, float& minout) const;
     int16_t NumberOfNotesColumns() const { return noteColumnCount_; }
+    // Shades the built model again where it stands (mode 0 removes the
+    // shading): colours and sizes are made anew from `shading` (its mode,
+    // colours, value and size ranges) and the vertex data are uploaded once.
+    // Geometry, surface edits and the model's place in its display are kept.
+    void reshade(const ModelBuildArgs& shading);
+    // The value range of a shading mode in survey coordinates: 1 easting,
+    // 2 northing, 3 level (the model's extent), 4 the numeric point notes.
+    // False for mode 0, or mode 4 without a numeric note.
+    bool shadingRange(int32_t mode, double& maxValue, double& minValue) const;
     // Follows `steps` next-note links from entry `start`, then sets `result` to zero.
     void skipNotes(int32_t start, int32_t steps, D3DVECTOR& result) const;
     void findMaxAndMinPointCoords(double, double, double) const {}

@@ -177,3 +177,27 @@ void KVRModel::applyShading(const ModelBuildArgs& args) {
     double maxcoord = args.maxcoord, mincoord = args.mincoord;
     shadingRadii_ = getRadii(maxcoord, mincoord, args.maxSize, args.minSize, 0);
 }
+
+void KVRModel::reshade(const ModelBuildArgs& shading) {
+    if (!built_) return;
+    shadingMode_ = shading.shadingMode >= 1 && shading.shadingMode <= 4 ? shading.shadingMode : 0;
+    shadingColours_ = {};
+    shadingRadii_ = {};
+    if (shadingMode_ != 0) applyShading(shading);
+    createVertexBuffer();
+}
+
+bool KVRModel::shadingRange(int32_t mode, double& maxValue, double& minValue) const {
+    if (mode >= 1 && mode <= 3) {
+        maxValue = axisExtent(mode, true);
+        minValue = axisExtent(mode, false);
+        return true;
+    }
+    if (mode != 4) return false;
+    float hi = 0, lo = 0;
+    maxAndMinNoteVals(hi, lo);
+    if (hi < lo) return false;
+    maxValue = hi;
+    minValue = lo;
+    return true;
+}

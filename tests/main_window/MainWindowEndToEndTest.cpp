@@ -19,6 +19,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -39,11 +42,13 @@
 #include "../dxf_import/DxfTestFiles.h"
 #include "DirectXMod.h"
 #include "DirectXModMain.h"
+#include "EnvironmentSettings.h"
 #include "FileOpenDialog.h"
 #include "KVRModel.h"
 #include "KVR_About.h"
 #include "ModalDriver.h"
 #include "ModelSaveServices.h"
+#include "ModelSettings.h"
 #include "NavigationButtons.h"
 #include "RenderEngineMain.h"
 #include "RenderWindow.h"
@@ -51,7 +56,9 @@
 #include "RequireGl.h"
 #include "RtText.h"
 #include "ScriptedFileDialog.h"
+#include "ShaderSettings.h"
 #include "TestSupport.h"
+#include "VolLayers.h"
 
 namespace {
 
@@ -92,7 +99,7 @@ struct State {
     QImage picture;
 };
 
-enum class Group { Modes, Flight, Presets, Panel, File };
+enum class Group { Modes, Flight, Presets, Panel, File, Settings };
 
 struct Entry {
     std::string name;
@@ -494,6 +501,68 @@ std::vector<Entry> EndToEnd::table() {
                      if (!w->isVisible() && DirectXMod::DisplayCount == 0) return ::testing::AssertionSuccess();
                      return ::testing::AssertionFailure() << "the window is still open";
                  }});
+
+    // ---- Settings windows and shading: each changes the picture of the sample's model ----
+    auto redrawn = [this](const std::function<AR()>& change) {
+        return [this, change](const State&, const State&) -> AR {
+            const QImage was = picture();
+            if (auto r = change(); !r) return r;
+            return pictureChanged(State{.picture = was}, State{.picture = picture()}, 1);
+        };
+    };
+    auto environment = redrawn([this]() -> AR {
+        EnvironmentSettings* e = w->environmentSettings();
+        if (!e || !e->isVisible()) return ::testing::AssertionFailure() << "no environment window";
+        e->AmbientSlider[0]->setValue(e->AmbientSlider[0]->value() > 128 ? 0 : 255);
+        return ::testing::AssertionSuccess();
+    });
+    t.push_back({"Settings > Environment", Group::Settings, w->MNU_SETTINGS[0], {}, environment});
+    t.push_back({"Toolbar2: Environment settings", Group::Settings, w->Toolbar2->actions()[0], {}, environment});
+    auto modelWindow = redrawn([this]() -> AR {
+        ModelSettings* m = w->modelSettings();
+        if (!m || !m->isVisible()) return ::testing::AssertionFailure() << "no model window";
+        m->renderOpt[m->renderOpt[1]->isChecked() ? 0 : 1]->click();
+        return ::testing::AssertionSuccess();
+    });
+    t.push_back({"Settings > Selected Model", Group::Settings, w->MNU_SETTINGS[1], {}, modelWindow});
+    t.push_back({"Toolbar2: Selected model settings", Group::Settings, w->Toolbar2->actions()[1], {}, modelWindow});
+    auto surfaces = [this](QAction* a) {
+        return [this, a] {
+            kvr::test::onModal<VolLayers>([this](VolLayers* grid) {
+                // The use of every surface with triangles is switched twice: hidden, then shown again.
+                const auto& records = d->ModelDetails(1)->surfaces();
+                for (int s = 1; s <= 255; ++s)
+                    if (records[size_t(s)].triangleCount > 0) {
+                        const QImage was = picture();
+                        grid->Grid1_DblClick(s, 4);
+                        EXPECT_GT(changedPixels(was, picture()), 0) << "surface " << s << " hidden";
+                        grid->Grid1_DblClick(s, 4);
+                    }
+                grid->accept();
+            });
+            a->trigger();
+        };
+    };
+    auto saved = [this](const State&, const State&) -> AR {
+        // The model is saved when the grid closes.
+        if (fs::exists(fs::path(gpf).replace_extension(".PRS")) || fs::exists(fs::path(gpf).replace_extension(".prs")))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "not saved";
+    };
+    t.push_back({"Settings > Surface", Group::Settings, w->MNU_SETTINGS[2], surfaces(w->MNU_SETTINGS[2]), saved});
+    t.push_back({"Toolbar2: Selected model surface settings", Group::Settings, w->Toolbar2->actions()[2],
+                 surfaces(w->Toolbar2->actions()[2]), saved});
+    t.push_back({"Tools > Shading", Group::Settings, w->MNU_Tools_Shading, {}, redrawn([this]() -> AR {
+                     ShaderSettings* sh = w->shaderSettings();
+                     if (!sh || !sh->isVisible()) return ::testing::AssertionFailure() << "no shading window";
+                     const auto model = d->ModelDetails(1);
+                     sh->cmbFields->setCurrentIndex(3);  // z coord
+                     sh->autoRange();
+                     sh->ShadeButton->click();
+                     if (d->ModelDetails(1) != model || model->shadingMode() != 3)
+                         return ::testing::AssertionFailure() << "the model was not shaded in place";
+                     return ::testing::AssertionSuccess();
+                 })});
     return t;
 }
 
@@ -573,6 +642,11 @@ TEST_F(EndToEnd, FlyingAndWalkingWithTheKeys) { run(Group::Flight); }
 TEST_F(EndToEnd, PresetViewsAndResetView) { run(Group::Presets); }
 
 TEST_F(EndToEnd, NavigationPanelSteps) { run(Group::Panel); }
+
+TEST_F(EndToEnd, SettingsWindowsAndShading) {
+    DirectXMod::CurrentModel = 1;
+    run(Group::Settings);
+}
 
 TEST_F(EndToEnd, FileAndHelpCommands) {
     run(Group::File);

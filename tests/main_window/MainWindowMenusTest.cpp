@@ -21,6 +21,12 @@
 #include <QToolBar>
 
 #include "ChangeLayer3D.h"
+#include "EnvironmentSettings.h"
+#include "ModelSettings.h"
+#include "ShaderSettings.h"
+#include "Interaction.h"
+#include <QRadioButton>
+#include <QSlider>
 #include "DirectXModMain.h"
 #include "DisplayModelServices.h"
 #include "DisplayTestSupport.h"
@@ -297,11 +303,9 @@ TEST_F(Menus, ChangeSurfaceListsTheSurfacesOfTheCurrentModel) {
 TEST_F(Menus, CommandsThatComeLaterAreDisabledAndSayWhatTheyWillDo) {
     displayWithModel();
     w->MNU_File_Click(0);  // the File commands re-evaluate Load Boreholes: a display exists
-    std::vector<QAction*> later = {w->MNU_SETTINGS[0],
-                                   w->MNU_SETTINGS[1],    w->MNU_SETTINGS[2],
-                                   w->MNU_Features_Editor, w->MNU_Tools[1],       w->MNU_Tools[2],
-                                   w->MNU_Tools_Shading,  w->MNU_Debug_Items[0],  w->MNU_Edit_Triangle[1]};
-    for (QToolBar* bar : {w->Toolbar2, w->ToolsToolBar}) {
+    std::vector<QAction*> later = {w->MNU_Features_Editor, w->MNU_Tools[1], w->MNU_Tools[2], w->MNU_Debug_Items[0],
+                                   w->MNU_Edit_Triangle[1]};
+    for (QToolBar* bar : {w->ToolsToolBar}) {
         ASSERT_FALSE(bar->actions().empty());
         for (QAction* a : bar->actions()) later.push_back(a);
     }
@@ -333,4 +337,77 @@ TEST_F(Menus, InCameraSpaceThePanelKeepsOnlyWhatActsOnTheCameraView) {
     EXPECT_EQ(d.view(), 0);
     EXPECT_EQ(d.XPosition(), 0);
     for (QWidget* b : modelViewOnly) EXPECT_TRUE(b->isEnabled()) << b->toolTip().toStdString();
+}
+
+TEST_F(Menus, SettingsWindowsOpenOnlyWithADisplayAndShowItsSettings) {
+    for (int i = 0; i <= 2; ++i) w->MNU_SETTINGS_Click(i);  // no display: nothing, no question
+    EXPECT_EQ(w->environmentSettings(), nullptr);
+    EXPECT_EQ(w->modelSettings(), nullptr);
+
+    DXDisplay& d = displayWithModel();
+    d.setShade(1);
+    d.ModelDetails(1)->setModelAlpha(0.3f);
+    w->MNU_SETTINGS[0]->trigger();
+    ASSERT_NE(w->environmentSettings(), nullptr);
+    EXPECT_TRUE(w->environmentSettings()->shadeOpt[0]->isChecked());
+    EXPECT_EQ(d.shade(), 1);  // flat stays flat
+    w->Toolbar2->actions()[1]->trigger();
+    ASSERT_NE(w->modelSettings(), nullptr);
+    EXPECT_EQ(w->modelSettings()->TransSlider->value(), 3);
+    // Closed, it is built again from the model on the next opening.
+    w->modelSettings()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w->modelSettings(), nullptr);
+    d.ModelDetails(1)->setModelAlpha(1);
+    w->MNU_SETTINGS_Click(1);
+    EXPECT_EQ(w->modelSettings()->TransSlider->value(), 10);
+}
+
+TEST_F(Menus, ShadingColoursTheFirstModelInPlaceInSurveyValues) {
+    // No model: the window says so and changes nothing.
+    w->MNU_Tools_Shading->trigger();
+    ShaderSettings& sh = *w->shaderSettings();
+    EXPECT_FALSE(sh.txtMaxVal->isEnabled());  // "Remove shading" with Auto
+    kvr::test::ui().queueAnswer(kvr::ui::vbOK);
+    sh.ShadeButton_Click();
+    ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
+    EXPECT_EQ(kvr::test::ui().shown()[0].title, "Shader editor");
+
+    DXDisplay& d = displayWithModel();
+    const auto model = d.ModelDetails(1);
+    sh.cmbFields->setCurrentIndex(1);  // x coord: survey eastings, not mirrored model values
+    sh.autoRange();
+    EXPECT_NEAR(sh.txtMaxVal->text().toDouble(), 500040.123, 1e-6);
+    EXPECT_NEAR(sh.txtMinVal->text().toDouble(), 500000.123, 1e-6);
+    sh.cmbFields->setCurrentIndex(3);
+    sh.autoRange();
+    EXPECT_NEAR(sh.txtMaxVal->text().toDouble(), 60, 1e-6);
+    EXPECT_NEAR(sh.txtMinVal->text().toDouble(), 40, 1e-6);
+    QTest::keyClicks(sh.txtMaxVal, "5");  // typing ends Auto and keeps the text
+    EXPECT_FALSE(sh.chkAuto->isChecked());
+    EXPECT_EQ(sh.txtMaxVal->text(), "605");
+    sh.pickColour = [](int32_t, QWidget*) { return std::optional<int32_t>(); };
+    sh.cmdMaxCol->click();
+    EXPECT_EQ(sh.maxColour(), 0x0000FF);
+
+    // Letters in a box: a message and nothing shaded.
+    sh.txtMinSize->setText("big");
+    kvr::test::ui().queueAnswer(kvr::ui::vbOK);
+    sh.ShadeButton_Click();
+    EXPECT_EQ(model->shadingMode(), 0);
+    sh.txtMinSize->setText("0.0");
+    sh.txtMaxVal->setText("60");
+    sh.show();
+    sh.ShadeButton->click();
+    EXPECT_EQ(d.ModelDetails(1), model);  // the same model, still first
+    EXPECT_EQ(d.numModels(), 1);
+    EXPECT_EQ(model->shadingMode(), 3);
+    EXPECT_FALSE(sh.isVisible());
+    EXPECT_FALSE(model->shadingColours().empty());
+
+    sh.cmbFields->setCurrentIndex(0);
+    sh.ShadeButton->click();
+    EXPECT_EQ(model->shadingMode(), 0);
+    EXPECT_TRUE(model->shadingColours().empty());
+    EXPECT_EQ(kvr::test::ui().pendingAnswers(), 0u);
 }

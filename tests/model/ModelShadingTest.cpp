@@ -151,3 +151,45 @@ TEST_F(ModelShading, LevelColouredBuffer) {
         EXPECT_EQ(e.number(), kvr::rt::DivisionByZero);
     }
 }
+
+TEST_F(ModelShading, ReshadingInPlaceKeepsTheModelAndRemovingRestoresIt) {
+    ModelBuildArgs args = makeArgs({{500000, 6000000, -2}, {500010, 6000000, 2}, {500000, 6000010, 6}},
+                                   {{1, 2, 3}}, SurveyVector{500005, 6000005, 2});
+    args.d3ddev = scene.device;
+    ASSERT_TRUE(model.BuildModel(std::move(args)));
+    const auto before = model.vertices();
+    // The default ranges are survey values on every axis (the easting un-mirrored).
+    struct Range {
+        int32_t mode;
+        bool known;
+        double max, min;
+    };
+    for (const Range& r : {Range{1, true, 500010, 500000}, Range{2, true, 6000010, 6000000}, Range{3, true, 6, -2},
+                           Range{0, false, 0, 0}, Range{4, false, 0, 0}}) {
+        double hi = 0, lo = 0;
+        EXPECT_EQ(model.shadingRange(r.mode, hi, lo), r.known) << r.mode;
+        if (r.known) EXPECT_DOUBLE_EQ(hi, r.max) << r.mode;
+        if (r.known) EXPECT_DOUBLE_EQ(lo, r.min) << r.mode;
+    }
+
+    ModelBuildArgs shade;
+    shade.shadingMode = 3;
+    shade.maxcol = 0x0000FF;
+    shade.mincol = 0xFF0000;
+    shade.maxcoord = 6;
+    shade.mincoord = -2;
+    model.reshade(shade);
+    EXPECT_EQ(model.shadingMode(), 3);
+    ASSERT_EQ(model.vertexBuffer().fvf(), ShadedVertexFVF);
+    ShadedVertex v[3];
+    model.vertexBuffer().chunks()[0]->GetData(0, sizeof v, 0, v);
+    EXPECT_EQ(v[1].diffuse, 0xFF0000FFu);
+    EXPECT_EQ(v[2].diffuse, 0xFFFF0000u);
+    ASSERT_EQ(model.vertices().size(), before.size());
+    EXPECT_FLOAT_EQ(model.vertices()[2].z, before[2].z);
+
+    model.reshade(ModelBuildArgs{});
+    EXPECT_EQ(model.shadingMode(), 0);
+    EXPECT_TRUE(model.shadingColours().empty());
+    EXPECT_EQ(model.vertexBuffer().fvf(), LitVertexFVF);
+}
