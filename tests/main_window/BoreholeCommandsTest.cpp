@@ -53,6 +53,9 @@ struct Boreholes : ::testing::Test {
         addToDisplay(d, surveyGrid(4, 40, 0.5));
         d.InitScene(*DirectXMod::window(DirectXMod::DisplayCount), true);
         DirectXMod::CurrentModel = 1;
+        // The grid model finds no feature definitions here and says so; the
+        // borehole tests look only at what loading boreholes shows.
+        ui().reset();
         bhf = (tmp / "site.bhf").string();
         writeBytes(bhf, ";KVR Borehole File V1.0\r\n\r\n[materials]\r\nClay=\r\n\r\n[boreholes]\r\n2,2,1\r\n"
                         "\"BH1\",1,2,3,1,4,False\r\n0,0,0.000\r\n\"BH2\",5,6,7,1,2,True\r\n0,0,0.000\r\n");
