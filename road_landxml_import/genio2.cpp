@@ -52,7 +52,11 @@ bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::strin
 // text that is no number is a fault of the file.
 double fieldNumber(const std::string& text) {
     const std::string t = LIB_STRG::cutAtNullAndTrim(text);
-    if (!t.empty() && !kvr::rt::IsNumeric(t)) raise(kvr::rt::TypeMismatch, "Not a number: " + t);
+    // Blanks inside a number are passed over, as the leading-number rule does.
+    std::string packed;
+    for (char ch : t)
+        if (ch != ' ') packed += ch;
+    if (!packed.empty() && !kvr::rt::IsNumeric(packed)) raise(kvr::rt::TypeMismatch, "Not a number: " + t);
     return kvr::rt::Val(t);
 }
 int whole(double v) {
