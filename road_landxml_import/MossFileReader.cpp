@@ -1,5 +1,6 @@
 #include "MossFileReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -80,6 +81,7 @@ private:
     const MossReadOptions& options_;
     MossTableSet& t_;
 
+    MossTableSet before_;
     int32_t beforePoints_ = 0, before12_ = 0, before6_ = 0, beforeSections_ = 0;
     int32_t basePoints_ = 0, baseNamed_ = 0;
     bool endOfData_ = false, dataFound_ = false, cancelled_ = false, stopped_ = false;
@@ -304,6 +306,7 @@ void MossRead::run() {
                         "attempting to read another.");
         return;
     }
+    before_ = t_;
     t_.stringCount = 0;
     t_.readInProgress = true;
     addingToList_ = options_.stringList != nullptr;
@@ -362,7 +365,12 @@ void MossRead::run() {
         } while (!endOfData_ && !cancelled_);
         reader_ = nullptr;
         closeLastString();
-        if (cancelled_ || formatError) {
+        if (formatError) {
+            // A file that is not in the expected form leaves the tables as they were.
+            t_ = before_;
+            t_.readInProgress = true;
+            if (options_.stringList) options_.stringList->clear();
+        } else if (cancelled_) {
             restoreCounts();
         } else if (!dataFound_) {
             kvr::ui::msgBox("Could not find any MOSS data in the file:" + LIB_STRG::LineBreak + fileName_,
