@@ -421,7 +421,10 @@ void GenioReader::pointData(Call& c, NamedPointData& named, const CallOptions& o
         const std::string text = (start < 1 || width < 1) ? std::string() : columns(lineBuffer_, start, width);
         if (fieldKind_[b] > 0) c.lastNumber = fieldNumber(text);
         if (fieldKind_[b] < 0) {
-            if (namedPointString_) named.text = text;
+            // Positions beyond the line do not wipe the name read before them.
+            if (namedPointString_) {
+                if (!text.empty()) named.text = text;
+            }
             else if (i <= 6 && options.textSetsLabel) stringLabel_ = text;
             else if (i >= 8) {
                 const double code = orderCodes_[i];

@@ -73,6 +73,9 @@ public:
     // Reads the next record into `record` (the same record every call).
     CallResult read(GenioRecord& record, NamedPointData& named, const CallOptions& options = {});
 
+    // Forgets the current string label (nothing else changes).
+    void clearLabel() { stringLabel_.clear(); }
+
     // Lines met before any header or option record, and lines after an 082
     // record, are sectional data.
     bool leadingSectionData = true;

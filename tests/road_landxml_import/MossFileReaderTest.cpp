@@ -242,6 +242,28 @@ TEST(MossFileReader, AnErrorExitClosesTheLastString) {
     EXPECT_FALSE(t.readInProgress);
 }
 
+TEST(MossFileReader, NamedPointStringBeforeAnOrdinaryStringIsOneEntry) {
+    MossFiles f;
+    auto named = [](double x, double value, const std::string& name) {
+        std::string line = columns({x, 50, value, 0}, 9) + name;
+        line.resize(74, ' ');
+        return line;
+    };
+    f.read("n.gen", lines({"001 FORMAT(4F9.3,A8)", "017,RADI", "080,*NP1,,,0,0,0,3,-1,-1", named(1, 7, "MH1"),
+                           named(2, 8, "MH2"), "080,C001,,,0,0,0,3,-1,-1", columns({5, 6, 7}, 9), columns({8, 9, 10}, 9)}));
+    auto& t = mossTables();
+    ASSERT_EQ(t.stringCount, 2);
+    EXPECT_EQ(t.strings[1].label, "*NP1");
+    EXPECT_EQ(t.strings[1].firstIndex, 1);
+    EXPECT_EQ(t.strings[1].lastIndex, 2);
+    ASSERT_EQ(t.namedPointCount, 2);
+    EXPECT_EQ(t.namedPoints[2].name.substr(0, 3), "MH2");
+    EXPECT_FLOAT_EQ(t.namedPoints[2].value, 8);
+    EXPECT_EQ(t.strings[2].firstIndex, 1);
+    EXPECT_EQ(t.strings[2].lastIndex, 2);
+    EXPECT_DOUBLE_EQ(t.points[2].x, 8);
+}
+
 TEST(MossFileReader, LabelList) {
     const std::vector<std::string> list{"M0*", " C001 "};
     EXPECT_TRUE(isLabelInList(list, "M001"));
