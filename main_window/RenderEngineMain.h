@@ -65,6 +65,9 @@ public:
     // Settings > Texture Path: the folder of texture pictures, chosen in the
     // folder chooser and written to "Render.ini".
     void MNU_Texture_Click();
+    // Debug > Transparency Colour: the colour key of texture pictures loaded
+    // afterwards, typed as a number ("&H" for hexadecimal).
+    void MNU_Debug_Items_Click(int index);
     void TriangleBar_ButtonClick(int button);
     void CamBar_ButtonClick(int button);
     // The change-surface dialog once the triangle edit has made it.

@@ -25,6 +25,7 @@
 #include "DisplayModelServices.h"
 #include "DisplayTestSupport.h"
 #include "KVRModel.h"
+#include "ModelGlobals.h"
 #include "NavigationButtons.h"
 #include "PresetViews.h"
 #include "RenderEngineMain.h"
@@ -300,7 +301,7 @@ TEST_F(Menus, CommandsThatComeLaterAreDisabledAndSayWhatTheyWillDo) {
     std::vector<QAction*> later = {w->MNU_SETTINGS[0],
                                    w->MNU_SETTINGS[1],    w->MNU_SETTINGS[2],
                                    w->MNU_Features_Editor, w->MNU_Tools[1],       w->MNU_Tools[2],
-                                   w->MNU_Tools_Shading,  w->MNU_Debug_Items[0],  w->MNU_Edit_Triangle[1]};
+                                   w->MNU_Tools_Shading,  w->MNU_Edit_Triangle[1]};
     for (QToolBar* bar : {w->Toolbar2, w->ToolsToolBar}) {
         ASSERT_FALSE(bar->actions().empty());
         for (QAction* a : bar->actions()) later.push_back(a);
@@ -333,4 +334,19 @@ TEST_F(Menus, InCameraSpaceThePanelKeepsOnlyWhatActsOnTheCameraView) {
     EXPECT_EQ(d.view(), 0);
     EXPECT_EQ(d.XPosition(), 0);
     for (QWidget* b : modelViewOnly) EXPECT_TRUE(b->isEnabled()) << b->toolTip().toStdString();
+}
+
+TEST_F(Menus, TheTransparencyColourIsTypedAndACancelKeepsIt) {
+    EXPECT_TRUE(w->MNU_Debug_Items[0]->isEnabled());
+    struct Case {
+        std::optional<std::string> answer;
+        int32_t colour;
+    } cases[] = {{"&HFFFFFF", 16777215}, {std::nullopt, 16777215}, {"255", 255}, {"", 0}, {"&H00FF00", 0xFF00}, {"&Hzz", 0xFF00}};
+    for (const Case& c : cases) {
+        ui().queueInput(c.answer);
+        w->MNU_Debug_Items[0]->trigger();
+        EXPECT_EQ(kvr::TransparencyColour, c.colour) << c.answer.value_or("(cancelled)");
+        EXPECT_EQ(ui().shown().back().text, "Enter new transparency colour");
+        EXPECT_EQ(ui().shown().back().defaultText, "&H");
+    }
 }
