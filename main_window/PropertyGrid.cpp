@@ -77,6 +77,9 @@ void PropertyGrid::fillPropertyGrid(int d, int m) {
     auto model = display && m >= 1 ? display->GetModelDetails(m) : nullptr;
     if (!model) return;
     filling_ = true;
+    // A grid that File > New has not laid out yet is laid out first.
+    if (grid_->columnCount() != 3) layoutPropertyGrid();
+    if (grid_->rowCount() < PropertyGridRows::RowCount) grid_->setRowCount(PropertyGridRows::RowCount);
     for (int r = 0; r < grid_->rowCount(); ++r) {
         for (int c = 0; c < grid_->columnCount(); ++c) grid_->removeCellWidget(r, c);
         grid_->setRowHidden(r, false);
