@@ -311,6 +311,8 @@ void RenderEngineMain::buildSidePanel() {
     group("Camera Position", Frame1, CamBox, {"East", "North", "Level"});
     group("Centre Of View", Frame2, ViewBox, {"East", "North", "Level"});
     group("Rotation Point", Frame3, RotationBox, {"East", "North", "Level", "Radius"});
+    // The grid takes the height the boxes do not need.
+    PositionFrame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout->addWidget(PositionFrame);
     const char* rotationStart[4] = {"0", "0", "0", "50"};
     for (size_t i = 0; i < 4; ++i) RotationBox[i]->setText(rotationStart[i]);

@@ -64,11 +64,11 @@ int setGridColumnWidths(const std::string& heading, QTableWidget& grid) {
     for (const QString& label : labels) {
         // A heading's width and a margin on either side.
         widths.push_back(metrics.horizontalAdvance(label) + 14);
-        sum += widths.back() + 1;
+        sum += widths.back();
     }
     int total = std::max(grid.viewport()->width() - 1, sum);
     for (int i = 0; i < grid.columnCount(); ++i)
-        grid.setColumnWidth(i, int(std::lround(double(total) * widths[size_t(i)] / sum)) - 1);
+        grid.setColumnWidth(i, int(std::lround(double(total) * widths[size_t(i)] / sum)));
     return total;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableWidget>
+#include <memory>
 
 #include "LIB_CTRLControls.h"
 #include "TestSupport.h"
@@ -57,4 +59,26 @@ TEST(LibCtrlControls, ListItemsAndSelection) {
     QLineEdit box("12.5");
     LIB_CTRL::selectAllText(box);
     EXPECT_EQ(box.selectedText(), "12.5");
+}
+
+TEST(LibCtrlControls, GridHeadingsAreSetAndTheColumnsFillTheGrid) {
+    QTableWidget grid(3, 3);
+    grid.resize(600, 200);
+    grid.show();
+    const int total = LIB_CTRL::setGridColumnWidths("Point\tEasting of the point\tLevel", grid);
+    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "Easting of the point");
+    int sum = 0;
+    for (int c = 0; c < 3; ++c) sum += grid.columnWidth(c);
+    EXPECT_NEAR(sum, total, 6);
+    EXPECT_GE(total, grid.viewport()->width() - 1);
+    // Each column in proportion to its heading.
+    EXPECT_GT(grid.columnWidth(1), grid.columnWidth(0));
+    EXPECT_GT(grid.columnWidth(1), grid.columnWidth(2));
+    // A grid narrower than its headings is widened to them.
+    QTableWidget narrow(1, 2);
+    narrow.resize(40, 100);
+    narrow.show();
+    const int wide = LIB_CTRL::setGridColumnWidths("A long first heading\tAnother long heading", narrow);
+    EXPECT_GT(wide, narrow.viewport()->width());
+    EXPECT_EQ(LIB_CTRL::setGridColumnWidths("x", *std::make_unique<QTableWidget>(1, 0)), 0);
 }
