@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -32,6 +33,7 @@
 #include "Interaction.h"
 #include "KVRModel.h"
 #include "KVR_About.h"
+#include "LIB_CTRLControls.h"
 #include "LIB_STRG.h"
 #include "Lib_BrowseFolders.h"
 #include "MainWindowLink.h"
@@ -45,6 +47,7 @@
 #include "QtFileOpenDialog.h"
 #include "MeasurementDialog.h"
 #include "NavigationButtons.h"
+#include "PropertyGrid.h"
 #include "RenderSettings.h"
 #include "RenderWindow.h"
 #include "RenderWindowHooks.h"
@@ -179,6 +182,9 @@ public:
     }
 
 protected:
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (event->buttons() == Qt::LeftButton) owner_->Picture1_MouseMove(int(event->position().x()));
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
         const QPoint atWindow = mapTo(owner_, event->position().toPoint());
         owner_->DragDrop("Picture1", atWindow.x());
@@ -271,6 +277,9 @@ void RenderEngineMain::buildSidePanel() {
     fpProp = new QTableWidget(SidePic);
     fpProp->setObjectName("fpProp");
     layout->addWidget(fpProp, 1);
+    propertyGrid_ = new PropertyGrid(fpProp);
+    layoutPropertyGrid = [this] { propertyGrid_->layoutPropertyGrid(); };
+    fillPropertyGrid = [this](int d, int m) { propertyGrid_->fillPropertyGrid(d, m); };
 
     navigation_ = new NavigationButtons(SidePic);
     MoveControl = navigation_;
@@ -302,7 +311,21 @@ void RenderEngineMain::buildSidePanel() {
     group("Camera Position", Frame1, CamBox, {"East", "North", "Level"});
     group("Centre Of View", Frame2, ViewBox, {"East", "North", "Level"});
     group("Rotation Point", Frame3, RotationBox, {"East", "North", "Level", "Radius"});
+    // The grid takes the height the boxes do not need.
+    PositionFrame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout->addWidget(PositionFrame);
+    const char* rotationStart[4] = {"0", "0", "0", "50"};
+    for (size_t i = 0; i < 4; ++i) RotationBox[i]->setText(rotationStart[i]);
+    // Leaving a box (or pressing Enter in it) applies what it holds.
+    auto watch = [this](auto& boxes) {
+        for (QLineEdit* b : boxes) {
+            b->installEventFilter(this);
+            connect(b, &QLineEdit::returnPressed, this, [this, b] { positionBoxLeft(b); });
+        }
+    };
+    watch(CamBox);
+    watch(ViewBox);
+    watch(RotationBox);
 }
 
 void RenderEngineMain::Form_Load() {
@@ -552,6 +575,80 @@ void RenderEngineMain::DragDrop(const std::string& controlName, int x) {
     if (controlName != "Picture1") return;
     const int width = this->width() - x - Picture1->width();
     SidePic->setFixedWidth(std::max(0, width));
+}
+
+void RenderEngineMain::Picture1_MouseMove(int x) {
+    SidePic->setFixedWidth(std::clamp(SidePic->width() - x, px(1500), std::max(px(1500), width() / 2)));
+}
+
+void RenderEngineMain::positionBoxLeft(QLineEdit* box) {
+    for (size_t i = 0; i < 4; ++i) {
+        if (i < 3 && box == CamBox[i]) return CamBox_LostFocus(int(i));
+        if (i < 3 && box == ViewBox[i]) return ViewBox_LostFocus(int(i));
+        if (box == RotationBox[i]) return RotationBox_LostFocus(int(i));
+    }
+}
+
+bool RenderEngineMain::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+        if (event->type() == QEvent::FocusOut) {
+            positionBoxLeft(box);
+        } else if (event->type() == QEvent::FocusIn) {
+            for (size_t i = 0; i < 4; ++i)
+                if (box == RotationBox[i]) RotationBox_GotFocus(int(i));
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+namespace {
+// The three boxes as survey coordinates: each the number its text begins with, 0 for none.
+SurveyVector boxPoint(const std::array<QLineEdit*, 3>& boxes) {
+    return {kvr::rt::Val(boxes[0]->text().toStdString()), kvr::rt::Val(boxes[1]->text().toStdString()),
+            kvr::rt::Val(boxes[2]->text().toStdString())};
+}
+}  // namespace
+
+void RenderEngineMain::CamBox_LostFocus(int) {
+    DXDisplay* d = DirectXMod::CurrentDisplay > 0 ? DirectXMod::currentDisplay() : nullptr;
+    if (!d) return;
+    d->setAbsoluteCameraPosition(boxPoint(CamBox));
+    d->RenderDisplay();
+}
+
+void RenderEngineMain::ViewBox_LostFocus(int) {
+    DXDisplay* d = DirectXMod::CurrentDisplay > 0 ? DirectXMod::currentDisplay() : nullptr;
+    if (!d) return;
+    d->setAbsoluteCameraDir(boxPoint(ViewBox));
+    d->RenderDisplay();
+}
+
+void RenderEngineMain::RotationBox_GotFocus(int index) {
+    if (index < 0 || index > 3) return;
+    rotationBoxText_ = RotationBox[size_t(index)]->text().toStdString();
+    QLineEdit* box = RotationBox[size_t(index)];
+    // Selected once the focus has settled: a mouse press would clear a selection made now.
+    QTimer::singleShot(0, box, [box] { LIB_CTRL::selectAllText(*box); });
+}
+
+void RenderEngineMain::RotationBox_LostFocus(int index) {
+    if (index < 0 || index > 3) return;
+    QLineEdit* box = RotationBox[size_t(index)];
+    if (!kvr::rt::IsNumeric(box->text().toStdString())) {
+        box->setText(q(rotationBoxText_));
+        return;
+    }
+    DXDisplay* d = DirectXMod::CurrentDisplay > 0 ? DirectXMod::currentDisplay() : nullptr;
+    if (!d) return;
+    float v[4];
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string t = RotationBox[i]->text().toStdString();
+        if (!kvr::rt::IsNumeric(t)) return;
+        v[i] = float(kvr::rt::Val(t));
+    }
+    // The new centre and radius act from the next frame or orbit step.
+    d->setCentreOfRotation(D3DVECTOR{v[0], v[1], v[2]});
+    d->setRotationRadius(v[3]);
 }
 
 void RenderEngineMain::unloadSteps() {

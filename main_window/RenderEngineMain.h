@@ -33,6 +33,7 @@ class EnvironmentSettings;
 class ModelSettings;
 class ShaderSettings;
 class NavigationButtons;
+class PropertyGrid;
 
 class RenderEngineMain : public QMainWindow, public FileMenuCommands::MainWindowView {
     Q_OBJECT
@@ -68,6 +69,9 @@ public:
     // Settings > Texture Path: the folder of texture pictures, chosen in the
     // folder chooser and written to "Render.ini".
     void MNU_Texture_Click();
+    // Debug > Transparency Colour: the colour key of texture pictures loaded
+    // afterwards, typed as a number ("&H" for hexadecimal).
+    void MNU_Debug_Items_Click(int index);
     void TriangleBar_ButtonClick(int button);
     void CamBar_ButtonClick(int button);
     // Settings 0 "Environment", 1 "Selected Model", 2 "Surface" (Toolbar2
@@ -113,6 +117,20 @@ public:
     // layout and filling (display number, model number).
     std::function<void()> layoutPropertyGrid;
     std::function<void(int, int)> fillPropertyGrid;
+    PropertyGrid* propertyGrid() const { return propertyGrid_; }
+
+    // The position boxes: leaving a camera or view box applies all three of
+    // its boxes (text that reads as no number counts as 0); leaving a
+    // rotation box applies the centre and radius when its text is a number,
+    // else puts back the text it had when it got the focus.
+    void CamBox_LostFocus(int index);
+    void ViewBox_LostFocus(int index);
+    void RotationBox_GotFocus(int index);
+    void RotationBox_LostFocus(int index);
+    // The splitter dragged with the left button: the side panel widens by
+    // the distance the pointer went left of the strip (x in pixels, negative
+    // to its left).
+    void Picture1_MouseMove(int x);
 
     // Controls, by the names other commands use.
     std::array<QMenu*, 7> MNU_Main{};
@@ -173,6 +191,7 @@ public:
     std::string boreholeFileName;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -195,6 +214,7 @@ private:
     void setPresetView(int view);
     std::string importModel(int16_t index);
     void refreshPositionBoxes();
+    void positionBoxLeft(QLineEdit* box);
     void showRecentFiles();
     void modeOptionClicked(int value);
     // File > Load Boreholes is offered while a display exists, once boreholes can be read.
@@ -210,6 +230,8 @@ private:
     QPointer<EnvironmentSettings> environment_;
     QPointer<ModelSettings> modelSettings_;
     ShaderSettings* shader_ = nullptr;
+    PropertyGrid* propertyGrid_ = nullptr;
+    std::string rotationBoxText_;  // a rotation box's text when it got the focus
     bool cameraSpace_ = false;
     bool unloaded_ = false;
 };

@@ -13,6 +13,8 @@
 // Commands whose work comes with later parts of the program are disabled,
 // each with a status tip saying what it will do.
 #include <QAction>
+#include <algorithm>
+#include <cctype>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,7 +31,11 @@
 #include "DirectXMod.h"
 #include "DirectXModMain.h"
 #include "ImportMenu.h"
+#include "Interaction.h"
 #include "KVRModel.h"
+#include "ModelGlobals.h"
+#include "RtNumber.h"
+#include "RtText.h"
 #include "NavigationButtons.h"
 #include "PresetViews.h"
 #include "RenderEngineMain.h"
@@ -177,8 +183,8 @@ void RenderEngineMain::buildMenus() {
     MNU_Help_About = item(MNU_About, "&About", [this] { MNU_Help_About_Click(); });
 
     MNU_Debug = bar->addMenu("De&bug");
-    MNU_Debug_Items[0] = MNU_Debug->addAction("&Transparency Colour");
-    later(MNU_Debug_Items[0], "Sets the colour key of texture pictures: comes with the texture tools");
+    MNU_Debug_Items[0] = item(MNU_Debug, "&Transparency Colour", [this] { MNU_Debug_Items_Click(0); });
+    MNU_Debug_Items[0]->setStatusTip("Sets the colour key of texture pictures loaded from now on");
 }
 
 void RenderEngineMain::buildToolBars() {
@@ -383,4 +389,27 @@ void RenderEngineMain::MNU_Texture_Click() {
     } catch (...) {
         Errors::HandleError("Texture Path", Errors::pendingFromCurrentException());
     }
+}
+
+void RenderEngineMain::MNU_Debug_Items_Click(int index) {
+    if (index != 0) return;
+    const auto answer =
+        kvr::ui::interaction().inputBox("Enter new transparency colour", kvr::ui::ProgramTitle, "&H");
+    // A cancelled box keeps the colour key as it was.
+    if (!answer) return;
+    Errors::StepRunner run("Transparency Colour");
+    run.step([&] {
+        // A colour typed in hexadecimal reads whole, leading zeros or not
+        // ("&H00FF00" is green); hexadecimal that does not read changes nothing.
+        const std::string t = kvr::rt::Trim(*answer);
+        if (t.size() > 2 && kvr::rt::equalsNoCase(t.substr(0, 2), "&H")) {
+            const std::string digits = t.substr(2);
+            const bool hex = digits.size() <= 8 && std::all_of(digits.begin(), digits.end(), [](char c) {
+                                 return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                             });
+            if (hex) kvr::TransparencyColour = int32_t(uint32_t(std::stoul(digits, nullptr, 16)));
+            return;
+        }
+        kvr::TransparencyColour = kvr::rt::CLng(kvr::rt::Val(t));
+    });
 }

@@ -45,6 +45,7 @@
 #include "EnvironmentSettings.h"
 #include "FileOpenDialog.h"
 #include "KVRModel.h"
+#include "ModelGlobals.h"
 #include "KVR_About.h"
 #include "ModalDriver.h"
 #include "ModelSaveServices.h"
@@ -443,6 +444,20 @@ std::vector<Entry> EndToEnd::table() {
                      if (after.boxes != before.boxes) return ::testing::AssertionFailure() << "a message was shown";
                      return modelAdded(before, after);
                  }});
+    // The property grid of the selected model: its opacity typed in, brought within 0 to 10.
+    t.push_back({"Property grid: Opacity", Group::File, w->fpProp, [this] {
+                     DirectXMod::setCurrentDisplay(1);
+                     DirectXMod::CurrentModel = 1;
+                     w->populateModelList();
+                     if (QTableWidgetItem* opacity = w->fpProp->item(2, 2)) opacity->setText("25");
+                 },
+                 [this](const State&, const State&) -> AR {
+                     DXDisplay* d = DirectXMod::display(1);
+                     if (!d || d->numModels() < 1) return ::testing::AssertionFailure() << "no model";
+                     if (d->ModelDetails(1)->ModelAlpha() == 1.0f && w->fpProp->item(2, 2)->text() == "10")
+                         return ::testing::AssertionSuccess();
+                     return ::testing::AssertionFailure() << "opacity " << d->ModelDetails(1)->ModelAlpha();
+                 }});
     t.push_back({"File > New", Group::File, w->MNU_File[0], {}, [](const State& before, const State& after) -> AR {
                      if (after.displays == before.displays + 1) return ::testing::AssertionSuccess();
                      return ::testing::AssertionFailure() << "no new display";
@@ -496,6 +511,14 @@ std::vector<Entry> EndToEnd::table() {
                      if (ini.find("TexturePath=" + (tmp / "pictures").string()) != std::string::npos)
                          return ::testing::AssertionSuccess();
                      return ::testing::AssertionFailure() << "the texture folder was not saved";
+                 }});
+    t.push_back({"Debug > Transparency Colour", Group::File, w->MNU_Debug_Items[0], [this] {
+                     kvr::test::ui().queueInput("&HFF00FF");
+                     w->MNU_Debug_Items[0]->trigger();
+                 },
+                 [](const State&, const State&) -> AR {
+                     if (kvr::TransparencyColour == 0xFF00FF) return ::testing::AssertionSuccess();
+                     return ::testing::AssertionFailure() << "colour key " << kvr::TransparencyColour;
                  }});
     t.push_back({"File > Exit", Group::File, w->MNU_File[8], {}, [this](const State&, const State&) -> AR {
                      if (!w->isVisible() && DirectXMod::DisplayCount == 0) return ::testing::AssertionSuccess();

@@ -31,6 +31,7 @@
 #include "DisplayModelServices.h"
 #include "DisplayTestSupport.h"
 #include "KVRModel.h"
+#include "ModelGlobals.h"
 #include "NavigationButtons.h"
 #include "PresetViews.h"
 #include "RenderEngineMain.h"
@@ -303,7 +304,7 @@ TEST_F(Menus, ChangeSurfaceListsTheSurfacesOfTheCurrentModel) {
 TEST_F(Menus, CommandsThatComeLaterAreDisabledAndSayWhatTheyWillDo) {
     displayWithModel();
     w->MNU_File_Click(0);  // the File commands re-evaluate Load Boreholes: a display exists
-    std::vector<QAction*> later = {w->MNU_Features_Editor, w->MNU_Tools[1], w->MNU_Tools[2], w->MNU_Debug_Items[0],
+    std::vector<QAction*> later = {w->MNU_Features_Editor, w->MNU_Tools[1], w->MNU_Tools[2],
                                    w->MNU_Edit_Triangle[1]};
     for (QToolBar* bar : {w->ToolsToolBar}) {
         ASSERT_FALSE(bar->actions().empty());
@@ -410,4 +411,17 @@ TEST_F(Menus, ShadingColoursTheFirstModelInPlaceInSurveyValues) {
     EXPECT_EQ(model->shadingMode(), 0);
     EXPECT_TRUE(model->shadingColours().empty());
     EXPECT_EQ(kvr::test::ui().pendingAnswers(), 0u);
+TEST_F(Menus, TheTransparencyColourIsTypedAndACancelKeepsIt) {
+    EXPECT_TRUE(w->MNU_Debug_Items[0]->isEnabled());
+    struct Case {
+        std::optional<std::string> answer;
+        int32_t colour;
+    } cases[] = {{"&HFFFFFF", 16777215}, {std::nullopt, 16777215}, {"255", 255}, {"", 0}, {"&H00FF00", 0xFF00}, {"&Hzz", 0xFF00}};
+    for (const Case& c : cases) {
+        ui().queueInput(c.answer);
+        w->MNU_Debug_Items[0]->trigger();
+        EXPECT_EQ(kvr::TransparencyColour, c.colour) << c.answer.value_or("(cancelled)");
+        EXPECT_EQ(ui().shown().back().text, "Enter new transparency colour");
+        EXPECT_EQ(ui().shown().back().defaultText, "&H");
+    }
 }

@@ -1,0 +1,282 @@
+// The side panel: the property grid of the selected model with its edits,
+// folding groups and colour picks; the position boxes; the splitter.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <filesystem>
+
+#include "DisplayTestSupport.h"
+#include "KVRModel.h"
+#include "PropertyGrid.h"
+#include "RecordingDevice8.h"
+#include "RenderEngineMain.h"
+#include "SurveyGridModel.h"
+#include "TestSupport.h"
+
+using namespace kvr::test;
+
+namespace {
+
+struct SidePanel : ::testing::Test {
+    TempDir tmp;
+    std::unique_ptr<RenderEngineMain> w;
+    std::shared_ptr<RecordingDirect3D8> d3d = std::make_shared<RecordingDirect3D8>();
+    std::vector<std::unique_ptr<FakeDisplayWindow>> windows;
+    DXDisplay* d = nullptr;
+
+    SidePanel() {
+        std::filesystem::create_directories(tmp / "support");
+        setSupportFolder((tmp / "support").string());
+        w = std::make_unique<RenderEngineMain>();
+        DirectX8::setDirect3DFactory([this] { return d3d; });
+        DirectXMod::setWindowFactory([this]() -> DisplayWindow* {
+            windows.push_back(std::make_unique<FakeDisplayWindow>(QSize(400, 300)));
+            return windows.back().get();
+        });
+        w->Form_Load();
+        w->show();
+    }
+    ~SidePanel() override {
+        w.reset();
+        DirectXMod::setWindowFactory(nullptr);
+    }
+    // A display with a grid model, listed and selected: the grid shows it.
+    KVRModel& withModel() {
+        w->MNU_File_Click(0);
+        d = DirectXMod::currentDisplay();
+        addToDisplay(*d, surveyGrid(4, 40, 0.5));
+        d->InitScene(*DirectXMod::window(DirectXMod::DisplayCount), true);
+        DirectXMod::CurrentModel = 1;
+        w->populateModelList();
+        return *d->ModelDetails(1);
+    }
+    size_t frames() const { return dynamic_cast<RecordingDevice8&>(*d->MyD3DDevice()).count("Present"); }
+    std::string cell(int row) const { return w->fpProp->item(row - 1, 2)->text().toStdString(); }
+    QComboBox* list(int row) const { return qobject_cast<QComboBox*>(w->fpProp->cellWidget(row - 1, 2)); }
+};
+
+}  // namespace
+
+TEST_F(SidePanel, TheGridShowsTheSelectedModel) {
+    KVRModel& m = withModel();
+    m.setModelAlpha(0.5f);
+    m.setSingleColourValue(0);
+    m.setGridColour(0x00FF00);
+    m.ShowPoints = true;
+    w->populateModelList();
+    PropertyGrid& g = *w->propertyGrid();
+    EXPECT_EQ(w->fpProp->rowCount(), 17);
+    EXPECT_EQ((std::array{g.hdrA(), g.hdrB(), g.hdrC()}), (std::array<int16_t, 3>{1, 5, 9}));
+    const char* labels[] = {"Colour", "Layer colours", "Opacity", "Single Colour", "Grid", "Grid Colour",
+                            "Grid Interval", "Grid Visible", "View", "2D Line Features", "2D Point Features",
+                            "3D Line Features", "3D Point Features", "Model", "Points", "Surfaces", "Triangles"};
+    for (int r = 1; r <= 17; ++r) EXPECT_EQ(w->fpProp->item(r - 1, 1)->text().toStdString(), labels[r - 1]) << r;
+    EXPECT_EQ(cell(3), "5");
+    EXPECT_EQ(cell(4), "1");  // black is kept as 1
+    EXPECT_EQ(cell(6), std::to_string(0x00FF00));
+    EXPECT_EQ(w->fpProp->item(5, 2)->background().color(), QColor(0, 255, 0));
+    EXPECT_EQ(list(2)->currentText(), m.useSingleColour() == 0 ? "Yes" : "No");
+    EXPECT_EQ(list(15)->currentText(), "Yes");
+    EXPECT_EQ(list(14)->currentText(), m.Visible() ? "Yes" : "No");
+    for (int r : {1, 5, 9}) {
+        auto* b = qobject_cast<QPushButton*>(w->fpProp->cellWidget(r - 1, 0));
+        ASSERT_NE(b, nullptr) << r;
+        EXPECT_EQ(b->text(), "-");
+        EXPECT_TRUE(w->fpProp->item(r - 1, 1)->font().bold());
+    }
+    // A fill for no such model leaves the grid as it is.
+    w->propertyGrid()->fillPropertyGrid(DirectXMod::CurrentDisplay, 2);
+    w->propertyGrid()->fillPropertyGrid(7, 1);
+    EXPECT_EQ(cell(3), "5");
+}
+
+TEST_F(SidePanel, EachEditChangesTheModelAndDrawsAFrame) {
+    KVRModel& m = withModel();
+    m.setModelAlpha(0.5f);
+    m.setGridSpacing(5);
+    w->populateModelList();
+    struct Case {
+        int row;
+        const char* text;
+        const char* cellAfter;
+        std::function<std::string(KVRModel&)> read;
+        const char* value;
+    } cases[] = {
+        {3, "25", "10", [](KVRModel& k) { return std::to_string(k.ModelAlpha()); }, "1.000000"},
+        {3, "0", "0", [](KVRModel& k) { return std::to_string(k.ModelAlpha()); }, "0.000000"},
+        {3, "-5", "0", [](KVRModel& k) { return std::to_string(k.ModelAlpha()); }, "0.000000"},
+        {3, "7", "7", [](KVRModel& k) { return std::to_string(k.ModelAlpha()); }, "0.700000"},
+        {3, "abc", "7", [](KVRModel& k) { return std::to_string(k.ModelAlpha()); }, "0.700000"},
+        {3, "", "7", [](KVRModel& k) { return std::to_string(k.ModelAlpha()); }, "0.700000"},
+        {7, "2", "2", [](KVRModel& k) { return std::to_string(k.GridSpacing()); }, "2.000000"},
+        {7, "x", "2", [](KVRModel& k) { return std::to_string(k.GridSpacing()); }, "2.000000"},
+        {7, "0", "2", [](KVRModel& k) { return std::to_string(k.GridSpacing()); }, "2.000000"},
+        {7, "0.0001", "2", [](KVRModel& k) { return std::to_string(k.GridSpacing()); }, "2.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " " + c.text);
+        const size_t before = frames();
+        w->fpProp->item(c.row - 1, 2)->setText(c.text);  // the cell leaves editing with this text
+        EXPECT_EQ(cell(c.row), c.cellAfter);
+        EXPECT_EQ(c.read(m), c.value);
+        EXPECT_EQ(frames(), before + 1);
+    }
+}
+
+TEST_F(SidePanel, YesNoCellsSetTheirPartsAndModelHidesTheModel) {
+    KVRModel& m = withModel();
+    struct Case {
+        int row;
+        const char* choice;
+        std::function<bool(KVRModel&)> read;
+        bool value;
+    } cases[] = {
+        {2, "No", [](KVRModel& k) { return k.useSingleColour() == -1; }, true},
+        {2, "Yes", [](KVRModel& k) { return k.useSingleColour() == 0; }, true},
+        {8, "Yes", [](KVRModel& k) { return k.ShowGrid(); }, true},
+        {10, "Yes", [](KVRModel& k) { return k.ShowLines2D; }, true},
+        {11, "Yes", [](KVRModel& k) { return k.ShowPointFeatures2D; }, true},
+        {12, "Yes", [](KVRModel& k) { return k.ShowLines3D; }, true},
+        {13, "No", [](KVRModel& k) { return k.ShowPointFeatures3D; }, false},
+        {15, "Yes", [](KVRModel& k) { return k.ShowPoints; }, true},
+        {16, "No", [](KVRModel& k) { return k.ShowRender; }, false},
+        {17, "Yes", [](KVRModel& k) { return k.ShowTriangles; }, true},
+        {14, "No", [](KVRModel& k) { return k.Visible(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const size_t before = frames();
+        QComboBox* l = list(c.row);
+        ASSERT_NE(l, nullptr);
+        l->setCurrentText(c.choice);
+        emit l->activated(l->currentIndex());
+        EXPECT_EQ(c.read(m), c.value);
+        EXPECT_EQ(cell(c.row), c.choice);
+        // "Model" draws once to hide the model and once for the edit.
+        EXPECT_EQ(frames(), before + (c.row == 14 ? 2 : 1));
+    }
+}
+
+TEST_F(SidePanel, GroupButtonsFoldTheirRows) {
+    withModel();
+    auto* grid = qobject_cast<QPushButton*>(w->fpProp->cellWidget(4, 0));
+    auto* view = qobject_cast<QPushButton*>(w->fpProp->cellWidget(8, 0));
+    grid->click();
+    EXPECT_EQ(grid->text(), "+");
+    for (int r = 1; r <= 17; ++r) EXPECT_EQ(w->fpProp->isRowHidden(r - 1), r >= 6 && r <= 8) << r;
+    view->click();
+    for (int r = 10; r <= 17; ++r) EXPECT_TRUE(w->fpProp->isRowHidden(r - 1)) << r;
+    EXPECT_EQ(w->fpProp->currentRow(), 16);  // the current cell ends on the group's last row
+    grid->click();
+    EXPECT_EQ(grid->text(), "-");
+    for (int r = 6; r <= 8; ++r) EXPECT_FALSE(w->fpProp->isRowHidden(r - 1)) << r;
+    // A fill opens every group.
+    w->populateModelList();
+    for (int r = 1; r <= 17; ++r) EXPECT_FALSE(w->fpProp->isRowHidden(r - 1)) << r;
+}
+
+TEST_F(SidePanel, ColourCellsPickAColourAndACancelChangesNothing) {
+    KVRModel& m = withModel();
+    m.setSingleColourValue(0x0000FF);
+    w->populateModelList();
+    std::vector<int32_t> offered;
+    std::optional<int32_t> answer = 0;  // black
+    w->propertyGrid()->pickColour = [&](int32_t initial, QWidget*) {
+        offered.push_back(initial);
+        return answer;
+    };
+    size_t before = frames();
+    w->propertyGrid()->DblClick(3, 4);
+    EXPECT_EQ(m.SingleColourValue(), 1);
+    EXPECT_EQ(cell(4), "1");
+    EXPECT_EQ(w->fpProp->item(3, 2)->background().color(), QColor(1, 0, 0));  // 1: red in the low byte
+    EXPECT_EQ(frames(), before + 1);
+    w->propertyGrid()->DblClick(3, 4);  // starts from black again
+    EXPECT_EQ(offered, (std::vector<int32_t>{0x0000FF, 0}));
+
+    answer = std::nullopt;
+    before = frames();
+    w->propertyGrid()->DblClick(3, 6);
+    EXPECT_EQ(frames(), before);
+    answer = 0x123456;
+    w->propertyGrid()->DblClick(3, 6);
+    EXPECT_EQ(m.gridColour(), 0x123456);
+    // Any other cell draws a frame and picks nothing.
+    before = frames();
+    w->propertyGrid()->DblClick(2, 3);
+    EXPECT_EQ(frames(), before + 1);
+    EXPECT_EQ(offered.size(), 4u);
+}
+
+TEST_F(SidePanel, WithoutAModelTheGridDoesNothing) {
+    w->propertyGrid()->pickColour = [](int32_t, QWidget*) -> std::optional<int32_t> {
+        ADD_FAILURE() << "asked for a colour";
+        return std::nullopt;
+    };
+    w->propertyGrid()->DblClick(3, 4);
+    w->propertyGrid()->EditMode(3, 3, "5");
+    w->MNU_File_Click(0);
+    w->propertyGrid()->DblClick(3, 4);
+    w->propertyGrid()->EditMode(3, 3, "5");
+}
+
+TEST_F(SidePanel, PositionBoxesApplyTypedPositions) {
+    withModel();
+    struct Case {
+        const char* east;
+        double expected;
+    } cases[] = {{"12.5x", 12.5}, {"abc", 0}, {" 500000.125", 500000.125}};
+    for (const Case& c : cases) {
+        w->CamBox[0]->setText(c.east);
+        w->CamBox[1]->setText("6000000.5");
+        w->CamBox[2]->setText("30");
+        const size_t before = frames();
+        w->CamBox_LostFocus(2);  // leaving any one box applies all three
+        EXPECT_NEAR(d->cameraEyeSurvey().x, c.expected, 1e-6) << c.east;
+        EXPECT_NEAR(d->cameraEyeSurvey().y, 6000000.5, 1e-6);
+        EXPECT_NEAR(d->cameraEyeSurvey().z, 30, 1e-6);
+        EXPECT_EQ(frames(), before + 1);
+    }
+    w->ViewBox[0]->setText("100");
+    w->ViewBox[1]->setText("200");
+    w->ViewBox[2]->setText("3q");
+    w->ViewBox_LostFocus(0);
+    const SurveyVector target = d->cameraTargetSurvey();
+    EXPECT_NEAR(target.x, 100, 1e-6);
+    EXPECT_NEAR(target.z, 3, 1e-6);
+
+    // Rotation boxes: a number applies the centre and radius; anything else is put back.
+    w->RotationBox_GotFocus(3);
+    const std::string radius = w->RotationBox[3]->text().toStdString();
+    w->RotationBox[3]->setText("abc");
+    w->RotationBox_LostFocus(3);
+    EXPECT_EQ(w->RotationBox[3]->text().toStdString(), radius);
+    for (size_t i = 0; i < 3; ++i) w->RotationBox[i]->setText(QString::number(10 * (i + 1)));
+    w->RotationBox[3]->setText("75");
+    w->RotationBox_LostFocus(3);
+    EXPECT_FLOAT_EQ(d->RotationRadius(), 75);
+    EXPECT_FLOAT_EQ(d->CentreOfRotation().y, 20);
+}
+
+TEST_F(SidePanel, TheSplitterWidensThePanelAndTheBoxesNeedADisplay) {
+    w->resize(1200, 800);
+    const int before = w->SidePic->width();
+    w->Picture1_MouseMove(-30);
+    EXPECT_EQ(w->SidePic->width(), before + 30);
+    w->Picture1_MouseMove(20);
+    EXPECT_EQ(w->SidePic->width(), before + 10);
+    // The panel keeps a usable width either way.
+    w->Picture1_MouseMove(5000);
+    EXPECT_GE(w->SidePic->width(), 100);
+    w->Picture1_MouseMove(-5000);
+    EXPECT_LE(w->SidePic->width(), w->width() / 2);
+    // No display: the boxes change nothing and nothing fails.
+    w->CamBox[0]->setText("5");
+    w->CamBox_LostFocus(0);
+    w->RotationBox[0]->setText("5");
+    w->RotationBox_LostFocus(0);
+    EXPECT_EQ(w->RotationBox[0]->text(), "5");
+}
