@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "DTM_TRIANGLE.h"
@@ -83,13 +84,20 @@ void sectionThroughTriangles(const Network& net, double x1, double y1, double x2
     });
     std::stable_sort(section.hits.begin(), section.hits.end(),
                      [](const SectionHit& a, const SectionHit& b) { return a.distance < b.distance; });
+    // Repeats are looked for among the points near in X only.
+    std::multimap<double, size_t> byX;
+    for (size_t i = 0; i < result.size(); ++i) byX.emplace(result[i].x, i);
     for (const SectionHit& h : section.hits) {
         if (std::fabs(h.distance) > L / 2) continue;
-        const bool repeat = std::any_of(result.begin(), result.end(), [&](const SectionPoint& p) {
-            return std::fabs(p.x - h.x) < 0.0005 && std::fabs(p.y - h.y) < 0.0005 &&
-                   std::fabs(p.level - h.level) < 0.0005;
-        });
-        if (!repeat) result.push_back({h.x, h.y, h.level});
+        bool repeat = false;
+        for (auto it = byX.lower_bound(h.x - 0.0005); it != byX.end() && it->first < h.x + 0.0005 && !repeat; ++it) {
+            const SectionPoint& p = result[it->second];
+            repeat = std::fabs(p.x - h.x) < 0.0005 && std::fabs(p.y - h.y) < 0.0005 &&
+                     std::fabs(p.level - h.level) < 0.0005;
+        }
+        if (repeat) continue;
+        byX.emplace(h.x, result.size());
+        result.push_back({h.x, h.y, h.level});
     }
 }
 

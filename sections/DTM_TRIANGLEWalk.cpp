@@ -40,6 +40,15 @@ std::string corners(const Network& net, int32_t t, int16_t s) {
     return line;
 }
 
+// The corner of t within the crossing tolerance of (x, y); 0 when none.
+int32_t nearestCorner(const Network& net, int32_t t, double x, double y) {
+    for (int k = 1; k <= 3; ++k) {
+        const int32_t v = net.vertex(t, k);
+        if (v != 0 && std::hypot(net.X[v] - x, net.Y[v] - y) <= 2 * SamePoint) return v;
+    }
+    return 0;
+}
+
 bool askToGoOn(const std::string& text) {
     return kvr::ui::msgBox(text, kvr::ui::vbYesNo + kvr::ui::vbQuestion) == kvr::ui::vbYes;
 }
@@ -87,7 +96,7 @@ bool walkFromCrossing(const Network& net, SectionState& section, double px, doub
         int16_t exit = 0;
         bool defect = false;
         double x3, y3, d3;
-        const double inX = hx, inY = hy;
+        const double inX = hx, inY = hy, inDistance = distance;
         if (crossSide(net, current, s2, px, py, D, hx, hy, distance)) {
             previous = current;
             exit = s2;
@@ -117,8 +126,39 @@ bool walkFromCrossing(const Network& net, SectionState& section, double px, doub
                 s = back;
             }
         } else if (!crossSide(net, current, s3, px, py, D, hx, hy, distance)) {
-            handOver();  // the line leaves this triangle by no side
-            defect = true;
+            // The line only grazes this triangle at a corner (it came in
+            // within the crossing tolerance of it): go on from the triangle
+            // about that corner that the line leaves farther on.
+            FanExit ahead, behind;
+            const int32_t corner = nearestCorner(net, current, inX, inY);
+            const bool found = corner != 0 &&
+                               fanExits(net, section, current, corner, px, py, D, std::fabs(inDistance), false,
+                                        ahead, behind);
+            const FanExit& on = inDistance >= 0 ? ahead : behind;
+            if (!found || on.t == 0) {
+                handOver();  // the line leaves this triangle by no side
+                defect = true;
+            } else {
+                previous = on.t;
+                exit = on.side;
+                hx = on.x;
+                hy = on.y;
+                distance = on.d;
+                const int32_t next = net.neighbour(on.t, on.side);
+                if (next == 0) {
+                    stop = true;
+                } else if (const int16_t back = net.sideFacing(next, on.t); back == 0) {
+                    if (askToGoOn(brokenNetworkQuestion(net, next, on.t, s))) {
+                        handOver();
+                        defect = true;
+                    }
+                    current = 0;
+                    stop = true;
+                } else {
+                    current = next;
+                    s = back;
+                }
+            }
         } else {
             previous = current;
             exit = s3;

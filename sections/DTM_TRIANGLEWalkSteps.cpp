@@ -215,18 +215,11 @@ void enter(const Network& net, ExitRecord& e, int32_t from, int16_t side) {
     e.backSide = e.next > 0 ? net.sideFacing(e.next, from) : 0;
 }
 
-// Where the line leaves the fan of triangles about point number p (the
-// start point) through the side opposite p: the nearest such crossing ahead
-// and the nearest behind, each with its triangle and side. Returns false
-// when the fan cannot be walked (a broken link or a turn past the bound).
-struct FanExit {
-    int32_t t = 0;
-    int16_t side = 0;
-    double x = 0, y = 0, d = 0;
-};
+}  // namespace
+
 bool fanExits(const Network& net, SectionState& section, int32_t t0, int32_t p, double px, double py,
-              double direction, FanExit& ahead, FanExit& behind) {
-    bool pRecorded = false;
+              double direction, double beyond, bool recordVertex, FanExit& ahead, FanExit& behind) {
+    bool pRecorded = !recordVertex;
     const auto visit = [&](int32_t u) {
         int16_t v = 0;
         for (int16_t k = 1; k <= 3 && v == 0; ++k)
@@ -238,7 +231,7 @@ bool fanExits(const Network& net, SectionState& section, int32_t t0, int32_t p, 
         }
         const int16_t opposite = nextSide(v);
         double hx, hy, d;
-        if (crossSide(net, u, opposite, px, py, direction, hx, hy, d) && std::fabs(d) > 0.0005) {
+        if (crossSide(net, u, opposite, px, py, direction, hx, hy, d) && std::fabs(d) > beyond + 0.0005) {
             FanExit& e = d > 0 ? ahead : behind;
             if (e.t == 0) e = {u, opposite, hx, hy, d};
         }
@@ -268,6 +261,8 @@ bool fanExits(const Network& net, SectionState& section, int32_t t0, int32_t p, 
     }
     return true;
 }
+
+namespace {
 
 // The exit through side `side` of `from` into its neighbour.
 void exitThrough(const Network& net, SectionState& section, ExitRecord& e, int32_t from, int16_t side, double hx,
@@ -300,7 +295,7 @@ bool exitsFromStartTriangle(const Network& net, SectionState& section, double px
         // On a vertex: leave through the sides opposite it in the triangles
         // about it that the line passes through.
         FanExit ahead, behind;
-        if (!fanExits(net, section, t, p, px, py, direction, ahead, behind)) return false;
+        if (!fanExits(net, section, t, p, px, py, direction, 0, true, ahead, behind)) return false;
         if (behind.t) exitThrough(net, section, first, behind.t, behind.side, behind.x, behind.y, behind.d);
         if (ahead.t) exitThrough(net, section, second, ahead.t, ahead.side, ahead.x, ahead.y, ahead.d);
         return true;

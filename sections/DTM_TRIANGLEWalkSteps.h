@@ -93,6 +93,20 @@ bool findBoundaryCrossings(const Network& net, double px, double py, double bear
 bool exitsFromStartTriangle(const Network& net, SectionState& section, double px, double py, double direction,
                             int32_t t, ExitRecord& first, ExitRecord& second);
 
+// Where the line leaves the fan of triangles about point number p (t0 one of
+// them) through a side opposite p, more than `beyond` from the start point:
+// the first such crossing found ahead and the first behind, each with its
+// triangle and side. recordVertex adds p itself (at distance 0) when a
+// triangle about it is flagged. False when the fan cannot be walked (a broken
+// link or a turn past the bound).
+struct FanExit {
+    int32_t t = 0;
+    int16_t side = 0;
+    double x = 0, y = 0, d = 0;
+};
+bool fanExits(const Network& net, SectionState& section, int32_t t0, int32_t p, double px, double py,
+              double direction, double beyond, bool recordVertex, FanExit& ahead, FanExit& behind);
+
 // Records the crossing of the line with every side of every flagged triangle.
 void sectionAllFlaggedTriangles(const Network& net, SectionState& section, double px, double py, double direction);
 

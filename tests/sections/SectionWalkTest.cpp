@@ -52,6 +52,7 @@ TEST(SectionWalk, StraightSectionsMatchTheSlowCrossing) {
         {"midpoint on a vertex, steep", 22, 38, 18, 2, 5},
         {"parallel to the diagonals", 37, 35, 3, 1, 6},
         {"through several vertices", 38, 19, 2, 1, 3},
+        {"grazing a vertex within the crossing tolerance", 38, 34.94025, 2, 5.06025, 6},
         {"beyond the model at both ends", -10, 7, 50, 23, 9},
         {"midpoint outside, line entering", -30, 5, 20, 5, 4},
         {"midpoint outside, other way", 20, 5, -30, 5, 4},
