@@ -411,6 +411,8 @@ TEST_F(Menus, ShadingColoursTheFirstModelInPlaceInSurveyValues) {
     EXPECT_EQ(model->shadingMode(), 0);
     EXPECT_TRUE(model->shadingColours().empty());
     EXPECT_EQ(kvr::test::ui().pendingAnswers(), 0u);
+}
+
 TEST_F(Menus, TheTransparencyColourIsTypedAndACancelKeepsIt) {
     EXPECT_TRUE(w->MNU_Debug_Items[0]->isEnabled());
     struct Case {
