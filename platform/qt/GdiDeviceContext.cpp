@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 
 namespace kvr::gdi {
@@ -65,6 +66,16 @@ void DeviceContext::LineTo(int x, int y) {
     drawLine(x_, y_, x, y);
     x_ = x;
     y_ = y;
+}
+
+void DeviceContext::Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+    // Device y runs down, so anticlockwise on the page is the negated angle.
+    const double a0 = std::atan2(cy - ys, xs - cx) * 180 / M_PI;
+    const double a1 = std::atan2(cy - ye, xe - cx) * 180 / M_PI;
+    double span = std::fmod(a1 - a0 + 720, 360.0);
+    if (span == 0) span = 360;
+    drawArc(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom), a0, span);
 }
 
 int DeviceContext::SetBkMode(int mode) {
@@ -185,6 +196,17 @@ void PainterDeviceContext::drawLine(int x1, int y1, int x2, int y2) {
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setPen(qpen(penDescription()));
     painter_->drawLine(x1, y1, x2, y2);
+    painter_->restore();
+}
+
+void PainterDeviceContext::drawArc(int left, int top, int right, int bottom, double startDeg, double spanDeg) {
+    if (!painter_) return;
+    painter_->save();
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setPen(qpen(penDescription()));
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawArc(QRect(left, top, right - left, bottom - top), static_cast<int>(std::lround(startDeg * 16)),
+                      static_cast<int>(std::lround(spanDeg * 16)));
     painter_->restore();
 }
 

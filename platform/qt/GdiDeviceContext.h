@@ -118,6 +118,10 @@ public:
     // A line from the current position to (x, y) in the selected pen; (x, y)
     // becomes the current position.
     void LineTo(int x, int y);
+    // The arc of the ellipse in the box (left, top) to (right, bottom) from
+    // the ray towards (xs, ys) anticlockwise to the ray towards (xe, ye), in
+    // the selected pen, not filled; equal rays give the whole ellipse.
+    void Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
     int currentX() const { return x_; }
     int currentY() const { return y_; }
 
@@ -135,6 +139,8 @@ public:
 
 protected:
     virtual void drawLine(int x1, int y1, int x2, int y2) {}
+    // An arc of the ellipse in the box, angles in degrees anticlockwise from east.
+    virtual void drawArc(int left, int top, int right, int bottom, double startDeg, double spanDeg) {}
     virtual void drawText(int x, int y, const std::string& text) {}
 
 private:
@@ -161,6 +167,7 @@ public:
 
 protected:
     void drawLine(int x1, int y1, int x2, int y2) override;
+    void drawArc(int left, int top, int right, int bottom, double startDeg, double spanDeg) override;
     void drawText(int x, int y, const std::string& text) override;
 
 private:

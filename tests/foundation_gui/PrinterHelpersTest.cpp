@@ -233,3 +233,32 @@ TEST_F(PrinterHelpers, EndingTheJobKeepsPaperAndOrientation) {
     EXPECT_NEAR(page.width(), 420 / 25.4 * 20, 2);  // A3 across
     EXPECT_NEAR(page.height(), 297 / 25.4 * 20, 2);
 }
+
+TEST_F(PrinterHelpers, DeviceContextArcsInTheSelectedPen) {
+    using namespace kvr::gdi;
+    struct Case {
+        int xs, ys, xe, ye;     // start and end rays from the centre (50, 50)
+        bool east, north, west;  // pixels on the ring
+    } cases[] = {
+        {90, 50, 90, 50, true, true, true},   // equal rays: the whole ellipse
+        {90, 50, 50, 10, true, true, false},  // east to north, anticlockwise
+        {50, 10, 90, 50, true, true, true},   // north round to east
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.xs << "," << c.ys << " to " << c.xe << "," << c.ye);
+        ImageSurface s(QSize(100, 100));
+        s.hDC().SelectObject(ExtCreatePen(PS_SOLID, 1, 0x0000FF));
+        s.hDC().Arc(20, 20, 80, 80, c.xs, c.ys, c.xe, c.ye);
+        const QImage img = s.finish();
+        auto red = [&](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (img.pixel(x + dx, y + dy) == qRgb(255, 0, 0)) return true;
+            return false;
+        };
+        EXPECT_EQ(red(80, 50), c.east);
+        EXPECT_EQ(red(50, 20), c.north);
+        EXPECT_EQ(red(20, 50), c.west);
+        EXPECT_FALSE(red(50, 50));  // not filled
+    }
+}

@@ -1,0 +1,144 @@
+#include "SPLINE.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "MATHSLIB.h"
+#include "geomcalc.h"
+
+namespace SPLINE {
+
+namespace {
+
+double planDistance(const std::vector<double>& a, const std::vector<double>& b) {
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    return dx * dx + dy * dy < 1e-14 ? 0.0 : MATHSLIB::calcPlanDistance(a[0], a[1], b[0], b[1]);
+}
+
+// Tangents of one coordinate (0 x, 1 y) from the banded system; rows 0..n-1.
+std::vector<double> tangents(const Rows& p, const std::vector<double>& h, int c) {
+    const size_t n = p.size();
+    std::vector<double> sub(n), dia(n), sup(n), rhs(n), m(n + 1, 0.0);
+    auto P = [&](size_t k) { return p[k][static_cast<size_t>(c)]; };
+    dia[0] = 1;
+    sup[0] = 0.5;
+    rhs[0] = 3 / (2 * h[0]) * (P(1) - P(0));
+    for (size_t k = 1; k + 1 < n; ++k) {
+        sub[k] = h[k];
+        dia[k] = 2 * (h[k - 1] + h[k]);
+        sup[k] = h[k - 1];
+        rhs[k] = 3 * (h[k - 1] * h[k - 1] * (P(k + 1) - P(k)) + h[k] * h[k] * (P(k) - P(k - 1))) / (h[k] * h[k - 1]);
+    }
+    sub[n - 1] = 2;
+    dia[n - 1] = 4;
+    sup[n - 1] = 0;
+    rhs[n - 1] = 6 / h[n - 2] * (P(n - 1) - P(n - 2));
+    for (size_t k = 1; k < n; ++k) {
+        if (sub[k] == 0) continue;
+        const double f = dia[k - 1] / sub[k];
+        sub[k] = 0;
+        dia[k] = f * dia[k] - sup[k - 1];
+        sup[k] *= f;
+        rhs[k] = f * rhs[k] - rhs[k - 1];
+        const double d = dia[k];
+        sup[k] /= d;
+        rhs[k] /= d;
+        dia[k] = 1;
+    }
+    for (size_t k = n; k-- > 0;)
+        if (dia[k] != 0) m[k] = (rhs[k] - sup[k] * m[k + 1]) / dia[k];
+    return m;
+}
+
+}  // namespace
+
+bool calculateSplines(Rows& points, Segments& s) {
+    s = Segments{};
+    for (const auto& row : points)
+        if (row.size() < 2 || !std::all_of(row.begin(), row.end(), [](double v) { return std::isfinite(v); }))
+            return false;
+    // Coincident points: the later copy of each pair stays.
+    Rows kept;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (i + 1 == points.size() || planDistance(points[i], points[i + 1]) != 0) kept.push_back(points[i]);
+    // Trailing copies go; the last distinct point keeps its own values.
+    if (points.size() >= 2 && !kept.empty()) {
+        size_t last = points.size() - 1;
+        while (last > 0 && planDistance(points[last - 1], points[last]) == 0) --last;
+        kept.back() = points[last];
+    }
+    points = std::move(kept);
+    const size_t n = points.size();
+    if (n < 2) return false;
+    for (size_t i = 0; i + 1 < n; ++i) s.h.push_back(planDistance(points[i], points[i + 1]));
+    const std::vector<double> mx = tangents(points, s.h, 0), my = tangents(points, s.h, 1);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const double h = s.h[i];
+        auto coeffs = [&](int c, const std::vector<double>& m, std::vector<double>& a, std::vector<double>& b,
+                          std::vector<double>& cc, std::vector<double>& d) {
+            const double D = points[i + 1][static_cast<size_t>(c)] - points[i][static_cast<size_t>(c)];
+            a.push_back(points[i][static_cast<size_t>(c)]);
+            b.push_back(m[i]);
+            cc.push_back(3 * D / (h * h) - (2 * m[i] + m[i + 1]) / h);
+            d.push_back(-2 * D / (h * h * h) + (m[i] + m[i + 1]) / (h * h));
+        };
+        coeffs(0, mx, s.ax, s.bx, s.cx, s.dx);
+        coeffs(1, my, s.ay, s.by, s.cy, s.dy);
+    }
+    for (const auto* v : {&s.bx, &s.cx, &s.dx, &s.by, &s.cy, &s.dy})
+        if (!std::all_of(v->begin(), v->end(), [](double x) { return std::isfinite(x); })) {
+            s = Segments{};
+            return false;
+        }
+    return true;
+}
+
+bool calcSplineCoords(Rows& points, double& step, double x1, double y1, double x2, double y2, size_t columns,
+                      Rows& output) {
+    output.clear();
+    if (points.size() <= 3) return true;
+    if (!std::isfinite(step) || step < 0 || columns < 2) return false;
+    for (const auto& row : points)
+        if (row.size() < columns) return false;
+    Segments s;
+    if (!calculateSplines(points, s)) {
+        if (points.size() != 1) return false;
+        output.emplace_back(points[0].begin(), points[0].begin() + static_cast<std::ptrdiff_t>(columns));
+        return true;
+    }
+    const size_t n = points.size();
+    double total = 0;
+    for (double h : s.h) total += h;
+    double st = step == 0 ? total / 10 : step;
+    const double q = std::floor(static_cast<float>(total / st));
+    if (!(st > 0) || !(q + static_cast<double>(n) + 2 <= static_cast<double>(MaxVertices))) return false;
+    step = st;
+    output.reserve(static_cast<size_t>(q) + n + 2);
+    const bool noBox = x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0;
+    auto given = [&](size_t i) {
+        output.emplace_back(points[i].begin(), points[i].begin() + static_cast<std::ptrdiff_t>(columns));
+    };
+    for (size_t i = 0; i + 1 < n; ++i) {
+        given(i);
+        const auto &a = points[i], &b = points[i + 1];
+        double ex = a[0], ey = a[1], xx = b[0], xy = b[1];
+        int32_t c1 = 0, c2 = 0;
+        const bool meets = geomcalc::LINEINTERSECTSBOX(x1, y1, x2, y2, a[0], a[1], b[0], b[1], ex, ey, xx, xy, c1, c2);
+        if (!meets && !noBox) continue;
+        if (noBox) ex = a[0], ey = a[1], xx = b[0], xy = b[1];  // the whole segment
+        const double tStart = std::max(MATHSLIB::calcPlanDistance(a[0], a[1], ex, ey), st);
+        const double tEnd = std::min(MATHSLIB::calcPlanDistance(a[0], a[1], xx, xy), s.h[i]);
+        for (double t = tStart; t <= tEnd; t += st) {
+            std::vector<double> v(columns);
+            v[0] = s.ax[i] + t * (s.bx[i] + t * (s.cx[i] + t * s.dx[i]));
+            v[1] = s.ay[i] + t * (s.by[i] + t * (s.cy[i] + t * s.dy[i]));
+            if (columns > 2) v[2] = a[2] + (b[2] - a[2]) * t / s.h[i];
+            for (size_t c = 3; c < columns; ++c) v[c] = a[c];
+            output.push_back(std::move(v));
+        }
+    }
+    given(n - 1);
+    return true;
+}
+
+}  // namespace SPLINE
