@@ -4,6 +4,7 @@
 #include "Direct3DVertexBuffer8.h"
 #include "DirectXHelper.h"
 #include "DirectXHelperRecords.h"
+#include "ProgramColour.h"
 
 void KVRPointFeature2D::InitFeature(std::shared_ptr<Direct3DDevice8> d3ddev) {
     device_ = std::move(d3ddev);
@@ -17,7 +18,7 @@ void KVRPointFeature2D::AddPointToFeature(float X, float Y, float z) {
 }
 
 void KVRPointFeature2D::FinalizeFeature(int32_t Colour) {
-    const D3DCOLORVALUE c = DirectXHelper::longToColourValue(Colour);
+    const D3DCOLORVALUE c = programColourValue(Colour);
     material_ = D3DMATERIAL8{};
     material_.Diffuse = material_.Ambient = D3DCOLORVALUE{c.r, c.g, c.b, 1.0f};
     buffer_.reset();

@@ -15,7 +15,8 @@ class KVRPointFeature2D {
 public:
     void InitFeature(std::shared_ptr<Direct3DDevice8> d3ddev);
     void AddPointToFeature(float X, float Y, float z);
-    // Makes the vertex buffer and the material; the outline draws after this.
+    // Makes the vertex buffer and the material (Colour 0x00BBGGRR); the
+    // outline draws after this.
     void FinalizeFeature(int32_t Colour);
     void renderFeature();
     void killMe();

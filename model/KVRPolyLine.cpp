@@ -6,6 +6,7 @@
 #include "Direct3DVertexBuffer8.h"
 #include "DirectXHelper.h"
 #include "DirectXHelperRecords.h"
+#include "ProgramColour.h"
 #include "FeatureBlendState.h"
 
 namespace {
@@ -25,7 +26,7 @@ void KVRPolyLine::BuildPolyLine(std::shared_ptr<Direct3DDevice8> d3ddev, std::sh
                                 const std::vector<double>& Y, const std::vector<double>& z, float Height,
                                 int32_t numPts, bool ScaledtoNext) {
     scaleToNext_ = ScaledtoNext;
-    material_ = colourMaterial(DirectXHelper::longToColourValue(Colour));
+    material_ = colourMaterial(programColourValue(Colour));
     device_ = std::move(d3ddev);
     height_ = Height;
     texture = std::move(tex);

@@ -31,7 +31,8 @@ public:
     bool customHeight = false;
     int16_t LineIndex = 0;
 
-    // Points 1 to numPts of X, Y, z (model frame); lCode is accepted and unused.
+    // Points 1 to numPts of X, Y, z (model frame); Colour is a program colour
+    // 0x00BBGGRR; lCode is accepted and unused.
     void BuildPolyLine(std::shared_ptr<Direct3DDevice8> d3ddev, std::shared_ptr<Direct3DTexture8> tex,
                        int32_t Colour, const kvr::PagedArray<std::string>* lCode, const std::vector<double>& X,
                        const std::vector<double>& Y, const std::vector<double>& z, float Height, int32_t numPts,

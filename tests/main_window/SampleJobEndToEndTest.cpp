@@ -379,6 +379,12 @@ TEST(SampleJob, CodedPointsBuildTheirFeatureItems) {
     }
     EXPECT_EQ(trees, 22);
     EXPECT_EQ(manholes, 4);
+
+    // One line feature per line, one point feature per item of a point definition.
+    int pointItems = 0;
+    for (int i = 1; i <= items.PointFeatureItemCount; ++i) pointItems += items.PointFeatureItems[i].DefIndex >= 0;
+    EXPECT_EQ(d->ModelDetails(1)->lineFeatures.size(), lineOrder.size());
+    EXPECT_EQ(d->ModelDetails(1)->pointFeatures.size(), size_t(pointItems));
     w.close();
 }
 
