@@ -10,6 +10,7 @@
 #include "FeatureSymbols.h"
 #include "KVRPointFeature.h"
 #include "KVRPolyLine.h"
+#include "kelsMergeSort.h"
 #include "ModelFeatureObjects.h"
 #include "ModelTestSupport.h"
 
@@ -222,6 +223,64 @@ TEST_F(FeatureObjects, SymbolOutlineIsScaledTurnedAndPlaced) {
     KVRPointFeature f;
     EXPECT_FALSE(ModelFeatureObjects::addSymbolOutline(f, "TREE", 1, 1, 0, 0, 0, 0, 0));
     EXPECT_EQ(f.outline(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct SortCase {
+    const char* name;
+    std::vector<double> keys;        // per feature index
+    std::vector<int32_t> order;      // before
+    std::vector<int32_t> expected;   // after: farthest first, ties in their previous order
+};
+
+TEST(FeatureDepthOrder, FarthestFirstAndStable) {
+    const SortCase cases[] = {
+        {"no features", {}, {}, {}},
+        {"one feature", {5}, {0}, {0}},
+        {"distances 4, 9, 1", {4, 9, 1}, {0, 1, 2}, {1, 0, 2}},
+        {"ties keep their order", {2, 2, 7, 2}, {3, 1, 0, 2}, {2, 3, 1, 0}},
+        {"already sorted stays", {9, 4, 1}, {0, 1, 2}, {0, 1, 2}},
+        {"reversed", {1, 2, 3, 4, 5}, {0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> order = c.order;
+        if (!order.empty()) kelsMergeSort::mergeSortByKeys(order, c.keys, 0, order.size() - 1);
+        EXPECT_EQ(order, c.expected);
+        order = c.order;
+        if (!order.empty())
+            kelsMergeSort::mergeSort(order, [&](int32_t i) { return c.keys[size_t(i)]; }, 0, order.size() - 1);
+        EXPECT_EQ(order, c.expected);
+    }
+}
+
+TEST(FeatureDepthOrder, MatchesAStableSortOnManyKeys) {
+    std::vector<double> keys(997);
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = double((i * 7919) % 101);  // many ties
+    std::vector<int32_t> order(keys.size()), expected;
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int32_t((i * 389) % order.size());
+    expected = order;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](int32_t a, int32_t b) { return keys[size_t(a)] > keys[size_t(b)]; });
+    kelsMergeSort::mergeSortByKeys(order, keys, 0, order.size() - 1);
+    EXPECT_EQ(order, expected);
+}
+
+TEST(FeatureDepthOrder, ModelSortsItsPointFeaturesFromTheCamera) {
+    KVRModel model;
+    for (float x : {2.0f, 3.0f, 1.0f}) {
+        auto f = std::make_shared<KVRPointFeature>();
+        f->moveto(x, 0, 0);
+        model.pointFeatureOrder.push_back(int32_t(model.pointFeatures.size()));
+        model.pointFeatures.push_back(f);
+    }
+    model.sortFeatures(D3DVECTOR{0, 0, 0});
+    EXPECT_EQ(model.pointFeatureOrder, (std::vector<int32_t>{1, 0, 2}));
+    model.sortFeatures(D3DVECTOR{10, 0, 0});
+    EXPECT_EQ(model.pointFeatureOrder, (std::vector<int32_t>{2, 0, 1}));
 }
 
 }  // namespace
