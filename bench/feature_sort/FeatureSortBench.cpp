@@ -30,27 +30,30 @@ Input make(size_t n, bool shuffled) {
     return in;
 }
 
-void BM_MergeSortOrder(benchmark::State& state) {
+// Times `sort` on a fresh copy of the order each iteration.
+template <class Sort>
+void timeSort(benchmark::State& state, Sort sort) {
     const Input in = make(size_t(kvr::bench::size(state.range(0))), state.range(1) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<int32_t> order = in.order;
         state.ResumeTiming();
-        kelsMergeSort::mergeSortByKeys(order, in.keys, 0, order.size() - 1);
+        sort(order, in.keys);
         benchmark::DoNotOptimize(order.data());
     }
 }
 
+void BM_MergeSortOrder(benchmark::State& state) {
+    timeSort(state, [](std::vector<int32_t>& order, const std::vector<double>& keys) {
+        kelsMergeSort::mergeSortByKeys(order, keys, 0, order.size() - 1);
+    });
+}
+
 void BM_StdStableSortOrder(benchmark::State& state) {
-    const Input in = make(size_t(kvr::bench::size(state.range(0))), state.range(1) != 0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<int32_t> order = in.order;
-        state.ResumeTiming();
+    timeSort(state, [](std::vector<int32_t>& order, const std::vector<double>& keys) {
         std::stable_sort(order.begin(), order.end(),
-                         [&](int32_t a, int32_t b) { return in.keys[size_t(a)] > in.keys[size_t(b)]; });
-        benchmark::DoNotOptimize(order.data());
-    }
+                         [&](int32_t a, int32_t b) { return keys[size_t(a)] > keys[size_t(b)]; });
+    });
 }
 
 BENCHMARK(BM_MergeSortOrder)->Args({100000, 1})->Args({100000, 0})->Unit(benchmark::kMillisecond);
