@@ -9,6 +9,7 @@
 #include "ModelFeatureItems.h"
 #include "ModelServices.h"
 #include "DimensionDrawing.h"
+#include "FeatureLineServices.h"
 
 namespace SubsystemRegistry {
 
@@ -20,6 +21,7 @@ void registerSubsystems() {
     DisplayModelLoaders::setDxfImporter(ThreeDRend::importDxfSurface);
     ModelServices::setFeatureLoader(ModelFeatureItems::build);
     DimensionDrawing::registerPainter();
+    FeatureLineServices::registerWithDisplay();
 }
 
 }  // namespace SubsystemRegistry

@@ -195,6 +195,9 @@ public:
     void setVerticalExageration(float v) { verticalExageration_ = v; }
     void readBoreholes(const std::string& fileName);
     void testVerts() const {}
+    // Puts the drawing order of the point features farthest first from the
+    // camera at camPos (model frame); equal distances keep their order.
+    void sortFeatures(const D3DVECTOR& camPos);
     // Frees the model's arrays, buffers, textures and feature objects.
     void KillModel();
 

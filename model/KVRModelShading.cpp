@@ -6,6 +6,7 @@
 #include <cfenv>
 #include <cmath>
 
+#include "ProgramColour.h"
 #include "D3DTypes.h"
 #include "Direct3DDevice8.h"
 #include "Direct3DVertexBuffer8.h"
@@ -49,11 +50,6 @@ bool noteNumber(const std::string& text, float& value) {
     return true;
 }
 
-// A program colour 0x00BBGGRR as a colour value, alpha 1.
-D3DCOLORVALUE programColourValue(int32_t colour) {
-    return D3DCOLORVALUE{float(colour & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
-                         float((colour >> 16) & 0xFF) / 255.0f, 1.0f};
-}
 
 }  // namespace
 

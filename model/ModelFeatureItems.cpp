@@ -4,12 +4,15 @@
 #include "FeatureDataLoader.h"
 #include "KVRModel.h"
 #include "Lib_Browse.h"
+#include "Lib_BrowseFolders.h"
+#include "ModelFeatureObjects.h"
 #include "ModelProgressWindow.h"
 #include "RenderEngineFeatureFiles.h"
 
 namespace ModelFeatureItems {
 
 void build(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelProgressWindow* progress) {
+    model.texturePath = Lib_Browse::getTexturePath(true);
     const std::string& name = model.FileName();
     std::string presentation;
     if (name.size() > 4) presentation = name.substr(0, name.size() - 3) + "PRS";
@@ -39,6 +42,8 @@ void build(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelPro
                                     FeatFile::LineFeatureDefs, FeatFile::LineFeatureDefCount, meter,
                                     model.featureItems, cancelled, model.pointCodeFlags);
     if (progress) progress->unload();
+    ModelFeatureObjects::buildLineFeatures(model, labels);
+    ModelFeatureObjects::buildPointFeatures(model);
 }
 
 }  // namespace ModelFeatureItems

@@ -18,6 +18,7 @@ Usage: tools/make_sample_job.py [samples folder]   (default: samples/ beside too
 """
 import math
 import os
+import struct
 import random
 import sys
 
@@ -200,6 +201,22 @@ def crlf(lines):
     return "".join(line + "\r\n" for line in lines)
 
 
+def write_bmp(path, width, height, colour):
+    """A 24-bit picture; colour(x, y) gives (r, g, b), y = 0 at the top."""
+    row = (width * 3 + 3) // 4 * 4
+    pixels = bytearray()
+    for y in range(height - 1, -1, -1):
+        line = bytearray()
+        for x in range(width):
+            r, g, b = colour(x, y)
+            line += bytes((b, g, r))
+        pixels += line + bytes(row - len(line))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + pixels)
+
+
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="cp1252", newline="") as f:
@@ -298,13 +315,13 @@ def main():
         'MH=SQR,255,1,-1,0,0,0.5,0,0,0.6,0.6,0.2,0,"",Drainage,3,Arial,,0,0,,0,1,,0,',
         'GY=REC,16711680,1,-1,0,0,0.5,0,0,0.45,0.3,0.2,0,"",Drainage,3,Arial,,0,0,,0,0,,0,',
         'LP=C,65535,1,-1,0,0,0.5,0,0,0.3,0.3,0.2,0,"",Street Furniture,3,Arial,,0,6,,0,0,,0,',
-        'TR=C,32768,1,-1,0,0,0.5,0,0,4,4,0.2,0,"",Vegetation,3,Arial,,0,6,,0,0,,0,',
+        'TR=C,32768,1,-1,0,0,0.5,0,0,4,4,0.2,0,"",Vegetation,3,Arial,,0,6,tree.bmp,1,0,,0,',
         "[Lines Header]",
         "Code=Code Reference,Colour,Pen,Use,Layer No.,Def Annotation,Text Size,Text X,Text Y,Size X,Size Y,"
         "Smoothing,Parallel,Thickness,Text Position,Annotation Text,Layer,Decimal Places,Font,Block,"
         "Scale To Next,Annotate 1st Only,Code Plane,Height,Texture,Pipe,Column Text",
         "[Lines]",
-        'FE#=CONTINUOUS,8421504,1,-1,0,0,0.5,0,0,0,0,0,0,0.2,0,"",Boundaries,3,Arial,0,0,0,,1.2,,,0,,,0,0',
+        'FE#=CONTINUOUS,8421504,1,-1,0,0,0.5,0,0,0,0,0,0,0.2,0,"",Boundaries,3,Arial,0,0,0,,1.2,fence.bmp,,0,,,0,0',
         'FW#=CONTINUOUS,12632256,1,-1,0,0,0.5,0,0,0,0,0,0,0.2,0,"",Road Edges,3,Arial,0,0,0,,0,,,0,,,0,0',
         "[Breaklines Header]",
         "Code=Code Reference,Colour,Pen,Use,Layer No.,Def Annotation,Text Size,Text X,Text Y,Size X,Size Y,"
@@ -352,6 +369,12 @@ def main():
     write(os.path.join(root, "support", "FEATDATA.DAT"), crlf(symbols))
     os.makedirs(os.path.join(root, "support", "Textures"), exist_ok=True)
     write(os.path.join(root, "support", "Textures", "README.txt"), crlf(["Texture pictures of the program."]))
+    # Feature pictures: fence boards for the fence line, a tree for the tree points.
+    write_bmp(os.path.join(root, "support", "Textures", "fence.bmp"), 32, 32,
+              lambda x, y: (150, 105, 60) if x % 8 < 6 else (60, 40, 25))
+    write_bmp(os.path.join(root, "support", "Textures", "tree.bmp"), 32, 32,
+              lambda x, y: (40, 140, 40) if (x - 16) ** 2 + (y - 20) ** 2 < 110
+              else (100, 70, 40) if abs(x - 16) < 2 else (160, 200, 150))
     # The same ground as a LandXML 1.2 surface, as other programs export it:
     # points by id (the point labels), northing first, faces by point id.
     lx = ['<?xml version="1.0" encoding="UTF-8"?>',

@@ -22,6 +22,8 @@
 #include "DirectXMod.h"
 #include "GlProbe.h"
 #include "KVRModel.h"
+#include "KVRPointFeature.h"
+#include "D3DXMath.h"
 #include "ModelSaveServices.h"
 #include "RegistryStore.h"
 #include "RenderEngineMain.h"
@@ -104,9 +106,9 @@ TEST(SampleJob, OpensIntoDisplayOneWithItsNameStatusAndColours) {
     const QColor ground = picture.pixelColor(picture.width() / 2, picture.height() / 4 + 10);
     EXPECT_GT(ground.green(), ground.red() + 40) << ground.name().toStdString();
     EXPECT_GT(ground.green(), ground.blue() + 40) << ground.name().toStdString();
-    // The middle of the view is the carriageway: grey, neither the screen
-    // colour nor green.
-    const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    // Just off the crown line in the middle of the view lies the carriageway:
+    // grey, neither the screen colour nor green.
+    const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2 + 6);
     EXPECT_LT(std::abs(middle.red() - middle.green()), 30) << middle.name().toStdString();
     EXPECT_NE(middle, corner);
     w.close();
@@ -379,6 +381,60 @@ TEST(SampleJob, CodedPointsBuildTheirFeatureItems) {
     }
     EXPECT_EQ(trees, 22);
     EXPECT_EQ(manholes, 4);
+
+    // One line feature per line, one point feature per item of a point definition.
+    int pointItems = 0;
+    for (int i = 1; i <= items.PointFeatureItemCount; ++i) pointItems += items.PointFeatureItems[i].DefIndex >= 0;
+    EXPECT_EQ(d->ModelDetails(1)->lineFeatures.size(), lineOrder.size());
+    EXPECT_EQ(d->ModelDetails(1)->pointFeatures.size(), size_t(pointItems));
+    w.close();
+}
+
+}  // namespace
+
+namespace {
+
+// The sample job opens showing its features: where a tree stands, the picture
+// with the features differs from the same view drawn without them.
+TEST(SampleJob, ItsTreesAndLinesAppearInTheView) {
+    REQUIRE_GL();
+    kvr::test::TempDir tmp;
+    RenderEngineMain w;
+    DXDisplay* d = openSampleJob(w, tmp);
+    ASSERT_NE(d, nullptr);
+    auto* view = dynamic_cast<RenderWindow*>(DirectXMod::window(1));
+    ASSERT_NE(view, nullptr);
+    const auto model = d->ModelDetails(1);
+    ASSERT_FALSE(model->pointFeatures.empty());
+    d->RenderDisplay();
+    const QImage with = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    const Direct3DDevice8& device = *model->device();
+    const D3DVIEWPORT8 viewport = device.GetViewport();
+    const D3DMATRIX projection = device.GetTransform(D3DTS_PROJECTION), camera = device.GetTransform(D3DTS_VIEW),
+                    world = device.GetTransform(D3DTS_WORLD);
+    model->ShowLines2D = model->ShowLines3D = model->ShowPointFeatures2D = model->ShowPointFeatures3D = false;
+    d->RenderDisplay();
+    const QImage without = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(with.size(), without.size());
+
+    int trees = 0, seen = 0;
+    for (const auto& f : model->pointFeatures) {
+        const auto* tree = dynamic_cast<const KVRPointFeature*>(f.get());
+        if (!tree || !tree->texture) continue;
+        ++trees;
+        D3DVECTOR middle = tree->position();
+        middle.z += tree->height() / 2;
+        const D3DVECTOR at = D3DXVec3Project(middle, viewport, projection, camera, world);
+        bool differs = false;
+        for (int dy = -3; dy <= 3 && !differs; ++dy)
+            for (int dx = -3; dx <= 3 && !differs; ++dx) {
+                const QPoint p(int(at.x) + dx, int(at.y) + dy);
+                differs = with.rect().contains(p) && with.pixel(p) != without.pixel(p);
+            }
+        seen += differs;
+    }
+    EXPECT_EQ(trees, 22);
+    EXPECT_GE(seen, trees * 3 / 4) << "tree pictures where the trees stand";
     w.close();
 }
 
