@@ -95,6 +95,25 @@ bool walkFromCrossing(const Network& net, SectionState& section, double px, doub
         int32_t previous = 0;
         int16_t exit = 0;
         bool defect = false;
+        // Crosses side `side` of triangle `from` into its neighbour; a
+        // neighbour that does not link back asks whether to cross every
+        // triangle instead.
+        auto stepAcross = [&](int32_t from, int16_t side) {
+            const int32_t next = net.neighbour(from, side);
+            if (next == 0) {
+                stop = true;
+            } else if (const int16_t back = net.sideFacing(next, from); back == 0) {
+                if (askToGoOn(brokenNetworkQuestion(net, next, from, s))) {
+                    handOver();
+                    defect = true;
+                }
+                current = 0;
+                stop = true;
+            } else {
+                current = next;
+                s = back;
+            }
+        };
         double x3, y3, d3;
         const double inX = hx, inY = hy, inDistance = distance;
         if (crossSide(net, current, s2, px, py, D, hx, hy, distance)) {
@@ -144,38 +163,12 @@ bool walkFromCrossing(const Network& net, SectionState& section, double px, doub
                 hx = on.x;
                 hy = on.y;
                 distance = on.d;
-                const int32_t next = net.neighbour(on.t, on.side);
-                if (next == 0) {
-                    stop = true;
-                } else if (const int16_t back = net.sideFacing(next, on.t); back == 0) {
-                    if (askToGoOn(brokenNetworkQuestion(net, next, on.t, s))) {
-                        handOver();
-                        defect = true;
-                    }
-                    current = 0;
-                    stop = true;
-                } else {
-                    current = next;
-                    s = back;
-                }
+                stepAcross(on.t, on.side);
             }
         } else {
             previous = current;
             exit = s3;
-            const int32_t next = net.neighbour(current, s3);
-            if (next == 0) {
-                stop = true;
-            } else if (const int16_t back = net.sideFacing(next, current); back == 0) {
-                if (askToGoOn(brokenNetworkQuestion(net, next, current, s))) {
-                    handOver();
-                    defect = true;
-                }
-                current = 0;
-                stop = true;
-            } else {
-                current = next;
-                s = back;
-            }
+            stepAcross(current, s3);
         }
         if (!defect && (net.flagged(previous) || (!stop && net.flagged(current))))
             addSectionHit(net, section, distance, hx, hy, previous, exit, 0, 0);
