@@ -40,17 +40,21 @@ private:
 };
 
 // The device's cell metrics of the target's font at its current size; none
-// when the device gives no ascent.
+// when the device gives no sound ones. Only their ratios are used, so the
+// font is measured at no more than MetricsPixels: a printer's pixels at the
+// trial size would overflow the device's metrics.
+constexpr double MetricsPixels = 4000;
 bool readMetrics(DrawingSurface& s, kvr::gdi::TextMetric& out) {
     using namespace kvr::gdi;
     DeviceContext& dc = s.hDC();
-    const double pixels = std::nearbyint(s.FontSize()) * dc.GetDeviceCaps(LOGPIXELSY) / 72.0;
-    if (!(std::abs(pixels) < 1e6)) return false;
+    const double pixels =
+        std::min(MetricsPixels, std::abs(std::nearbyint(s.FontSize()) * dc.GetDeviceCaps(LOGPIXELSY) / 72.0));
+    if (!(pixels >= 1)) return false;
     const HGDIOBJ font = CreateFontIndirect(LIB_API::surfaceLogFont(s, dc, -int(std::lround(pixels)), 0, 0));
     const HGDIOBJ previous = dc.SelectObject(font);
     out = dc.GetTextMetrics();
     if (previous) dc.SelectObject(previous);
-    return out.ascent > 0 && out.height > 0;
+    return out.ascent > 0 && out.descent >= 0 && out.height > 0;
 }
 
 // The text split into lines at line feeds, each wrapped to wrapWidth when
@@ -121,10 +125,14 @@ void drawRotatedText(DrawingSurface* target, double x, double y, const std::stri
 
     // The size that gives the wanted height, from a large trial size, then
     // widened from the cell to the character height of the device's font.
+    // The trial size is kept within what the device measures soundly (a
+    // printer of many pixels to the inch overflows at 2048 points).
     double size = 0;
     step([&] {
+        const int dpi = s.hDC().GetDeviceCaps(kvr::gdi::LOGPIXELSY);
+        const double trialSize = dpi > 0 ? std::min(TrialSize, MetricsPixels * 72 / dpi) : TrialSize;
         s.setFontName(kept.name());
-        s.setFontSize(TrialSize);
+        s.setFontSize(trialSize);
         const double trial = std::abs(s.TextHeight(""));
         if (trial > 0) size = s.FontSize() * wanted / trial;
     });

@@ -191,3 +191,27 @@ TEST(RotatedText, OnAPictureTheTextLiesAlongItsDirection) {
     EXPECT_GT(heights[1], heights[0] * 17 / 10);
     EXPECT_LT(heights[1], heights[0] * 3);
 }
+
+TEST(RotatedText, OnThePrinterLinesInOrderAndTinyTextLeftOut) {
+    auto& printer = kvr::ui::Printer();
+    std::string keptName;
+    double keptSize = 0;
+    const PrintedPdf out = printToPdf([&] {
+        PlanDrawContext.planScale = 1440;  // an inch to the world unit
+        PlanDrawContext.planOriginX = 0;
+        PlanDrawContext.planOriginY = 10;
+        printer.setFontName("DejaVu Sans");
+        printer.setFontSize(10);
+        drawRotatedText(nullptr, 1, 9, "FIRSTLINE\nSECONDLINE", 0.3f, 0, 0, 0, 2);
+        // Below two printer pixels.
+        drawRotatedText(nullptr, 1, 5, "TINYTEXT", float(PlanDrawContext.twipsPerPixelY / 1440), 0, 0, 0, 2);
+        keptName = printer.FontName();
+        keptSize = printer.FontSize();
+    });
+    const int first = out.text.indexOf("FIRSTLINE"), second = out.text.indexOf("SECONDLINE");
+    EXPECT_GE(first, 0) << out.text.toStdString();
+    EXPECT_GT(second, first) << out.text.toStdString();
+    EXPECT_FALSE(out.text.contains("TINYTEXT"));
+    EXPECT_EQ(keptName, "DejaVu Sans");
+    EXPECT_EQ(keptSize, 10);
+}
