@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -128,8 +129,16 @@ void splitTextToWidth(TextMeasure& measure, const std::string& text, float maxWi
         rest.clear();
         return;
     }
-    size_t n = text.size();
-    while (n > 1 && width(text.substr(0, n)) > maxWidth) --n;
+    // Widths grow with the length, so the longest fitting start is found by
+    // halving: long texts are split in few measurements.
+    size_t n = 1, high = std::max<size_t>(text.size(), 1) - 1;
+    while (n < high) {
+        const size_t mid = n + (high - n + 1) / 2;
+        if (width(text.substr(0, mid)) <= maxWidth)
+            n = mid;
+        else
+            high = mid - 1;
+    }
     const auto from = [&](size_t p) { return p <= text.size() ? text.substr(p - 1) : std::string(); };
     if (!breakAnywhere) {
         for (const char mark : {' ', '-'}) {
