@@ -18,6 +18,7 @@
 #include "DirectXHelperRecords.h"
 #include "DrawBatches.h"
 #include "FeatureItems.h"
+#include "IFeature.h"
 #include "LevelStartGrid.h"
 #include "ModelBuildArgs.h"
 #include "ModelFrame.h"
@@ -198,6 +199,24 @@ public:
     // Puts the drawing order of the point features farthest first from the
     // camera at camPos (model frame); equal distances keep their order.
     void sortFeatures(const D3DVECTOR& camPos);
+
+    // ---- Feature lookups (positions in survey coordinates, compared in the model frame) ----
+    // The symbol or line-style name (lower case) of the first definition that
+    // matches the code cut at its first "/": point definitions before line
+    // definitions, a definition's wildcard suffix matching one character per
+    // mark. Empty when none matches.
+    std::string getDefCode(const std::string& featCode) const;
+    // The point feature, else the line feature through a vertex, with the code
+    // (letter case and blanks ignored) within 0.01 of the point on every axis.
+    std::shared_ptr<IFeature> getFeature(const SurveyVector& Point, const std::string& Code) const;
+    // Every point feature within 0.01 of the point, then every line feature
+    // whose start or finish is, each once, in index order.
+    std::vector<std::shared_ptr<IFeature>> getStuff(const SurveyVector& Point) const;
+    // The first point feature strictly inside the box of half-size
+    // fuzzyRegion about xyz; `modelFrame`, when given, receives xyz in the
+    // model frame.
+    std::shared_ptr<IFeature> findPointFeature(const SurveyVector& xyz, float fuzzyRegion,
+                                               D3DVECTOR* modelFrame = nullptr) const;
     // Frees the model's arrays, buffers, textures and feature objects.
     void KillModel();
 

@@ -1,0 +1,123 @@
+// The model's lookups: definition names by code, and feature objects at a
+// position, with their tolerances and model-frame conversion.
+#include <gtest/gtest.h>
+
+#include "D3DX8.h"
+#include "FeatureCodeMatch.h"
+#include "FeatureDefs.h"
+#include "KVRModel.h"
+#include "KVRPointFeature.h"
+#include "KVRPolyLine.h"
+#include "ModelTestSupport.h"
+
+using namespace modeltest;
+
+namespace {
+
+class FeatureQueries : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        ModelBuildArgs args = gridModel(2, 2, 1, 0, SurveyVector{500000, 6000000, 10});
+        args.d3ddev = scene.device;
+        args.d3dx = std::make_shared<D3DX8>();
+        ASSERT_TRUE(model.BuildModel(std::move(args)));
+    }
+    // A point feature at the survey position with the code.
+    std::shared_ptr<KVRPointFeature> point(const std::string& code, SurveyVector at) {
+        auto f = std::make_shared<KVRPointFeature>();
+        f->FieldCode = code;
+        const D3DVECTOR p = ModelFrame::toModel(model.centre(), at);
+        f->moveto(p.x, p.y, p.z);
+        model.pointFeatures.push_back(f);
+        return f;
+    }
+    std::shared_ptr<KVRPolyLine> line(const std::string& code, const std::vector<SurveyVector>& at) {
+        std::vector<double> x{0}, y{0}, z{0};
+        for (const auto& s : at) {
+            const D3DVECTOR p = ModelFrame::toModel(model.centre(), s);
+            x.push_back(p.x), y.push_back(p.y), z.push_back(p.z);
+        }
+        auto l = std::make_shared<KVRPolyLine>();
+        l->BuildPolyLine(scene.device, nullptr, 0, nullptr, x, y, z, 1, int32_t(at.size()), false);
+        l->FieldCode = code;
+        model.lineFeatures.push_back(l);
+        return l;
+    }
+    RecordingScene scene;
+    KVRModel model;
+};
+
+FeatFile::PointFeatureDef pointDef(const char* code, int queries, const char* ref) {
+    FeatFile::PointFeatureDef d;
+    d.Code = code, d.QueryCount = queries, d.CodeReference = ref;
+    return d;
+}
+
+}  // namespace
+
+TEST(FeatureCodePattern, MatchesLikeAPatternWithMarksDigitsAndLists) {
+    const struct {
+        const char *text, *pattern;
+        bool match;
+    } cases[] = {
+        {"mh12", "mh??", true},   {"mh123", "mh??", false}, {"mh1", "mh??", false},    {"k7", "k#", true},
+        {"kx", "k#", false},      {"kerb", "k*", true},     {"k", "k*", true},         {"b", "[abc]", true},
+        {"d", "[a-c]", false},    {"d", "[!abc]", true},    {"a", "[abc", false},      {"MH", "mh", false},
+        {"tree", "tr*e", true},   {"", "*", true},          {"x", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FeatureCodeMatch::likeMatch(c.text, c.pattern), c.match) << c.text << " ~ " << c.pattern;
+    EXPECT_EQ(FeatureCodeMatch::norm(std::string("  KeRb \0junk", 12)), "kerb");
+}
+
+TEST_F(FeatureQueries, DefCodeTakesTheFirstPointThenLineDefinition) {
+    using namespace FeatFile;
+    PointFeatureDefs = {{}, pointDef("MH", 2, "Manhole"), pointDef("TR", 0, "Tree"), pointDef("MH12", 0, "Later")};
+    PointFeatureDefCount = 3;
+    LineFeatureDefs.assign(3, {});
+    LineFeatureDefs[1].Code = "TR", LineFeatureDefs[1].LineStyle = "Hedge";
+    LineFeatureDefs[2].Code = "KB", LineFeatureDefs[2].HashCount = 1, LineFeatureDefs[2].LineStyle = "Kerb";
+    LineFeatureDefCount = 2;
+    const struct {
+        const char *code, *expected;
+    } cases[] = {
+        {"MH12/A", "manhole"}, {"mh12", "manhole"}, {"MH123", ""}, {" tr ", "tree"},
+        {"KB7", "kerb"},       {"KBXY", ""},        {"ZZ", ""},    {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(model.getDefCode(c.code), c.expected) << c.code;
+}
+
+TEST_F(FeatureQueries, FeaturesAtAPositionWithinAHundredth) {
+    const double e = 500001, n = 6000001, z = 11;
+    const auto near = point("TREE", {e + 0.009, n, z});
+    point("TREE", {e, n + 0.01, z});                 // exactly 0.01 away: not found
+    point("LAMP", {e + 5, n, z});                    // elsewhere
+    const auto kerb = line("KERB", {{e, n, z}, {e + 3, n, z}, {e, n, z}});  // closed: start and finish here
+    const auto wall = line("WALL", {{e - 3, n, z}, {e, n - 0.009, z}});
+
+    EXPECT_EQ(model.getFeature({e, n, z}, " tree "), near);
+    EXPECT_EQ(model.getFeature({e + 3, n, z}, "kerb"), kerb);  // through a middle vertex
+    EXPECT_EQ(model.getFeature({e, n, z}, "LAMP"), nullptr);
+    EXPECT_EQ(model.getFeature({e + 5.01, n, z}, "LAMP"), nullptr);
+
+    const auto stuff = model.getStuff({e, n, z});
+    ASSERT_EQ(stuff.size(), 3u);
+    EXPECT_EQ(stuff[0], near);
+    EXPECT_EQ(stuff[1], kerb);
+    EXPECT_EQ(stuff[2], wall);
+    EXPECT_TRUE(model.getStuff({e + 100, n, z}).empty());
+}
+
+TEST_F(FeatureQueries, PointFeatureInABoxExcludesItsFaces) {
+    const double e = 500001, n = 6000001, z = 11;
+    point("A", {e + 0.5, n, z});
+    const auto b = point("B", {e + 0.25, n + 0.25, z});
+    D3DVECTOR frame{};
+    EXPECT_EQ(model.findPointFeature({e, n, z}, 0.5f, &frame), b);
+    EXPECT_EQ(model.findPointFeature({e, n, z}, 0.2f), nullptr);
+    const SurveyVector c = model.centre();
+    EXPECT_FLOAT_EQ(frame.x, float(c.x - e));
+    EXPECT_FLOAT_EQ(frame.y, float(n - c.y));
+    EXPECT_FLOAT_EQ(frame.z, float(z - c.z));
+}
