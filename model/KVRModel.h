@@ -200,6 +200,14 @@ public:
     // camera at camPos (model frame); equal distances keep their order.
     void sortFeatures(const D3DVECTOR& camPos);
 
+    // Gives every feature of the code's line definition (else its point
+    // definition) the picture `newTexture`, found by name in the texture
+    // folder; the definition keeps the found path, which newTexture receives.
+    // An empty name takes the texture away. A definition is chosen by its
+    // exact code, else by the longest code whose wildcard suffix fits. False,
+    // changing nothing, when no definition fits or a named picture is not found.
+    bool refreshTextures(const std::string& featCode, std::string& newTexture);
+
     // ---- Feature lookups (positions in survey coordinates, compared in the model frame) ----
     // The symbol or line-style name (lower case) of the first definition that
     // matches the code cut at its first "/": point definitions before line

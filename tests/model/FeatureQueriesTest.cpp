@@ -121,3 +121,65 @@ TEST_F(FeatureQueries, PointFeatureInABoxExcludesItsFaces) {
     EXPECT_FLOAT_EQ(frame.y, float(n - c.y));
     EXPECT_FLOAT_EQ(frame.z, float(z - c.z));
 }
+
+// ---- New textures for the features of one code ----
+
+#include <QImage>
+
+namespace {
+
+FeatFile::LineFeatureDef lineDef(const char* code, int queries) {
+    FeatFile::LineFeatureDef d;
+    d.Code = code, d.QueryCount = queries;
+    return d;
+}
+
+}  // namespace
+
+TEST_F(FeatureQueries, RefreshTexturesChoosesTheDefinitionAndGivesItsFeaturesThePicture) {
+    using namespace FeatFile;
+    QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString((support / "brick.bmp").string()));
+    model.texturePath = support.str();
+    const std::string brick = (support / "brick.bmp").string();
+    const struct {
+        const char* code;
+        std::string texture;
+        int line, point;  // the definition expected to change (0 none)
+        std::string stored;
+    } cases[] = {
+        {"MH12", "brick.bmp", 2, 0, brick},   // the longer wildcard code wins
+        {"MH99", brick, 1, 0, brick},         // only MH fits; a full path
+        {"MH1", "brick.bmp", 2, 0, brick},    // exact
+        {"TR", "brick.bmp", 3, 0, brick},     // a line as well as a point: the line
+        {"LP7", "brick.bmp", 0, 2, brick},    // a point through its wildcard suffix
+        {"LP7", "", 0, 2, ""},                // taken away
+        {"LP7", "missing.jpg", 0, 0, ""},     // a picture that is not there changes nothing
+        {"ZZ", "brick.bmp", 0, 0, ""},        // no definition
+    };
+    for (const auto& c : cases) {
+        LineFeatureDefs = {{}, lineDef("MH", 2), lineDef("MH1", 1), lineDef("TR", 0)};
+        LineFeatureDefCount = 3;
+        PointFeatureDefs = {{}, pointDef("TR", 0, "Tree"), pointDef("LP", 1, "Lamp")};
+        PointFeatureDefCount = 2;
+        model.lineFeatures.clear();
+        model.pointFeatures.clear();
+        std::vector<std::shared_ptr<KVRPolyLine>> lines;
+        for (int16_t i = 1; i <= 3; ++i) (lines.emplace_back(line("X", {{500000, 6000000, 10}, {500001, 6000000, 10}})))->LineIndex = i;
+        std::vector<std::shared_ptr<KVRPointFeature>> points;
+        for (int16_t i = 1; i <= 2; ++i) (points.emplace_back(point("X", {500000, 6000000, 10})))->PointIndex = i;
+
+        std::string texture = c.texture;
+        EXPECT_EQ(model.refreshTextures(c.code, texture), c.line || c.point) << c.code << " " << c.texture;
+        for (int i = 1; i <= 3; ++i) {
+            const bool changed = i == c.line;
+            EXPECT_EQ(LineFeatureDefs[size_t(i)].Texture, changed ? c.stored : "") << c.code << " line " << i;
+            EXPECT_EQ(lines[size_t(i) - 1]->texture != nullptr, changed && !c.stored.empty()) << c.code;
+        }
+        for (int i = 1; i <= 2; ++i) {
+            const bool changed = i == c.point;
+            EXPECT_EQ(PointFeatureDefs[size_t(i)].Texture, changed ? c.stored : "") << c.code << " point " << i;
+            EXPECT_EQ(points[size_t(i) - 1]->texture != nullptr, changed && !c.stored.empty()) << c.code;
+        }
+        if (c.line || c.point) EXPECT_EQ(texture, c.stored);
+    }
+}
