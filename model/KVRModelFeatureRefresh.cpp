@@ -43,16 +43,22 @@ bool KVRModel::refreshTextures(const std::string& featCode, std::string& newText
         if (path.empty()) return false;  // a picture that is not there never replaces one that is
     }
     newTexture = path;
-    const auto picture = ModelFeatureObjects::textureFor(*this, path);
+    // The picture is loaded once, and only when a feature takes it.
+    std::shared_ptr<Direct3DTexture8> loaded;
+    bool tried = false;
+    const auto picture = [&] {
+        if (!tried) loaded = ModelFeatureObjects::textureFor(*this, path), tried = true;
+        return loaded;
+    };
     if (line) {
         FeatFile::LineFeatureDefs[size_t(line)].Texture = path;
         for (const auto& f : lineFeatures)
-            if (const auto l = std::dynamic_pointer_cast<KVRPolyLine>(f); l && l->LineIndex == line) l->texture = picture;
+            if (const auto l = std::dynamic_pointer_cast<KVRPolyLine>(f); l && l->LineIndex == line) l->texture = picture();
     } else {
         FeatFile::PointFeatureDefs[size_t(point)].Texture = path;
         for (const auto& f : pointFeatures)
             if (const auto p = std::dynamic_pointer_cast<KVRPointFeature>(f); p && p->PointIndex == point)
-                p->texture = picture;
+                p->texture = picture();
     }
     return true;
 }
