@@ -27,7 +27,10 @@ bool confirm(const std::string& what, const std::string& code) {
 bool refreshAll(const std::string& code, const std::vector<std::shared_ptr<KVRModel>>& models, std::string file) {
     bool changed = false;
     for (const auto& m : models)
-        if (m && m->refreshTextures(code, file)) changed = true;
+        if (m && m->refreshTextures(code, file)) {
+            changed = true;
+            m->SaveFeatureFile();  // only into the features file the model's definitions came from
+        }
     return changed;
 }
 

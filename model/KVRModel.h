@@ -208,6 +208,15 @@ public:
     // changing nothing, when no definition fits or a named picture is not found.
     bool refreshTextures(const std::string& featCode, std::string& newTexture);
 
+    // Writes the feature definitions back to the features file this model's
+    // features were read from. Nothing is written, and false returned, when
+    // the definitions in memory were read from another features file (a model
+    // of another job built since) or when that file lies outside the job and
+    // support folders.
+    bool SaveFeatureFile();
+    // The features file read at the last build (empty before).
+    std::string featuresFile;
+
     // ---- Feature lookups (positions in survey coordinates, compared in the model frame) ----
     // The symbol or line-style name (lower case) of the first definition that
     // matches the code cut at its first "/": point definitions before line
