@@ -208,6 +208,17 @@ public:
     // changing nothing, when no definition fits or a named picture is not found.
     bool refreshTextures(const std::string& featCode, std::string& newTexture);
 
+    // Every point feature and point definition of exactly this code gets the
+    // picture (found by name; newTexture receives the path), style, height
+    // and size. A named picture that is not found changes nothing (false).
+    bool refreshPointFeatures(const std::string& featCode, std::string& newTexture, int32_t NewStyle,
+                              float newHeight, float NewSize);
+    // The code's line definition (chosen as refreshTextures does) and its
+    // features get the picture, height and scale-to-next; sizes stay. False
+    // when no definition fits or a named picture is not found.
+    bool refreshLineFeatures(const std::string& featCode, const std::string& newTexture, float newHeight,
+                             bool scaleToNext);
+
     // Writes the feature definitions back to the features file this model's
     // features were read from. Nothing is written, and false returned, when
     // the definitions in memory were read from another features file (a model

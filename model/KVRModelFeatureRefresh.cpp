@@ -30,7 +30,54 @@ int chooseDefinition(const std::vector<Def>& table, int count, const std::string
     return best;
 }
 
+// The picture's full path in `path`: empty for no name; false when a
+// named picture is not found.
+bool resolvePicture(const std::string& name, const std::string& folder, std::string& path) {
+    path = name.empty() ? std::string() : Lib_Browse::locateFile(name, folder);
+    return name.empty() || !path.empty();
+}
+
 }  // namespace
+
+bool KVRModel::refreshPointFeatures(const std::string& featCode, std::string& newTexture, int32_t NewStyle,
+                                    float newHeight, float NewSize) {
+    std::string path;
+    if (!resolvePicture(newTexture, texturePath, path)) return false;
+    newTexture = path;
+    const std::string code = FeatureCodeMatch::norm(featCode);
+    const auto picture = ModelFeatureObjects::textureFor(*this, path);
+    for (const auto& f : pointFeatures)
+        if (const auto p = std::dynamic_pointer_cast<KVRPointFeature>(f); p && FeatureCodeMatch::norm(p->FieldCode) == code) {
+            p->texture = picture;
+            p->setHeight(newHeight);
+            p->setWidth(NewSize);
+            p->setStyle(NewStyle);
+        }
+    for (int i = 1; i <= FeatFile::PointFeatureDefCount && i < int(FeatFile::PointFeatureDefs.size()); ++i) {
+        auto& d = FeatFile::PointFeatureDefs[size_t(i)];
+        if (FeatureCodeMatch::norm(d.Code.value()) != code) continue;
+        d.Texture = path, d.Style = NewStyle, d.Height = newHeight, d.SizeX = d.SizeY = NewSize;
+    }
+    return true;
+}
+
+bool KVRModel::refreshLineFeatures(const std::string& featCode, const std::string& newTexture, float newHeight,
+                                   bool scaleToNext) {
+    const int line = chooseDefinition(FeatFile::LineFeatureDefs, FeatFile::LineFeatureDefCount,
+                                      FeatureCodeMatch::norm(featCode));
+    std::string path;
+    if (!line || !resolvePicture(newTexture, texturePath, path)) return false;
+    auto& d = FeatFile::LineFeatureDefs[size_t(line)];
+    d.Texture = path, d.Height = newHeight, d.ScaleToNext = scaleToNext;
+    const auto picture = ModelFeatureObjects::textureFor(*this, path);
+    for (const auto& f : lineFeatures)
+        if (const auto l = std::dynamic_pointer_cast<KVRPolyLine>(f); l && l->LineIndex == line) {
+            l->texture = picture;
+            l->setHeight(newHeight);
+            l->scaleToNext(scaleToNext);
+        }
+    return true;
+}
 
 bool KVRModel::refreshTextures(const std::string& featCode, std::string& newTexture) {
     const std::string code = FeatureCodeMatch::norm(featCode);
@@ -38,10 +85,7 @@ bool KVRModel::refreshTextures(const std::string& featCode, std::string& newText
     const int point = line ? 0 : chooseDefinition(FeatFile::PointFeatureDefs, FeatFile::PointFeatureDefCount, code);
     if (!line && !point) return false;
     std::string path;
-    if (!newTexture.empty()) {
-        path = Lib_Browse::locateFile(newTexture, texturePath);
-        if (path.empty()) return false;  // a picture that is not there never replaces one that is
-    }
+    if (!resolvePicture(newTexture, texturePath, path)) return false;  // a missing picture never replaces one
     newTexture = path;
     // The picture is loaded once, and only when a feature takes it.
     std::shared_ptr<Direct3DTexture8> loaded;

@@ -183,3 +183,47 @@ TEST_F(FeatureQueries, RefreshTexturesChoosesTheDefinitionAndGivesItsFeaturesThe
         if (c.line || c.point) EXPECT_EQ(texture, c.stored);
     }
 }
+
+TEST_F(FeatureQueries, RefreshOfPointAndLineAttributesTouchesOnlyItsCode) {
+    using namespace FeatFile;
+    QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString((support / "leaf.bmp").string()));
+    model.texturePath = support.str();
+    const std::string leaf = (support / "leaf.bmp").string();
+    PointFeatureDefs = {{}, pointDef("TR", 0, "Tree"), pointDef("TR", 1, "Shrub"), pointDef("LP", 0, "Lamp")};
+    PointFeatureDefCount = 3;
+    LineFeatureDefs = {{}, lineDef("MH", 2), lineDef("MH1", 1)};
+    LineFeatureDefCount = 2;
+    const auto tree = point(" tr ", {500000, 6000000, 10});
+    const auto lamp = point("LP", {500000, 6000000, 10});
+    lamp->resize(3, 3);
+
+    std::string texture = "leaf.bmp";
+    ASSERT_TRUE(model.refreshPointFeatures("TR", texture, 1, 4, 2));
+    EXPECT_EQ(texture, leaf);
+    EXPECT_TRUE(tree->texture);
+    EXPECT_EQ(tree->style(), 1);
+    EXPECT_FLOAT_EQ(tree->height(), 4);
+    EXPECT_FLOAT_EQ(tree->width(), 2);
+    EXPECT_FLOAT_EQ(lamp->height(), 3);  // another code
+    EXPECT_EQ(PointFeatureDefs[1].Texture, leaf);
+    EXPECT_EQ(PointFeatureDefs[2].Texture, leaf);  // every exact code, the suffix not looked at
+    EXPECT_FLOAT_EQ(PointFeatureDefs[2].SizeY, 2);
+    EXPECT_EQ(PointFeatureDefs[3].Texture, "");
+    texture = "gone.bmp";
+    EXPECT_FALSE(model.refreshPointFeatures("TR", texture, 0, 1, 1));
+    EXPECT_EQ(PointFeatureDefs[1].Texture, leaf);
+
+    const auto manhole = line("MH12", {{500000, 6000000, 10}, {500004, 6000000, 10}});
+    manhole->LineIndex = 2;
+    const auto other = line("MH", {{500000, 6000000, 10}, {500004, 6000000, 10}});
+    other->LineIndex = 1;
+    ASSERT_TRUE(model.refreshLineFeatures("MH12", "leaf.bmp", 2.5f, true));
+    EXPECT_EQ(LineFeatureDefs[2].Texture, leaf);
+    EXPECT_FLOAT_EQ(LineFeatureDefs[2].Height, 2.5f);
+    EXPECT_TRUE(LineFeatureDefs[2].ScaleToNext);
+    EXPECT_EQ(LineFeatureDefs[1].Texture, "");
+    EXPECT_FLOAT_EQ(manhole->Height(), 2.5f);
+    EXPECT_TRUE(manhole->scaledToNext());
+    EXPECT_FLOAT_EQ(other->Height(), 1);
+    EXPECT_FALSE(model.refreshLineFeatures("ZZ", "leaf.bmp", 1, false));
+}
