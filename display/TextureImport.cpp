@@ -12,21 +12,16 @@ namespace fs = std::filesystem;
 
 namespace TextureImport {
 
-namespace {
-
-// Whether `file` lies in `folder` or below it, letter case ignored.
-bool inside(const std::string& file, const std::string& folder) {
+bool insideFolder(const std::string& file, const std::string& folder) {
     const QString f = QDir::cleanPath(QFileInfo(QString::fromStdString(file)).absoluteFilePath());
     QString d = QDir::cleanPath(QFileInfo(QString::fromStdString(folder)).absoluteFilePath());
     if (!d.endsWith('/')) d += '/';
     return f.startsWith(d, Qt::CaseInsensitive);
 }
 
-}  // namespace
-
 std::optional<std::string> textureForSurface(const std::string& chosen, const std::string& textureFolder) {
     if (chosen.empty()) return std::nullopt;
-    if (textureFolder.empty() || inside(chosen, textureFolder)) return chosen;
+    if (textureFolder.empty() || insideFolder(chosen, textureFolder)) return chosen;
     const int answer = kvr::ui::msgBox("The texture you have chosen does not reside within your textures storage "
                                        "directory\r\n\r\nWould you like to import the file?",
                                        kvr::ui::vbYesNo | kvr::ui::vbQuestion, "Import Texture?");

@@ -9,6 +9,9 @@
 
 namespace TextureImport {
 
+// Whether `file` lies in `folder` or below it, letter case ignored.
+bool insideFolder(const std::string& file, const std::string& folder);
+
 std::optional<std::string> textureForSurface(const std::string& chosen, const std::string& textureFolder);
 
 }  // namespace TextureImport

@@ -253,6 +253,7 @@ RenderEngineMain::~RenderEngineMain() {
     DirectXMod::setMainWindow(nullptr);
     DirectXMod::setWindowFactory(nullptr);
     renderWindowHooks().changeSurface = nullptr;
+    renderWindowHooks().pointMenu = nullptr;
     kvr::setFileOpenDialogMaker(nullptr);
     kvr::setFileExistsQuestionMaker(nullptr);
     DirectXMod::setColumnOrderQuestionMaker(nullptr);

@@ -37,9 +37,11 @@
 #include "RtNumber.h"
 #include "RtText.h"
 #include "NavigationButtons.h"
+#include "PointMenuPopup.h"
 #include "PresetViews.h"
 #include "RenderEngineMain.h"
 #include "RenderWindowHooks.h"
+#include "RenderWindowLogic.h"
 #include "RtFormat.h"
 
 namespace {
@@ -251,6 +253,11 @@ void RenderEngineMain::connectWindowCommands() {
         self->changeLayer_->activateWindow();
         if (DXDisplay* d = DirectXMod::currentDisplay())
             d->ChangeSurface(x, y, self->changeLayer_->changeFrom(), self->changeLayer_->changeTo());
+    };
+    // A right click on a point offers its feature codes and their textures.
+    renderWindowHooks().pointMenu = [self](RenderWindowLogic& window, float x, float y) {
+        DXDisplay* own = window.ownDisplay();
+        return self && own && PointMenu::run(*own, x, y, PointMenuPopup::ui(self));
     };
 }
 

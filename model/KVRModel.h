@@ -18,6 +18,7 @@
 #include "DirectXHelperRecords.h"
 #include "DrawBatches.h"
 #include "FeatureItems.h"
+#include "IFeature.h"
 #include "LevelStartGrid.h"
 #include "ModelBuildArgs.h"
 #include "ModelFrame.h"
@@ -198,6 +199,52 @@ public:
     // Puts the drawing order of the point features farthest first from the
     // camera at camPos (model frame); equal distances keep their order.
     void sortFeatures(const D3DVECTOR& camPos);
+
+    // Gives every feature of the code's line definition (else its point
+    // definition) the picture `newTexture`, found by name in the texture
+    // folder; the definition keeps the found path, which newTexture receives.
+    // An empty name takes the texture away. A definition is chosen by its
+    // exact code, else by the longest code whose wildcard suffix fits. False,
+    // changing nothing, when no definition fits or a named picture is not found.
+    bool refreshTextures(const std::string& featCode, std::string& newTexture);
+
+    // Every point feature and point definition of exactly this code gets the
+    // picture (found by name; newTexture receives the path), style, height
+    // and size. A named picture that is not found changes nothing (false).
+    bool refreshPointFeatures(const std::string& featCode, std::string& newTexture, int32_t NewStyle,
+                              float newHeight, float NewSize);
+    // The code's line definition (chosen as refreshTextures does) and its
+    // features get the picture, height and scale-to-next; sizes stay. False
+    // when no definition fits or a named picture is not found.
+    bool refreshLineFeatures(const std::string& featCode, const std::string& newTexture, float newHeight,
+                             bool scaleToNext);
+
+    // Writes the feature definitions back to the features file this model's
+    // features were read from. Nothing is written, and false returned, when
+    // the definitions in memory were read from another features file (a model
+    // of another job built since) or when that file lies outside the job and
+    // support folders.
+    bool SaveFeatureFile();
+    // The features file read at the last build (empty before).
+    std::string featuresFile;
+
+    // ---- Feature lookups (positions in survey coordinates, compared in the model frame) ----
+    // The symbol or line-style name (lower case) of the first definition that
+    // matches the code cut at its first "/": point definitions before line
+    // definitions, a definition's wildcard suffix matching one character per
+    // mark. Empty when none matches.
+    std::string getDefCode(const std::string& featCode) const;
+    // The point feature, else the line feature through a vertex, with the code
+    // (letter case and blanks ignored) within 0.01 of the point on every axis.
+    std::shared_ptr<IFeature> getFeature(const SurveyVector& Point, const std::string& Code) const;
+    // Every point feature within 0.01 of the point, then every line feature
+    // whose start or finish is, each once, in index order.
+    std::vector<std::shared_ptr<IFeature>> getStuff(const SurveyVector& Point) const;
+    // The first point feature strictly inside the box of half-size
+    // fuzzyRegion about xyz; `modelFrame`, when given, receives xyz in the
+    // model frame.
+    std::shared_ptr<IFeature> findPointFeature(const SurveyVector& xyz, float fuzzyRegion,
+                                               D3DVECTOR* modelFrame = nullptr) const;
     // Frees the model's arrays, buffers, textures and feature objects.
     void KillModel();
 

@@ -1,6 +1,7 @@
 #include "ModelFeatureItems.h"
 
 #include "ExamineFeatures.h"
+#include "GlobalState.h"
 #include "FeatureDataLoader.h"
 #include "KVRModel.h"
 #include "Lib_Browse.h"
@@ -10,6 +11,16 @@
 #include "RenderEngineFeatureFiles.h"
 
 namespace ModelFeatureItems {
+
+namespace {
+const bool registered = kvr::rt::registerStateReset([] { definitionsSource().clear(); });
+}
+
+std::string& definitionsSource() {
+    (void)registered;
+    static std::string file;
+    return file;
+}
 
 void build(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelProgressWindow* progress) {
     model.texturePath = Lib_Browse::getTexturePath(true);
@@ -21,6 +32,8 @@ void build(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelPro
     RenderEngine::FindFeatureFiles(presentation, symbols, features, dos);
     int layerCount = 0;
     FeatFile::ReadProjectFeatureData(symbols, features, dos, model.featureLayers, layerCount);
+    model.featuresFile = features;
+    ModelFeatureItems::definitionsSource() = features;
 
     model.featureItems.clear();
     model.pointCodeFlags.redim(kvr::pageOf(model.pointCount()));

@@ -20,4 +20,8 @@ inline constexpr const char* ProgressCaption = "Examining Features";
 // shows its progress there and a cancel request leaves the items unsorted.
 void build(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelProgressWindow* progress);
 
+// The features file that the program-wide feature definitions were last read
+// from (empty before any build).
+std::string& definitionsSource();
+
 }  // namespace ModelFeatureItems

@@ -29,15 +29,6 @@ const Def& definition(const std::vector<Def>& table, int32_t index) {
     return index >= 1 && size_t(index) < table.size() ? table[size_t(index)] : none;
 }
 
-std::shared_ptr<Direct3DTexture8> textureFor(KVRModel& model, const std::string& name) {
-    const std::string path = name.empty() ? std::string() : Lib_Browse::locateFile(name, model.texturePath);
-    if (path.empty()) return nullptr;
-    if (!model.textureCache) {
-        model.textureCache = std::make_shared<KVRTexture>();
-        model.textureCache->setDevice(model.device());
-    }
-    return model.textureCache->GetTexture(path);
-}
 
 // A line run in the making: points 1 to n of x, y, z (entry 0 unused).
 struct Run {
@@ -220,6 +211,16 @@ void buildPointFeatures(KVRModel& model) {
         model.pointFeatureOrder.push_back(int32_t(model.pointFeatures.size()));
         model.pointFeatures.push_back(std::move(feature));
     }
+}
+
+std::shared_ptr<Direct3DTexture8> textureFor(KVRModel& model, const std::string& name) {
+    const std::string path = name.empty() ? std::string() : Lib_Browse::locateFile(name, model.texturePath);
+    if (path.empty()) return nullptr;
+    if (!model.textureCache) {
+        model.textureCache = std::make_shared<KVRTexture>();
+        model.textureCache->setDevice(model.device());
+    }
+    return model.textureCache->GetTexture(path);
 }
 
 }  // namespace ModelFeatureObjects

@@ -5,11 +5,13 @@
 // the previous vertex closed its line) and one KVRPointFeature per point item
 // of a point definition, with its plan symbol's outline scaled, turned and
 // placed at the point. Textures are looked for in the model's texture folder.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "PagedArray.h"
 
+class Direct3DTexture8;
 class KVRModel;
 class KVRPointFeature;
 
@@ -20,6 +22,10 @@ std::vector<std::string> listTexturePictures(std::string folder);
 // Full path of the picture of that file name (case ignored), the first or the
 // last listed; the name itself when none matches.
 std::string matchPicture(const std::string& name, const std::vector<std::string>& pictures, bool lastMatch);
+
+// The texture object of a picture of the model's texture folder (looked up
+// by name or path); none for an empty name or a picture not found.
+std::shared_ptr<Direct3DTexture8> textureFor(KVRModel& model, const std::string& name);
 
 // Replaces the model's line features by those of its line items.
 void buildLineFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels);
