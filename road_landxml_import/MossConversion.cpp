@@ -119,14 +119,20 @@ bool firstElement(ConversionState& s, const std::string& name, const MossPoint& 
     return true;
 }
 
-void gStringPoint(ConversionState& s, const MossPoint& p, const MossString12Point& d) {
-    const char type = d.horizontalType.empty() ? ' ' : d.horizontalType[0];
-    if (type != 'P' && type != 'T' && type != 'C' && type != 'S') return;
-    const int slot = s.request.slot;
+// Adds one horizontal element to the string in `slot`; its number.
+int32_t appendElement(int slot) {
     auto& n = table().horizontalElementCount[size_t(slot)];
     const int32_t m = n + 1;
     ensureElement(m);
     n = m;
+    return m;
+}
+
+void gStringPoint(ConversionState& s, const MossPoint& p, const MossString12Point& d) {
+    const char type = d.horizontalType.empty() ? ' ' : d.horizontalType[0];
+    if (type != 'P' && type != 'T' && type != 'C' && type != 'S') return;
+    const int slot = s.request.slot;
+    const int32_t m = appendElement(slot);
     auto& h = table().horizontal;
     h.chainStart(slot, m) = h.chainOrigin(slot, m) = d.chainage;
     h.eOrigin(slot, m) = p.x;
@@ -139,10 +145,7 @@ void gStringPoint(ConversionState& s, const MossPoint& p, const MossString12Poin
 
 void coordinatePoint(ConversionState& s, const MossPoint& p) {
     const int slot = s.request.slot;
-    auto& n = table().horizontalElementCount[size_t(slot)];
-    const int32_t m = n + 1;
-    ensureElement(m);
-    n = m;
+    const int32_t m = appendElement(slot);
     auto& h = table().horizontal;
     h.eOrigin(slot, m) = p.x;
     h.nOrigin(slot, m) = p.y;
