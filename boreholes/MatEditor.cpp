@@ -1,7 +1,6 @@
 #include "MatEditor.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 #include <QPushButton>
 
 #include "FunctionKeyFilter.h"
+#include "ColourChooser.h"
 #include "Interaction.h"
 #include "MaterialHierarchyDlg.h"
 #include "Module1.h"
@@ -20,9 +20,10 @@
 using MaterialsDatabase::Material;
 
 namespace {
+
+using kvr::ui::fromQColor;
+using kvr::ui::toQColor;
 QString q(const std::string& s) { return QString::fromStdString(s); }
-QColor toQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-int32_t fromQColor(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
 }  // namespace
 
 MatEditor::MatEditor(QWidget* parent) : QDialog(parent) {
@@ -83,11 +84,7 @@ MatEditor::MatEditor(QWidget* parent) : QDialog(parent) {
     closing->addWidget(CancelButton);
     layout->addLayout(closing, 4, 1);
 
-    pickColour = [](int32_t initial, QWidget* owner) -> std::optional<int32_t> {
-        const QColor chosen = QColorDialog::getColor(toQColor(initial), owner, "Material Colour");
-        if (!chosen.isValid()) return std::nullopt;
-        return fromQColor(chosen);
-    };
+    pickColour = [](int32_t initial, QWidget* owner) { return kvr::ui::chooseProgramColour(initial, owner, "Material Colour"); };
 
     connect(MatCatList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) showMaterial();

@@ -1,6 +1,5 @@
 #include "EnvironmentSettings.h"
 
-#include <QColorDialog>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,12 +10,15 @@
 #include <QSlider>
 
 #include "DXDisplay.h"
+#include "ColourChooser.h"
 #include "DirectXMod.h"
 #include "RtNumber.h"
 
 namespace {
 
-QColor toQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+using kvr::ui::fromQColor;
+using kvr::ui::toQColor;
+
 
 }  // namespace
 
@@ -68,11 +70,7 @@ EnvironmentSettings::EnvironmentSettings(QWidget* parent) : QWidget(parent, Qt::
     row->addWidget(Frame1, 1);
     row->addLayout(vl, 1);
 
-    pickColour = [](int32_t initial, QWidget* owner) -> std::optional<int32_t> {
-        const QColor chosen = QColorDialog::getColor(toQColor(initial), owner);
-        if (!chosen.isValid()) return std::nullopt;
-        return int32_t(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
-    };
+    pickColour = [](int32_t initial, QWidget* owner) { return kvr::ui::chooseProgramColour(initial, owner); };
     connect(ColourPic, &QPushButton::clicked, this, [this] { ColourPic_Click(); });
     connect(VertBox, &QLineEdit::textChanged, this, [](const QString& text) {
         // An empty or non-numeric entry is ignored; the next frame shows a new value.

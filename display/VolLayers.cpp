@@ -1,12 +1,12 @@
 #include "VolLayers.h"
 
-#include <QColorDialog>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "DXDisplay.h"
+#include "ColourChooser.h"
 #include "FILEOPS.h"
 #include "KVRModel.h"
 #include "Lib_BrowseFolders.h"
@@ -19,10 +19,12 @@ namespace tw = kvr::twips;
 
 namespace {
 
+using kvr::ui::fromQColor;
+using kvr::ui::toQColor;
+
 constexpr int Columns = 7;
 constexpr int LastSurface = 255;
 
-QColor toQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 QTableWidgetItem* fixedItem(const QString& text = {}) {
     auto* item = new QTableWidgetItem(text);
@@ -54,11 +56,7 @@ VolLayers::VolLayers(DXDisplay& display, int modelNum, QWidget* parent)
     (new QVBoxLayout(this))->addWidget(Grid1);
     resize(tw::toPixelsX(6375 + 600), tw::toPixelsY(2775 + 1200));
 
-    pickColour = [](int32_t initial, QWidget* owner) -> std::optional<int32_t> {
-        const QColor chosen = QColorDialog::getColor(toQColor(initial), owner);
-        if (!chosen.isValid()) return std::nullopt;
-        return int32_t(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
-    };
+    pickColour = [](int32_t initial, QWidget* owner) { return kvr::ui::chooseProgramColour(initial, owner); };
     pickTexture = [](const std::string& folder, QWidget* owner) -> std::string {
         return QFileDialog::getOpenFileName(owner, "Open", QString::fromStdString(folder),
                                             "Image files (*.bmp *.jpg *.jpeg);;Bitmaps (*.bmp);;JPEGs (*.jpg *.jpeg)",

@@ -1,6 +1,5 @@
 #include "PropertyGrid.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -9,6 +8,7 @@
 #include <QTableWidget>
 
 #include "DXDisplay.h"
+#include "ColourChooser.h"
 #include "DirectXMod.h"
 #include "KVRModel.h"
 #include "PropertyGridRows.h"
@@ -16,11 +16,12 @@
 
 namespace {
 
+using kvr::ui::fromQColor;
+using kvr::ui::toQColor;
+
 // Grid rows and columns count from 1, the table's from 0.
 constexpr int at(int n) { return n - 1; }
 
-QColor toQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-int32_t fromQColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 // The model the grid's edits act on: CurrentModel of the current display,
 // brought within the display's models; none without one.
@@ -35,11 +36,7 @@ std::shared_ptr<KVRModel> currentModel(DXDisplay*& display) {
 }  // namespace
 
 PropertyGrid::PropertyGrid(QTableWidget* grid) : QObject(grid), grid_(grid) {
-    pickColour = [](int32_t initial, QWidget* owner) -> std::optional<int32_t> {
-        const QColor chosen = QColorDialog::getColor(toQColor(initial), owner, "Colour");
-        if (!chosen.isValid()) return std::nullopt;
-        return fromQColor(chosen);
-    };
+    pickColour = [](int32_t initial, QWidget* owner) { return kvr::ui::chooseProgramColour(initial, owner, "Colour"); };
     grid_->verticalHeader()->setVisible(false);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

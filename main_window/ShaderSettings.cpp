@@ -1,7 +1,6 @@
 #include "ShaderSettings.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 
 #include "DXDisplay.h"
+#include "ColourChooser.h"
 #include "DirectXMod.h"
 #include "Interaction.h"
 #include "KVRModel.h"
@@ -17,9 +17,11 @@
 
 namespace {
 
+using kvr::ui::fromQColor;
+using kvr::ui::toQColor;
+
 constexpr const char* Title = "Shader editor";
 
-QColor toQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 std::shared_ptr<KVRModel> firstModel() {
     DXDisplay* d = DirectXMod::currentDisplay();
@@ -96,11 +98,7 @@ ShaderSettings::ShaderSettings(QWidget* parent)
     grid->addWidget(ShadeButton, 2, 0);
     grid->addWidget(CancelButton, 2, 1);
 
-    pickColour = [](int32_t initial, QWidget* owner) -> std::optional<int32_t> {
-        const QColor chosen = QColorDialog::getColor(toQColor(initial), owner, "Material Colour");
-        if (!chosen.isValid()) return std::nullopt;
-        return int32_t(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
-    };
+    pickColour = [](int32_t initial, QWidget* owner) { return kvr::ui::chooseProgramColour(initial, owner, "Material Colour"); };
 
     connect(cmbFields, &QComboBox::activated, this, [this] { autoRange(); });
     connect(chkAuto, &QCheckBox::clicked, this, [this] { autoRange(); });

@@ -1,11 +1,11 @@
 #include "GeneralMessage.h"
 
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include "DialogState.h"
+#include "ColourChooser.h"
 #include "Errors.h"
 #include "FunctionKeyFilter.h"
 #include "TwipsGeometry.h"
@@ -14,19 +14,14 @@ namespace tw = kvr::twips;
 
 namespace {
 
+using kvr::ui::fromQColor;
+using kvr::ui::toQColor;
+
 constexpr double ButtonWidth = 1245;
 constexpr double ButtonHeight = 405;
 constexpr double ColourItemHeight = 405;
 
-QColor toQColor(int32_t c) {
-    const auto u = static_cast<uint32_t>(c);
-    return QColor(u & 0xFF, (u >> 8) & 0xFF, (u >> 16) & 0xFF);
-}
 
-int32_t fromQColor(const QColor& c) {
-    return static_cast<int32_t>(static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
-                                (static_cast<uint32_t>(c.blue()) << 16));
-}
 
 // A caption as rich text: "&&" a literal ampersand, the access letter underlined.
 QString captionHtml(const QString& caption) {
@@ -112,11 +107,7 @@ GeneralMessage::GeneralMessage(QWidget* parent)
         done(QDialog::Rejected);
     });
 
-    pickColour = [](int32_t initial, QWidget* owner) -> std::optional<int32_t> {
-        const QColor chosen = QColorDialog::getColor(toQColor(initial), owner);
-        if (!chosen.isValid()) return std::nullopt;
-        return fromQColor(chosen);
-    };
+    pickColour = [](int32_t initial, QWidget* owner) { return kvr::ui::chooseProgramColour(initial, owner); };
 
     kvr::installFunctionKeys(this, kvr::FunctionKeyEvent::KeyUp);
 }
