@@ -45,6 +45,7 @@ kvr::gdi::DeviceContext& PictureBox::hDC() {
 
 void PictureBox::pixelLine(int x1, int y1, int x2, int y2) {
     if (image_.isNull()) return;
+    flushDots();
     const PenKey key{ForeColor(), DrawWidth(), DrawStyle(), DrawMode()};
     if (!pending_.empty() && !(key == pendingPen_)) flushLines();
     pendingPen_ = key;
@@ -52,7 +53,31 @@ void PictureBox::pixelLine(int x1, int y1, int x2, int y2) {
     if (pending_.size() >= 65536) flushLines();
 }
 
+void PictureBox::pixelEllipse(int left, int top, int right, int bottom) {
+    if (image_.isNull()) return;
+    const QRect dot = ellipseDot(left, top, right, bottom, DrawWidth());
+    if (dot.isEmpty() || DrawMode() != 13 || DrawStyle() == 5) {
+        DrawingSurface::pixelEllipse(left, top, right, bottom);
+        return;
+    }
+    if (!pending_.empty()) flushLines();
+    if (!dots_.empty() && dotColour_ != ForeColor()) flushDots();
+    dotColour_ = ForeColor();
+    dots_.push_back(dot);
+    if (dots_.size() >= 65536) flushDots();
+}
+
+void PictureBox::flushDots() {
+    if (dots_.empty()) return;
+    if (QPainter* p = painterOrNull()) {
+        const QColor c = qcolour(dotColour_);
+        for (const QRect& r : dots_) p->fillRect(r, c);
+    }
+    dots_.clear();
+}
+
 void PictureBox::flushLines() {
+    flushDots();
     if (pending_.empty()) return;
     QPainter* p = painterOrNull();
     if (p) {
@@ -72,6 +97,7 @@ void PictureBox::flushLines() {
 
 void PictureBox::Cls() {
     pending_.clear();
+    dots_.clear();
     if (QPainter* p = painterOrNull()) p->fillRect(image_.rect(), qcolour(BackColor()));
     setCurrentX(0);
     setCurrentY(0);

@@ -3,10 +3,12 @@
 // drawings when they do not go to the printer. Its outer size is its client
 // size (no border), at the screen's twips per pixel unless told otherwise.
 // Lines in pixels are gathered and drawn together while the pen stays the
-// same, so that a plan of millions of edges is drawn in few painter calls;
-// any other drawing, and reading the image, draws the gathered lines first.
+// same, so that a plan of millions of edges is drawn in few painter calls,
+// and so are the dots of small ellipses while their colour stays the same;
+// any other drawing, and reading the image, draws what is gathered first.
 #include <QImage>
 #include <QLine>
+#include <QRect>
 #include <QPainter>
 #include <memory>
 #include <vector>
@@ -36,6 +38,7 @@ public:
     // A line between two pixels in the pen of ForeColor, DrawWidth,
     // DrawStyle and DrawMode.
     void pixelLine(int x1, int y1, int x2, int y2) override;
+    void pixelEllipse(int left, int top, int right, int bottom) override;
     // Fills the picture with BackColor.
     void Cls();
     // The picture as drawn so far.
@@ -48,6 +51,7 @@ private:
         bool operator==(const PenKey&) const = default;
     };
     void flushLines();
+    void flushDots();
     QPainter* painterOrNull();
 
     QImage image_;
@@ -56,6 +60,8 @@ private:
     std::unique_ptr<kvr::gdi::PainterDeviceContext> dc_;
     std::vector<QLine> pending_;
     PenKey pendingPen_{};
+    std::vector<QRect> dots_;
+    uint32_t dotColour_ = 0;
 };
 
 }  // namespace kvr::plan

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 
 namespace kvr::ui {
@@ -73,6 +74,29 @@ void DrawingSurface::pixelLine(int x1, int y1, int x2, int y2) {
     PainterScope scope(*p, drawMode_);
     p->setPen(statePen(foreColor_));
     p->drawLine(x1, y1, x2, y2);
+}
+
+void DrawingSurface::pixelEllipse(int left, int top, int right, int bottom) {
+    QPainter* p = activePainter();
+    if (!p || !p->isActive()) return;
+    PainterScope scope(*p, drawMode_);
+    if (const QRect dot = ellipseDot(left, top, right, bottom, drawWidth_); !dot.isEmpty()) {
+        if (drawStyle_ != 5) p->fillRect(dot, qcolour(foreColor_));
+        return;
+    }
+    p->setPen(statePen(foreColor_));
+    p->setBrush(stateFillBrush());
+    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized();
+    p->drawEllipse(QRect(box.topLeft(), QSize(std::max(box.width() - 2, 0), std::max(box.height() - 2, 0))));
+}
+
+QRect DrawingSurface::ellipseDot(int left, int top, int right, int bottom, int drawWidth) {
+    const int w = std::abs(right - left), h = std::abs(bottom - top);
+    if (w > 2 || h > 2) return {};
+    const int side = std::max({w, h, drawWidth, 1});
+    const int x = static_cast<int>(std::floor((std::min(left, right) + std::max(left, right) - side) / 2.0));
+    const int y = static_cast<int>(std::floor((std::min(top, bottom) + std::max(top, bottom) - side) / 2.0));
+    return QRect(x, y, side, side);
 }
 
 void DrawingSurface::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, foreColor_); }

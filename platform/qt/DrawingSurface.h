@@ -13,6 +13,7 @@
 #include <string>
 
 #include <QPen>
+#include <QRect>
 
 #include "GdiDeviceContext.h"
 
@@ -96,6 +97,15 @@ public:
     // A line between two device pixels in the pen of ForeColor, DrawWidth,
     // DrawStyle and DrawMode (a device context's two-point polyline).
     virtual void pixelLine(int x1, int y1, int x2, int y2);
+    // An ellipse in the box of device pixels from (left, top) to (right,
+    // bottom), the right and bottom edges outside it (a device context's
+    // ellipse): outlined in that pen, filled with FillColor in FillStyle. A
+    // box of at most 2 pixels each way is a dot (see ellipseDot).
+    virtual void pixelEllipse(int left, int top, int right, int bottom);
+    // The dot that an ellipse box of at most 2 pixels each way draws: a
+    // square as wide as the larger of the box and the pen, centred on the
+    // box; an empty rectangle for a larger box.
+    static QRect ellipseDot(int left, int top, int right, int bottom, int drawWidth);
 
     // A line in ForeColor, or in `colour`; with `box` the rectangle with
     // those corners, filled with FillColor in FillStyle, or with `boxFilled`
