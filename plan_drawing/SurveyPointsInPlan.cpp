@@ -87,6 +87,7 @@ void drawOnPicture(kvr::ui::DrawingSurface& pic, const Symbol& s, double x, doub
     case 1: case 2: case 3: case 4: case 5: {
         // The square in the picture's units, filled and outlined in the
         // point colour and clipped to the picture's window.
+        if (pic.ClientWidth() <= 0) break;
         const double hs = h * pic.ScaleWidth() / pic.ClientWidth();
         const double xs[5] = {0, x - hs, x + hs, x + hs, x - hs};
         const double ys[5] = {0, y + hs, y + hs, y - hs, y - hs};

@@ -6,9 +6,13 @@
 //   point a dot) against BaselinePoints (QPainter::drawPoints, 2-pixel pen);
 // - SurveyPointCrosses: the same points as 3 mm diagonal crosses against
 //   BaselineCrossLines (QPainter::drawLines of the same strokes);
-// - SurveyPointCircles: 3 mm circles (for information; no baseline).
-// The point features and styled lines join this file as further cases on
-// the same points (see PlanScene).
+// - SurveyPointCircles: 3 mm circles (for information; no baseline);
+// - BaselineLineVertices: the scene's 200,000 line vertices (2,000 lines of
+//   100 vertices) as QPainter::drawPolyline, the baseline of styled lines.
+// Point features and styled lines are further cases on the same scene: a
+// point-feature case draws one item per scene point against BaselinePoints,
+// a styled-line case draws the scene's lines (PlanScene::line) against
+// BaselineLineVertices.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -31,12 +35,18 @@ namespace {
 constexpr int PictureWidth = 4000, PictureHeight = 3000;
 
 // The points of the plan: a scatter over 2000 x 1500 metres at
-// survey-sized coordinates, numbered from 1 in the paged arrays.
+// survey-sized coordinates, numbered from 1 in the paged arrays; and lines of
+// LineVertices vertices each, zig-zags across the same area.
 struct PlanScene {
+    static constexpr int32_t LineVertices = 100;
     int32_t count = 0;
     kvr::PagedArray<double> x, y;
     kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
+    int32_t lineCount = 0;
+    std::vector<double> lineX, lineY;  // line k's vertices: k * LineVertices onward
     double minX = 500000, minY = 6000000, maxX = 502000, maxY = 6001500;
+    // The first vertex of line k (from 0).
+    size_t line(int32_t k) const { return size_t(k) * LineVertices; }
 };
 
 const PlanScene& scene() {
@@ -48,6 +58,14 @@ const PlanScene& scene() {
             // A low-discrepancy spread so that points rarely share a pixel.
             r.x[i] = r.minX + std::fmod(i * 0.6180339887498949, 1.0) * (r.maxX - r.minX);
             r.y[i] = r.minY + std::fmod(i * 0.7548776662466927, 1.0) * (r.maxY - r.minY);
+        }
+        r.lineCount = int32_t(kvr::bench::size(200000, 2000) / PlanScene::LineVertices);
+        for (int32_t k = 0; k < r.lineCount; ++k) {
+            const double y0 = r.minY + (k + 0.5) * (r.maxY - r.minY) / r.lineCount;
+            for (int32_t j = 0; j < PlanScene::LineVertices; ++j) {
+                r.lineX.push_back(r.minX + j * (r.maxX - r.minX) / (PlanScene::LineVertices - 1));
+                r.lineY.push_back(y0 + ((j % 2) ? 2.0 : -2.0));
+            }
         }
         return r;
     }();
@@ -98,6 +116,7 @@ void SurveyPointCircles(benchmark::State& state) { drawPoints(state, 0, 3); }
 template <class Draw>
 void baseline(benchmark::State& state, Draw&& draw) {
     QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);  // its memory in place before timing, as the picture's is
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter p(&image);
@@ -129,6 +148,24 @@ void BaselineCrossLines(benchmark::State& state) {
     });
 }
 
+void BaselineLineVertices(benchmark::State& state) {
+    const PlanScene& s = scene();
+    kvr::plan::PictureBox scale(PictureWidth, PictureHeight, 15);
+    fitPicture(scale);
+    std::vector<std::vector<QPoint>> lines(size_t(s.lineCount));
+    for (int32_t k = 0; k < s.lineCount; ++k)
+        for (int32_t j = 0; j < PlanScene::LineVertices; ++j) {
+            int32_t px = 0, py = 0;
+            LIB_DRAW::worldToPixel(s.lineX[s.line(k) + j], s.lineY[s.line(k) + j], scale, px, py);
+            lines[size_t(k)].emplace_back(px, py);
+        }
+    baseline(state, [&](QPainter& p) {
+        p.setPen(QPen(Qt::black, 1));
+        for (const auto& l : lines) p.drawPolyline(l.data(), int(l.size()));
+    });
+    state.counters["vertices"] = double(s.lineX.size());
+}
+
 }  // namespace
 
 BENCHMARK(SurveyPointDots)->Unit(benchmark::kMillisecond);
@@ -136,4 +173,5 @@ BENCHMARK(BaselinePoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(SurveyPointCrosses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BaselineCrossLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(SurveyPointCircles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BaselineLineVertices)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
