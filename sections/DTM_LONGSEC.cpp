@@ -145,14 +145,7 @@ private:
             double e = 0, len = 0;
             MATHSLIB::calcBearingDistance(ax, ay, bx, by, e, len, 0);
             std::array<CurveCandidate, 4> c;
-            int n = 0;
-            if (transition_) {
-                n = transitionCrossings(slot_, element_, ax, ay, e, c);
-            } else {
-                std::array<CurveCandidate, 2> a;
-                n = arcCrossings(slot_, element_, ax, ay, e, a);
-                std::copy(a.begin(), a.begin() + n, c.begin());
-            }
+            const int n = curveCrossings(slot_, element_, ax, ay, e, c);
             for (int m = 0; m < n; ++m) {
                 const CurveCandidate& k = c[size_t(m)];
                 if (!geomcalc::FNINBOX2(ax, ay, bx, by, k.x, k.y, SideTolerance)) continue;

@@ -5,7 +5,8 @@
 // they lie on flagged triangles. Straights go through the section walk of the
 // triangle network; arcs and transitions are followed from triangle to
 // triangle with the curve geometry, or scanned when both their ends lie
-// outside the model.
+// outside the model. The string and the model share their coordinates: the
+// network's offset and scale are not applied.
 #include <cstdint>
 #include <vector>
 

@@ -201,6 +201,16 @@ int arcCrossings(int slot, int32_t element, double px, double py, double pb, std
     return count;
 }
 
+int curveCrossings(int slot, int32_t element, double px, double py, double pb, std::array<CurveCandidate, 4>& out) {
+    if (!usableElement(slot, element)) return 0;
+    if (DesignStrings::table().horizontal.sRL(slot, element) != 0)
+        return transitionCrossings(slot, element, px, py, pb, out);
+    std::array<CurveCandidate, 2> a;
+    const int n = arcCrossings(slot, element, px, py, pb, a);
+    std::copy(a.begin(), a.begin() + n, out.begin());
+    return n;
+}
+
 void sectionCurveByScan(int slot, int32_t element, const DTM_TRIANGLE::Network& net,
                         std::vector<DTM_TRIANGLE::SectionPoint>& hits) {
     if (!usableElement(slot, element)) return;
@@ -239,14 +249,7 @@ void sectionCurveByScan(int slot, int32_t element, const DTM_TRIANGLE::Network& 
             MATHSLIB::calcBearingDistance(ax, ay, bx, by, bearing, length, 0);
             if (length == 0) continue;
             std::array<CurveCandidate, 4> c;
-            int n = 0;
-            if (transition) {
-                n = transitionCrossings(slot, element, ax, ay, bearing, c);
-            } else {
-                std::array<CurveCandidate, 2> a;
-                n = arcCrossings(slot, element, ax, ay, bearing, a);
-                std::copy(a.begin(), a.begin() + n, c.begin());
-            }
+            const int n = curveCrossings(slot, element, ax, ay, bearing, c);
             const double za = net.Z[net.vertex(t, j)], zb = net.Z[net.vertex(t, j % 3 + 1)];
             for (int m = 0; m < n; ++m) {
                 const CurveCandidate& k = c[size_t(m)];

@@ -58,6 +58,10 @@ void sectionCurveByScan(int slot, int32_t element, const DTM_TRIANGLE::Network& 
 // coordinates keep their precision.
 int arcCrossings(int slot, int32_t element, double px, double py, double pb, std::array<CurveCandidate, 2>& out);
 
+// The crossings of the infinite line with the arc or transition element, by
+// arcCrossings or transitionCrossings.
+int curveCrossings(int slot, int32_t element, double px, double py, double pb, std::array<CurveCandidate, 4>& out);
+
 // The arc element's centre (the start point turned a quarter towards the
 // centre side, at the radius).
 void arcCentre(int slot, int32_t element, double& cx, double& cy);

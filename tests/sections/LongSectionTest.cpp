@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -54,6 +55,26 @@ void expectAlongTheString(const std::vector<SectionPoint>& hits, int slot) {
     }
 }
 
+struct StringCase {
+    const char* what;
+    std::function<void()> build;
+};
+
+// Builds each string in slot 0 and takes its long section, which must lie
+// along the string; `more` checks the rest. No case may show a message.
+void forEachLongSection(const SectionNetwork& n, std::initializer_list<StringCase> cases,
+                        const std::function<void(const std::vector<SectionPoint>&)>& more) {
+    for (const StringCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesignStrings::resetDesignStringTable();
+        c.build();
+        const auto hits = longSection(n, 0);
+        expectAlongTheString(hits, 0);
+        more(hits);
+    }
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
 }  // namespace
 
 // Long sections of strings wholly inside the model: the start point, one hit
@@ -61,11 +82,7 @@ void expectAlongTheString(const std::vector<SectionPoint>& hits, int slot) {
 // the ground, in order of chainage.
 TEST(LongSection, StringsInsideTheModel) {
     const SectionNetwork n(50, 50);  // 500 m by 500 m
-    struct Row {
-        const char* what;
-        std::function<void()> build;
-    };
-    const Row rows[] = {
+    forEachLongSection(n, {
         {"one straight", [] { StringBuilder(0, E0 + 13.3, N0 + 21.7, 1.1).straight(230); }},
         {"straight, right arc, straight",
          [] { StringBuilder(0, E0 + 13.3, N0 + 21.7, 0.4).straight(60).arc(150, 120).straight(70); }},
@@ -75,20 +92,13 @@ TEST(LongSection, StringsInsideTheModel) {
         {"tight arc over many small steps", [] { StringBuilder(0, E0 + 251.3, N0 + 201.7, 2).arc(120, 25); }},
         {"straight, transitions and an arc, right", [] { test_alignment::build(0, 1, E0 + 33.3, N0 + 31.7, 0.3); }},
         {"straight, transitions and an arc, left", [] { test_alignment::build(0, -1, E0 + 433.3, N0 + 31.7, 5.9); }},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        DesignStrings::resetDesignStringTable();
-        r.build();
-        const auto hits = longSection(n, 0);
-        expectAlongTheString(hits, 0);
+    }, [&](const std::vector<SectionPoint>& hits) {
         EXPECT_EQ(hits.size(), kvr::test::expectedHits(0, 500, 500));
         const auto& h = DesignStrings::table().horizontal;
         ASSERT_FALSE(hits.empty());
         EXPECT_NEAR(hits.front().x, h.eOrigin(0, 1), 1e-9);
         EXPECT_NEAR(hits.front().y, h.nOrigin(0, 1), 1e-9);
-    }
-    EXPECT_TRUE(kvr::test::ui().shown().empty());
+    });
 }
 
 // Strings that leave, enter or pass by the model: the end point of an
@@ -98,11 +108,7 @@ TEST(LongSection, StringsInsideTheModel) {
 // come in order of chainage.
 TEST(LongSection, StringsMeetingTheBoundary) {
     const SectionNetwork n(20, 20);  // 200 m by 200 m
-    struct Row {
-        const char* what;
-        std::function<void()> build;
-    };
-    const Row rows[] = {
+    forEachLongSection(n, {
         {"straight from outside to inside", [] { StringBuilder(0, E0 - 30.3, N0 + 41.7, 1.2).straight(150); }},
         {"straight from inside to outside", [] { StringBuilder(0, E0 + 60.3, N0 + 41.7, 4.4).straight(150); }},
         {"two straights, the first outside", [] { StringBuilder(0, E0 - 90.3, N0 + 41.7, 1.4).straight(60).straight(90); }},
@@ -113,14 +119,29 @@ TEST(LongSection, StringsMeetingTheBoundary) {
         {"arc passing by", [] { StringBuilder(0, E0 - 20.3, N0 - 31.7, 0.5).arc(100, 90); }},
         {"transitions starting outside", [] { test_alignment::build(0, 1, E0 - 60.3, N0 + 21.7, 0.5); }},
         {"transition outside at both ends", [] { test_alignment::build(0, 1, E0 - 95.3, N0 + 21.7, 0.5); }},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        DesignStrings::resetDesignStringTable();
-        r.build();
-        const auto hits = longSection(n, 0);
-        expectAlongTheString(hits, 0);
+    }, [&](const std::vector<SectionPoint>& hits) {
         EXPECT_EQ(hits.size(), kvr::test::expectedHits(0, 200, 200));
-    }
-    EXPECT_TRUE(kvr::test::ui().shown().empty());
+    });
+}
+
+// Strings running along triangle sides or through vertices: no hang, every
+// hit a number on the string and the ground, in order, from the start point
+// to the end point.
+TEST(LongSection, StringsAlongSidesAndThroughVertices) {
+    const SectionNetwork n(50, 50);  // 500 m by 500 m
+    forEachLongSection(n, {
+        {"straight along a grid line", [] { StringBuilder(0, E0 + 20, N0 + 5, 0).straight(80); }},
+        {"straight along the diagonals", [] { StringBuilder(0, E0 + 10, N0 + 10, Pi / 4).straight(100); }},
+        {"straight from vertex to vertex", [] { StringBuilder(0, E0 + 10, N0 + 10, 1.1071487177940904).straight(67.08203932499369); }},
+        {"arc tangent to a grid line", [] { StringBuilder(0, E0 + 30, N0 + 50, 0).arc(60, 30); }},
+        {"arc through vertices", [] { StringBuilder(0, E0 + 20, N0 + 50, 0).arc(80, 30); }},
+        {"transition starting on a vertex", [] { test_alignment::build(0, 1, E0 + 10, N0 + 10, 0); }},
+    }, [&](const std::vector<SectionPoint>& hits) {
+        ASSERT_GE(hits.size(), 2u);
+        const auto& t = DesignStrings::table();
+        const int32_t last = t.horizontalElementCount[0];
+        EXPECT_NEAR(hits.front().x, t.horizontal.eOrigin(0, 1), 1e-9);
+        EXPECT_NEAR(hits.back().x, t.horizontal.eOrigin(0, last), 1e-6);
+        EXPECT_NEAR(hits.back().y, t.horizontal.nOrigin(0, last), 1e-6);
+    });
 }
