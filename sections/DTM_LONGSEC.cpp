@@ -133,7 +133,9 @@ private:
         int16_t side = 0;
     };
 
-    // The nearest crossing ahead of chCur on the sides of cur.
+    // The nearest crossing ahead of chCur on the sides of cur. Every side is
+    // examined: a tight curve can cross two sides ahead, and only the nearer
+    // one is the way out.
     bool crossingOut(int32_t cur, int32_t prev, int dir, double chCur, Hit& hit) const {
         double best = (dir + 1) * 1e15;
         bool found = false;
@@ -161,9 +163,6 @@ private:
                                                         net_.Z[net_.vertex(cur, j)], k.x, k.y, hit.p.level);
                 found = true;
             }
-            // An arc leaves by the first side that gives a crossing, unless
-            // the next side leads back where the walk came from.
-            if (!transition_ && found && net_.neighbour(cur, j) != prev) break;
         }
         return found;
     }

@@ -62,10 +62,19 @@ private:
     int slot_;
 };
 
-// The chainage and offset of a point against the string: the element whose
-// stretch holds it.
+// The chainage and offset of a point against the string: of the elements
+// whose stretch holds it, the one it lies nearest.
 inline bool stringChainage(int slot, double x, double y, double& chainage, double& offset) {
-    return STRINGs::elementOfPoint(slot, x, y, chainage, offset) > 0;
+    const int32_t n = DesignStrings::table().horizontalElementCount[size_t(slot)];
+    bool found = false;
+    for (int32_t e = 1; e < n; ++e) {
+        double c = 0, off = 0, r = 0;
+        int32_t eo = 0;
+        bool within = false;
+        STRINGs::chainageOffsetFromString(slot, x, y, e, c, off, r, eo, within);
+        if (within && (!found || std::fabs(off) < std::fabs(offset))) chainage = c, offset = off, found = true;
+    }
+    return found;
 }
 
 inline double stringEnd(int slot) {
@@ -81,7 +90,9 @@ inline size_t gridCrossings(int slot, double width, double height) {
     double px = 0, py = 0;
     bool prevInside = false, first = true;
     const double end = stringEnd(slot);
-    for (double c = 0; c <= end; c += 0.01) {
+    const int64_t steps = static_cast<int64_t>(std::ceil(end / 0.01));
+    for (int64_t k = 0; k <= steps; ++k) {
+        const double c = end * double(k) / double(steps);
         const int32_t e = STRINGs::elementAtChainage(std::min(c, end - 1e-9), slot);
         double x = 0, y = 0, b = 0, r = 0;
         bool ok = false;

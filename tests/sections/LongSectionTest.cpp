@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,19 +40,18 @@ void expectAlongTheString(const std::vector<SectionPoint>& hits, int slot) {
         SCOPED_TRACE("hit " + std::to_string(i) + " at (" + std::to_string(hits[i].x - E0) + ", " +
                      std::to_string(hits[i].y - N0) + ")");
         double c = 0, off = 0;
-        if (!kvr::test::stringChainage(slot, hits[i].x, hits[i].y, c, off)) {
-            // Only the end of the string lies beyond every element's stretch.
-            const auto& t = DesignStrings::table();
-            const int32_t n = t.horizontalElementCount[size_t(slot)];
-            ASSERT_NEAR(std::hypot(hits[i].x - t.horizontal.eOrigin(slot, n), hits[i].y - t.horizontal.nOrigin(slot, n)),
-                        0, 1e-6);
-            c = kvr::test::stringEnd(slot), off = 0;
-        }
+        const auto& t = DesignStrings::table();
+        const int32_t n = t.horizontalElementCount[size_t(slot)];
+        if (std::hypot(hits[i].x - t.horizontal.eOrigin(slot, n), hits[i].y - t.horizontal.nOrigin(slot, n)) < 1e-6)
+            c = kvr::test::stringEnd(slot);  // the end lies beyond every element's stretch
+        else
+            ASSERT_TRUE(kvr::test::stringChainage(slot, hits[i].x, hits[i].y, c, off));
         ASSERT_TRUE(std::isfinite(c));
         EXPECT_NEAR(off, 0, 1e-4);
         EXPECT_GT(c, last);
         last = c;
-        EXPECT_NEAR(hits[i].level, kvr::test::planeLevel(hits[i].x, hits[i].y), 1e-6);
+        // A crossing may be taken up to 0.0005 beyond a side's end.
+        EXPECT_NEAR(hits[i].level, kvr::test::planeLevel(hits[i].x, hits[i].y), 1e-4);
     }
 }
 
@@ -90,6 +90,8 @@ TEST(LongSection, StringsInsideTheModel) {
          [] { StringBuilder(0, E0 + 401.3, N0 + 31.7, 0).arc(250, -100).straight(33); }},
         {"arc turning through north", [] { StringBuilder(0, E0 + 101.3, N0 + 101.7, 5.5).arc(180, 90); }},
         {"tight arc over many small steps", [] { StringBuilder(0, E0 + 251.3, N0 + 201.7, 2).arc(120, 25); }},
+        {"tight arc crossing two sides of a triangle ahead",
+         [] { StringBuilder(0, E0 + 254.1295, N0 + 201.5446, 5.0734).straight(125.409).arc(82.301, -49.79); }},
         {"straight, transitions and an arc, right", [] { test_alignment::build(0, 1, E0 + 33.3, N0 + 31.7, 0.3); }},
         {"straight, transitions and an arc, left", [] { test_alignment::build(0, -1, E0 + 433.3, N0 + 31.7, 5.9); }},
     }, [&](const std::vector<SectionPoint>& hits) {
@@ -144,4 +146,58 @@ TEST(LongSection, StringsAlongSidesAndThroughVertices) {
         EXPECT_NEAR(hits.back().x, t.horizontal.eOrigin(0, last), 1e-6);
         EXPECT_NEAR(hits.back().y, t.horizontal.nOrigin(0, last), 1e-6);
     });
+}
+
+// Random strings of straights, arcs and transitions over a model, some
+// leaving it and coming back: as many hits as sides crossed plus the ends
+// inside, in order along the string.
+TEST(LongSection, RandomStrings) {
+    const SectionNetwork n(30, 30);  // 300 m by 300 m
+    std::mt19937 rng(30);
+    std::uniform_real_distribution<double> at(-40, 340), bearing(0, 2 * Pi), length(5, 90), radius(20, 400);
+    std::bernoulli_distribution coin;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        DesignStrings::resetDesignStringTable();
+        if (round % 3 == 2) {
+            test_alignment::build(0, coin(rng) ? 1 : -1, E0 + at(rng), N0 + at(rng), bearing(rng));
+        } else {
+            StringBuilder s(0, E0 + at(rng), N0 + at(rng), bearing(rng));
+            for (int e = 0; e < 4; ++e) {
+                if (coin(rng))
+                    s.straight(length(rng));
+                else
+                    s.arc(length(rng), coin(rng) ? radius(rng) : -radius(rng));
+            }
+        }
+        const auto hits = longSection(n, 0);
+        expectAlongTheString(hits, 0);
+        EXPECT_EQ(hits.size(), kvr::test::expectedHits(0, 300, 300));
+    }
+}
+
+// Long sections over networks with damaged neighbours and vertices end, and
+// give numbers only.
+TEST(LongSection, CorruptNetworksEnd) {
+    kvr::test::ui().onUnexpected = [](const std::string&) {};  // questions answered No
+    std::mt19937 rng(31);
+    for (int round = 0; round < 30; ++round) {
+        SectionNetwork n(10, 10);
+        std::uniform_int_distribution<int32_t> wild(-3, n.m.NumTri + 3), pick(1, n.m.NumTri);
+        std::uniform_int_distribution<int32_t> vertex(-2, n.m.NumPts + 3);
+        for (int i = 0; i < 1 + round % 15; ++i) {
+            const int32_t t = pick(rng);
+            n.m.EdAdj(t, 1 + i % 3) = round < 20 ? wild(rng) : pick(rng);
+            if (round % 4 == 0) n.m.EdTri(t, 1 + i % 3) = vertex(rng);
+        }
+        if (round == 29)
+            for (int32_t t = 1; t <= n.m.NumTri; ++t)
+                for (int k = 1; k <= 3; ++k) n.m.EdAdj(t, k) = t % n.m.NumTri + 1;
+        DesignStrings::resetDesignStringTable();
+        test_alignment::build(0, 1, E0 - 20.3, N0 + 11.7, 0.6);
+        std::vector<SectionPoint> hits;
+        bool cancelled = false;
+        DTM_LONGSEC::longSection(0, n.net(), nullptr, hits, cancelled);
+        for (const SectionPoint& p : hits) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.level));
+    }
 }
