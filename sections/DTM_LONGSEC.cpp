@@ -19,11 +19,9 @@ using DTM_TRIANGLE::Network;
 using DTM_TRIANGLE::SectionPoint;
 
 // A crossing at the current chainage, or this close after it, is the one
-// just taken.
-constexpr double Progress = 1e-10;
-// A crossing on the side the walk came in by, this close to the current
-// chainage, is that same crossing computed again from the other triangle.
-constexpr double SameCrossing = 1e-6;
+// just taken (or the start point), computed again from another side: the
+// chainages of computed crossings carry rounding of about a nanometre.
+constexpr double Progress = 1e-6;
 // Crossing points count as on a side within this of its box.
 constexpr double SideTolerance = 1e-6;
 // The transition walk drops the last of two hits this close together.
@@ -79,16 +77,37 @@ public:
     }
 
     // Walks from startTri (forward, dir 1) or, when the start lies outside,
-    // from endTri backwards (dir -1). False when the user asked to stop.
+    // from endTri backwards (dir -1). A stretch of the element that the walks
+    // could not reach (between where the forward walk left the model and
+    // where the backward walk did, or beyond either when the other end lies
+    // outside) is scanned, so that a curve leaving the model and coming back
+    // keeps every crossing. False when the user asked to stop.
     bool walk(int32_t startTri, int32_t endTri, int dir) {
+        const size_t first = hits_.size();
+        size_t forwardHits = 0;
         int32_t cur = startTri, prev = 0;
         int64_t k = 0;
         double chCur = dir > 0 ? chS_ : chE_;
+        // Where the walks left the model: the stretch between is not walked.
+        double gapFrom = chE_, gapTo = chS_;
+        const bool backwardOnly = dir < 0;
+        bool leftForward = false, leftBackward = false, restarted = false, startChecked = false;
         const int64_t bound = 4 * net_.stepLimit() + 16;
         for (int64_t pass = 0; pass < bound; ++pass) {
             Hit hit;
-            const bool found = cur >= 1 && cur <= net_.triangleCount && crossingOut(cur, prev, dir, chCur, hit);
-            if (found) {
+            const bool inModel = cur >= 1 && cur <= net_.triangleCount;
+            const bool found = inModel && crossingOut(cur, dir, chCur, hit);
+            int16_t through = 0;
+            if (!found && inModel && prev == 0 && !startChecked) {
+                // A start on a side the curve leaves by at once: go on from
+                // the triangle beyond, the start itself being that crossing.
+                startChecked = true;
+                through = sideLeftAt(cur, chCur, dir);
+            }
+            if (through > 0) {
+                prev = cur;
+                cur = net_.neighbour(cur, through);
+            } else if (found) {
                 chCur = hit.chainage;
                 prev = cur;
                 cur = net_.neighbour(cur, hit.side);
@@ -98,9 +117,10 @@ public:
                     progress_.show(dir > 0 ? chCur : chS_ + chE_ - chCur);
                     if (progress_.cancelRequested()) return false;
                 }
-            } else if (transition_ && k > 0 && cur != endTri && prev > 0 && prev != cur) {
+            } else if (transition_ && k > 0 && cur != 0 && cur != endTri && prev > 0 && prev != cur) {
                 // A transition can slip past a corner: look again from the
                 // triangle before, dropping a hit that only repeats the last.
+                // (A walk that left the model goes on as below.)
                 cur = prev;
                 const size_t n = hits_.size();
                 if (k >= 2 && MATHSLIB::calcPlanDistance(hits_[n - 1].x, hits_[n - 1].y, hits_[n - 2].x,
@@ -109,20 +129,49 @@ public:
                     --k;
                 }
             } else if (dir > 0) {
+                if (cur == 0) {
+                    leftForward = true;
+                    gapFrom = chCur;
+                }
                 if (cur == 0 && endTri != 0) {
                     // Left the model with the end inside it: walk back from the end.
+                    forwardHits = hits_.size() - first;
+                    restarted = true;
                     cur = endTri;
                     prev = 0;
                     k = 0;
                     dir = -1;
+                    startChecked = false;
                 }
                 chCur = chE_;
             } else {
+                if (cur == 0) {
+                    leftBackward = true;
+                    gapTo = chCur;
+                }
                 chCur = chS_;
             }
             if ((dir > 0 && chCur >= chE_) || (dir < 0 && chCur <= chS_)) break;
         }
         if (dir < 0 && k >= 2) std::reverse(hits_.end() - k, hits_.end());
+        // The stretch no walk reached, scanned: after the forward walk (to the
+        // end, or to where the backward walk left), or before a walk that
+        // only went backward.
+        double from = 0, to = 0;
+        size_t at = hits_.size();
+        if (!backwardOnly && leftForward && !restarted) {
+            from = gapFrom, to = chE_;
+        } else if (!backwardOnly && leftForward && leftBackward) {
+            from = gapFrom, to = gapTo, at = first + forwardHits;
+        } else if (backwardOnly && leftBackward) {
+            from = chS_, to = gapTo, at = first;
+        } else {
+            return true;
+        }
+        if (!(to > from)) return true;
+        std::vector<SectionPoint> gap;
+        sectionCurveByScan(slot_, element_, net_, gap, from, to);
+        hits_.insert(hits_.begin() + static_cast<std::ptrdiff_t>(at), gap.begin(), gap.end());
         return true;
     }
 
@@ -133,13 +182,31 @@ private:
         int16_t side = 0;
     };
 
+    // The side of cur (with a triangle beyond it) through which the curve
+    // leaves at once from its point at the chainage, going the walk's way:
+    // the point lies on the side and a millimetre on lies beyond it. 0 when none.
+    int16_t sideLeftAt(int32_t cur, double chainage, int dir) const {
+        double px = 0, py = 0, b = 0, r = 0;
+        bool ok = false;
+        STRINGs::pointOnStringElement(chainage, element_, slot_, px, py, b, r, ok);
+        if (!ok) return 0;
+        const double qx = px + dir * 0.001 * std::sin(b), qy = py + dir * 0.001 * std::cos(b);
+        for (int i = 1; i <= 3; ++i) {
+            double ax, ay, bx, by;
+            if (net_.neighbour(cur, i) == 0 || !net_.sideEnds(cur, i, ax, ay, bx, by)) continue;
+            if (geomcalc::FNONLINE2(ax, ay, bx, by, px, py, SideTolerance, geomcalc::False) &&
+                geomcalc::FNONLINE3(ax, ay, bx, by, qx, qy, 0) > 0)
+                return static_cast<int16_t>(i);
+        }
+        return 0;
+    }
+
     // The nearest crossing ahead of chCur on the sides of cur. Every side is
     // examined: a tight curve can cross two sides ahead, and only the nearer
     // one is the way out.
-    bool crossingOut(int32_t cur, int32_t prev, int dir, double chCur, Hit& hit) const {
+    bool crossingOut(int32_t cur, int dir, double chCur, Hit& hit) const {
         double best = (dir + 1) * 1e15;
         bool found = false;
-        const int16_t entry = prev > 0 ? net_.sideFacing(cur, prev) : 0;
         for (int i = 1; i <= 3; ++i) {
             const int j = i % 3 + 1;
             double ax, ay, bx, by;
@@ -153,7 +220,6 @@ private:
                 if (!geomcalc::FNINBOX2(ax, ay, bx, by, k.x, k.y, SideTolerance)) continue;
                 if (!(dir * k.chainage > dir * chCur + Progress)) continue;
                 if (!(dir * (k.chainage - chS_) < dir * best - Progress)) continue;
-                if (i == entry && std::fabs(k.chainage - chCur) < SameCrossing) continue;
                 best = k.chainage - chS_;
                 hit.chainage = k.chainage;
                 hit.side = static_cast<int16_t>(i);

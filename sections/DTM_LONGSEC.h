@@ -29,7 +29,9 @@ void longSection(int slot, const DTM_TRIANGLE::Network& net, kvr::ui::KVR_Progom
 // Appends the hits of one element in order of chainage: its start point when
 // isFirst and its end point when isLast, each when it lies on a flagged
 // triangle. An element starting outside the model and ending inside it is
-// walked back from its end and still keeps its end point. Returns false when
+// walked back from its end and still keeps its end point. A curve that leaves
+// the model is walked back from its end as well, and the stretch that neither
+// walk reached is scanned, so that every stretch inside gives its crossings. Returns false when
 // the progress indicator asked to stop. Failures go to the error reporter
 // ("Taking Sections").
 bool sectionElement(int slot, int32_t element, const DTM_TRIANGLE::Network& net, bool isFirst, bool isLast,

@@ -215,9 +215,18 @@ void sectionCurveByScan(int slot, int32_t element, const DTM_TRIANGLE::Network& 
                         std::vector<DTM_TRIANGLE::SectionPoint>& hits) {
     if (!usableElement(slot, element)) return;
     const auto& h = DesignStrings::table().horizontal;
+    const double chS = h.chainStart(slot, element), chE = h.chainStart(slot, element + 1);
+    sectionCurveByScan(slot, element, net, hits, chS - SideTolerance, chE + SideTolerance);
+}
+
+void sectionCurveByScan(int slot, int32_t element, const DTM_TRIANGLE::Network& net,
+                        std::vector<DTM_TRIANGLE::SectionPoint>& hits, double fromChainage, double toChainage) {
+    if (!usableElement(slot, element)) return;
+    const auto& h = DesignStrings::table().horizontal;
     const bool transition = h.sRL(slot, element) != 0;
     if (!transition && h.sRad(slot, element) == 0) return;
-    const double chS = h.chainStart(slot, element), chE = h.chainStart(slot, element + 1);
+    const double chS = std::max(h.chainStart(slot, element), fromChainage),
+                 chE = std::min(h.chainStart(slot, element + 1), toChainage);
     if (!(chE > chS)) return;
     // The element's plan box from points along it, widened by the step
     // between them (a curve strays from its chord by less than the chord).
@@ -254,7 +263,7 @@ void sectionCurveByScan(int slot, int32_t element, const DTM_TRIANGLE::Network& 
             for (int m = 0; m < n; ++m) {
                 const CurveCandidate& k = c[size_t(m)];
                 if (!inSideBox(ax, ay, bx, by, k.x, k.y)) continue;
-                if (k.chainage < chS - SideTolerance || k.chainage > chE + SideTolerance) continue;
+                if (!(k.chainage > fromChainage && k.chainage < toChainage)) continue;
                 double z = 0;
                 DTM_TRIANGLE::interpolateLevelAlongLine(ax, ay, za, bx, by, zb, k.x, k.y, z);
                 found.push_back({k.chainage, {k.x, k.y, z}});

@@ -51,6 +51,9 @@ int transitionCrossings(int slot, int32_t element, double px, double py, double 
 // 0.0005 in X, Y and level of the previous one). A straight appends nothing.
 void sectionCurveByScan(int slot, int32_t element, const DTM_TRIANGLE::Network& net,
                         std::vector<DTM_TRIANGLE::SectionPoint>& hits);
+// The same for the stretch of the element strictly between two chainages.
+void sectionCurveByScan(int slot, int32_t element, const DTM_TRIANGLE::Network& net,
+                        std::vector<DTM_TRIANGLE::SectionPoint>& hits, double fromChainage, double toChainage);
 
 // The arc crossings of the infinite line through (px, py) with bearing pb and
 // arc element `element` of the slot, each with its chainage, in order along

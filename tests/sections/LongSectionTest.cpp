@@ -201,3 +201,40 @@ TEST(LongSection, CorruptNetworksEnd) {
         for (const SectionPoint& p : hits) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.level));
     }
 }
+
+// An arc leaving the model and coming back more than once: every stretch
+// inside gives its hits, the one between the two gaps included.
+TEST(LongSection, CurveWithTwoGaps) {
+    const SectionNetwork n(10, 10);  // 100 m by 100 m
+    // A circle of radius 65 about the middle lies inside near the corners and
+    // outside near the middles of the sides; half of it, clockwise from the
+    // north-east corner to the south-west one.
+    const double r = 65, cx = 50.3, cy = 49.6, d = r * std::sin(Pi / 4);
+    forEachLongSection(n, {
+        {"half a circle round the middle", [&] { StringBuilder(0, E0 + cx + d, N0 + cy + d, 3 * Pi / 4).arc(r * Pi, r); }},
+        {"the same the other way", [&] { StringBuilder(0, E0 + cx - d, N0 + cy - d, 7 * Pi / 4).arc(r * Pi, r); }},
+        {"starting outside", [&] { StringBuilder(0, E0 + cx + r, N0 + cy, Pi).arc(r * Pi, r); }},
+        {"ending outside", [&] { StringBuilder(0, E0 + cx + d, N0 + cy + d, 3 * Pi / 4).arc(r * Pi * 1.25, r); }},
+    }, [&](const std::vector<SectionPoint>& hits) {
+        EXPECT_EQ(hits.size(), kvr::test::expectedHits(0, 100, 100));
+    });
+}
+
+// Curves starting or ending on a triangle side, leaving the triangle that
+// holds the point at once: the walk goes on from the triangle beyond. (The
+// count of sides crossed may hold the start or end itself once more.)
+TEST(LongSection, CurvesStartingOnASide) {
+    const SectionNetwork n(50, 50);  // 500 m by 500 m
+    forEachLongSection(n, {
+        {"on a grid line, heading west", [] { StringBuilder(0, E0 + 200, N0 + 125.3, 4.9).arc(60, 80); }},
+        {"on a grid line, heading east", [] { StringBuilder(0, E0 + 200, N0 + 125.3, 1.6).arc(60, -80); }},
+        {"on a diagonal, heading north-west", [] { StringBuilder(0, E0 + 204.3, N0 + 204.3, 5.5).arc(90, 65); }},
+        {"on a diagonal, heading south-east", [] { StringBuilder(0, E0 + 204.3, N0 + 204.3, 2.4).arc(90, 65); }},
+        {"ending on a grid line", [] { StringBuilder(0, E0 + 150.3, N0 + 100, 4.9).arc(60, 80).straight(20).arc(30.7, -45); }},
+        {"transition starting on a grid line", [] { test_alignment::build(0, 1, E0 + 300, N0 + 20.3, 4.8); }},
+    }, [&](const std::vector<SectionPoint>& hits) {
+        const size_t sides = kvr::test::expectedHits(0, 500, 500);
+        EXPECT_GE(hits.size() + 1, sides);
+        EXPECT_LE(hits.size(), sides);
+    });
+}
