@@ -1,6 +1,7 @@
 #include "DXFEntities.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -49,6 +50,12 @@ void DXFEntities::fail(int32_t number, const std::string& what) const {
 }
 
 double DXFEntities::number(std::string_view value) const {
+    // Plain decimal numbers, the usual case, straight; every other form the
+    // program's own way.
+    const std::string_view t = trim(value);
+    double quick = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), quick);
+    if (ec == std::errc() && end == t.data() + t.size() && std::isfinite(quick)) return quick;
     if (!rt::IsNumeric(value))
         fail(rt::TypeMismatch, "the value \"" + std::string(value.substr(0, 40)) + "\" is not a number");
     const double v = rt::Val(value);

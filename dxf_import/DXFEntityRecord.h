@@ -4,6 +4,7 @@
 // entity conversion fills: the entry list with its count and the per-kind
 // counters, and the layer, colour and linetype state that lasts from one
 // entity to the next (and across sections of a drawing).
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +47,11 @@ struct DXFEntityLists {
     int32_t No_Splines = 0;
     int32_t No_Inserts = 0;
 
+    // Room for the entries a file of this many bytes may give, so that the
+    // list does not move as it grows (room is taken, not touched).
+    void reserveFor(size_t bytes) {
+        EntityList.reserve(std::min<size_t>(bytes / 4, 4'000'000) + 1);
+    }
     // A new entry at the end, counted.
     DXFEntityRecord& add() {
         EntityList.resize(size_t(++No_Entities) + 1);

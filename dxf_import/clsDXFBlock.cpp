@@ -49,6 +49,7 @@ void clsDXFBlock::ImportBlock(const std::string& InsertName, Lib_Autocad::LayerT
         run.lastAnswer() == Errors::ErrorAction::ContinueNext)
         return;
 
+    lists_.reserveFor(mapped.bytes().size());
     DXFDrawState state;
     DXFEntityOptions options;
     options.road = DXFEntityRoad::Block;
