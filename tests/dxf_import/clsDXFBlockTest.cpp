@@ -148,6 +148,18 @@ TEST(DxfBlock, MissingEmptyAndCutFilesAndTheBlocksOwnUnit) {
         }
     }
     EXPECT_TRUE(ui().shown().empty());
+
+    // A block file kept elsewhere and written as binary pairs reads alike.
+    TempDir elsewhere;
+    const DxfPairs pairs{{0, "LINE"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}, {0, "POINT"}, {10, "7"},
+                         {20, "8"},   {0, "ENDBLK"}};
+    writeBytes(elsewhere / "twin.bin", binaryDxf(pairs));
+    Read twin;
+    twin.unit = 1;
+    twin.block.setBlockFile((elsewhere / "twin.bin").string());
+    twin.import("Twin");
+    EXPECT_EQ(twin.all(), (std::vector<std::string>{"VS 1,2", "V 3,4", " 7,8"}));
+    EXPECT_EQ(twin.block.Block_Size(), 3);
 }
 
 TEST(DxfBlock, BadValuesEndTheReadWithOneBoxNamingFileAndLine) {
