@@ -1,0 +1,434 @@
+#include "DXFEntities.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "DXFTexts.h"
+#include "RtError.h"
+#include "RtNumber.h"
+
+namespace kvr::dxf {
+
+namespace {
+
+constexpr double DegreesToRadians = 0.017453292519943278;
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::string cleanDxfName(const std::string& name) {
+    if (name.find(' ') == std::string::npos) return name;
+    std::string out;
+    for (char c : name) {
+        if (c == ' ') out += '_';
+        else if (c != '?' && c != '$') out += c;
+    }
+    return out;
+}
+
+DXFEntities::DXFEntities(DXFEntityLists& lists, Lib_Autocad::LayerTable& layers, DXFDrawState& state,
+                         DXFEntityOptions options)
+    : lists_(lists), layers_(layers), state_(state), options_(std::move(options)) {
+    block_ = options_.road == DXFEntityRoad::Block;
+    unit_ = block_ ? options_.unitFactor : 1.0;
+    unitCode_ = options_.unitCode;
+    clearBuffers();
+}
+
+void DXFEntities::fail(int32_t number, const std::string& what) const {
+    const std::string where = (block_ ? "The block file " : "The DXF file ") +
+                              (options_.fileName.empty() ? std::string("given") : options_.fileName) +
+                              " cannot be read: ";
+    throw rt::Error(number, where + what, static_cast<int32_t>(std::clamp<int64_t>(line_, 0, INT32_MAX)));
+}
+
+double DXFEntities::number(std::string_view value) const {
+    // Plain decimal numbers, the usual case, straight; every other form the
+    // program's own way.
+    const std::string_view t = trim(value);
+    double quick = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), quick);
+    if (ec == std::errc() && end == t.data() + t.size() && std::isfinite(quick)) return quick;
+    if (!rt::IsNumeric(value))
+        fail(rt::TypeMismatch, "the value \"" + std::string(value.substr(0, 40)) + "\" is not a number");
+    const double v = rt::Val(value);
+    if (!std::isfinite(v)) fail(rt::Overflow, "the value \"" + std::string(value.substr(0, 40)) + "\" is too large");
+    return v;
+}
+
+int16_t DXFEntities::integer(std::string_view value) const {
+    const double v = number(value);
+    if (!(v >= -32768.5 && v < 32767.5))
+        fail(rt::Overflow, "the value \"" + std::string(value.substr(0, 40)) + "\" is too large");
+    return rt::CInt(v);
+}
+
+void DXFEntities::pair(int32_t code, std::string_view value, int64_t line) {
+    line_ = line;
+    try {
+        handle(code, value);
+    } catch (const rt::Error& e) {
+        if (e.description().find(" cannot be read: ") != std::string::npos) throw;
+        fail(e.number(), e.description());
+    }
+}
+
+void DXFEntities::endOfSection() {
+    if (sectionOpen_ && section_ == "ENTITIES") marker("ENDSEC");
+    polylineOpen_ = false;
+    firstVertexPending_ = true;
+}
+
+void DXFEntities::clearBuffers() {
+    for (int i = 0; i < 9; ++i) {
+        x_[i] = y_[i] = g40_[i] = g50_[i] = 0;
+        z_[i] = -999;
+    }
+    scaleGiven_[0] = scaleGiven_[1] = false;
+    paperSpace_ = false;
+    extrusion_[0] = extrusion_[1] = 0;
+    extrusion_[2] = 1;
+    text_.clear();
+    mtext_.clear();
+}
+
+void DXFEntities::handle(int32_t code, std::string_view value) {
+    if (code == 0) return marker(value);
+    const bool lw = kind_ == "LWPOLYLINE", spline = kind_ == "SPLINE", mline = kind_ == "MLINE";
+    if (code >= 10 && code <= 18) {
+        if (block_ && mline) return;
+        const double v = number(value);
+        if (lw) lwVertices_.push_back({v, 0.0});
+        else if (spline && code == 10) spline_.control.push_back({v, 0, 0});
+        else if (spline && code == 11) spline_.fit.push_back({v, 0, 0});
+        else if (!spline) x_[code - 10] = v;
+        return;
+    }
+    if (code >= 20 && code <= 28) {
+        if (block_ && mline) return;
+        const double v = number(value);
+        if (lw) {
+            if (!lwVertices_.empty()) lwVertices_.back().second = v;
+        } else if (spline) {
+            auto& points = code == 20 ? spline_.control : spline_.fit;
+            if ((code == 20 || code == 21) && !points.empty()) points.back().y = v;
+        } else {
+            y_[code - 20] = v;
+        }
+        return;
+    }
+    if (code >= 30 && code <= 37) {
+        const double v = number(value);
+        if (spline) {
+            auto& points = code == 30 ? spline_.control : spline_.fit;
+            if ((code == 30 || code == 31) && !points.empty()) points.back().z = v;
+        } else {
+            z_[code - 30] = v;
+        }
+        return;
+    }
+    if ((code >= 40 && code <= 48) || (code >= 50 && code <= 58)) {
+        // A drawing keeps only values that are numbers; a block needs them to be.
+        if (!block_ && !rt::IsNumeric(value)) return;
+        const double v = number(value);
+        if (code >= 50) {
+            g50_[code - 50] = v;
+            return;
+        }
+        g40_[code - 40] = v;
+        if (code == 41 || code == 42) scaleGiven_[code - 41] = true;
+        if (spline && code == 40) spline_.knots.push_back(v);
+        if (spline && code == 41) spline_.weights.push_back(v);
+        return;
+    }
+    switch (code) {
+    case 1:
+        if (kind_ == "MTEXT") {
+            text_ = mtext_ + std::string(value);
+            mtext_.clear();
+        } else {
+            text_ = trim(value);
+        }
+        break;
+    case 2:
+        if (sectionOpen_ && section_.empty()) section_ = trim(value);
+        else insertName_ = cleanDxfName(std::string(block_ ? trim(value) : value));
+        break;
+    case 3:
+        // Long texts come in chunks, kept in order as they stand.
+        if (kind_ == "MTEXT") mtext_ += value;
+        break;
+    case 6: {
+        std::string lineType = block_ ? std::string(value) : cleanDxfName(std::string(value));
+        const bool byLayer = lineType == "BYLAYER" || (!block_ && lineType == "BYBLOCK");
+        std::string layerType;
+        if (byLayer && Lib_Autocad::GetLayerLinetype(state_.layerName, layers_, layerType) && !layerType.empty())
+            lineType = layerType;
+        state_.lineType = lineType;
+        break;
+    }
+    case 8: {
+        state_.layerName = std::string(value);
+        Lib_Autocad::FindOrAddLayer(state_.layerName, layers_, state_.layerIndex);
+        const size_t i = size_t(state_.layerIndex);
+        state_.colour = i < layers_.colours.size() ? layers_.colours[i] : 0;
+        if (block_) state_.lineType = i < layers_.linetypes.size() ? layers_.linetypes[i] : std::string();
+        break;
+    }
+    case 62: {
+        const int16_t n = integer(value);
+        state_.lastColourNumber = n;
+        const size_t i = size_t(state_.layerIndex);
+        const int32_t layerColour = i < layers_.colours.size() ? layers_.colours[i] : 0;
+        if (n == 256) state_.colour = layerColour;
+        else if (block_) state_.colour = Lib_Autocad::AciToRgb(int16_t(std::min(std::abs(int32_t(n)), 32767)));
+        else if (n >= 0) state_.colour = Lib_Autocad::AciToRgb(n);
+        break;
+    }
+    case 67: paperSpace_ = number(value) == 1; break;
+    case 70: {
+        // Closed is bit 1 of the polyline's own flags, never of its vertices'.
+        const bool closed = (integer(value) & 1) == 1;
+        if (lw) lwClosed_ = closed;
+        else if (kind_ == "POLYLINE") polylineClosed_ = closed;
+        break;
+    }
+    case 71:
+        if (spline) spline_.degree = integer(value);
+        break;
+    case 73:
+        if (kind_ == "TEXT") vAlign_ = integer(value);
+        break;
+    case 210: extrusion_[0] = number(value); break;
+    case 220: extrusion_[1] = number(value); break;
+    case 230: extrusion_[2] = number(value); break;
+    case 1070:
+        if (block_ && kind_.empty()) {
+            int32_t unitCode = rt::CLng(rt::Val(value));
+            if (Lib_Autocad::InsUnitsName(unitCode, unit_) == "Unitless" && unitCode != 0) unitCode = 0;
+            unitCode_ = unitCode;
+        }
+        break;
+    default: break;
+    }
+}
+
+void DXFEntities::marker(std::string_view value) {
+    const std::string_view name = trim(value);
+    if (name == "SECTION") {
+        sectionOpen_ = true;
+        section_.clear();
+        kind_.clear();
+        return;
+    }
+    if (!sectionOpen_ || section_ != "ENTITIES") return;
+    convert();
+    kind_ = name;
+    clearBuffers();
+    if (name == "ENDSEC") {
+        sectionOpen_ = false;
+        section_.clear();
+        kind_.clear();
+        polylineOpen_ = false;
+        firstVertexPending_ = true;
+    } else if (name == "POLYLINE") {
+        polylineOpen_ = true;
+        polylineClosed_ = false;
+        firstVertexPending_ = true;
+        firstVertexEntry_ = 0;
+    } else if (name == "LWPOLYLINE") {
+        lwVertices_.clear();
+        lwClosed_ = false;
+    } else if (name == "SPLINE") {
+        spline_ = {};
+    } else if (name == "SEQEND") {
+        closePolyline();
+    } else if (name == "ENDBLK") {
+        polylineOpen_ = false;
+        firstVertexPending_ = true;
+    }
+}
+
+bool DXFEntities::taken() const {
+    if (block_) return true;
+    if (options_.spaceFilter == 0) return !paperSpace_;
+    if (options_.spaceFilter == -1) return paperSpace_;
+    return true;
+}
+
+void DXFEntities::convert() {
+    const std::string& k = kind_;
+    if (k.empty()) return;
+    const bool take = taken();
+    if (k == "POLYLINE") {
+        // The header's extrusion holds for its vertices.
+        polylineTransform_ = ExtrusionTransform(extrusion_[0], extrusion_[1], extrusion_[2]);
+        if (take) ++lists_.No_Polylines;
+        return;
+    }
+    if (k == "VERTEX") {
+        if (take && polylineOpen_) vertex();
+        return;
+    }
+    if (!take) return;
+    if (k == "POINT") ++lists_.No_Points, point();
+    else if (k == "CIRCLE") ++lists_.No_Circles, circle();
+    else if (k == "LINE" || k == "3DLINE") ++lists_.No_Lines, line();
+    else if (k == "3DFACE" && !block_) face();
+    else if (k == "INSERT") ++lists_.No_Inserts, insert();
+    else if (k == "TEXT" || k == "MTEXT" || (block_ && k == "ATTRIB")) ++lists_.No_Texts, text();
+    else if (k == "LWPOLYLINE") ++lists_.No_Polylines, lightweightPolyline();
+    else if (k == "ARC") ++lists_.No_Arcs, arc();
+    else if (k == "ELLIPSE") ++lists_.No_Ellipses, ellipse();
+    else if (k == "SPLINE") ++lists_.No_Splines, spline();
+}
+
+DXFEntityRecord& DXFEntities::add() {
+    if (state_.layerIndex < INT16_MIN || state_.layerIndex > INT16_MAX)
+        fail(rt::Overflow, "the layer number " + std::to_string(state_.layerIndex) + " is too large");
+    DXFEntityRecord& e = lists_.add();
+    e.LayerNo = int16_t(state_.layerIndex);
+    e.Colour = state_.colour;
+    return e;
+}
+
+DXFEntityRecord& DXFEntities::addVertex(double x, double y, bool startsLine) {
+    DXFEntityRecord& e = add();
+    e.X = float(x * unit_);
+    e.Y = float(y * unit_);
+    e.IsVertex = DxfTrue;
+    if (startsLine) e.StartsLine = DxfTrue;
+    if (block_) e.LineType = state_.lineType;
+    return e;
+}
+
+void DXFEntities::point() {
+    DXFEntityRecord& e = add();
+    e.X = float(x_[0] * unit_);
+    e.Y = float(y_[0] * unit_);
+}
+
+void DXFEntities::circle() {
+    DXFEntityRecord& e = add();
+    e.X = float(x_[0] * unit_);
+    e.Y = float(y_[0] * unit_);
+    e.IsCircle = DxfTrue;
+    e.RadiusOrRotation = float(g40_[0] * unit_);
+    if (block_) e.LineType = state_.lineType;
+}
+
+void DXFEntities::line() {
+    addVertex(x_[0], y_[0], true);
+    addVertex(x_[1], y_[1], false);
+}
+
+void DXFEntities::face() {
+    const int corners[5] = {0, 1, 2, 3, 0};
+    for (int k = 0; k < 5; ++k) {
+        DXFEntityRecord& e = addVertex(x_[corners[k]], y_[corners[k]], k == 0);
+        e.Z = float(z_[corners[k]]);
+        e.LineType = state_.lineType;
+    }
+}
+
+void DXFEntities::insert() {
+    DXFEntityRecord& e = add();
+    e.IsInsert = DxfTrue;
+    e.X = float(x_[0] * unit_);
+    e.Y = float(y_[0] * unit_);
+    e.Text = insertName_;
+    e.RadiusOrRotation = float(g50_[0]);
+    // Scales not given are 1.
+    e.HeightOrScaleX = float(scaleGiven_[0] ? g40_[1] : 1.0);
+    e.ScaleY = float(scaleGiven_[1] ? g40_[2] : 1.0);
+}
+
+void DXFEntities::vertex() {
+    double x = x_[0], y = y_[0];
+    polylineTransform_.apply(x, y);
+    addVertex(x, y, firstVertexPending_);
+    if (firstVertexPending_) {
+        firstVertexPending_ = false;
+        firstVertexEntry_ = lists_.No_Entities;
+    }
+}
+
+void DXFEntities::closePolyline() {
+    if (polylineOpen_ && polylineClosed_ && firstVertexEntry_ > 0 && firstVertexEntry_ <= lists_.No_Entities) {
+        const DXFEntityRecord first = lists_.EntityList[size_t(firstVertexEntry_)];
+        DXFEntityRecord& e = add();
+        e.LayerNo = first.LayerNo;
+        e.X = first.X;
+        e.Y = first.Y;
+        e.IsVertex = DxfTrue;
+        if (block_) e.LineType = state_.lineType;
+    }
+    polylineOpen_ = false;
+    polylineClosed_ = false;
+    firstVertexPending_ = true;
+    firstVertexEntry_ = 0;
+}
+
+void DXFEntities::lightweightPolyline() {
+    const ExtrusionTransform transform(extrusion_[0], extrusion_[1], extrusion_[2]);
+    for (auto& v : lwVertices_) transform.apply(v.first, v.second);
+    for (size_t i = 0; i < lwVertices_.size(); ++i) addVertex(lwVertices_[i].first, lwVertices_[i].second, i == 0);
+    if (lwClosed_ && !lwVertices_.empty()) addVertex(lwVertices_[0].first, lwVertices_[0].second, false);
+    lwVertices_.clear();
+    lwClosed_ = false;
+}
+
+void DXFEntities::curve(const std::vector<PlanPoint>& points) {
+    for (size_t i = 0; i < points.size(); ++i) addVertex(points[i].x, points[i].y, i == 0);
+}
+
+void DXFEntities::arc() {
+    curve(arcPoints(x_[0], y_[0], g40_[0], g50_[0], g50_[1], options_.arcSegments,
+                    ExtrusionTransform(extrusion_[0], extrusion_[1], extrusion_[2])));
+}
+
+void DXFEntities::ellipse() {
+    const ExtrusionTransform transform(extrusion_[0], extrusion_[1], extrusion_[2]);
+    curve(ellipsePoints(x_[0], y_[0], x_[1], y_[1], g40_[0], g40_[1], g40_[2], options_.ellipseSegments,
+                        transform.mirrored()));
+}
+
+void DXFEntities::spline() {
+    // Control and fit points are world coordinates: no extrusion transform.
+    curve(splinePoints(spline_));
+    spline_ = {};
+}
+
+void DXFEntities::text() {
+    const bool mtext = kind_ == "MTEXT";
+    const double height = g40_[0];
+    auto entry = [&](double y, const std::string& text) -> DXFEntityRecord& {
+        DXFEntityRecord& e = add();
+        e.X = float(x_[0] * unit_);
+        e.Y = float(y * unit_);
+        e.IsText = DxfTrue;
+        e.RadiusOrRotation = float(g50_[0] * DegreesToRadians);
+        e.HeightOrScaleX = entityTextHeight(height * unit_);
+        e.Text = text;
+        e.Font = "Arial";
+        return e;
+    };
+    if (!mtext) {
+        const std::string t = block_ ? text_ : drawingTextFormat(text_);
+        entry(y_[0], t).VAlign = vAlign_;
+        if (!block_) vAlign_ = 0;
+    } else {
+        const std::vector<std::string> lines = block_ ? blockMTextLines(text_) : drawingMTextLines(drawingTextFormat(text_));
+        for (size_t i = 0; i < lines.size(); ++i) entry(y_[0] - double(i) * (height + 0.1), lines[i]);
+    }
+    text_.clear();
+}
+
+}  // namespace kvr::dxf

@@ -1,0 +1,129 @@
+#pragma once
+// The conversion of DXF entities into entity records, one group pair at a
+// time. A drawing's reader hands it every pair of its ENTITIES section (the
+// section's own "0 SECTION" and "2 ENTITIES" may come too) and calls
+// endOfSection() at the "0 ENDSEC" or where the drawing ends; a block's
+// reader hands it every pair of the block file. Each kind becomes entries:
+// points, circles, lines and 3D faces (drawings only), polylines and
+// lightweight polylines, insertions, texts, and the curves ARC, ELLIPSE and
+// SPLINE as runs of vertices.
+//
+// The two roads differ where their callers rely on it: a drawing keeps model
+// or paper space entities by the space filter, counts each kind, leaves
+// coordinates in drawing units and cuts its texts by the drawing's MTEXT
+// rule; a block takes every entity, multiplies every coordinate, radius and
+// text height by the block's unit factor (a block file's own group 1070
+// before its first entity sets it), gives circles, lines and curves the
+// current linetype and cuts its texts by the block's MTEXT rule.
+//
+// A value that is not a number where one is needed raises the program's
+// error (type mismatch 13, overflow 6) naming the file and the pair's line;
+// the converter stays usable for the pairs after it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "DXFCurveEntities.h"
+#include "DXFEntityRecord.h"
+#include "Lib_Autocad.h"
+
+namespace kvr::dxf {
+
+enum class DXFEntityRoad { Drawing, Block };
+
+struct DXFEntityOptions {
+    DXFEntityRoad road = DXFEntityRoad::Drawing;
+    // Drawings: 0 model space only, -1 paper space only, any other value all.
+    int16_t spaceFilter = 0;
+    // Segments per full turn of arcs and ellipses (below 1: 400).
+    int32_t arcSegments = 400;
+    int32_t ellipseSegments = 400;
+    // Blocks: the unit code and factor the block starts with.
+    int32_t unitCode = 0;
+    double unitFactor = 1.0;
+    // The file the pairs come from, for messages.
+    std::string fileName;
+};
+
+// The name rule of block and linetype names: a name holding a blank gets "_"
+// for every blank and loses every "?" and "$"; other names stay as they are.
+std::string cleanDxfName(const std::string& name);
+
+class DXFEntities {
+public:
+    DXFEntities(DXFEntityLists& lists, Lib_Autocad::LayerTable& layers, DXFDrawState& state,
+                DXFEntityOptions options = {});
+
+    // One group pair: its code, its value as it stands and the line (or pair
+    // number) where it starts.
+    void pair(int32_t code, std::string_view value, int64_t line);
+    // Converts the entity in hand and closes any polyline (without its
+    // closing segment) and the section.
+    void endOfSection();
+
+    // Blocks: the unit code and factor in force (a group 1070 may set them).
+    int32_t unitCode() const { return unitCode_; }
+    double unitFactor() const { return unit_; }
+
+private:
+    void handle(int32_t code, std::string_view value);
+    void marker(std::string_view value);
+    void convert();
+    bool taken() const;
+    void clearBuffers();
+
+    DXFEntityRecord& add();
+    DXFEntityRecord& addVertex(double x, double y, bool startsLine);
+    void point();
+    void circle();
+    void line();
+    void face();
+    void insert();
+    void vertex();
+    void closePolyline();
+    void lightweightPolyline();
+    void arc();
+    void ellipse();
+    void spline();
+    void text();
+    void curve(const std::vector<PlanPoint>& points);
+
+    double number(std::string_view value) const;
+    int16_t integer(std::string_view value) const;
+    [[noreturn]] void fail(int32_t number, const std::string& what) const;
+
+    DXFEntityLists& lists_;
+    Lib_Autocad::LayerTable& layers_;
+    DXFDrawState& state_;
+    DXFEntityOptions options_;
+    bool block_ = false;
+    double unit_ = 1.0;
+    int32_t unitCode_ = 0;
+    int64_t line_ = 0;
+
+    // Section and entity in hand.
+    bool sectionOpen_ = true;
+    std::string section_ = "ENTITIES";
+    std::string kind_;
+
+    // Buffers of one entity: groups 10-18, 20-28, 30-37, 40-48, 50-58.
+    double x_[9]{}, y_[9]{}, z_[9]{}, g40_[9]{}, g50_[9]{};
+    bool scaleGiven_[2]{};
+    bool paperSpace_ = false;
+    double extrusion_[3]{0, 0, 1};
+    std::string text_, mtext_, insertName_;
+    int16_t vAlign_ = 0;
+
+    // Polylines.
+    bool polylineOpen_ = false, polylineClosed_ = false, firstVertexPending_ = true;
+    int32_t firstVertexEntry_ = 0;
+    ExtrusionTransform polylineTransform_;
+    std::vector<std::pair<double, double>> lwVertices_;
+    bool lwClosed_ = false;
+
+    SplineDefinition spline_;
+};
+
+}  // namespace kvr::dxf

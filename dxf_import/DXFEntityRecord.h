@@ -1,0 +1,74 @@
+#pragma once
+// One entry of the DXF entity lists (a point, a vertex of a line or outline,
+// a circle, a text or a block insertion) and the holders that a drawing's
+// entity conversion fills: the entry list with its count and the per-kind
+// counters, and the layer, colour and linetype state that lasts from one
+// entity to the next (and across sections of a drawing).
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kvr::dxf {
+
+// Flags are 16-bit integers, true being -1.
+inline constexpr int16_t DxfTrue = -1;
+
+struct DXFEntityRecord {
+    int16_t IsCircle = 0;    // a circle's centre; the radius in RadiusOrRotation
+    int16_t IsVertex = 0;    // a point of a line, polyline or outline
+    int16_t IsInsert = 0;    // a block insertion
+    int16_t IsText = 0;      // a placed text
+    int16_t LayerNo = 0;     // index into the layer list
+    std::string LineType;
+    int32_t Colour = 0;      // RGB, red in the low byte
+    float X = 0, Y = 0, Z = 0;
+    float RadiusOrRotation = 0;  // circle: radius; text: radians; insertion: degrees
+    float HeightOrScaleX = 0;    // text: height; insertion: X scale
+    float ScaleY = 0;            // insertion: Y scale
+    int16_t VAlign = 0;          // TEXT: vertical justification
+    int16_t StartsLine = 0;      // first point of a line; later vertices continue it
+    std::string Text;            // text, or the inserted block's name
+    std::string Font;            // "Arial" on texts
+};
+
+// Entries 1 to No_Entities of EntityList (entry 0 is never used) and the
+// number of converted entities of each kind.
+struct DXFEntityLists {
+    std::vector<DXFEntityRecord> EntityList{1};
+    int32_t No_Entities = 0;
+    int32_t No_Points = 0;
+    int32_t No_Circles = 0;
+    int32_t No_Texts = 0;
+    int32_t No_Lines = 0;
+    int32_t No_Polylines = 0;
+    int32_t No_Arcs = 0;
+    int32_t No_Ellipses = 0;
+    int32_t No_Splines = 0;
+    int32_t No_Inserts = 0;
+
+    // Room for the entries a file of this many bytes may give, so that the
+    // list does not move as it grows (room is taken, not touched).
+    void reserveFor(size_t bytes) {
+        EntityList.reserve(std::min<size_t>(bytes / 4, 4'000'000) + 1);
+    }
+    // A new entry at the end, counted.
+    DXFEntityRecord& add() {
+        EntityList.resize(size_t(++No_Entities) + 1);
+        return EntityList[size_t(No_Entities)];
+    }
+};
+
+// What a group sets and later entities inherit: the current layer (name and
+// index into the layer list), the current colour (RGB), the last colour
+// number read and the current linetype. A drawing's reader shares one with
+// its entity conversion so that these carry over between sections.
+struct DXFDrawState {
+    std::string layerName;
+    int32_t layerIndex = 0;
+    int32_t colour = 0;
+    int32_t lastColourNumber = 0;
+    std::string lineType = "BRK";
+};
+
+}  // namespace kvr::dxf

@@ -1,0 +1,63 @@
+#pragma once
+// Entity conversion driven as a drawing's reader drives it: every pair of a
+// small drawing, text or binary, handed to the converter, and the entries
+// written out compactly for comparison.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "DXFEntities.h"
+#include "DxfPairReader.h"
+#include "DxfTestFiles.h"
+
+namespace kvr::test {
+
+struct ConvertedDrawing {
+    kvr::dxf::DXFEntityLists lists;
+    Lib_Autocad::LayerTable layers;
+    kvr::dxf::DXFDrawState state;
+    const kvr::dxf::DXFEntityRecord& operator[](int i) const { return lists.EntityList[size_t(i)]; }
+    int count() const { return lists.No_Entities; }
+};
+
+inline void convertInto(ConvertedDrawing& c, const std::string& bytes, int16_t spaceFilter = 0) {
+    kvr::dxf::DXFEntityOptions options;
+    options.spaceFilter = spaceFilter;
+    options.fileName = "drawing.dxf";
+    kvr::dxf::DXFEntities entities(c.lists, c.layers, c.state, options);
+    kvr::dxf::DxfPairReader r(bytes, "drawing.dxf");
+    while (r.next()) entities.pair(r.code(), r.raw(), r.line());
+    entities.endOfSection();
+}
+
+inline ConvertedDrawing convertDrawing(const DxfPairs& body, int16_t spaceFilter = 0) {
+    ConvertedDrawing c;
+    convertInto(c, textDxf(entities(body)), spaceFilter);
+    return c;
+}
+
+// "flags x,y" with the flags C(ircle) V(ertex) I(nsert) T(ext) S(tarts line).
+inline std::string brief(const kvr::dxf::DXFEntityRecord& e) {
+    std::string flags;
+    if (e.IsCircle) flags += 'C';
+    if (e.IsVertex) flags += 'V';
+    if (e.IsInsert) flags += 'I';
+    if (e.IsText) flags += 'T';
+    if (e.StartsLine) flags += 'S';
+    char s[64];
+    std::snprintf(s, sizeof s, "%s %g,%g", flags.c_str(), double(e.X), double(e.Y));
+    return s;
+}
+
+inline std::vector<std::string> briefs(const std::vector<kvr::dxf::DXFEntityRecord>& list, int count) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= count; ++i) out.push_back(brief(list[size_t(i)]));
+    return out;
+}
+
+inline double distanceFrom(const kvr::dxf::DXFEntityRecord& e, double x, double y) {
+    return std::hypot(double(e.X) - x, double(e.Y) - y);
+}
+
+}  // namespace kvr::test
