@@ -1,0 +1,68 @@
+#pragma once
+// A drawing target that records what the stroke drawings draw on it: the
+// two-point pixel lines (in world units of its scale, 100 pixels per unit,
+// x and y from -10 to 10), the lines drawn in scale units, and the ellipses
+// drawn through its device context (in pixels). A failure can be planted
+// in the n-th pixel line or scale-unit line.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "DrawingSurface.h"
+#include "GdiDeviceContext.h"
+#include "RtError.h"
+
+namespace kvr::plan::test {
+
+class EllipseRecordingDC final : public kvr::gdi::DeviceContext {
+public:
+    int GetDeviceCaps(int index) const override { return index == kvr::gdi::LOGPIXELSY ? 96 : 0; }
+    struct Ellipse {
+        int left, top, right, bottom;
+        uint32_t colour;
+        int width;
+    };
+    std::vector<Ellipse> ellipses;
+
+protected:
+    void drawArc(int left, int top, int right, int bottom, double, double spanDeg) override {
+        if (spanDeg == 360) ellipses.push_back({left, top, right, bottom, penDescription().colour, penDescription().width});
+    }
+};
+
+class StrokeRecorder final : public kvr::ui::DrawingSurface {
+public:
+    StrokeRecorder() { Scale(-10, 10, 10, -10); }
+    double Width() const override { return 2000 * 15.0; }
+    double Height() const override { return 2000 * 15.0; }
+    int ClientWidth() const override { return 2000; }
+    int ClientHeight() const override { return 2000; }
+    double TwipsPerPixelX() const override { return 15; }
+    double TwipsPerPixelY() const override { return 15; }
+    kvr::gdi::DeviceContext& hDC() override { return dc; }
+
+    struct Stroke {
+        double x1, y1, x2, y2;
+        uint32_t colour;
+        int width;
+    };
+    void pixelLine(int x1, int y1, int x2, int y2) override {
+        if (++pixelLineCalls == failAtPixelLine) kvr::rt::raise(failWith);
+        strokes.push_back({x1 / 100.0 - 10, 10 - y1 / 100.0, x2 / 100.0 - 10, 10 - y2 / 100.0, ForeColor(),
+                           DrawWidth()});
+    }
+    using DrawingSurface::Line;
+    void Line(double x1, double y1, double x2, double y2, uint32_t colour, bool = false, bool = false) override {
+        if (++lineCalls == failAtLine) kvr::rt::raise(failWith);
+        lines.push_back({x1, y1, x2, y2, colour, DrawWidth()});
+    }
+
+    std::vector<Stroke> strokes;  // pixel lines, back in world units
+    std::vector<Stroke> lines;    // lines in scale units
+    EllipseRecordingDC dc;
+    int pixelLineCalls = 0, lineCalls = 0;
+    int failAtPixelLine = 0, failAtLine = 0;
+    int32_t failWith = kvr::rt::InvalidCall;
+};
+
+}  // namespace kvr::plan::test
