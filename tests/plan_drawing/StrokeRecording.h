@@ -1,9 +1,10 @@
 #pragma once
 // A drawing target that records what the stroke drawings draw on it: the
-// two-point pixel lines (in world units of its scale, 100 pixels per unit,
-// x and y from -10 to 10), the lines drawn in scale units, and the ellipses
-// drawn through its device context (in pixels). A failure can be planted
-// in the n-th pixel line or scale-unit line.
+// two-point pixel lines (back in world units of its scale: 2000 pixels
+// square, x and y from -10 to 10 unless scaled otherwise), the lines drawn
+// in scale units, and the ellipses drawn through its device context (in
+// pixels). A failure can be planted in the n-th pixel line or scale-unit
+// line.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -48,14 +49,16 @@ public:
     };
     void pixelLine(int x1, int y1, int x2, int y2) override {
         if (++pixelLineCalls == failAtPixelLine) kvr::rt::raise(failWith);
-        strokes.push_back({x1 / 100.0 - 10, 10 - y1 / 100.0, x2 / 100.0 - 10, 10 - y2 / 100.0, ForeColor(),
-                           DrawWidth()});
+        strokes.push_back({worldX(x1), worldY(y1), worldX(x2), worldY(y2), ForeColor(), DrawWidth()});
     }
     using DrawingSurface::Line;
     void Line(double x1, double y1, double x2, double y2, uint32_t colour, bool = false, bool = false) override {
         if (++lineCalls == failAtLine) kvr::rt::raise(failWith);
         lines.push_back({x1, y1, x2, y2, colour, DrawWidth()});
     }
+
+    double worldX(int px) const { return ScaleLeft() + px * ScaleWidth() / ClientWidth(); }
+    double worldY(int py) const { return ScaleTop() + py * ScaleHeight() / ClientHeight(); }
 
     std::vector<Stroke> strokes;  // pixel lines, back in world units
     std::vector<Stroke> lines;    // lines in scale units
