@@ -452,3 +452,112 @@ TEST(PointFeaturesInPlan, DrawsOnAPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample job's model and its point features, as the model build makes
+// them from the sample's features and symbol files.
+struct SampleFeatures {
+    SampleFeatures() {
+        const std::string samples = KVR_SAMPLES_DIR;
+        kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
+        int16_t highest = 0;
+        int32_t noteColumns = 0;
+        kvr::ui::StatusLine status;
+        kvr::ui::KVR_Progometer loadProgress;
+        std::string file = samples + "/job/Coord/site.gpf";
+        loaded = RenderEngine::ReadModelFile(true, true, true, file, model, highest, true,
+                                             records, notes, noteCount, noteColumns, status, loadProgress);
+        FeatFile::StandardSymbolSettings standard;
+        FeatFile::StandardSymbolLayers standardLayers;
+        std::vector<std::string> annotations;
+        FeatFile::ReadFeatureData(samples + "/support/FEATDATA.DAT", samples + "/job/Coord/FEATURES.INI", "", symbols,
+                                  points, pointCount, lines, lineCount, standard, standardLayers, annotations,
+                                  featureLayers, layerCount);
+        feature_Render::FeatureBuildInput input{
+            model.Labels, [&records](int32_t i) { return i < records.capacity() ? records[i].flag : 0; },
+            model.NumPts, 1, model.NumPts};
+        kvr::PagedArray<int16_t> flags;
+        flags.redim(kvr::pageOf(model.NumPts));
+        bool cancelled = false;
+        feature_Render::ExamineFeatures(input, points, pointCount, lines, lineCount, nullptr, items, cancelled,
+                                        flags);
+        // Every feature layer switched on, as a presentation file lists them.
+        layers.emplace();
+        for (int i = 1; i <= layerCount && size_t(i) < featureLayers.size(); ++i) {
+            auto& layer = layers->add(Lib_CADLayers::layerKey(featureLayers[size_t(i)]));
+            layer.Index = i;
+            layer.Visible = true;
+        }
+        hidden.assign(201, 0);
+        for (int32_t i = 1; i <= model.NumPts; ++i) {
+            minX = std::min(minX, model.X[i]), maxX = std::max(maxX, model.X[i]);
+            minY = std::min(minY, model.Y[i]), maxY = std::max(maxY, model.Y[i]);
+        }
+        PlanDrawContext.viewMinX = minX, PlanDrawContext.viewMinY = minY;
+        PlanDrawContext.viewMaxX = maxX, PlanDrawContext.viewMaxY = maxY;
+        sources.pointDefs = &points;
+        sources.lineDefs = &lines;
+        sources.items = &items.PointFeatureItems;
+        sources.itemCount = items.PointFeatureItemCount;
+        sources.eastings = &model.X;
+        sources.northings = &model.Y;
+        sources.hiddenLayers = &hidden;
+        sources.notes = &notes;
+        sources.noteCount = noteCount;
+        sources.layers = &layers;
+        sources.symbols = &symbols;
+    }
+    void draw(kvr::ui::DrawingSurface* target) { feature_Render::drawPointFeatures(target, sources); }
+    // Items whose definition has this code.
+    int count(const std::string& code) const {
+        int n = 0;
+        for (int32_t i = 1; i <= items.PointFeatureItemCount; ++i) {
+            const int32_t d = items.PointFeatureItems[i].DefIndex;
+            n += d > 0 && points[size_t(d)].Code.value() == code;
+        }
+        return n;
+    }
+
+    bool loaded = false;
+    kvr::TriangleModelArrays model;
+    DirectXHelper::PointNoteTable notes;
+    int32_t noteCount = 0;
+    FeatFile::FeatureSymbolTables symbols;
+    FeatFile::PointFeatureDefTable points;
+    FeatFile::LineFeatureDefTable lines;
+    int pointCount = 0, lineCount = 0, layerCount = 0;
+    FeatFile::FeatureLayerList featureLayers;
+    feature_Render::FeatureItemTables items;
+    std::optional<Lib_CADLayers::LayerTable> layers;
+    std::vector<int16_t> hidden;
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    feature_Render::PointFeaturePlanSources sources;
+};
+
+TEST(PointFeaturesInPlan, SampleModelsTreesAndLampsInPlan) {
+    SampleFeatures s;
+    ASSERT_TRUE(s.loaded);
+    const int trees = s.count("TR"), lamps = s.count("LP");
+    ASSERT_GT(trees, 0);
+    ASSERT_GT(lamps, 0);
+
+    StrokeRecorder r;
+    const double size = std::max(s.maxX - s.minX, s.maxY - s.minY);
+    r.Scale(s.minX, s.minY + size, s.minX + size, s.minY);
+    s.sources.minimumSymbolPixels = 3;
+    s.draw(&r);
+    int treeStrokes = 0;
+    for (const auto& stroke : r.strokes) treeStrokes += stroke.colour == 32768;
+    // A tree is the twelve strokes of "C"; the small lamp posts may be dots.
+    EXPECT_EQ(treeStrokes, 12 * trees);
+
+    kvr::plan::PictureBox picture(400, 400, 15);
+    LIB_DRAW::scaleToFit(picture, s.minX, s.maxX, s.minY, s.maxY, 0);
+    s.draw(&picture);
+    const QImage& img = picture.image();
+    EXPECT_GT(kvr::plan::test::countColour(img, 32768), 12 * trees);
+    if (const char* shot = std::getenv("KVR_PLAN_SHOT")) img.save(shot);
+}
+
+}  // namespace
