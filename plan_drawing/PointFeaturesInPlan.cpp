@@ -275,8 +275,8 @@ private:
 
     void dot(uint32_t c, double x, double y) {
         if (!target_) {
-            const float px = static_cast<float>(WorldToScreenX(x)), py = static_cast<float>(WorldToScreenY(y));
-            LIB_API::drawPrinterLine(px, py, px, py, c, 0);
+            // A line from the point to itself would leave no mark on paper.
+            kvr::ui::Printer().PSet(WorldToScreenX(x), WorldToScreenY(y), c);
             return;
         }
         int32_t cx = 0, cy = 0;

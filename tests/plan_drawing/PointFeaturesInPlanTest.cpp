@@ -432,6 +432,70 @@ TEST(PointFeaturesInPlan, BadItemsDrawNothingAndTheRestGoesOn) {
     EXPECT_TRUE(kvr::test::ui().shown().empty());
 }
 
+TEST(PointFeaturesInPlan, FailuresAreReportedAsDrawingPoints) {
+    struct Case {
+        const char* name;
+        int32_t error;
+        int answer;  // 0: no box expected
+        size_t drawn;
+    } cases[] = {
+        {"overflow passes over the item", kvr::rt::Overflow, 0, 1},
+        {"a failed graphical operation passes over the item", 480, 0, 1},
+        {"ignore goes on with the next item", kvr::rt::InvalidCall, kvr::ui::vbIgnore, 1},
+        {"abort ends the drawing", kvr::rt::InvalidCall, kvr::ui::vbAbort, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvr::test::ui().reset();
+        if (c.answer) kvr::test::ui().queueAnswer(c.answer);
+        Scene s;
+        s.add(4, 1, 1, 2, 2);
+        s.add(4, 4, 4, 2, 2);
+        kvr::ui::KVR_Progometer progress;
+        s.sources.progress = &progress;
+        StrokeRecorder r;
+        r.dc.failAt = 1;
+        r.dc.failWith = c.error;
+        s.draw(&r);
+        EXPECT_EQ(r.dc.ellipses.size(), c.drawn);
+        EXPECT_EQ(r.DrawWidth(), 1);
+        EXPECT_TRUE(progress.finished());
+        ASSERT_EQ(kvr::test::ui().shown().size(), c.answer ? 1u : 0u);
+        if (c.answer) EXPECT_EQ(kvr::test::ui().shown()[0].title, "Error in Drawing Points");
+    }
+}
+
+TEST(PointFeaturesInPlan, PrintsSymbolsCirclesAndDots) {
+    constexpr int Dpi = 144;
+    Scene s;
+    PlanDrawContext.planScale = 1440 / 2.0;  // half an inch of paper per unit
+    PlanDrawContext.planOriginX = -10;
+    PlanDrawContext.planOriginY = 10;
+    s.defs[1].Thickness = 0.5f;
+    s.add(1, -6, 6, 4, 4);    // a cross two inches across, centred at (2, 2) inches
+    s.add(4, 2, 6, 2, 2);     // a circle one inch across at (6, 2) inches
+    s.add(1, 0, 0, 1e-4f, 1e-4f);  // a dot at (5, 5) inches
+    const auto pdf = kvr::plan::test::printToPdf([&] { s.draw(nullptr); }, Dpi);
+    ASSERT_FALSE(pdf.page.isNull());
+    if (const char* shot = std::getenv("KVR_PLAN_SHOT")) pdf.page.save(shot);
+    // Reddish ink within two pixels of (x, y) inches.
+    auto redNear = [&](double xInches, double yInches) {
+        const int x = int(xInches * Dpi), y = int(yInches * Dpi);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QColor c = pdf.page.pixelColor(x + dx, y + dy);
+                if (c.red() - c.green() > 10 && c.red() - c.blue() > 10) return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(redNear(2, 2));
+    EXPECT_TRUE(redNear(1.2, 2));
+    EXPECT_TRUE(redNear(6.5, 2));   // the circle's right side
+    EXPECT_FALSE(redNear(6, 2));    // not filled
+    EXPECT_TRUE(redNear(5, 5));     // the dot
+    EXPECT_FALSE(redNear(3.5, 3.5));
+}
+
 TEST(PointFeaturesInPlan, DrawsOnAPicture) {
     Scene s;
     s.add(1, -5, -5, 4, 4);

@@ -3,8 +3,8 @@
 // two-point pixel lines (back in world units of its scale: 2000 pixels
 // square, x and y from -10 to 10 unless scaled otherwise), the lines drawn
 // in scale units, and the ellipses drawn through its device context (in
-// pixels). A failure can be planted in the n-th pixel line or scale-unit
-// line.
+// pixels). A failure can be planted in the n-th pixel line, scale-unit
+// line or ellipse.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -24,9 +24,12 @@ public:
         int width;
     };
     std::vector<Ellipse> ellipses;
+    int calls = 0, failAt = 0;
+    int32_t failWith = kvr::rt::InvalidCall;
 
 protected:
     void drawArc(int left, int top, int right, int bottom, double, double spanDeg) override {
+        if (++calls == failAt) kvr::rt::raise(failWith);
         if (spanDeg == 360) ellipses.push_back({left, top, right, bottom, penDescription().colour, penDescription().width});
     }
 };
