@@ -18,9 +18,13 @@ void worldPixelLine(kvr::ui::DrawingSurface& picture, double x1, double y1, doub
     const double sx = w / picture.ScaleWidth(), sy = h / std::abs(picture.ScaleHeight());
     const double px1 = (x1 - picture.ScaleLeft()) * sx, py1 = (picture.ScaleTop() - y1) * sy;
     const double px2 = (x2 - picture.ScaleLeft()) * sx, py2 = (picture.ScaleTop() - y2) * sy;
-    double cx1, cy1, cx2, cy2;
+    double cx1 = px1, cy1 = py1, cx2 = px2, cy2 = py2;
+    auto within = [&](double px, double py) {
+        return px >= -ReachPixels && px <= w + ReachPixels && py >= -ReachPixels && py <= h + ReachPixels;
+    };
     int32_t moved1, moved2;
-    if (!geomcalc::LINEINTERSECTSBOX(-ReachPixels, -ReachPixels, w + ReachPixels, h + ReachPixels, px1, py1, px2, py2,
+    if (!(within(px1, py1) && within(px2, py2)) &&
+        !geomcalc::LINEINTERSECTSBOX(-ReachPixels, -ReachPixels, w + ReachPixels, h + ReachPixels, px1, py1, px2, py2,
                                      cx1, cy1, cx2, cy2, moved1, moved2))
         return;
     int32_t a, b, c, d;

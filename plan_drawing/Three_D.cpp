@@ -51,6 +51,12 @@ void drawFeatureShape(kvr::ui::DrawingSurface* target, const std::vector<FeatFil
         leftLimit = (minX - refX) * scaleX + x + roundTrim(leftTrim);
         rightLimit = (maxX - refX) * scaleX + x - roundTrim(rightTrim);
     }
+    const double cosA = std::cos(static_cast<double>(rotation)), sinA = std::sin(static_cast<double>(rotation));
+    auto turn = [&](double& px, double& py) {
+        const double dx = px - x, dy = py - y;
+        px = x + dx * cosA - dy * sinA;
+        py = y + dx * sinA + dy * cosA;
+    };
     const int64_t lastRow = static_cast<int64_t>(strokes.size()) - 1;
     for (int64_t k = firstStroke < 1 ? 1 : firstStroke; k <= lastStroke && k <= lastRow; ++k) {
         const auto& s = strokes[static_cast<size_t>(k)];
@@ -68,8 +74,9 @@ void drawFeatureShape(kvr::ui::DrawingSurface* target, const std::vector<FeatFil
             cut(x2, y2);
         }
         if (rotation != 0) {
-            geomcalc::ROTATEXYAROUNDAB(x1, y1, rotation, x, y, x1, y1);
-            geomcalc::ROTATEXYAROUNDAB(x2, y2, rotation, x, y, x2, y2);
+            // ROTATEXYAROUNDAB with the angle's cosine and sine taken once for the shape.
+            turn(x1, y1);
+            turn(x2, y2);
         }
         if (!kvr::plan::drawingStep(run, [&] { drawStroke(target, x1, y1, x2, y2, colour); })) return;
     }

@@ -108,14 +108,16 @@ void PointFeatures(benchmark::State& state) {
 // Plain lines from prepared pixels, in the pen and batches a picture uses.
 void drawBaseline(benchmark::State& state, const std::vector<QLine>& lines) {
     QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(kvr::ui::DrawingSurface::penOf(0x0000FF, 1, 0));
+    // The first fill of a fresh image pays for its memory; the picture has
+    // paid that when it was made.
+    p.fillRect(image.rect(), QColor(255, 255, 255));
     for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(kvr::ui::DrawingSurface::penOf(0x0000FF, 1, 0));
+        p.fillRect(image.rect(), QColor(255, 255, 255));
         for (size_t i = 0; i < lines.size(); i += 65536)
             p.drawLines(lines.data() + i, int(std::min<size_t>(65536, lines.size() - i)));
-        p.end();
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["lines"] = double(lines.size());
