@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "LIB_API_Printer.h"
+#include "PlanDrawContext.h"
 #include "PlanSupport.h"
+#include "RenderEngineDrawScale.h"
 #include "geomcalc.h"
 
 namespace kvr::plan {
@@ -30,6 +33,18 @@ void worldPixelLine(kvr::ui::DrawingSurface& picture, double x1, double y1, doub
     int32_t a, b, c, d;
     if (!roundToInt32(cx1, a) || !roundToInt32(cy1, b) || !roundToInt32(cx2, c) || !roundToInt32(cy2, d)) return;
     picture.pixelLine(a, b, c, d);
+}
+
+void printerWorldLine(double x1, double y1, double x2, double y2, uint32_t colour) {
+    double cx1, cy1, cx2, cy2;
+    int32_t moved1, moved2;
+    if (!geomcalc::LINEINTERSECTSBOX(PlanDrawContext.viewMinX, PlanDrawContext.viewMinY, PlanDrawContext.viewMaxX,
+                                     PlanDrawContext.viewMaxY, x1, y1, x2, y2, cx1, cy1, cx2, cy2, moved1, moved2))
+        return;
+    using RenderEngine::WorldToScreenX;
+    using RenderEngine::WorldToScreenY;
+    LIB_API::drawPrinterLine(float(WorldToScreenX(cx1)), float(WorldToScreenY(cy1)), float(WorldToScreenX(cx2)),
+                             float(WorldToScreenY(cy2)), colour, 0);
 }
 
 void pixelEllipse(kvr::ui::DrawingSurface& picture, int32_t left, int32_t top, int32_t right, int32_t bottom) {

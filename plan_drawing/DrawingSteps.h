@@ -2,8 +2,8 @@
 // Steps of the stroke drawings: an overflow (and, where asked, a graphical
 // operation that failed, 480) loses the step without a message; any other
 // failure goes to the routine's error reporter, whose answer retries the
-// step, goes on with the next one or ends the drawing. Also the pixel line
-// of a picture from world ends, kept within reach of the device.
+// step, goes on with the next one or ends the drawing. Also lines from world
+// ends on a picture and on the printer, and ellipses in pixels.
 #include <cstdint>
 #include <stdexcept>
 
@@ -36,6 +36,10 @@ bool drawingStep(Errors::StepRunner& run, F&& f, bool passGraphicsFailures = fal
 // that no end leaves the 32-bit range. Nothing is drawn for ends that are not
 // finite numbers.
 void worldPixelLine(kvr::ui::DrawingSurface& picture, double x1, double y1, double x2, double y2);
+
+// The line between two world points on the printer, clipped to the plan's
+// view window, in `colour`; nothing when no part of it is inside.
+void printerWorldLine(double x1, double y1, double x2, double y2, uint32_t colour);
 
 // The outline of the ellipse in the pixel box, as the device context draws
 // it, in a solid pen of the picture's ForeColor and DrawWidth; the pen

@@ -4,7 +4,6 @@
 
 #include "DrawingSteps.h"
 #include "Errors.h"
-#include "LIB_API_Printer.h"
 #include "MATHSLIB.h"
 #include "PlanDrawContext.h"
 #include "PrinterObject.h"
@@ -37,15 +36,7 @@ void plainPiece(kvr::ui::DrawingSurface* target, double ax, double ay, double bx
         target->Line(ax, ay, bx, by, colour);
         return;
     }
-    double cx1, cy1, cx2, cy2;
-    int32_t moved1, moved2;
-    if (!geomcalc::LINEINTERSECTSBOX(PlanDrawContext.viewMinX, PlanDrawContext.viewMinY, PlanDrawContext.viewMaxX,
-                                     PlanDrawContext.viewMaxY, ax, ay, bx, by, cx1, cy1, cx2, cy2, moved1, moved2))
-        return;
-    using RenderEngine::WorldToScreenX;
-    using RenderEngine::WorldToScreenY;
-    LIB_API::drawPrinterLine(float(WorldToScreenX(cx1)), float(WorldToScreenY(cy1)), float(WorldToScreenX(cx2)),
-                             float(WorldToScreenY(cy2)), colour, 0);
+    kvr::plan::printerWorldLine(ax, ay, bx, by, colour);
 }
 
 // Puts the caller's pattern length back however the segment ends.

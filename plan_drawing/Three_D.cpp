@@ -4,9 +4,6 @@
 
 #include "DrawingSteps.h"
 #include "Errors.h"
-#include "LIB_API_Printer.h"
-#include "PlanDrawContext.h"
-#include "RenderEngineDrawScale.h"
 #include "SPLINE.h"
 #include "geomcalc.h"
 
@@ -23,15 +20,7 @@ void drawStroke(kvr::ui::DrawingSurface* target, double x1, double y1, double x2
         kvr::plan::worldPixelLine(*target, x1, y1, x2, y2);
         return;
     }
-    double cx1, cy1, cx2, cy2;
-    int32_t clipped1, clipped2;
-    if (!geomcalc::LINEINTERSECTSBOX(PlanDrawContext.viewMinX, PlanDrawContext.viewMinY, PlanDrawContext.viewMaxX,
-                                     PlanDrawContext.viewMaxY, x1, y1, x2, y2, cx1, cy1, cx2, cy2, clipped1, clipped2))
-        return;
-    using RenderEngine::WorldToScreenX;
-    using RenderEngine::WorldToScreenY;
-    LIB_API::drawPrinterLine(float(WorldToScreenX(cx1)), float(WorldToScreenY(cy1)), float(WorldToScreenX(cx2)),
-                             float(WorldToScreenY(cy2)), colour, 0);
+    kvr::plan::printerWorldLine(x1, y1, x2, y2, colour);
 }
 
 }  // namespace

@@ -156,27 +156,20 @@ TEST(FeatureShape, BadValuesDrawNothing) {
 
 TEST(FeatureShape, FailuresAreReportedAndAnsweredPerStroke) {
     const Strokes three = table({{0, 0, 1, 0}, {0, 1, 1, 1}, {0, 2, 1, 2}});
-    struct Case {
-        const char* name;
-        int32_t error;
-        int answer;  // 0: no box expected
-        size_t drawn;
-    } cases[] = {
+    const kvr::plan::test::FailureCase cases[] = {
         {"overflow passes over the stroke", kvr::rt::Overflow, 0, 2},
         {"ignore goes on with the next stroke", kvr::rt::InvalidCall, kvr::ui::vbIgnore, 2},
         {"cancel ends the shape", kvr::rt::InvalidCall, kvr::ui::vbCancel, 0},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        kvr::test::ui().reset();
-        if (c.answer) kvr::test::ui().queueAnswer(c.answer);
+        c.script();
         StrokeRecorder target;
         target.failAtPixelLine = 1;
         target.failWith = c.error;
         Three_D::drawFeatureShape(&target, three, 1, 3, 0, 0, 1, 1, 1, 2, 0, 0, 0, 0, 0);
         EXPECT_EQ(target.strokes.size(), c.drawn);
-        ASSERT_EQ(kvr::test::ui().shown().size(), c.answer ? 1u : 0u);
-        if (c.answer) EXPECT_EQ(kvr::test::ui().shown()[0].title, "Error in Drawing Feature");
+        c.expectReported("Error in Drawing Feature");
     }
 }
 

@@ -433,21 +433,15 @@ TEST(PointFeaturesInPlan, BadItemsDrawNothingAndTheRestGoesOn) {
 }
 
 TEST(PointFeaturesInPlan, FailuresAreReportedAsDrawingPoints) {
-    struct Case {
-        const char* name;
-        int32_t error;
-        int answer;  // 0: no box expected
-        size_t drawn;
-    } cases[] = {
+    const kvr::plan::test::FailureCase cases[] = {
         {"overflow passes over the item", kvr::rt::Overflow, 0, 1},
         {"a failed graphical operation passes over the item", 480, 0, 1},
         {"ignore goes on with the next item", kvr::rt::InvalidCall, kvr::ui::vbIgnore, 1},
         {"abort ends the drawing", kvr::rt::InvalidCall, kvr::ui::vbAbort, 0},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        kvr::test::ui().reset();
-        if (c.answer) kvr::test::ui().queueAnswer(c.answer);
+        c.script();
         Scene s;
         s.add(4, 1, 1, 2, 2);
         s.add(4, 4, 4, 2, 2);
@@ -460,8 +454,7 @@ TEST(PointFeaturesInPlan, FailuresAreReportedAsDrawingPoints) {
         EXPECT_EQ(r.dc.ellipses.size(), c.drawn);
         EXPECT_EQ(r.DrawWidth(), 1);
         EXPECT_TRUE(progress.finished());
-        ASSERT_EQ(kvr::test::ui().shown().size(), c.answer ? 1u : 0u);
-        if (c.answer) EXPECT_EQ(kvr::test::ui().shown()[0].title, "Error in Drawing Points");
+        c.expectReported("Error in Drawing Points");
     }
 }
 

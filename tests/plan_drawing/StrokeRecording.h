@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "DrawingSurface.h"
 #include "GdiDeviceContext.h"
 #include "RtError.h"
+#include "TestSupport.h"
 
 namespace kvr::plan::test {
 
@@ -69,6 +72,26 @@ public:
     int pixelLineCalls = 0, lineCalls = 0;
     int failAtPixelLine = 0, failAtLine = 0;
     int32_t failWith = kvr::rt::InvalidCall;
+};
+
+// A failure planted in a drawing: its error number, the answer given to the
+// error box (0: no box expected) and how many things are drawn after it.
+struct FailureCase {
+    const char* name;
+    int32_t error;
+    int answer;
+    size_t drawn;
+
+    // Clears what was shown and queues the answer.
+    void script() const {
+        kvr::test::ui().reset();
+        if (answer) kvr::test::ui().queueAnswer(answer);
+    }
+    // One box with the title when an answer was expected, else none.
+    void expectReported(const std::string& title) const {
+        ASSERT_EQ(kvr::test::ui().shown().size(), answer ? 1u : 0u);
+        if (answer) EXPECT_EQ(kvr::test::ui().shown()[0].title, title);
+    }
 };
 
 }  // namespace kvr::plan::test
