@@ -27,8 +27,9 @@
 
 namespace {
 
-constexpr int PictureWidth = 4000, PictureHeight = 3000;
-constexpr double MinX = 500000, MinY = 6000000, SizeX = 400, SizeY = 300;  // 10 pixels a metre
+// The picture (a tenth of it across and down under CI).
+const int PictureWidth = int(kvr::bench::size(4000, 400)), PictureHeight = int(kvr::bench::size(3000, 300));
+constexpr double MinX = 500000, MinY = 6000000, SizeX = 400, SizeY = 300;  // 10 pixels a metre at full size
 
 // A repeatable walk over the window.
 struct Walk {
