@@ -29,9 +29,9 @@ float directionOf(double x1, double y1, double x2, double y2) {
     return static_cast<float>(theta);
 }
 
-// A plain piece of line in the segment's colour: on the printer clipped to
+// A plain run of line in the segment's colour: on the printer clipped to
 // the view window, on a picture in its own units.
-void plainPiece(kvr::ui::DrawingSurface* target, double ax, double ay, double bx, double by, uint32_t colour) {
+void plainRun(kvr::ui::DrawingSurface* target, double ax, double ay, double bx, double by, uint32_t colour) {
     if (target) {
         target->Line(ax, ay, bx, by, colour);
         return;
@@ -111,7 +111,7 @@ void drawStyledSegment(kvr::ui::DrawingSurface* target, double x1, double y1, do
     const double step = patternLength + gap;
     if (!(step > 0) || (endD - startD) / step >= double(MaxRepetitions)) {
         // Too dense to tell from a line, or a walk that cannot advance.
-        kvr::plan::drawingStep(run, [&] { plainPiece(target, vx1, vy1, vx2, vy2, colour); });
+        kvr::plan::drawingStep(run, [&] { plainRun(target, vx1, vy1, vx2, vy2, colour); });
         carry = 0;
         return;
     }
@@ -135,7 +135,7 @@ void drawStyledSegment(kvr::ui::DrawingSurface* target, double x1, double y1, do
                 if (styled)
                     repetition(px, py, 1, size, 0, over);
                 else
-                    plainPiece(target, px, py, x2, y2, colour);
+                    plainRun(target, px, py, x2, y2, colour);
                 carry = over;
             } else if (carry <= 0 || carry >= patternLength) {
                 if (styled) {
@@ -143,7 +143,7 @@ void drawStyledSegment(kvr::ui::DrawingSurface* target, double x1, double y1, do
                 } else {
                     double ex, ey;
                     pointAt(d0 + patternLength, ex, ey);
-                    plainPiece(target, px, py, ex, ey, colour);
+                    plainRun(target, px, py, ex, ey, colour);
                 }
                 carry = 0;
             } else {
@@ -153,7 +153,7 @@ void drawStyledSegment(kvr::ui::DrawingSurface* target, double x1, double y1, do
                 if (styled)
                     repetition(ex, ey, 2, size, patternLength - carry, 0);
                 else
-                    plainPiece(target, px, py, ex, ey, colour);
+                    plainRun(target, px, py, ex, ey, colour);
                 carry = 0;
             }
         });

@@ -1,7 +1,7 @@
 #pragma once
 // Lines drawn in a line style, one straight segment at a time: repetitions
 // of the style's strokes along the segment that run on across the corners of
-// a polyline, or plain pieces when the segment has no style; and a length on
+// a polyline, or plain runs when the segment has no style; and a length on
 // the paper or screen in world units of the drawing.
 #include <cstdint>
 #include <vector>
@@ -12,7 +12,7 @@
 namespace feature_Render {
 
 // Draws the segment (x1, y1)-(x2, y2) with repetitions of strokes
-// firstStroke to lastStroke (both 0: plain pieces), each stretched to
+// firstStroke to lastStroke (both 0: plain runs), each stretched to
 // patternLength along the segment and to the size across it (from sizeStart
 // at the start to sizeEnd at the end; 0 takes a fortieth of the view's
 // height, at most the pattern length), `gap` apart, in `colour` (the plan's
@@ -25,7 +25,7 @@ namespace feature_Render {
 // patternLength is the caller's value again on every return. A segment of
 // no length, wholly outside, or with values that are not finite numbers
 // draws nothing and changes nothing; a walk of more than MaxRepetitions
-// repetitions, or one that cannot advance, is drawn as one plain piece over
+// repetitions, or one that cannot advance, is drawn as one plain run over
 // the visible part. Failures other than overflow are reported as
 // "Drawing Line".
 void drawStyledSegment(kvr::ui::DrawingSurface* target, double x1, double y1, double x2, double y2,

@@ -21,13 +21,13 @@ using kvr::plan::test::StrokeRecorder;
 
 // A style of a tick across the line at its start (row 1) and the line along
 // its whole length 0 to 4 (row 2): ticks show where repetitions start, the
-// line pieces how far each is drawn.
+// line runs how far each is drawn.
 const std::vector<SymbolStroke> TickStyle{{0, 0, 0, 0}, {0, -1, 0, 1}, {0, 0, 4, 0}};
 const std::vector<SymbolStroke> Solid{{0, 0, 0, 0}, {0, 0, 1, 0}};
 
 struct Walk {
     std::vector<double> ticks;                       // x of the ticks drawn
-    std::vector<std::pair<double, double>> pieces;  // line pieces of some length, x from and to
+    std::vector<std::pair<double, double>> runs;  // line runs of some length, x from and to
 };
 
 Walk walkOf(const StrokeRecorder& r) {
@@ -36,7 +36,7 @@ Walk walkOf(const StrokeRecorder& r) {
         if (std::abs(s.x1 - s.x2) < 1e-6 && std::abs(s.y1 - s.y2) > 0.5)
             w.ticks.push_back(s.x1);
         else if (std::abs(s.x2 - s.x1) > 0.02)
-            w.pieces.push_back({s.x1, s.x2});
+            w.runs.push_back({s.x1, s.x2});
     }
     return w;
 }
@@ -45,7 +45,7 @@ void expectNear(const std::vector<double>& got, const std::vector<double>& want)
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 0.011) << i;
 }
-void expectPieces(const std::vector<std::pair<double, double>>& got,
+void expectRuns(const std::vector<std::pair<double, double>>& got,
                   const std::vector<std::pair<double, double>>& want) {
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
@@ -62,13 +62,13 @@ TEST(StyledSegment, PatternRunsOnAcrossACorner) {
     EXPECT_DOUBLE_EQ(carry, 2);
     Walk a = walkOf(first);
     expectNear(std::vector<double>(a.ticks.begin(), a.ticks.begin() + 3), {-10, -6, -2});
-    expectPieces(a.pieces, {{-10, -6}, {-6, -2}, {-2, 0}});
+    expectRuns(a.runs, {{-10, -6}, {-6, -2}, {-2, 0}});
 
     feature_Render::drawStyledSegment(&second, 0, 0, 10, 0, TickStyle, 1, 2, pattern, 2, 2, 0xFF, carry, 0);
     EXPECT_DOUBLE_EQ(carry, 4);  // the last repetition is cut to nothing
     EXPECT_EQ(pattern, 4);
     Walk b = walkOf(second);
-    expectPieces(b.pieces, {{0, 2}, {2, 6}, {6, 10}});
+    expectRuns(b.runs, {{0, 2}, {2, 6}, {6, 10}});
     expectNear(std::vector<double>(b.ticks.begin(), b.ticks.begin() + 2), {2, 6});
 }
 
@@ -77,7 +77,7 @@ TEST(StyledSegment, GapsShortSegmentsAndTheVisiblePart) {
         const char* name;
         double x1, x2;
         double gap, carryIn, carryOut;
-        std::vector<std::pair<double, double>> pieces;
+        std::vector<std::pair<double, double>> runs;
     } cases[] = {
         {"a gap of 1 starts repetitions 5 apart", -10, 0, 1, 0, 4, {{-10, -6}, {-5, -1}}},
         // The overrun test comes first: the carried 2 units are not drawn.
@@ -92,12 +92,12 @@ TEST(StyledSegment, GapsShortSegmentsAndTheVisiblePart) {
         double carry = c.carryIn;
         feature_Render::drawStyledSegment(&r, c.x1, 0, c.x2, 0, TickStyle, 1, 2, pattern, 2, 2, 0xFF, carry, c.gap);
         EXPECT_NEAR(carry, c.carryOut, 1e-9);
-        // Pieces cut at the picture's edge by the device are kept as recorded.
+        // Runs cut at the picture's edge by the device are kept as recorded.
         Walk w = walkOf(r);
-        w.pieces.erase(std::remove_if(w.pieces.begin(), w.pieces.end(),
+        w.runs.erase(std::remove_if(w.runs.begin(), w.runs.end(),
                                       [](const auto& p) { return p.second < -10.001 && p.first < -10.001; }),
-                       w.pieces.end());
-        expectPieces(w.pieces, c.pieces);
+                       w.runs.end());
+        expectRuns(w.runs, c.runs);
     }
 }
 
@@ -171,13 +171,13 @@ TEST(StyledSegment, SizeZeroTakesAFortiethOfTheView) {
     }
 }
 
-TEST(StyledSegment, PlainPiecesAndTheCallersPatternAfterAFailure) {
+TEST(StyledSegment, PlainRunsAndTheCallersPatternAfterAFailure) {
     {
         StrokeRecorder r;
         float pattern = 4;
         double carry = 0;
         feature_Render::drawStyledSegment(&r, 0, 0, 6, 0, {}, 0, 0, pattern, 0, 0, 0x00FF00, carry, 0);
-        ASSERT_EQ(r.lines.size(), 2u);  // one piece over the visible part, then the empty overrun at its end
+        ASSERT_EQ(r.lines.size(), 2u);  // one run over the visible part, then the empty overrun at its end
         EXPECT_DOUBLE_EQ(r.lines[0].x1, 0);
         EXPECT_DOUBLE_EQ(r.lines[0].x2, 6);
         EXPECT_EQ(r.lines[0].colour, 0x00FF00u);
