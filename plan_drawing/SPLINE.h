@@ -5,7 +5,10 @@
 // carried from the segment's first point. Points are rows of columns: x, y,
 // level, then further values.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
+
+#include "FeatureSymbols.h"
 
 namespace SPLINE {
 
@@ -36,5 +39,22 @@ bool calculateSplines(Rows& points, Segments& segments);
 inline constexpr std::size_t MaxVertices = 2'000'000;
 bool calcSplineCoords(Rows& points, double& step, double x1, double y1, double x2, double y2, std::size_t columns,
                       Rows& output);
+
+}  // namespace SPLINE
+
+namespace SPLINE {
+
+// Measures strokes firstStroke to lastStroke of the stroke table (row 0 and
+// rows past the table are not read) and fits them to width by height world
+// units. The anchor (refX, refY, in the strokes' units) per axis: 1 the
+// minimum, 2 the maximum, -1 the middle, any other value 0. A size of 0
+// keeps the strokes' proportions; both 0, or strokes flat along an axis with
+// one size 0, leave the scales unwritten. Aspect: 1 both scales from X, 2
+// both from Y, 3 from Y when the strokes are at least as tall as wide and a
+// height is given, else from X; any other value each axis its own. minX and
+// maxX are the strokes' X extent (+1E+20 and -1E+20 for no strokes).
+void getShapeExtents(const std::vector<FeatFile::SymbolStroke>& strokes, int32_t firstStroke, int32_t lastStroke,
+                     int16_t anchorModeX, int16_t anchorModeY, float width, float height, int16_t aspectMode,
+                     double& refX, double& refY, double& scaleX, double& scaleY, double& minX, double& maxX);
 
 }  // namespace SPLINE

@@ -363,9 +363,15 @@ def main():
               "[Files]", "last path=", "File1=", "File2=", "File3=", "File4=",
               "[TexturePath]", "TexturePath="]
     write(os.path.join(root, "support", "render.ini"), crlf(render))
-    # The feature symbol file: a cross and a box.
+    # The feature symbol file: a cross, a box, and the circle "C" of twelve
+    # strokes that the tree code draws.
     symbols = ['".CROSS"', "2", "-0.5,0,0.5,0", "0,-0.5,0,0.5",
-               '".BOX"', "4", "-0.5,-0.5,0.5,-0.5", "0.5,-0.5,0.5,0.5", "0.5,0.5,-0.5,0.5", "-0.5,0.5,-0.5,-0.5"]
+               '".BOX"', "4", "-0.5,-0.5,0.5,-0.5", "0.5,-0.5,0.5,0.5", "0.5,0.5,-0.5,0.5", "-0.5,0.5,-0.5,-0.5",
+               '".C"', "12"]
+    for k in range(12):
+        a, b = 2 * math.pi * k / 12, 2 * math.pi * (k + 1) / 12
+        symbols.append("%.4f,%.4f,%.4f,%.4f" % (0.5 * math.cos(a), 0.5 * math.sin(a), 0.5 * math.cos(b),
+                                                0.5 * math.sin(b)))
     write(os.path.join(root, "support", "FEATDATA.DAT"), crlf(symbols))
     os.makedirs(os.path.join(root, "support", "Textures"), exist_ok=True)
     write(os.path.join(root, "support", "Textures", "README.txt"), crlf(["Texture pictures of the program."]))

@@ -1,177 +1,216 @@
-// Features and survey points drawn in plan on a 4000 x 3000 picture, each
-// beside a baseline that draws the same vertices with plain QPainter calls
-// from arrays turned into pixels beforehand. Target: at most 2 times the
-// baseline. Both sides clear the picture first, as a plan drawing does.
-// - SurveyPointDots: 100,000 survey points with the empty style tables (each
-//   point a dot) against BaselinePoints (QPainter::drawPoints, 2-pixel pen);
-// - SurveyPointCrosses: the same points as 3 mm diagonal crosses against
-//   BaselineCrossLines (QPainter::drawLines of the same strokes);
-// - SurveyPointCircles: 3 mm circles (for information; no baseline);
-// - BaselineLineVertices: the scene's 200,000 line vertices (2,000 lines of
-//   100 vertices) as QPainter::drawPolyline, the baseline of styled lines.
-// Point features and styled lines are further cases on the same scene: a
-// point-feature case draws one item per scene point against BaselinePoints,
-// a styled-line case draws the scene's lines (PlanScene::line) against
-// BaselineLineVertices.
+// Point features and styled lines drawn in plan into a 4000 x 3000 picture,
+// each beside its baseline: the same strokes, turned into pixels beforehand,
+// drawn with QPainter from one prepared array. Targets: at most 2 times the
+// baseline.
+// - PointFeatures: 100,000 cross symbols of 5 to 15 pixels at survey-sized
+//   coordinates through feature_Render::drawPointFeatures;
+//   BaselinePointStrokes: their strokes as plain lines.
+// - StyledLine: a polyline of 200,000 vertices drawn segment by segment in
+//   the built-in dash style (three strokes a repetition, about two
+//   repetitions a segment) through feature_Render::drawStyledSegment;
+//   BaselineStyledStrokes: the same dashes as plain lines.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <algorithm>
 #include <QLine>
 #include <QPainter>
-#include <QPoint>
 #include <cmath>
 #include <vector>
 
 #include "BenchSupport.h"
-#include "DirectXHelperRecords.h"
 #include "LIB_DRAW.h"
-#include "PagedArray.h"
 #include "PictureBox.h"
-#include "PlanPointStyles.h"
-#include "SurveyPointsInPlan.h"
+#include "PlanDrawContext.h"
+#include "PointFeaturesInPlan.h"
+#include "StyledSegments.h"
 
 namespace {
 
-constexpr int PictureWidth = 4000, PictureHeight = 3000;
+// The picture (a tenth of it across and down under CI).
+const int PictureWidth = int(kvr::bench::size(4000, 400)), PictureHeight = int(kvr::bench::size(3000, 300));
+constexpr double MinX = 500000, MinY = 6000000, SizeX = 400, SizeY = 300;  // 10 pixels a metre at full size
 
-// The points of the plan: a scatter over 2000 x 1500 metres at
-// survey-sized coordinates, numbered from 1 in the paged arrays; and lines of
-// LineVertices vertices each, zig-zags across the same area.
-struct PlanScene {
-    static constexpr int32_t LineVertices = 100;
-    int32_t count = 0;
-    kvr::PagedArray<double> x, y;
-    kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
-    int32_t lineCount = 0;
-    std::vector<double> lineX, lineY;  // line k's vertices: k * LineVertices onward
-    double minX = 500000, minY = 6000000, maxX = 502000, maxY = 6001500;
-    // The first vertex of line k (from 0).
-    size_t line(int32_t k) const { return size_t(k) * LineVertices; }
+// A repeatable walk over the window.
+struct Walk {
+    uint64_t state = 12345;
+    double next() {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return double(state >> 11) / double(1ULL << 53);
+    }
 };
 
-const PlanScene& scene() {
-    static const PlanScene s = [] {
-        PlanScene r;
-        r.count = int32_t(kvr::bench::size(100000, 1000));
-        r.x.redim(kvr::pageOf(r.count)), r.y.redim(kvr::pageOf(r.count)), r.records.redim(kvr::pageOf(r.count));
-        for (int32_t i = 1; i <= r.count; ++i) {
-            // A low-discrepancy spread so that points rarely share a pixel.
-            r.x[i] = r.minX + std::fmod(i * 0.6180339887498949, 1.0) * (r.maxX - r.minX);
-            r.y[i] = r.minY + std::fmod(i * 0.7548776662466927, 1.0) * (r.maxY - r.minY);
-        }
-        r.lineCount = int32_t(kvr::bench::size(200000, 2000) / PlanScene::LineVertices);
-        for (int32_t k = 0; k < r.lineCount; ++k) {
-            const double y0 = r.minY + (k + 0.5) * (r.maxY - r.minY) / r.lineCount;
-            for (int32_t j = 0; j < PlanScene::LineVertices; ++j) {
-                r.lineX.push_back(r.minX + j * (r.maxX - r.minX) / (PlanScene::LineVertices - 1));
-                r.lineY.push_back(y0 + ((j % 2) ? 2.0 : -2.0));
-            }
+struct Features {
+    FeatFile::FeatureSymbolTables symbols;
+    FeatFile::PointFeatureDefTable defs;
+    kvr::PagedArray<feature_Render::PointFeatureItem> items;
+    kvr::PagedArray<double> eastings, northings;
+    std::optional<Lib_CADLayers::LayerTable> layers;
+    int64_t count = 0;
+};
+
+Features& features() {
+    static Features f = [] {
+        Features r;
+        r.symbols.FeatureDefNames = {"", ".CROSS"};
+        r.symbols.LinesPerFeatureDef = {0, 2};
+        r.symbols.FeatureDefLines = {{0, 0, 0, 0}, {-0.5f, 0, 0.5f, 0}, {0, -0.5f, 0, 0.5f}};
+        r.symbols.lastfeat = 1;
+        r.defs.resize(2);
+        r.defs[1].CodeReference = "CROSS";
+        r.defs[1].Colour = 0x0000FF;
+        r.defs[1].LayerNo = 1;
+        r.defs[1].Use = true;
+        r.layers.emplace();
+        r.layers->add("ONE").Index = 1;
+        r.layers->find("ONE")->Visible = true;
+        r.count = kvr::bench::size(100000);
+        r.items.redim(kvr::pageOf(r.count)), r.eastings.redim(kvr::pageOf(r.count));
+        r.northings.redim(kvr::pageOf(r.count));
+        Walk w;
+        for (int32_t n = 1; n <= r.count; ++n) {
+            r.eastings[n] = MinX + w.next() * SizeX;
+            r.northings[n] = MinY + w.next() * SizeY;
+            auto& it = r.items[n];
+            it.DefIndex = 1, it.PointNumber = n, it.Width = it.Height = float(0.5 + w.next());
+            it.Rotation = float(w.next() * 360);
         }
         return r;
     }();
-    return s;
+    return f;
 }
 
-void fitPicture(kvr::plan::PictureBox& pic) {
-    const PlanScene& s = scene();
-    LIB_DRAW::scaleToFit(pic, s.minX, s.maxX, s.minY, s.maxY, 1);
+void setView(kvr::plan::PictureBox& pic) {
+    LIB_DRAW::scaleToFit(pic, MinX, MinX + SizeX, MinY, MinY + SizeY, 0);
+    PlanDrawContext.viewMinX = MinX, PlanDrawContext.viewMaxX = MinX + SizeX;
+    PlanDrawContext.viewMinY = MinY, PlanDrawContext.viewMaxY = MinY + SizeY;
 }
 
-// The scene's points as pixels of the fitted picture.
-std::vector<QPoint> scenePixels() {
-    const PlanScene& s = scene();
-    kvr::plan::PictureBox scale(PictureWidth, PictureHeight, 15);
-    fitPicture(scale);
-    std::vector<QPoint> out;
-    out.reserve(size_t(s.count));
-    for (int32_t i = 1; i <= s.count; ++i) {
-        int32_t px = 0, py = 0;
-        LIB_DRAW::worldToPixel(s.x[i], s.y[i], scale, px, py);
-        out.emplace_back(px, py);
-    }
-    return out;
-}
-
-void drawPoints(benchmark::State& state, int16_t kind, float sizeMm) {
-    const PlanScene& s = scene();
-    PlanPointStyles[0] = {0.2f, 0x000000, kind};
-    PlanPointSizes[0] = sizeMm;
+void PointFeatures(benchmark::State& state) {
+    Features& f = features();
     kvr::plan::PictureBox pic(PictureWidth, PictureHeight, 15);
-    fitPicture(pic);
+    setView(pic);
+    feature_Render::PointFeaturePlanSources s;
+    s.pointDefs = &f.defs;
+    s.items = &f.items;
+    s.itemCount = f.count;
+    s.eastings = &f.eastings;
+    s.northings = &f.northings;
+    s.layers = &f.layers;
+    s.symbols = &f.symbols;
     for (auto _ : state) {
         pic.Cls();
-        feature_Render::drawSurveyPoints(&pic, 0, 0, s.records, s.x, s.y, s.count, s.minX, s.minY, s.maxX, s.maxY, 0,
-                                         0, false, true, false, false, nullptr, 1);
+        feature_Render::drawPointFeatures(&pic, s);
         benchmark::DoNotOptimize(pic.image().constBits());
     }
-    PlanPointStyles[0] = {};
-    PlanPointSizes[0] = 0;
-    state.counters["points"] = double(s.count);
+    state.counters["features"] = double(f.count);
 }
 
-void SurveyPointDots(benchmark::State& state) { drawPoints(state, 0, 0); }
-void SurveyPointCrosses(benchmark::State& state) { drawPoints(state, 8, 3); }
-void SurveyPointCircles(benchmark::State& state) { drawPoints(state, 0, 3); }
-
-template <class Draw>
-void baseline(benchmark::State& state, Draw&& draw) {
+// Plain lines from prepared pixels, in the pen and batches a picture uses.
+void drawBaseline(benchmark::State& state, const std::vector<QLine>& lines) {
     QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);  // its memory in place before timing, as the picture's is
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(kvr::ui::DrawingSurface::penOf(0x0000FF, 1, 0));
+    // The first fill of a fresh image pays for its memory; the picture has
+    // paid that when it was made.
+    p.fillRect(image.rect(), QColor(255, 255, 255));
     for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter p(&image);
-        draw(p);
-        p.end();
+        p.fillRect(image.rect(), QColor(255, 255, 255));
+        for (size_t i = 0; i < lines.size(); i += 65536)
+            p.drawLines(lines.data() + i, int(std::min<size_t>(65536, lines.size() - i)));
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["points"] = double(scene().count);
+    state.counters["lines"] = double(lines.size());
 }
 
-void BaselinePoints(benchmark::State& state) {
-    const std::vector<QPoint> pts = scenePixels();
-    baseline(state, [&](QPainter& p) {
-        p.setPen(QPen(Qt::black, 2));
-        p.drawPoints(pts.data(), int(pts.size()));
-    });
+QLine pixelLine(kvr::plan::PictureBox& scale, double x1, double y1, double x2, double y2) {
+    int32_t a, b, c, d;
+    LIB_DRAW::worldToPixel(x1, y1, scale, a, b);
+    LIB_DRAW::worldToPixel(x2, y2, scale, c, d);
+    return QLine(a, b, c, d);
 }
 
-void BaselineCrossLines(benchmark::State& state) {
-    // 3 mm at 15 twips per pixel is 11 pixels: half size 5.
-    std::vector<QLine> strokes;
-    for (const QPoint& c : scenePixels()) {
-        strokes.emplace_back(c.x() - 5, c.y() - 5, c.x() + 5, c.y() + 5);
-        strokes.emplace_back(c.x() - 5, c.y() + 5, c.x() + 5, c.y() - 5);
-    }
-    baseline(state, [&](QPainter& p) {
-        p.setPen(QPen(Qt::black, 1));
-        p.drawLines(strokes.data(), int(strokes.size()));
-    });
-}
-
-void BaselineLineVertices(benchmark::State& state) {
-    const PlanScene& s = scene();
+void BaselinePointStrokes(benchmark::State& state) {
+    Features& f = features();
     kvr::plan::PictureBox scale(PictureWidth, PictureHeight, 15);
-    fitPicture(scale);
-    std::vector<std::vector<QPoint>> lines(size_t(s.lineCount));
-    for (int32_t k = 0; k < s.lineCount; ++k)
-        for (int32_t j = 0; j < PlanScene::LineVertices; ++j) {
-            int32_t px = 0, py = 0;
-            LIB_DRAW::worldToPixel(s.lineX[s.line(k) + j], s.lineY[s.line(k) + j], scale, px, py);
-            lines[size_t(k)].emplace_back(px, py);
+    setView(scale);
+    std::vector<QLine> lines;
+    for (int32_t n = 1; n <= f.count; ++n) {
+        const auto& it = f.items[n];
+        const double x = f.eastings[n], y = f.northings[n], h = it.Width / 2, a = it.Rotation * M_PI / 180;
+        const double c = std::cos(a) * h, s = std::sin(a) * h;
+        lines.push_back(pixelLine(scale, x - c, y - s, x + c, y + s));
+        lines.push_back(pixelLine(scale, x + s, y - c, x - s, y + c));
+    }
+    drawBaseline(state, lines);
+    state.counters["features"] = double(f.count);
+}
+
+struct Polyline {
+    std::vector<double> xs, ys;
+};
+
+const Polyline& polyline() {
+    static const Polyline p = [] {
+        Polyline r;
+        const int64_t vertices = kvr::bench::size(200000);
+        Walk w;
+        double x = MinX + SizeX / 2, y = MinY + SizeY / 2;
+        for (int64_t i = 0; i < vertices; ++i) {
+            r.xs.push_back(x), r.ys.push_back(y);
+            const double a = w.next() * 2 * M_PI, d = 1.5 + w.next();
+            x = std::clamp(x + d * std::cos(a), MinX, MinX + SizeX);
+            y = std::clamp(y + d * std::sin(a), MinY, MinY + SizeY);
         }
-    baseline(state, [&](QPainter& p) {
-        p.setPen(QPen(Qt::black, 1));
-        for (const auto& l : lines) p.drawPolyline(l.data(), int(l.size()));
-    });
-    state.counters["vertices"] = double(s.lineX.size());
+        return r;
+    }();
+    return p;
+}
+
+const std::vector<FeatFile::SymbolStroke> Dash{
+    {0, 0, 0, 0}, {0, 0, 0.125f, 0}, {0.375f, 0, 0.625f, 0}, {0.875f, 0, 1, 0}};
+
+void StyledLine(benchmark::State& state) {
+    const Polyline& line = polyline();
+    kvr::plan::PictureBox pic(PictureWidth, PictureHeight, 15);
+    setView(pic);
+    for (auto _ : state) {
+        pic.Cls();
+        float pattern = 1;
+        double carry = 0;
+        for (size_t i = 1; i < line.xs.size(); ++i)
+            feature_Render::drawStyledSegment(&pic, line.xs[i - 1], line.ys[i - 1], line.xs[i], line.ys[i], Dash, 1, 3,
+                                              pattern, 0.5f, 0.5f, 0x0000FF, carry, 0);
+        benchmark::DoNotOptimize(pic.image().constBits());
+    }
+    state.counters["vertices"] = double(line.xs.size());
+}
+
+void BaselineStyledStrokes(benchmark::State& state) {
+    const Polyline& line = polyline();
+    kvr::plan::PictureBox scale(PictureWidth, PictureHeight, 15);
+    setView(scale);
+    // The dashes of one-unit repetitions along each segment, as plain lines.
+    std::vector<QLine> lines;
+    for (size_t i = 1; i < line.xs.size(); ++i) {
+        const double x1 = line.xs[i - 1], y1 = line.ys[i - 1], dx = line.xs[i] - x1, dy = line.ys[i] - y1;
+        const double length = std::hypot(dx, dy);
+        for (double d = 0; d < length; d += 1)
+            for (const auto& s : Dash)
+                if (s[2] > s[0]) {
+                    const double a = std::min(d + s[0], length) / length, b = std::min(d + s[2], length) / length;
+                    lines.push_back(pixelLine(scale, x1 + dx * a, y1 + dy * a, x1 + dx * b, y1 + dy * b));
+                }
+    }
+    drawBaseline(state, lines);
+    state.counters["vertices"] = double(line.xs.size());
 }
 
 }  // namespace
 
-BENCHMARK(SurveyPointDots)->Unit(benchmark::kMillisecond);
-BENCHMARK(BaselinePoints)->Unit(benchmark::kMillisecond);
-BENCHMARK(SurveyPointCrosses)->Unit(benchmark::kMillisecond);
-BENCHMARK(BaselineCrossLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(SurveyPointCircles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BaselineLineVertices)->Unit(benchmark::kMillisecond);
+BENCHMARK(PointFeatures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BaselinePointStrokes)->Unit(benchmark::kMillisecond);
+BENCHMARK(StyledLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BaselineStyledStrokes)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
