@@ -44,6 +44,7 @@
 #include "RenderWindowHooks.h"
 #include "RenderWindowLogic.h"
 #include "RenderWindowSections.h"
+#include "PictureBox.h"
 #include "SectionStrip.h"
 #include "RtFormat.h"
 
@@ -274,14 +275,21 @@ void RenderEngineMain::connectWindowCommands() {
         RenderWindowSections::moveStep(window, self->SectionPic->picture(), buttons, x, y);
         self->SectionPic->update();
     };
-    renderWindowHooks().drawSections = [self](DXDisplay& display) {
+    // The strip shows the sections of a display whose tool is on and whose
+    // section has both ends; otherwise it stays empty.
+    auto redraw = [](DXDisplay& display, kvr::plan::PictureBox& picture) {
+        if (display.doingSections != 0 && display.GotSectionPt1 != 0 && display.GotSectionPt2 != 0)
+            display.DrawSections(picture);
+        else
+            picture.Cls();
+    };
+    renderWindowHooks().drawSections = [self, redraw](DXDisplay& display) {
         if (!self) return;
-        display.DrawSections(self->SectionPic->picture());
+        redraw(display, self->SectionPic->picture());
         self->SectionPic->update();
     };
-    SectionPic->setRedraw([](kvr::plan::PictureBox& picture) {
-        DXDisplay* d = DirectXMod::currentDisplay();
-        if (d && d->doingSections != 0) d->DrawSections(picture);
+    SectionPic->setRedraw([redraw](kvr::plan::PictureBox& picture) {
+        if (DXDisplay* d = DirectXMod::currentDisplay()) redraw(*d, picture);
     });
     // A right click on a point offers its feature codes and their textures.
     renderWindowHooks().pointMenu = [self](RenderWindowLogic& window, float x, float y) {
@@ -304,14 +312,17 @@ void RenderEngineMain::MNU_Tools_Click(int index) {
         mw.setControl(C::ToolsToolBar, 2, false);
         mw.setSectionStripHeight(0);
         d->doingSections = 0;
+        // The section ends go with the tool, as they do when a mode change
+        // ends it: switched on again, the tool starts a new section.
+        d->GotSectionPt1 = 0;
+        d->GotSectionPt2 = 0;
+        d->drawSec = 0;
+        SectionPic->picture().Cls();
     } else {
         mw.setControl(C::MNU_Tools, 2, true);
         mw.setControl(C::ToolsToolBar, 2, true);
         mw.setSectionStripHeight(2000);
         d->doingSections = -1;
-        // Ends kept from before show their sections again at once.
-        if (d->GotSectionPt1 != 0 && d->GotSectionPt2 != 0) d->DrawSections(SectionPic->picture());
-        SectionPic->update();
     }
     d->RenderDisplay();
 }
