@@ -6,10 +6,33 @@
 #include "ModelLongSection.h"
 
 void KVRModel::midPoint(double x1, double y1, double x2, double y2, double& mx, double& my) {
-    double bearing = 0, distance = 0;
-    MATHSLIB::calcBearingDistance(x1, y1, x2, y2, bearing, distance, 1);
-    MATHSLIB::calcPolarPoint(x1, y1, bearing, distance / 2, mx, my, 1);
+    mx = (x1 + x2) / 2;
+    my = (y1 + y2) / 2;
 }
+
+namespace {
+
+// Whether triangle t (1 to count, vertices in range) holds the point, inside or on a side.
+bool holds(const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y, const kvr::PagedArray3<int32_t>& tri,
+           int32_t pointCount, int32_t t, double px, double py) {
+    double x[3], y[3];
+    for (int k = 0; k < 3; ++k) {
+        const int32_t v = tri.at(t, k + 1);
+        if (v < 1 || v > pointCount) return false;
+        x[k] = X.at(v);
+        y[k] = Y.at(v);
+    }
+    bool below = false, above = false;
+    for (int k = 0; k < 3; ++k) {
+        const int j = (k + 1) % 3;
+        const double c = (x[j] - x[k]) * (py - y[k]) - (y[j] - y[k]) * (px - x[k]);
+        below |= c < 0;
+        above |= c > 0;
+    }
+    return !(below && above);
+}
+
+}  // namespace
 
 void KVRModel::CalcSection(int stringnum, double& lowX, double& lowY, double& highX, double& highY, double sx,
                            double sy, int32_t& numHits, const D3DVECTOR&) {
@@ -52,9 +75,20 @@ void KVRModel::CalcSection(int stringnum, double& lowX, double& lowY, double& hi
     widen(sectionChainages_[1], sectionLevels_[1]);
     for (int32_t i = 2; i <= last; ++i) {
         midPoint(X.at(i - 1), Y.at(i - 1), X.at(i), Y.at(i), mx, my);
-        if (tri < 0) tri = 0;
-        DTM_TRIANGLE::findTri2(mx, my, pointX_, pointY_, triangleVertices_, triangleNeighbours_, triangleCount_,
-                               tri);
+        if (tri < 0 || tri > triangleCount_) tri = 0;
+        // Successive segments lie in neighbouring triangles: the last one
+        // found and its neighbours are tried before a search.
+        bool found = tri > 0 && holds(pointX_, pointY_, triangleVertices_, pointCount_, tri, mx, my);
+        for (int k = 1; k <= 3 && !found && tri > 0; ++k) {
+            const int32_t n = triangleNeighbours_.at(tri, k);
+            if (n >= 1 && n <= triangleCount_ && holds(pointX_, pointY_, triangleVertices_, pointCount_, n, mx, my)) {
+                tri = n;
+                found = true;
+            }
+        }
+        if (!found)
+            DTM_TRIANGLE::findTri2(mx, my, pointX_, pointY_, triangleVertices_, triangleNeighbours_, triangleCount_,
+                                   tri);
         // Triangle 0 (none) reads element 0, which holds flag 0 and surface 0.
         const int32_t t = tri >= 0 && tri <= triangleCount_ ? tri : 0;
         if (triangleFlags_.at(t) == 0) sectionGaps_[size_t(i)] = true;

@@ -25,9 +25,10 @@ void append(kvr::PagedArray<double>& X, kvr::PagedArray<double>& Y, kvr::PagedAr
     Z[n] = z;
 }
 
-// The triangle holding the point when it takes part in sections, with the level there.
-bool levelAt(const DTM_TRIANGLE::Network& m, double x, double y, double& level) {
-    int32_t t = 0;
+// The level at the point when a triangle that takes part in sections holds
+// it; the search walks from triangle `near` (0: from the last triangle).
+bool levelAt(const DTM_TRIANGLE::Network& m, double x, double y, int32_t near, double& level) {
+    int32_t t = near;
     DTM_TRIANGLE::findTri2(x, y, m.X, m.Y, m.Tri, m.Adj, m.triangleCount, t);
     if (t <= 0 || !m.flagged(t)) return false;
     return DTM_TRIANGLE::CalcLevelFromModel(t, m.X, m.Y, m.Z, m.Tri, x, y, level) != 0;
@@ -55,15 +56,18 @@ void longSection(int stringnum, const kvr::PagedArray<double>& X, const kvr::Pag
         bool ok = false;
         STRINGs::pointOnStringElement(h.chainStart(stringnum, i + 1), i, stringnum, ex, ey, bearing, radius, ok);
         if (!ok) continue;
-        double level = 0;
-        if (i == 1 && levelAt(net, sx, sy, level)) append(secX, secY, secZ, numHits, sx, sy, level);
         std::vector<DTM_TRIANGLE::SectionPoint> hits;
-        int32_t start = 0;
+        int32_t middle = 0;
         DTM_TRIANGLE::BoundaryStart boundary;
         // The crossings come from the second point toward the first: from the element's start on.
-        DTM_TRIANGLE::sectionThroughTriangles(net, ex, ey, sx, sy, hits, start, true, boundary);
+        DTM_TRIANGLE::sectionThroughTriangles(net, ex, ey, sx, sy, hits, middle, true, boundary);
+        // The ends are searched from the triangle under the line's middle:
+        // on a large model a search from the last triangle crosses all of it.
+        if (middle < 0 || middle > triangleCount) middle = 0;
+        double level = 0;
+        if (i == 1 && levelAt(net, sx, sy, middle, level)) append(secX, secY, secZ, numHits, sx, sy, level);
         for (const auto& p : hits) append(secX, secY, secZ, numHits, p.x, p.y, p.level);
-        if (i == rows - 1 && levelAt(net, ex, ey, level)) append(secX, secY, secZ, numHits, ex, ey, level);
+        if (i == rows - 1 && levelAt(net, ex, ey, middle, level)) append(secX, secY, secZ, numHits, ex, ey, level);
     }
 }
 
