@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -182,6 +184,12 @@ protected:
 
     std::vector<Entry> table();
     void run(Group group);
+    // The pointer moved over the view with no button held, delivered at once.
+    void hover(const QPoint& at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+    }
 
     kvr::test::TempDir tmp;
     std::unique_ptr<RenderEngineMain> w;
@@ -281,7 +289,7 @@ std::vector<Entry> EndToEnd::table() {
             const QPoint c = view->rect().center();
             const QPoint from(c.x() - view->width() / 5, c.y()), to(c.x() + view->width() / 5, c.y() + 20);
             QTest::mouseClick(view, Qt::LeftButton, {}, from);
-            QTest::mouseMove(view, to);
+            hover(to);
             QTest::mouseClick(view, Qt::LeftButton, {}, to);
         };
     };
@@ -311,7 +319,7 @@ std::vector<Entry> EndToEnd::table() {
         const QImage stripWas = w->SectionPic->grab().toImage();
         const QPoint c = view->rect().center();
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(c.x() - view->width() / 5, c.y()));
-        QTest::mouseMove(view, QPoint(c.x() - view->width() / 10, c.y() - 40));
+        hover(QPoint(c.x() - view->width() / 10, c.y() - 40));
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(c.x() - view->width() / 10, c.y() - 40));
         if (std::hypot(d->sectionStartSurvey().x - was.x, d->sectionStartSurvey().y - was.y) < 1)
             return ::testing::AssertionFailure() << "the start did not move";
