@@ -34,6 +34,9 @@ class KVRModel;
 namespace DisplayModelServices {
 class MeasurementLine;
 }
+namespace kvr::plan {
+class PictureBox;
+}
 
 class DXDisplay {
 public:
@@ -234,8 +237,29 @@ public:
     void setSectionEnd(const D3DVECTOR& point);
     int16_t ShowSection() const { return drawSec; }
     void setShowSection(int16_t value);
+    // The same in double precision, as picks give them.
+    SurveyVector sectionStartSurvey() const;
+    void setSectionStart(const SurveyVector& point);
+    SurveyVector sectionEndSurvey() const;
+    void setSectionEnd(const SurveyVector& point);
     // The section marker the section code builds (three triangles).
     void setSectionMarker(std::shared_ptr<Direct3DVertexBuffer8> marker) { sectionMarker_ = std::move(marker); }
+    // With both ends set: the section of every model along the straight line
+    // from the start to the end (chainage from the start), drawn into the
+    // picture, the marker of the line built and shown, and a frame drawn
+    // (DXDisplaySections.cpp). Nothing happens without both ends or when no
+    // string slot can be had for the line.
+    void CalcSectionThroughModels(kvr::plan::PictureBox& piccntrl);
+    // Draws the sections of the last calculation into the picture again: the
+    // picture cleared, scaled to the extents of the models crossed more than
+    // once (2 of margin), the grid, then each model's profile.
+    void DrawSections(kvr::plan::PictureBox& piccntrl);
+    // Least chainage, least level, greatest chainage, greatest level of the
+    // last calculation (±1e20 when no model was crossed twice).
+    const std::array<double, 4>& sectionExtents() const { return sectionExtents_; }
+    // The marker's nine vertices (relative frame): a vertical band along the
+    // line 20 below to 20 above its ends, and a small triangle over the start.
+    const std::array<LitVertex, 9>& sectionMarkerVertices() const { return sectionMarkerVertices_; }
 
     // Drag lines: the measurement line from the first measured point to the
     // ground under the pointer, and the drag band between two picked pixels.
@@ -284,6 +308,7 @@ private:
     void drawAxisIndicator(const std::function<bool(const std::function<void()>&)>& step);
     void setPerspective(float fov);
     D3DVECTOR pickPlane(float x, float y, bool useRotation) const;
+    void buildSectionMarker(const SurveyVector& p, const SurveyVector& q);
 
     std::shared_ptr<DirectX8> myDX8_;
     std::shared_ptr<Direct3D8> myD3D8_;
@@ -297,6 +322,8 @@ private:
     std::shared_ptr<D3DXMesh> axisMesh1_, axisMesh2_;
     std::shared_ptr<Direct3DVertexBuffer8> sectionMarker_;
     double sectionPoints_[2][3] = {};
+    std::array<double, 4> sectionExtents_{1E+20, 1E+20, -1E+20, -1E+20};
+    std::array<LitVertex, 9> sectionMarkerVertices_{};
     std::shared_ptr<DisplayModelServices::MeasurementLine> measureLine_;
     LitVertex dragBandVertices_[6];
     std::shared_ptr<Direct3DVertexBuffer8> dragBand_;

@@ -79,6 +79,28 @@ void DXDisplay::setSectionEnd(const D3DVECTOR& p) {
     GotSectionPt2 = -1;
 }
 
+SurveyVector DXDisplay::sectionStartSurvey() const {
+    return SurveyVector{sectionPoints_[0][0], sectionPoints_[0][1], sectionPoints_[0][2]};
+}
+
+void DXDisplay::setSectionStart(const SurveyVector& p) {
+    sectionPoints_[0][0] = p.x;
+    sectionPoints_[0][1] = p.y;
+    sectionPoints_[0][2] = p.z;
+    GotSectionPt1 = -1;
+}
+
+SurveyVector DXDisplay::sectionEndSurvey() const {
+    return SurveyVector{sectionPoints_[1][0], sectionPoints_[1][1], sectionPoints_[1][2]};
+}
+
+void DXDisplay::setSectionEnd(const SurveyVector& p) {
+    sectionPoints_[1][0] = p.x;
+    sectionPoints_[1][1] = p.y;
+    sectionPoints_[1][2] = p.z;
+    GotSectionPt2 = -1;
+}
+
 void DXDisplay::setShowSection(int16_t value) {
     drawSec = value;
     RenderDisplay();

@@ -11,6 +11,8 @@
 #include "ColourChooser.h"
 #include "DirectXMod.h"
 #include "KVRModel.h"
+#include "MainWindowLink.h"
+#include "RenderWindowHooks.h"
 #include "PropertyGridRows.h"
 #include "RtNumber.h"
 
@@ -190,6 +192,11 @@ void PropertyGrid::EditMode(int col, int row, const std::string& text) {
             filling_ = false;
         }
     }
-    if (r.outcome == Outcome::ModelVisibility) display->ModelVisible(DirectXMod::CurrentModel, r.visible);
+    if (r.outcome == Outcome::ModelVisibility) {
+        display->ModelVisible(DirectXMod::CurrentModel, r.visible);
+        // The section strip shows the models that are shown.
+        if (renderWindowHooks().drawSections && DirectXMod::mainWindow().sectionStripHeight() > 0)
+            renderWindowHooks().drawSections(*display);
+    }
     display->RenderDisplay();
 }

@@ -1,4 +1,5 @@
 #include "RenderEngineMain.h"
+#include "SectionStrip.h"
 #include "SubsystemRegistry.h"
 
 #include <QAbstractButton>
@@ -208,10 +209,8 @@ RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     column->addWidget(mdi_, 1);
-    SectionPic = new QFrame(centre);
-    SectionPic->setObjectName("SectionPic");
+    SectionPic = new SectionStrip(centre);
     SectionPic->setFixedHeight(0);
-    SectionPic->setAutoFillBackground(true);
     column->addWidget(SectionPic);
     row->addLayout(column, 1);
     Picture1 = new Splitter(this);
@@ -254,6 +253,9 @@ RenderEngineMain::~RenderEngineMain() {
     DirectXMod::setWindowFactory(nullptr);
     renderWindowHooks().changeSurface = nullptr;
     renderWindowHooks().pointMenu = nullptr;
+    renderWindowHooks().sectionPress = nullptr;
+    renderWindowHooks().sectionMove = nullptr;
+    renderWindowHooks().drawSections = nullptr;
     kvr::setFileOpenDialogMaker(nullptr);
     kvr::setFileExistsQuestionMaker(nullptr);
     DirectXMod::setColumnOrderQuestionMaker(nullptr);

@@ -16,6 +16,7 @@
 #include "FileMenuCommands.h"
 
 class QAbstractButton;
+class SectionStrip;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -78,6 +79,10 @@ public:
     // button n runs n - 1) and Tools > Shading (SettingsCommands.cpp).
     void MNU_SETTINGS_Click(int index);
     void MNU_Tools_Shading_Click();
+    // Tools > View Cross Section (index 2, also the tools bar's "Cross
+    // Sections"): switches the current display's cross-section tool and the
+    // section strip on, or off (the mode's action ends with it).
+    void MNU_Tools_Click(int index);
     EnvironmentSettings* environmentSettings() const;
     ModelSettings* modelSettings() const;
     ShaderSettings* shaderSettings() const { return shader_; }
@@ -181,7 +186,7 @@ public:
     std::array<QLineEdit*, 3> CamBox{};
     std::array<QLineEdit*, 3> ViewBox{};
     std::array<QLineEdit*, 4> RotationBox{};
-    QFrame* SectionPic = nullptr;
+    SectionStrip* SectionPic = nullptr;
     std::array<QLabel*, 3> StatusBar1{};  // panels 1 and 2
     // The progress control at the right of the status bar: percentage and
     // Cancel of long string work.

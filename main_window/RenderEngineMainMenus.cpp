@@ -33,6 +33,7 @@
 #include "ImportMenu.h"
 #include "Interaction.h"
 #include "KVRModel.h"
+#include "MainWindowLink.h"
 #include "ModelGlobals.h"
 #include "RtNumber.h"
 #include "RtText.h"
@@ -42,6 +43,9 @@
 #include "RenderEngineMain.h"
 #include "RenderWindowHooks.h"
 #include "RenderWindowLogic.h"
+#include "RenderWindowSections.h"
+#include "PictureBox.h"
+#include "SectionStrip.h"
 #include "RtFormat.h"
 
 namespace {
@@ -163,8 +167,8 @@ void RenderEngineMain::buildMenus() {
     MNU_Main[4] = bar->addMenu("&Tools");
     MNU_Tools[1] = MNU_Main[4]->addAction("&Drive Through");
     later(MNU_Tools[1], "Drives along a design string through the current display: comes with the drive-through");
-    MNU_Tools[2] = MNU_Main[4]->addAction("&View Cross Section");
-    later(MNU_Tools[2], "Draws sections across the models in a strip below the views: comes with sections");
+    MNU_Tools[2] = modeItem(MNU_Main[4], "&View Cross Section", [this] { MNU_Tools_Click(2); });
+    MNU_Tools[2]->setStatusTip("Draws sections across the models in a strip below the views");
     MNU_Tools_Shading = item(MNU_Main[4], "&Shading", [this] { MNU_Tools_Shading_Click(); });
     MNU_Tools_Shading->setStatusTip("Colours the points of the first model by a coordinate or a notes value");
 
@@ -223,8 +227,13 @@ void RenderEngineMain::buildToolBars() {
     ToolsToolBar->setObjectName("ToolsToolBar");
     later(ToolsToolBar->addAction("Drive Through"),
           "Drives along a design string through the current display: comes with the drive-through");
-    later(ToolsToolBar->addAction("Cross Sections"),
-          "Draws sections across the models in a strip below the views: comes with sections");
+    QAction* sections = ToolsToolBar->addAction("Cross Sections");
+    sections->setCheckable(true);
+    sections->setStatusTip("Draws sections across the models in a strip below the views");
+    connect(sections, &QAction::triggered, this, [this, sections] {
+        keepCheck(sections);
+        MNU_Tools_Click(2);
+    });
 
     CamBar = new QToolBar("CamBar", this);
     CamBar->setObjectName("CamBar");
@@ -254,6 +263,34 @@ void RenderEngineMain::connectWindowCommands() {
         if (DXDisplay* d = DirectXMod::currentDisplay())
             d->ChangeSurface(x, y, self->changeLayer_->changeFrom(), self->changeLayer_->changeTo());
     };
+    // With the cross-section tool on, presses and moves set and drag the
+    // section's ends; the sections are drawn into the strip.
+    renderWindowHooks().sectionPress = [self](RenderWindowLogic& window, int, float x, float y) {
+        if (!self) return;
+        RenderWindowSections::pressStep(window, self->SectionPic->picture(), x, y);
+        self->SectionPic->update();
+    };
+    renderWindowHooks().sectionMove = [self](RenderWindowLogic& window, int buttons, float x, float y) {
+        if (!self) return;
+        RenderWindowSections::moveStep(window, self->SectionPic->picture(), buttons, x, y);
+        self->SectionPic->update();
+    };
+    // The strip shows the sections of a display whose tool is on and whose
+    // section has both ends; otherwise it stays empty.
+    auto redraw = [](DXDisplay& display, kvr::plan::PictureBox& picture) {
+        if (display.doingSections != 0 && display.GotSectionPt1 != 0 && display.GotSectionPt2 != 0)
+            display.DrawSections(picture);
+        else
+            picture.Cls();
+    };
+    renderWindowHooks().drawSections = [self, redraw](DXDisplay& display) {
+        if (!self) return;
+        redraw(display, self->SectionPic->picture());
+        self->SectionPic->update();
+    };
+    SectionPic->setRedraw([redraw](kvr::plan::PictureBox& picture) {
+        if (DXDisplay* d = DirectXMod::currentDisplay()) redraw(*d, picture);
+    });
     // A right click on a point offers its feature codes and their textures.
     renderWindowHooks().pointMenu = [self](RenderWindowLogic& window, float x, float y) {
         DXDisplay* own = window.ownDisplay();
@@ -262,6 +299,33 @@ void RenderEngineMain::connectWindowCommands() {
 }
 
 // ---- Modes ----
+
+void RenderEngineMain::MNU_Tools_Click(int index) {
+    if (index != 2) return;
+    DXDisplay* d = DirectXMod::currentDisplay();
+    if (!d) return;
+    using C = MainWindowLink::Control;
+    MainWindowLink& mw = DirectXMod::mainWindow();
+    if (d->doingSections != 0) {
+        setMode(DirectXMod::CurrentMode.kind, 0);
+        mw.setControl(C::MNU_Tools, 2, false);
+        mw.setControl(C::ToolsToolBar, 2, false);
+        mw.setSectionStripHeight(0);
+        d->doingSections = 0;
+        // The section ends go with the tool, as they do when a mode change
+        // ends it: switched on again, the tool starts a new section.
+        d->GotSectionPt1 = 0;
+        d->GotSectionPt2 = 0;
+        d->drawSec = 0;
+        SectionPic->picture().Cls();
+    } else {
+        mw.setControl(C::MNU_Tools, 2, true);
+        mw.setControl(C::ToolsToolBar, 2, true);
+        mw.setSectionStripHeight(2000);
+        d->doingSections = -1;
+    }
+    d->RenderDisplay();
+}
 
 void RenderEngineMain::MNU_Display_Click(int index) {
     if (index < 1 || index > 7) return;

@@ -10,6 +10,8 @@
 #include "ModelServices.h"
 #include "DimensionDrawing.h"
 #include "FeatureLineServices.h"
+#include "ModelLongSection.h"
+#include "StraightStringSection.h"
 
 namespace SubsystemRegistry {
 
@@ -22,6 +24,7 @@ void registerSubsystems() {
     ModelServices::setFeatureLoader(ModelFeatureItems::build);
     DimensionDrawing::registerPainter();
     FeatureLineServices::registerWithDisplay();
+    ModelLongSection::setCutter(StraightStringSection::longSection);
 }
 
 }  // namespace SubsystemRegistry

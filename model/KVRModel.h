@@ -37,6 +37,9 @@ class KVRMesh;
 class ModelBuildProgress;
 class KVRTexture;
 class ModelPickIndex;
+namespace kvr::ui {
+class DrawingSurface;
+}
 namespace Errors {
 class StepRunner;
 }
@@ -180,6 +183,28 @@ public:
     // level queries holds the point (ModelHeight), the centre's level there (ModelLevel).
     double ModelHeight(double X, double Y) const;
     double ModelLevel(double X, double Y) const;
+
+    // ---- Sections (KVRModelSection.cpp) ----
+    // Cuts the model along the design string in slot `stringnum` and keeps
+    // the profile: chainage from (sx, sy) to the first crossing, then on by
+    // the plan distance between crossings, each crossing's own level; a
+    // segment over no drawn triangle is a gap, any other takes the fill colour
+    // of the surface under its middle. The ranges of chainage and level and
+    // the crossing count come back; with no crossing the outputs keep the
+    // values given (midpt is not used).
+    void CalcSection(int stringnum, double& lowX, double& lowY, double& highX, double& highY, double sx, double sy,
+                     int32_t& numHits, const D3DVECTOR& midpt);
+    // Draws the kept profile as lines between successive crossings on a
+    // picture whose scale the caller has set (chainage across, level up), in
+    // the single colour when useSingleColour is -1, else each segment in its
+    // surface's colour; gaps are left out. A hidden model draws nothing.
+    void DrawSectionPicture(kvr::ui::DrawingSurface& piccntrl) const;
+    int32_t sectionHitCount() const { return sectionHitCount_; }
+    // The profile, elements 0 to sectionHitCount (element 0 unused).
+    const std::vector<double>& sectionChainages() const { return sectionChainages_; }
+    const std::vector<double>& sectionLevels() const { return sectionLevels_; }
+    const std::vector<bool>& sectionGaps() const { return sectionGaps_; }
+    const std::vector<int32_t>& sectionColours() const { return sectionColours_; }
 
     // ---- Grid colour, boreholes, small members ----
     // Spacing of the grid lines; reading a spacing that is not above 0 makes it 5.
@@ -374,6 +399,9 @@ public:
 private:
     friend class KVRModelBuilder;
 
+    // The plan midpoint of two points.
+    static void midPoint(double x1, double y1, double x2, double y2, double& mx, double& my);
+
     // Build steps.
     void packRecordsAndNotes(ModelBuildArgs& args);
     void buildTrianglePass(ModelBuildProgress& progress);
@@ -443,6 +471,13 @@ private:
     ModelVertexBuffer edgeBuffer_;
     std::vector<uint32_t> edgesBefore_;
     bool edgeListMade_ = false;
+
+    // The last section: its crossings (1 to sectionHitCount_) and profile.
+    kvr::PagedArray<double> sectionHitX_, sectionHitY_, sectionHitZ_;
+    int32_t sectionHitCount_ = 0;
+    std::vector<double> sectionChainages_, sectionLevels_;
+    std::vector<bool> sectionGaps_;
+    std::vector<int32_t> sectionColours_;
 
     // Shading by value.
     std::vector<int32_t> shadingColours_;

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -57,6 +59,7 @@
 #include "RequireGl.h"
 #include "RtText.h"
 #include "ScriptedFileDialog.h"
+#include "SectionStrip.h"
 #include "ShaderSettings.h"
 #include "TestSupport.h"
 #include "VolLayers.h"
@@ -181,6 +184,12 @@ protected:
 
     std::vector<Entry> table();
     void run(Group group);
+    // The pointer moved over the view with no button held, delivered at once.
+    void hover(const QPoint& at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+    }
 
     kvr::test::TempDir tmp;
     std::unique_ptr<RenderEngineMain> w;
@@ -189,6 +198,7 @@ protected:
     RenderWindow* view = nullptr;
     QImage start;
     bool pictures = false;  // whether the states of the commands run take the picture
+    QImage viewBeforeSection;
 };
 
 // Holds a key on the render window, as a user does, until `done` holds (at
@@ -266,6 +276,65 @@ std::vector<Entry> EndToEnd::table() {
     };
     t.push_back({"Edit > Triangles > Change Surface", Group::Modes, w->MNU_Edit_Triangle[2], {}, changeSurface});
     t.push_back({"TriangleBar: Change Surface", Group::Modes, w->TriangleBar->actions()[1], {}, changeSurface});
+    // The cross-section tool: the strip opens; a click on the ground, a move
+    // and a second click draw the section into the strip and its marker into
+    // the view; a later click takes hold of the nearer end and moves it; the
+    // command again closes the strip.
+    auto crossSection = [this](QAction* a) {
+        return [this, a] {
+            if (DirectXMod::CurrentMode.value != 0) QTest::mouseClick(w->navigationButtons()->optNoneMode, Qt::LeftButton);
+            viewBeforeSection = picture();
+            a->trigger();
+            QTest::qWait(50);
+            const QPoint c = view->rect().center();
+            const QPoint from(c.x() - view->width() / 5, c.y()), to(c.x() + view->width() / 5, c.y() + 20);
+            QTest::mouseClick(view, Qt::LeftButton, {}, from);
+            hover(to);
+            QTest::mouseClick(view, Qt::LeftButton, {}, to);
+        };
+    };
+    auto sectionDrawn = [this](const State&, const State&) -> AR {
+        if (d->doingSections == 0 || w->SectionPic->height() == 0)
+            return ::testing::AssertionFailure() << "the tool is not on";
+        if (d->GotSectionPt1 == 0 || d->GotSectionPt2 == 0) return ::testing::AssertionFailure() << "no section";
+        // The strip: the white grid and the coloured profile on black.
+        auto counts = [this] {
+            const QImage strip = w->SectionPic->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int white = 0, coloured = 0;
+            for (int y = 0; y < strip.height(); ++y)
+                for (int x = 0; x < strip.width(); ++x) {
+                    const QRgb p = strip.pixel(x, y) & 0xFFFFFF;
+                    white += p == 0xFFFFFF;
+                    coloured += p != 0 && p != 0xFFFFFF;
+                }
+            return std::pair{white, coloured};
+        };
+        const auto [white, coloured] = counts();
+        if (white < 50 || coloured < 50)
+            return ::testing::AssertionFailure() << "strip: " << white << " grid and " << coloured << " profile pixels";
+        if (auto r = pictureChanged(State{.picture = viewBeforeSection}, State{.picture = picture()}, 20); !r)
+            return r << " (no marker)";
+        // Taking hold of the start and moving it redraws the strip.
+        const SurveyVector was = d->sectionStartSurvey();
+        const QImage stripWas = w->SectionPic->grab().toImage();
+        const QPoint c = view->rect().center();
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(c.x() - view->width() / 5, c.y()));
+        hover(QPoint(c.x() - view->width() / 10, c.y() - 40));
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(c.x() - view->width() / 10, c.y() - 40));
+        if (std::hypot(d->sectionStartSurvey().x - was.x, d->sectionStartSurvey().y - was.y) < 1)
+            return ::testing::AssertionFailure() << "the start did not move";
+        if (changedPixels(stripWas.convertToFormat(QImage::Format_RGB32),
+                          w->SectionPic->grab().toImage().convertToFormat(QImage::Format_RGB32)) == 0)
+            return ::testing::AssertionFailure() << "the strip was not redrawn";
+        w->MNU_Tools[2]->trigger();
+        if (d->doingSections != 0 || w->SectionPic->height() != 0)
+            return ::testing::AssertionFailure() << "the command again left the tool on";
+        return ::testing::AssertionSuccess();
+    };
+    t.push_back({"Tools > View Cross Section", Group::Modes, w->MNU_Tools[2], crossSection(w->MNU_Tools[2]),
+                 sectionDrawn});
+    t.push_back({"ToolsToolBar: Cross Sections", Group::Modes, w->ToolsToolBar->actions()[1],
+                 crossSection(w->ToolsToolBar->actions()[1]), sectionDrawn});
 
     // ---- Camera: into camera space, flying, walking, the preset views, back out ----
     auto reset = [this](const State&, const State& after) -> AR {

@@ -35,6 +35,7 @@
 #include "NavigationButtons.h"
 #include "PresetViews.h"
 #include "RenderEngineMain.h"
+#include "SectionStrip.h"
 #include "SurveyGridModel.h"
 #include "TestSupport.h"
 
@@ -304,17 +305,39 @@ TEST_F(Menus, ChangeSurfaceListsTheSurfacesOfTheCurrentModel) {
 TEST_F(Menus, CommandsThatComeLaterAreDisabledAndSayWhatTheyWillDo) {
     displayWithModel();
     w->MNU_File_Click(0);  // the File commands re-evaluate Load Boreholes: a display exists
-    std::vector<QAction*> later = {w->MNU_Features_Editor, w->MNU_Tools[1], w->MNU_Tools[2],
-                                   w->MNU_Edit_Triangle[1]};
-    for (QToolBar* bar : {w->ToolsToolBar}) {
-        ASSERT_FALSE(bar->actions().empty());
-        for (QAction* a : bar->actions()) later.push_back(a);
-    }
-    later.push_back(w->TriangleBar->actions()[0]);
+    std::vector<QAction*> later = {w->MNU_Features_Editor, w->MNU_Tools[1], w->MNU_Edit_Triangle[1],
+                                   w->ToolsToolBar->actions()[0], w->TriangleBar->actions()[0]};
     for (QAction* a : later) {
         SCOPED_TRACE(a->text().toStdString());
         EXPECT_FALSE(a->isEnabled());
         EXPECT_NE(a->statusTip().indexOf(": comes with"), -1) << a->statusTip().toStdString();
+    }
+}
+
+TEST_F(Menus, ViewCrossSectionSwitchesTheToolAndTheStripAtEachUse) {
+    w->MNU_Tools[2]->trigger();  // no display: nothing
+    EXPECT_FALSE(w->MNU_Tools[2]->isChecked());
+    EXPECT_EQ(w->SectionPic->height(), 0);
+
+    DXDisplay& d = displayWithModel();
+    QAction* button = w->ToolsToolBar->actions()[1];
+    for (QAction* command : {w->MNU_Tools[2], button}) {
+        SCOPED_TRACE(command->text().toStdString());
+        command->trigger();
+        EXPECT_NE(d.doingSections, 0);
+        EXPECT_NEAR(w->SectionPic->height() * 15, 2000, 15);
+        EXPECT_TRUE(w->MNU_Tools[2]->isChecked());
+        EXPECT_TRUE(button->isChecked());
+        d.setSectionStart(SurveyVector{1, 2, 3});
+        d.setSectionEnd(SurveyVector{4, 5, 6});
+        command->trigger();
+        EXPECT_EQ(d.doingSections, 0);
+        EXPECT_EQ(w->SectionPic->height(), 0);
+        EXPECT_FALSE(w->MNU_Tools[2]->isChecked());
+        EXPECT_FALSE(button->isChecked());
+        EXPECT_EQ(d.GotSectionPt1, 0);  // the next use starts a new section
+        EXPECT_EQ(d.GotSectionPt2, 0);
+        EXPECT_EQ(DirectXMod::CurrentMode.value, 0);
     }
 }
 
