@@ -86,7 +86,7 @@ StringSetupDlg::StringSetupDlg(QWidget* parent)
     tw::place(cmbFontStyle, 2400, 300, 2175, 315);
     fontLabel->setBuddy(cmbFontStyle);
     txtFontSize = box(fraText, "Size (world):", 120, 750, 1300, 900);
-    txtTextOffset = box(fraText, "Offset (wirled)", 2400, 750, 3600, 975);
+    txtTextOffset = box(fraText, "Offset (wirled)", 2300, 750, 3800, 775);
     Frame2 = frame("", markerFrame, 120, 2880, 4695, 1800);
     sectionCheck = tick("Draw Section", Frame2, 120, 240, 1700);
     edgeCheck = tick("Draw Edgemarks", Frame2, 2250, 240, 1900);
