@@ -21,6 +21,7 @@
 
 #include "CameraState.h"
 #include "D3DTypes.h"
+#include "DisplayDesignString.h"
 #include "ModelFrame.h"
 
 class D3DX8;
@@ -294,6 +295,10 @@ public:
     // The font of the overlay text (the drive-through window's font); the
     // drive-through registers it, a default font serves until then.
     static void setOverlayFontSource(std::function<QFont()> source);
+
+    // The drive-through's design string, a copy of the display's own (the
+    // string table's slots are shared and recycled).
+    DisplayDesignString designString;
 
 private:
     bool setupDevice(DisplayWindow& target);

@@ -16,6 +16,8 @@
 #include "FeatureDrawing.h"
 #include "KVRMesh.h"
 #include "KVRModel.h"
+#include "KVRPointFeature.h"
+#include "PointSpriteBatch.h"
 #include "ModelGlobals.h"
 #include "ModelServices.h"
 #include "ModelVertexFormats.h"
@@ -203,13 +205,25 @@ void KVRModel::renderModel() {
         if (ShowLines2D) line->render2D();
         if (ShowLines3D) line->render3D();
     }
+    // Sprites of the model's own device are drawn in batches, in order; any
+    // other feature's drawing first draws the sprites queued before it.
+    static std::vector<LitVertex> spriteVertices;
+    PointSpriteBatch sprites(spriteVertices);
     const bool ordered = pointFeatureOrder.size() == pointFeatures.size();
     for (size_t k = 0; k < pointFeatures.size(); ++k) {
         const size_t index = ordered ? size_t(pointFeatureOrder[k]) : k;
         if (index >= pointFeatures.size() || !pointFeatures[index]) continue;
         if (ShowPointFeatures2D) pointFeatures[index]->render2D();
-        if (ShowPointFeatures3D) pointFeatures[index]->render3D();
+        if (!ShowPointFeatures3D) continue;
+        auto* sprite = dynamic_cast<KVRPointFeature*>(pointFeatures[index].get());
+        if (sprite && PointSpriteBatch::accepts(*sprite, d)) {
+            sprites.add(*sprite);
+        } else {
+            sprites.flush(d);
+            pointFeatures[index]->render3D();
+        }
     }
+    sprites.flush(d);
 
     if (boreholesLoaded_)
         for (const auto& b : boreholes_)

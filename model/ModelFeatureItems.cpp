@@ -2,6 +2,7 @@
 
 #include "ExamineFeatures.h"
 #include "GlobalState.h"
+#include "Interaction.h"
 #include "FeatureDataLoader.h"
 #include "KVRModel.h"
 #include "Lib_Browse.h"
@@ -55,8 +56,12 @@ void build(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelPro
                                     FeatFile::LineFeatureDefs, FeatFile::LineFeatureDefCount, meter,
                                     model.featureItems, cancelled, model.pointCodeFlags);
     if (progress) progress->unload();
-    ModelFeatureObjects::buildLineFeatures(model, labels);
-    ModelFeatureObjects::buildPointFeatures(model);
+    ModelFeatureObjects::MissingTextures missing;
+    ModelFeatureObjects::buildLineFeatures(model, labels, &missing);
+    ModelFeatureObjects::buildPointFeatures(model, &missing);
+    if (!missing.empty())
+        kvr::ui::msgBox(ModelFeatureObjects::missingTexturesMessage(missing), kvr::ui::vbExclamation,
+                        ModelFeatureObjects::MissingTexturesTitle);
 }
 
 }  // namespace ModelFeatureItems

@@ -48,7 +48,27 @@ bool addPoint(const KVRModel& model, Run& run, int32_t point) {
     return true;
 }
 
+// The texture object for `name`; a name that gives none is noted once in `missing`.
+std::shared_ptr<Direct3DTexture8> textureNoting(KVRModel& model, const std::string& name, MissingTextures* missing) {
+    auto texture = textureFor(model, name);
+    if (!texture && !name.empty() && missing && model.device()) {
+        const std::string shown = FILEOPS::getFileNameOnly(name);
+        if (std::find(missing->begin(), missing->end(), shown) == missing->end()) missing->push_back(shown);
+    }
+    return texture;
+}
+
 }  // namespace
+
+std::string missingTexturesMessage(const MissingTextures& missing) {
+    if (missing.empty()) return {};
+    constexpr size_t Listed = 10;
+    std::string text = "These feature textures are missing from the texture folder or cannot be read:\n";
+    for (size_t i = 0; i < missing.size() && i < Listed; ++i) text += "\n" + missing[i];
+    if (missing.size() > Listed) text += "\n... and " + std::to_string(missing.size() - Listed) + " more";
+    text += "\n\nThe features that use them are drawn without their pictures.";
+    return text;
+}
 
 std::vector<std::string> listTexturePictures(std::string folder) {
     std::vector<std::string> list(1);
@@ -72,7 +92,7 @@ std::string matchPicture(const std::string& name, const std::vector<std::string>
     return found;
 }
 
-void buildLineFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels) {
+void buildLineFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels, MissingTextures* missing) {
     for (auto& f : model.lineFeatures)
         if (f) f->killMe();
     model.lineFeatures.clear();
@@ -94,7 +114,7 @@ void buildLineFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labe
         const bool customHeight = head.Height != 0;
         const float height = customHeight ? head.Height : def.Height;
         auto line = std::make_shared<KVRPolyLine>();
-        line->BuildPolyLine(model.device(), textureFor(model, texture), def.Colour, &labels, run.x, run.y, run.z,
+        line->BuildPolyLine(model.device(), textureNoting(model, texture, missing), def.Colour, &labels, run.x, run.y, run.z,
                             height, run.n(), def.ScaleToNext);
         line->FieldCode = def.Code.raw();
         line->CodeReference = def.LineStyle.raw();
@@ -169,7 +189,7 @@ bool addSymbolOutline(KVRPointFeature& feature, const std::string& symbol, doubl
     return true;
 }
 
-void buildPointFeatures(KVRModel& model) {
+void buildPointFeatures(KVRModel& model, MissingTextures* missing) {
     for (auto& f : model.pointFeatures)
         if (f) f->killMe();
     model.pointFeatures.clear();
@@ -196,7 +216,7 @@ void buildPointFeatures(KVRModel& model) {
         const D3DVECTOR at = ModelFrame::toModel(model.centre(), float(model.pointX()[item.PointNumber]),
                                                  float(model.pointY()[item.PointNumber]),
                                                  float(model.pointZ()[item.PointNumber]));
-        feature->Init(model.device(), textureFor(model, texture), float(width), float(height), item.Rotation,
+        feature->Init(model.device(), textureNoting(model, texture, missing), float(width), float(height), item.Rotation,
                       def.Style);
         addSymbolOutline(*feature, def.CodeReference.value(), width, height, item.Rotation, at.x, at.y, at.z,
                          def.Colour);

@@ -27,10 +27,24 @@ std::string matchPicture(const std::string& name, const std::vector<std::string>
 // by name or path); none for an empty name or a picture not found.
 std::shared_ptr<Direct3DTexture8> textureFor(KVRModel& model, const std::string& name);
 
-// Replaces the model's line features by those of its line items.
-void buildLineFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels);
-// Replaces the model's point features by those of its point items.
-void buildPointFeatures(KVRModel& model);
+// The texture names of one build whose pictures were missing or could not
+// be read, each once, in the order first met.
+using MissingTextures = std::vector<std::string>;
+
+// Replaces the model's line features by those of its line items. A texture
+// that cannot be had leaves the line without its ribbon; its name is added
+// to `missing` when given.
+void buildLineFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels,
+                       MissingTextures* missing = nullptr);
+// Replaces the model's point features by those of its point items. A texture
+// that cannot be had leaves the feature without its sprite; its name is added
+// to `missing` when given.
+void buildPointFeatures(KVRModel& model, MissingTextures* missing = nullptr);
+
+// The one message of a build whose features lost textures (nothing when the
+// list is empty): the names, at most ten of them and a count of the rest.
+std::string missingTexturesMessage(const MissingTextures& missing);
+inline constexpr const char* MissingTexturesTitle = "Feature Textures";
 
 // Adds the strokes of the named symbol to the feature, scaled to width and
 // height (one scale for both axes), turned by `rotation` about the point and

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "BenchGridModel.h"
+#include "BenchScene.h"
 #include "BenchSupport.h"
 #include "D3DXMath.h"
 #include "Direct3DDevice8.h"
@@ -41,6 +42,8 @@
 
 namespace {
 
+using kvr::bench::Scene;
+
 
 ModelBuildArgs generate(int64_t triangles) { return kvr::bench::gridModelArgs(triangles, 3, 40); }
 
@@ -53,43 +56,6 @@ const ModelBuildArgs& model(int64_t triangles) {
     }
     return args;
 }
-
-struct Scene {
-    Scene() : window(QSize(800, 600)) {
-        D3DPRESENT_PARAMETERS pp;
-        pp.Windowed = 1;
-        pp.EnableAutoDepthStencil = 1;
-        pp.hDeviceWindow = &window;
-        device = d3d.CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, pp);
-        kvr::MaxPrimitivesPerCall = kvr::primitivesPerCallFor(device->GetDeviceCaps().MaxPrimitiveCount);
-        frame = device->CreateImageSurface(800, 600, D3DFMT_A8R8G8B8);
-    }
-    // Clear, set the camera over the model and a light, draw, present and wait for the picture.
-    template <class Draw>
-    void drawFrame(float extent, Draw draw) {
-        Direct3DDevice8& d = *device;
-        d.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        d.BeginScene();
-        d.SetTransform(D3DTS_VIEW, D3DXMatrixLookAtLH({0, -extent, extent}, {0, 0, 0}, {0, 1, 0}));
-        d.SetTransform(D3DTS_PROJECTION,
-                       D3DXMatrixPerspectiveFovLH(std::numbers::pi_v<float> / 4, 800.0f / 600.0f, 1.0f, 100000.0f));
-        D3DLIGHT8 l;
-        l.Type = D3DLIGHT_DIRECTIONAL;
-        l.Direction = {0, 0, -1};
-        l.Diffuse = {1, 1, 1, 0};
-        d.SetLight(0, l);
-        d.LightEnable(0, true);
-        d.SetVertexShader(LitVertexFVF);
-        draw(d);
-        d.EndScene();
-        d.Present();
-        d.GetFrontBuffer(*frame);
-    }
-    OffscreenTarget window;
-    GlDirect3D8 d3d;
-    std::shared_ptr<Direct3DDevice8> device;
-    std::shared_ptr<Direct3DSurface8> frame;
-};
 
 // The baseline fill: every drawn triangle's three vertices in one loop, then
 // the same chunked buffers the model uses, uploaded.

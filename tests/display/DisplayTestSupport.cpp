@@ -63,6 +63,19 @@ std::vector<std::string> RecordingMainWindow::onOptions() const {
     return ::testing::AssertionSuccess();
 }
 
+D3DVECTOR pixelOf(DXDisplay& d, const SurveyVector& p) {
+    const Direct3DDevice8& dev = *d.MyD3DDevice();
+    const CameraState& c = d.camera();
+    D3DMATRIX world = dev.GetTransform(D3DTS_WORLD);
+    if (c.view != 1)
+        world = D3DXMatrixMultiply(
+            D3DXMatrixMultiply(D3DXMatrixMultiply(D3DXMatrixScaling(1, 1, d.ModelVertScale), c.rotationMatrix),
+                               c.panMatrix),
+            world);
+    return D3DXVec3Project(d.toRelative(p), dev.GetViewport(), dev.GetTransform(D3DTS_PROJECTION),
+                           dev.GetTransform(D3DTS_VIEW), world);
+}
+
 ::testing::AssertionResult near(const D3DVECTOR& a, const D3DVECTOR& b, float tol) {
     if (std::abs(a.x - b.x) <= tol && std::abs(a.y - b.y) <= tol && std::abs(a.z - b.z) <= tol)
         return ::testing::AssertionSuccess();

@@ -128,6 +128,10 @@ struct DisplayFixture : ::testing::Test {
     }
 };
 
+// The pixel at which the display's frame draws a survey point: through the
+// transform the models are drawn with, vertical scale included.
+D3DVECTOR pixelOf(DXDisplay& d, const SurveyVector& p);
+
 // Matrices and vectors compared within `tol`.
 ::testing::AssertionResult near(const D3DMATRIX& a, const D3DMATRIX& b, float tol = 1e-4f);
 ::testing::AssertionResult near(const D3DVECTOR& a, const D3DVECTOR& b, float tol = 1e-4f);

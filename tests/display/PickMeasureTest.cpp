@@ -25,20 +25,7 @@ struct PickDisplay : DisplayFixture {
 
     std::shared_ptr<KVRModel> add(ModelBuildArgs args) { return addToDisplay(d, std::move(args)); }
 
-    // The pixel at which the frame draws a survey point: through the
-    // transform the models are drawn with, vertical scale included.
-    D3DVECTOR pixelOf(const SurveyVector& p) {
-        const Direct3DDevice8& dev = *d.MyD3DDevice();
-        const CameraState& c = d.camera();
-        D3DMATRIX world = dev.GetTransform(D3DTS_WORLD);
-        if (c.view != 1)
-            world = D3DXMatrixMultiply(
-                D3DXMatrixMultiply(D3DXMatrixMultiply(D3DXMatrixScaling(1, 1, d.ModelVertScale), c.rotationMatrix),
-                                   c.panMatrix),
-                world);
-        return D3DXVec3Project(d.toRelative(p), dev.GetViewport(), dev.GetTransform(D3DTS_PROJECTION),
-                               dev.GetTransform(D3DTS_VIEW), world);
-    }
+    D3DVECTOR pixelOf(const SurveyVector& p) { return kvr::test::pixelOf(d, p); }
     void click(const SurveyVector& p, int model = 1) {
         const D3DVECTOR px = pixelOf(p);
         d.Pnt2PntClick(model, px.x, px.y);

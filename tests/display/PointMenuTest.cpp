@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DisplayTestSupport.h"
 #include "FeatureDefs.h"
 #include "KVRModel.h"
 #include "PointMenu.h"
 #include "ScriptedInteraction.h"
+#include "SurveyGridModel.h"
 #include "TestSupport.h"
 
 using kvr::test::ui;
@@ -132,4 +134,84 @@ TEST_F(PointMenuTextures, RemoveAsksThenTakesTheTextureAway) {
     EXPECT_EQ(kerbTexture(), "");
     EXPECT_EQ(ui().shown().back().text, "This will remove the texture for all KERB features. Are you sure?");
     EXPECT_EQ(ui().shown().back().title, "Changing textures");
+}
+
+namespace {
+
+// A display of one surveyed grid whose point 13 carries two codes, and a
+// menu that writes down what it was shown and answers as told.
+struct PointMenuRun : kvr::test::DisplayFixture {
+    DXDisplay& d = newDisplay();
+    std::shared_ptr<KVRModel> model;
+    int answer = 0;
+    std::vector<std::vector<PointMenu::Entry>> menus;
+    bool ringWhileShown = false;
+    size_t framesBeforeMenu = 0;
+
+    void SetUp() override {
+        ModelBuildArgs args = kvr::test::surveyGrid(4, 10, 0);
+        args.model.Labels[13] = "KERB TREE/3";
+        model = kvr::test::addToDisplay(d, std::move(args));
+        FeatFile::LineFeatureDefs.assign(2, {});
+        FeatFile::LineFeatureDefs[1].Code = "KERB";
+        FeatFile::LineFeatureDefs[1].Texture = "old.bmp";
+        FeatFile::LineFeatureDefCount = 1;
+        FeatFile::PointFeatureDefCount = 0;
+        d.RenderDisplay();
+    }
+    PointMenu::Ui menu() {
+        PointMenu::Ui ui;
+        ui.choose = [this](const std::vector<PointMenu::Entry>& entries) {
+            menus.push_back(entries);
+            ringWhileShown = model->highlightShown;
+            framesBeforeMenu = device().count("Present");
+            return answer;
+        };
+        return ui;
+    }
+    // Right-clicks near point 13 (E0 + 20, N0 + 20 of the grid).
+    bool clickNearPoint13() {
+        const D3DVECTOR px = kvr::test::pixelOf(d, {kvr::test::E0 + 21, kvr::test::N0 + 19, 10});
+        device().clearCalls();
+        return PointMenu::run(d, px.x, px.y, menu());
+    }
+};
+
+}  // namespace
+
+TEST_F(PointMenuRun, RingsThePointShowsItsCodesThenActsAndTakesTheRingAway) {
+    const struct {
+        const char* name;
+        int answer;
+        std::vector<int> confirmations;
+        std::string texture;
+    } cases[] = {
+        {"dismissed", 0, {}, "old.bmp"},
+        {"remove texture of the first code, cancelled", 4, {kvr::ui::vbCancel}, "old.bmp"},
+        {"remove texture of the first code", 4, {kvr::ui::vbOK}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        menus.clear();
+        answer = c.answer;
+        ui().reset();
+        for (int a : c.confirmations) ui().queueAnswer(a);
+        EXPECT_FALSE(clickNearPoint13());
+        ASSERT_EQ(menus.size(), 1u);
+        ASSERT_EQ(menus[0].size(), 8u);
+        EXPECT_EQ(menus[0][0].text, "KERB");
+        EXPECT_EQ(menus[0][4].text, "TREE/3");
+        EXPECT_TRUE(ringWhileShown) << "the point is ringed while the menu shows";
+        EXPECT_GE(framesBeforeMenu, 1u) << "and drawn with its ring before the menu";
+        EXPECT_FALSE(model->highlightShown) << "the ring goes after the menu";
+        EXPECT_EQ(ui().shown().size(), c.confirmations.size());
+        EXPECT_EQ(ui().pendingAnswers(), 0u);
+        EXPECT_EQ(FeatFile::LineFeatureDefs[1].Texture, c.texture);
+    }
+}
+
+TEST_F(PointMenuRun, ADisplayWithoutModelsEndsThePressWithoutAMenu) {
+    DXDisplay& empty = newDisplay();
+    EXPECT_TRUE(PointMenu::run(empty, 200, 150, menu()));
+    EXPECT_TRUE(menus.empty());
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "DXDisplay.h"
@@ -435,6 +436,51 @@ TEST(SampleJob, ItsTreesAndLinesAppearInTheView) {
     }
     EXPECT_EQ(trees, 22);
     EXPECT_GE(seen, trees * 3 / 4) << "tree pictures where the trees stand";
+    w.close();
+}
+
+}  // namespace
+
+namespace {
+
+// Feature pictures gone from the texture folder or not readable: the model
+// still opens with every feature, the ones without a picture are drawn
+// without sprite or ribbon, and one message for the whole build names each
+// missing picture once.
+TEST(SampleJob, MissingFeatureTexturesGiveOneMessageNamingEachOnce) {
+    REQUIRE_GL();
+    kvr::test::TempDir tmp;
+    copySampleJob(tmp);
+    const fs::path textures = tmp / "support" / "Textures";
+    fs::remove(textures / "tree.bmp");
+    { std::ofstream(textures / "fence.bmp", std::ios::trunc) << "not a picture"; }
+    kvr::test::ui().queueAnswer(kvr::ui::vbOK);
+    RenderEngineMain w;
+    w.Form_Load();
+    w.show();
+    const std::string gpf = (tmp / "job" / "Coord" / "site.gpf").string();
+    ASSERT_EQ(w.file_Open(0, gpf), gpf);
+    DXDisplay* d = DirectXMod::currentDisplay();
+    ASSERT_NE(d, nullptr);
+
+    const auto& shown = kvr::test::ui().shown();
+    ASSERT_EQ(shown.size(), 1u) << "one message for the build, not one per feature";
+    EXPECT_EQ(shown[0].title, "Feature Textures");
+    EXPECT_EQ(shown[0].style, kvr::ui::vbExclamation);
+    for (const char* name : {"tree.bmp", "fence.bmp"}) {
+        const size_t at = shown[0].text.find(name);
+        EXPECT_NE(at, std::string::npos) << name;
+        EXPECT_EQ(shown[0].text.find(name, at + 1), std::string::npos) << name << " named once";
+    }
+    const auto model = d->ModelDetails(1);
+    int trees = 0;
+    for (const auto& f : model->pointFeatures)
+        if (const auto* p = dynamic_cast<const KVRPointFeature*>(f.get()); p && p->FieldCode == "TR") {
+            ++trees;
+            EXPECT_EQ(p->texture, nullptr);
+        }
+    EXPECT_EQ(trees, 22) << "the trees stay, without their picture";
+    d->RenderDisplay();
     w.close();
 }
 

@@ -4,14 +4,17 @@
 // the device state back; and the symbol outline scaled and turned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 #include "FeatureSymbols.h"
 #include "KVRPointFeature.h"
 #include "KVRPolyLine.h"
 #include "kelsMergeSort.h"
 #include "ModelFeatureObjects.h"
+#include "PointSpriteBatch.h"
 #include "ModelTestSupport.h"
 
 using namespace modeltest;
@@ -284,3 +287,51 @@ TEST(FeatureDepthOrder, ModelSortsItsPointFeaturesFromTheCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+// The triangles a strip draws, each as its three corners in the order that
+// gives its facing (every second triangle turned, as a strip draws them);
+// triangles without area left out.
+std::multiset<std::array<float, 9>> facedTriangles(const std::vector<LitVertex>& v) {
+    std::multiset<std::array<float, 9>> out;
+    for (size_t i = 0; i + 2 < v.size(); ++i) {
+        const LitVertex* c[3] = {&v[i], &v[i + 1], &v[i + 2]};
+        if (i % 2) std::swap(c[0], c[1]);
+        const D3DVECTOR a{c[1]->x - c[0]->x, c[1]->y - c[0]->y, c[1]->z - c[0]->z};
+        const D3DVECTOR b{c[2]->x - c[0]->x, c[2]->y - c[0]->y, c[2]->z - c[0]->z};
+        const D3DVECTOR n{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+        if (n.x == 0 && n.y == 0 && n.z == 0) continue;
+        // The same triangle from any starting corner.
+        std::array<std::array<float, 3>, 3> p{};
+        for (int k = 0; k < 3; ++k) p[size_t(k)] = {c[k]->x, c[k]->y, c[k]->z};
+        const size_t first = size_t(std::min_element(p.begin(), p.end()) - p.begin());
+        std::array<float, 9> t{};
+        for (size_t k = 0; k < 3; ++k)
+            for (size_t e = 0; e < 3; ++e) t[3 * k + e] = p[(first + k) % 3][e];
+        out.insert(t);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(FeatureObjects, JoinedSpritesDrawTheirOwnTrianglesFacingTheirOwnWay) {
+    std::vector<std::unique_ptr<KVRPointFeature>> sprites;
+    for (int style : {1, 0, 1, 0}) {
+        auto f = std::make_unique<KVRPointFeature>();
+        f->Init(scene.device, picture(), 2, 3, 0.3f * float(sprites.size() + 1), style);
+        f->moveto(500000.5f - 500000, 10.0f * float(sprites.size()), 1);
+        f->finalize();
+        sprites.push_back(std::move(f));
+    }
+    std::vector<LitVertex> joined;
+    std::multiset<std::array<float, 9>> separate;
+    for (const auto& f : sprites) {
+        PointSpriteBatch::join(joined, f->vertices());
+        const auto own = facedTriangles(f->vertices());
+        separate.insert(own.begin(), own.end());
+    }
+    EXPECT_EQ(joined.size(), 16 + 2 + 4 + 2 + 16 + 2 + 4u);
+    EXPECT_EQ(facedTriangles(joined), separate);
+}

@@ -7,6 +7,7 @@
 #include "Direct3DVertexBuffer8.h"
 #include "FeatureDrawing.h"
 #include "KVRModel.h"
+#include "KVRPointFeature.h"
 #include "ModelServices.h"
 #include "ModelTestSupport.h"
 
@@ -257,4 +258,42 @@ TEST_F(ModelRenderCalls, LineDrawingFromMemory) {
     EXPECT_FLOAT_EQ(draws[0].state->material.Diffuse.g, 1);
     EXPECT_FLOAT_EQ(draws[0].state->material.Ambient.g, 1);
     EXPECT_EQ(draws[0].state->vertexShader, LitVertexFVF);
+}
+
+TEST_F(ModelRenderCalls, SpritesDrawInOneCallPerRunOfOnePictureAndPutTheStateBack) {
+    buildMixed();
+    model.ShowRender = false;
+    kvr::MaxPrimitivesPerCall = 1000;
+    auto& d = *scene.device;
+    const auto pine = d.CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+    const auto oak = d.CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+    auto sprite = [&](const std::shared_ptr<Direct3DTexture8>& t, int style) {
+        auto f = std::make_shared<KVRPointFeature>();
+        f->Init(scene.device, t, 2, 3, 0, style);
+        f->renderp = true;
+        return f;
+    };
+    model.pointFeatures = {sprite(pine, 1), sprite(pine, 0), sprite(oak, 1), sprite(pine, 1), sprite(nullptr, 1)};
+    model.pointFeatureOrder = {0, 1, 2, 3, 4};
+    model.ShowPointFeatures3D = true;
+    frame();
+    const auto up = d.callsNamed("DrawPrimitiveUP");
+    ASSERT_EQ(up.size(), 3u) << "pine pine, oak, pine; the sprite without a picture draws nothing";
+    const double counts[] = {16 + 2 + 4 - 2, 14, 14};
+    const Direct3DTexture8* textures[] = {pine.get(), oak.get(), pine.get()};
+    for (size_t i = 0; i < up.size(); ++i) {
+        EXPECT_EQ(up[i].args[0], D3DPT_TRIANGLESTRIP);
+        EXPECT_EQ(up[i].args[1], counts[i]) << i;
+        EXPECT_EQ(up[i].state->textures[0].get(), textures[i]) << i;
+        EXPECT_EQ(up[i].state->renderStates[D3DRS_ALPHABLENDENABLE], 1u);
+    }
+    EXPECT_EQ(d.GetRenderState(D3DRS_ALPHABLENDENABLE), 0u);
+    EXPECT_EQ(d.GetTexture(0), nullptr);
+
+    // A small primitive limit splits a run between sprites, never inside one.
+    kvr::MaxPrimitivesPerCall = 19;
+    frame();
+    std::vector<double> split;
+    for (const auto& c : d.callsNamed("DrawPrimitiveUP")) split.push_back(c.args[1]);
+    EXPECT_EQ(split, (std::vector<double>{14, 2, 14, 14}));
 }
