@@ -72,6 +72,7 @@ void DXFSectionMachine::pair() {
         return;
     }
     const bool linetype = tableRecord("LTYPE");
+    const bool entities = section_ == "ENTITIES";  // not the section's own name
     switch (code) {
     case 1:
         if (in("CLASSES")) className_ = r_.trimmed();
@@ -169,7 +170,7 @@ void DXFSectionMachine::pair() {
         break;
     default: break;
     }
-    if (sink_ && section_ == "ENTITIES") sink_->pair(r_, state_);
+    if (sink_ && entities) sink_->pair(r_, state_);
 }
 
 // The drawing's unit code counts only once $DIMALT said so; a code without a

@@ -292,3 +292,173 @@ TEST(DxfDrawingReader, BlockListingAndCopyEdgeCases) {
     }
     EXPECT_EQ(kvr::dxf::cleanBlockName("a $b?c"), "a_bc");
 }
+
+TEST(DxfDrawingReader, BadDrawingsGiveOneMessageNamingFileAndLineAndNoHalfBlockFile) {
+    const std::string pointText = "0\r\nPOINT\r\n8\r\n0\r\n10\r\n5\r\n20\r\n5\r\n0\r\nENDBLK\r\n";
+    const DxfPairs layers = section("TABLES", {{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "Kept"}, {0, "ENDTAB"}});
+    const std::string twoBlocks = textDxf(join({layers, section("BLOCKS", join({block("A", point), block("B", point)}))}));
+    auto lines = [](const std::string& s) { return int(std::count(s.begin(), s.end(), '\n')); };
+    std::string badCode = drawing(join({layers, section("BLOCKS", block("A", point))}));
+    badCode.replace(badCode.rfind("0\r\nEOF"), 1, "x");
+    const std::string binary = binaryTwin(readBytes(fixture("dxf/blocks_r12.dxf")));
+    struct Case {
+        std::string name, bytes;
+        int answer;  // the answer queued (0: the box only informs)
+        int line;    // the line the message names (0: none)
+        std::vector<std::string> listed;
+        std::map<std::string, std::string> files;
+    };
+    const std::string cutInBlock = twoBlocks.substr(0, twoBlocks.rfind("0\r\nENDBLK"));
+    const std::string cutInTables = twoBlocks.substr(0, twoBlocks.find("0\r\nENDTAB"));
+    const std::string endsAtEof = textDxf(join({layers, {{0, "SECTION"}, {2, "BLOCKS"}}, block("A", point, "EOF")}));
+    const std::vector<Case> cases{
+        {"a block cut off", cutInBlock, kvr::ui::vbCancel, lines(cutInBlock), {"A", "B"}, {{"a.KLB", pointText}}},
+        {"tables cut off", cutInTables, kvr::ui::vbCancel, lines(cutInTables), {}, {}},
+        {"blocks without ENDSEC", textDxf(join({layers, {{0, "SECTION"}, {2, "BLOCKS"}}, block("A", point), {{0, "EOF"}}})),
+         kvr::ui::vbCancel, 0, {"A"}, {{"a.KLB", pointText}}},
+        {"a block ending at EOF", endsAtEof, kvr::ui::vbCancel, lines(endsAtEof), {"A"},
+         {{"a.KLB", "0\r\nPOINT\r\n8\r\n0\r\n10\r\n5\r\n20\r\n5\r\n0\r\nEOF\r\n"}}},
+        {"a code line not a number", badCode, 0, lines(badCode) - 1, {"A"}, {{"a.KLB", pointText}}},
+        {"a binary drawing cut in its entities", binary.substr(0, binary.find("ENTITIES") + 20), kvr::ui::vbCancel, 0,
+         {"$MODEL_SPACE", "Main_Door", "Door", "DOOR", "Frame", "Empty", "???"},
+         {{"main_door.KLB", readBytes(fixture("dxf/blocks/main_door.KLB"))},
+          {"door.KLB", readBytes(fixture("dxf/blocks/door.KLB"))},
+          {"door-2.KLB", readBytes(fixture("dxf/blocks/door-2.KLB"))},
+          {"frame.KLB", readBytes(fixture("dxf/blocks/frame.KLB"))},
+          {"block.KLB", readBytes(fixture("dxf/blocks/block.KLB"))}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui().reset();
+        if (c.answer) ui().queueAnswer(c.answer);
+        TempDir dir;
+        kvr::ui::KVR_Progometer bar;
+        Read r;
+        readDrawing(r, dir, c.bytes, nullptr, &bar);
+        EXPECT_FALSE(r.result);
+        EXPECT_TRUE(bar.finished());
+        EXPECT_EQ(listed(r.lists), c.listed);
+        EXPECT_EQ(filesIn(r.blocks.BlockFiles().folder()), c.files);
+        ASSERT_EQ(ui().shown().size(), 1u);
+        EXPECT_EQ(ui().shown()[0].title, "Error in Importing a DXF file - Read Blocks from File");
+        EXPECT_NE(ui().shown()[0].text.find(r.file), std::string::npos) << ui().shown()[0].text;
+        if (c.line)
+            EXPECT_NE(ui().shown()[0].text.find("line number " + std::to_string(c.line) + "."), std::string::npos)
+                << ui().shown()[0].text;
+        EXPECT_EQ(ui().pendingAnswers(), 0u);
+    }
+}
+
+TEST(DxfDrawingReader, ADataFolderThatCannotBeHadStopsAtTheFirstBlock) {
+    TempDir dir;
+    writeBytes(dir / "plain", "not a folder");
+    const std::string old = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    setenv("XDG_DATA_HOME", (dir / "plain" / "data").c_str(), 1);
+    ui().queueAnswer(kvr::ui::vbCancel);
+    Read r;
+    readDrawing(r, dir, drawing(section("BLOCKS", join({block("A", point), block("B", point)}))));
+    setenv("XDG_DATA_HOME", old.c_str(), 1);
+    EXPECT_FALSE(r.result);
+    EXPECT_EQ(listed(r.lists), std::vector<std::string>{"A"});
+    EXPECT_TRUE(r.blocks.BlockFiles().written().empty());
+    EXPECT_EQ(r.blocks.BlockFiles().folder(), "");
+    ASSERT_EQ(ui().shown().size(), 1u);
+    EXPECT_NE(ui().shown()[0].text.find("block A"), std::string::npos) << ui().shown()[0].text;
+    EXPECT_NE(ui().shown()[0].text.find(r.file), std::string::npos);
+}
+
+TEST(DxfDrawingReader, EachReadHasAFolderOfItsOwnAndDeletesExactlyWhatItWrote) {
+    TempDir dir;
+    Read first, second;
+    readDrawing(first, dir, drawing(section("BLOCKS", block("A", point))));
+    const std::string firstFile = first.blocks.BlockFiles().fileFor("A");
+    ASSERT_TRUE(fs::exists(firstFile));
+    // The same name empty in a later read meets no file of the earlier one.
+    readDrawing(second, dir, drawing(section("BLOCKS", join({block("A", {}), block("C", point)}))));
+    EXPECT_EQ(second.blocks.BlockFiles().fileFor("A"), "");
+    EXPECT_NE(second.blocks.BlockFiles().folder(), first.blocks.BlockFiles().folder());
+    EXPECT_EQ(fs::path(second.blocks.BlockFiles().folder()).parent_path().parent_path(),
+              fs::path(Lib_Autocad::GetDataFolder()).parent_path());
+
+    const std::string folder = first.blocks.BlockFiles().folder();
+    writeBytes(folder + "foreign.KLB", "kept");
+    first.blocks.DeleteBlockFiles();
+    EXPECT_FALSE(fs::exists(firstFile));
+    EXPECT_TRUE(fs::exists(folder + "foreign.KLB"));
+    EXPECT_TRUE(fs::exists(second.blocks.BlockFiles().fileFor("C")));
+    fs::remove(folder + "foreign.KLB");
+
+    const std::string secondFolder = second.blocks.BlockFiles().folder();
+    second.blocks.DeleteBlockFiles();
+    EXPECT_FALSE(fs::exists(secondFolder));
+    EXPECT_TRUE(second.blocks.BlockFiles().written().empty());
+}
+
+namespace {
+
+// Records what the entity conversion is handed.
+class RecordingSink : public kvr::dxf::DXFEntitySink {
+public:
+    void pair(const kvr::dxf::DxfPairReader& p, const kvr::dxf::DXFReadState& s) override {
+        pairs.push_back(std::to_string(p.code()) + "=" + std::string(p.trimmed()));
+        states.push_back(s.layerName + "|" + std::to_string(s.layerIndex) + "|" + std::to_string(s.colour) + "|" + s.linetype);
+    }
+    void endOfSection() override { pairs.push_back("end"); }
+    std::vector<std::string> pairs, states;
+};
+
+}  // namespace
+
+TEST(DxfDrawingReader, TheEntitiesSectionGoesToTheSinkWithTheSharedState) {
+    const std::vector<std::string> expected{
+        "0=INSERT", "8=Doors", "2=Main Door?", "10=5", "20=5", "0=LINE", "8=Survey", "62=256", "10=0", "20=0", "11=1",
+        "21=1", "0=TEXT", "8=0", "6=BYLAYER", "1=Hello", "10=0", "20=0", "40=1", "0=ENDSEC", "end"};
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        ui().reset();
+        ui().queueAnswer(kvr::ui::vbOK);
+        TempDir dir;
+        Read r;
+        RecordingSink sink;
+        const std::string text = readBytes(fixture("dxf/blocks_r12.dxf"));
+        readDrawing(r, dir, binary ? binaryTwin(text) : text, &sink);
+        EXPECT_EQ(sink.pairs, expected);
+        ASSERT_EQ(sink.states.size(), expected.size() - 1);
+        EXPECT_EQ(sink.states[1], "Doors|4|" + std::to_string(Cyan) + "|GAS_LINE");
+        EXPECT_EQ(sink.states[7], "Survey|5|0|GAS_LINE") << "the new layer's colour";
+        EXPECT_EQ(sink.states[14], "0|1|0|CONTINUOUS") << "BYLAYER takes the layer's linetype";
+    }
+}
+
+TEST(DxfDrawingReader, ProgressCancelAndMissingFiles) {
+    TempDir dir;
+    kvr::ui::KVR_Progometer bar;
+    bar.onPercent = [&bar](int percent) {
+        if (percent >= 50) bar.setCancel(true);
+    };
+    DxfPairs many;
+    for (int i = 0; i < 200; ++i) {
+        const DxfPairs b = block("B" + std::to_string(i), point);
+        many.insert(many.end(), b.begin(), b.end());
+    }
+    Read r;
+    readDrawing(r, dir, drawing(section("BLOCKS", many)), nullptr, &bar);
+    EXPECT_TRUE(bar.finished());
+    EXPECT_TRUE(r.result) << "the blocks read before the cancel stay";
+    EXPECT_GT(r.lists.No_Blocks, 50);
+    EXPECT_LT(r.lists.No_Blocks, 200);
+    EXPECT_EQ(r.blocks.BlockCount, r.lists.No_Blocks);
+    EXPECT_EQ(int32_t(r.blocks.BlockFiles().written().size()), r.lists.No_Blocks);
+    EXPECT_TRUE(ui().shown().empty());
+
+    for (const std::string name : {std::string("  "), (dir / "missing.dxf").string()}) {
+        DXF_Blocks blocks;
+        DXFDrawingLists lists;
+        kvr::ui::KVR_Progometer unused;
+        EXPECT_FALSE(blocks.ReadDXFFile(name, lists, nullptr, &unused));
+        EXPECT_FALSE(unused.started());
+        EXPECT_EQ(blocks.BlockCount, 0);
+        EXPECT_EQ(blocks.BlockList.size(), 1u);
+    }
+    EXPECT_TRUE(ui().shown().empty());
+}
