@@ -71,19 +71,19 @@ void DXFSectionMachine::pair() {
         record(r_.raw(), r_.trimmed());
         return;
     }
-    const bool linetype = tableRecord("LTYPE");
-    const bool entities = section_ == "ENTITIES";  // not the section's own name
+    const bool linetype = tableRecord(Table::Linetype);
+    const bool entities = in(Section::Entities);  // not the section's own name
     switch (code) {
     case 1:
-        if (in("CLASSES")) className_ = r_.trimmed();
+        if (in(Section::Classes)) className_ = r_.trimmed();
         break;
     case 2:
-        if (inSection_ && section_.empty()) section_ = r_.trimmed();
-        else if (in("BLOCKS")) blockName_ = cleanBlockName(r_.trimmed());
-        else if (tableRecord("BLOCK_RECORD")) {
+        if (inSection_ && in(Section::None)) setSection(r_.trimmed());
+        else if (in(Section::Blocks)) blockName_ = cleanBlockName(r_.trimmed());
+        else if (tableRecord(Table::BlockRecord)) {
             ++owner_.BlockCount;
             owner_.BlockList.push_back({cleanBlockName(r_.trimmed()), drawingUnits_, 0});
-        } else if (tableRecord("LAYER")) layerEntry(r_.raw());
+        } else if (tableRecord(Table::Layer)) layerEntry(r_.raw());
         else if (linetype) {
             ++lists_.No_Linetypes;
             const size_t n = size_t(lists_.No_Linetypes) + 1;
@@ -91,7 +91,7 @@ void DXFSectionMachine::pair() {
             if (lists_.Linetype_Patterns.size() < n) lists_.Linetype_Patterns.resize(n);
             lists_.Linetype_Names[n - 1] = "*" + std::string(r_.raw());
             lists_.Linetype_Patterns[n - 1].clear();
-        } else if (tableRecord("STYLE")) {
+        } else if (tableRecord(Table::Style)) {
             ++owner_.No_Style;
             const size_t n = size_t(owner_.No_Style) + 1;
             owner_.Style_Used.resize(std::max(owner_.Style_Used.size(), n));
@@ -101,12 +101,12 @@ void DXFSectionMachine::pair() {
         break;
     case 3:
         if (linetype) lists_.Linetype_Names[size_t(lists_.No_Linetypes)].append(",").append(r_.raw());
-        else if (tableRecord("STYLE")) owner_.Style_FontName[size_t(owner_.No_Style)] = r_.raw();
-        else if (in("CLASSES")) classApplication_ = r_.raw();
+        else if (tableRecord(Table::Style)) owner_.Style_FontName[size_t(owner_.No_Style)] = r_.raw();
+        else if (in(Section::Classes)) classApplication_ = r_.raw();
         break;
     case 6:
         state_.linetype = cleanBlockName(r_.raw());
-        if (tableRecord("LAYER")) {
+        if (tableRecord(Table::Layer)) {
             if (!layerIgnored_) lists_.Layers.linetypes[size_t(lists_.Layers.count)] = state_.linetype;
         } else if (state_.linetype == "BYLAYER" || state_.linetype == "BYBLOCK") {
             std::string own;
@@ -120,7 +120,7 @@ void DXFSectionMachine::pair() {
         state_.colour = lists_.Layers.colours[size_t(state_.layerIndex)];
         break;
     case 9:
-        if (section_ == "HEADER") record_ = r_.raw();
+        if (in(Section::Header)) record_ = r_.raw();
         else if (linetype) lists_.Linetype_Patterns[size_t(lists_.No_Linetypes)].append(",\"").append(r_.raw()).append("\"");
         break;
     case 44:
@@ -140,16 +140,16 @@ void DXFSectionMachine::pair() {
     case 62: {
         const int16_t n = integer16();
         state_.lastColourNumber = n;
-        if (tableRecord("LAYER")) layerColour(n);
+        if (tableRecord(Table::Layer)) layerColour(n);
         else if (n == 256) state_.colour = lists_.Layers.colours[size_t(state_.layerIndex)];
         else if (n >= 0) state_.colour = Lib_Autocad::AciToRgb(n);
         break;
     }
     case 70:
-        if (section_ == "HEADER") {
+        if (in(Section::Header)) {
             if (record_ == "$INSUNITS") unitsCode();
             else if (record_ == "$DIMALT") owner_.UnitsHonoured = r_.integer() != 0;
-        } else if (tableRecord("LAYER") && !layerIgnored_) {
+        } else if (tableRecord(Table::Layer) && !layerIgnored_) {
             lists_.Layers.flags[size_t(lists_.Layers.count)] = integer16();
         }
         break;
@@ -163,10 +163,10 @@ void DXFSectionMachine::pair() {
         }
         break;
     case 90:
-        if (in("CLASSES")) customObject(r_.integer());
+        if (in(Section::Classes)) customObject(r_.integer());
         break;
     case 1070:
-        if (tableRecord("BLOCK_RECORD")) owner_.BlockList[size_t(owner_.BlockCount)].Units = r_.integer();
+        if (tableRecord(Table::BlockRecord)) owner_.BlockList[size_t(owner_.BlockCount)].Units = r_.integer();
         break;
     default: break;
     }
@@ -225,24 +225,42 @@ void DXFSectionMachine::customObject(int32_t flags) {
         customObjects_.push_back(entry);
 }
 
+void DXFSectionMachine::setSection(std::string_view name) {
+    sectionName_ = name;
+    table_ = Table::None;
+    section_ = name.empty()             ? Section::None
+               : name == "HEADER"   ? Section::Header
+               : name == "CLASSES"  ? Section::Classes
+               : name == "TABLES"   ? Section::Tables
+               : name == "BLOCKS"   ? Section::Blocks
+               : name == "ENTITIES" ? Section::Entities
+               : name == "OBJECTS"  ? Section::Objects
+                                    : Section::Other;
+}
+
 // Group 0: the section machine.
 void DXFSectionMachine::record(std::string_view raw, std::string_view trimmed) {
     if (trimmed == "EOF") eofSeen_ = true;
     if (trimmed == "SECTION") {
-        if (sink_ && section_ == "ENTITIES") sink_->endOfSection();
+        if (sink_ && in(Section::Entities)) sink_->endOfSection();
         inSection_ = true;
-        section_.clear();
+        setSection({});
         record_.clear();
         return;
     }
-    if (section_ == "OBJECTS" || section_ == "HEADER") return;
-    if (section_ == "TABLES") {
+    if (in(Section::Objects) || in(Section::Header)) return;
+    if (in(Section::Tables)) {
         record_ = raw;
+        table_ = raw == "LAYER"          ? Table::Layer
+                 : raw == "LTYPE"        ? Table::Linetype
+                 : raw == "STYLE"        ? Table::Style
+                 : raw == "BLOCK_RECORD" ? Table::BlockRecord
+                                         : Table::None;
         return;
     }
-    if (section_ == "ENTITIES") {
+    if (in(Section::Entities)) {
         if (sink_) sink_->pair(r_, state_);
-    } else if (section_ == "BLOCKS") {
+    } else if (in(Section::Blocks)) {
         if (inSection_ && record_ == "BLOCK") return block(raw);
     } else {
         record_ = trimmed;
@@ -259,9 +277,9 @@ void DXFSectionMachine::endRecord(const std::string& value) {
         blockName_.clear();
         record_.clear();
     } else if (value == "ENDSEC") {
-        const bool entities = section_ == "ENTITIES";
+        const bool entities = in(Section::Entities);
         inSection_ = false;
-        section_.clear();
+        setSection({});
         record_.clear();
         if (entities && sink_) sink_->endOfSection();
     }
@@ -295,9 +313,17 @@ void DXFSectionMachine::block(std::string_view raw) {
     if (last == "EOF") eofSeen_ = true;
     endRecord(last);
     try {
-        files_.write(number, name, content);
+        files_.write(number, name, std::move(content), int32_t(std::min<int64_t>(startLine, INT32_MAX)));
     } catch (const rt::Error& e) {
-        failAt(e.number(), "the block " + name + " cannot be kept: " + e.description(), lastLine());
+        failAt(e.number(), e.description(), e.line());
+    }
+}
+
+void DXFSectionMachine::finishBlockFiles() {
+    try {
+        files_.finish();
+    } catch (const rt::Error& e) {
+        failAt(e.number(), e.description(), e.line());
     }
 }
 
@@ -334,11 +360,11 @@ bool DXFSectionMachine::copyBinaryBlock(std::string_view first, std::string& out
 }
 
 void DXFSectionMachine::endOfFile() {
-    if (sink_ && section_ == "ENTITIES") sink_->endOfSection();
+    if (sink_ && in(Section::Entities)) sink_->endOfSection();
     if (cutOff_) return;
     if (!eofSeen_) failAt(rt::InputPastEndOfFile, "the file ends before its end-of-file record (EOF)", lastLine());
-    if (inSection_ && (section_ == "BLOCKS" || section_ == "ENTITIES"))
-        failAt(rt::InputPastEndOfFile, "the section " + section_ + " has no ENDSEC", lastLine());
+    if (inSection_ && (in(Section::Blocks) || in(Section::Entities)))
+        failAt(rt::InputPastEndOfFile, "the section " + sectionName_ + " has no ENDSEC", lastLine());
 }
 
 }  // namespace kvr::dxf

@@ -27,6 +27,9 @@ public:
     // end-of-file record or inside a section that must end on ENDSEC
     // (unless the read already stopped at a cut-off).
     void endOfFile();
+    // Waits for the block files; raises a file that failed, naming the
+    // block and its line.
+    void finishBlockFiles();
     // Tells the machine that an error already said the drawing is cut off.
     void cutOffReported() { cutOff_ = true; }
 
@@ -45,8 +48,12 @@ private:
     void customObject(int32_t flags);
     void unitsCode();
     int16_t integer16() const;
-    bool in(const char* section) const { return inSection_ && section_ == section; }
-    bool tableRecord(const char* kind) const { return in("TABLES") && record_ == kind; }
+    // Sections and table records are compared once, when they change.
+    enum class Section { None, Header, Classes, Tables, Blocks, Entities, Objects, Other };
+    enum class Table { None, Layer, Linetype, Style, BlockRecord };
+    void setSection(std::string_view name);
+    bool in(Section s) const { return section_ == s; }
+    bool tableRecord(Table t) const { return section_ == Section::Tables && table_ == t; }
     int64_t lastLine() const;
     [[noreturn]] void failAt(int32_t number, const std::string& what, int64_t line) const;
 
@@ -59,8 +66,10 @@ private:
 
     DXFReadState state_;
     bool inSection_ = false;
-    std::string section_;
+    std::string sectionName_;  // a section's name is only ever set inside a section
+    Section section_ = Section::None;
     std::string record_;
+    Table table_ = Table::None;
     std::string blockName_;
     int32_t drawingUnits_ = 0;
     bool layerIgnored_ = false;

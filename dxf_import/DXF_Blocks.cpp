@@ -8,6 +8,7 @@
 #include "Interaction.h"
 #include "MappedFile.h"
 #include "PathLayer.h"
+#include "RtError.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ bool DXF_Blocks::ReadDXFFile(const std::string& DXFFile, DXFDrawingLists& lists,
     UnitsHonoured = false;
     if (ArcSegments < 1) ArcSegments = 400;
     if (EllipseSegments < 1) EllipseSegments = 400;
-    files_ = kvr::dxf::DXFBlockFiles();
+    files_.reset();
 
     const std::string name = trimSpaces(DXFFile);
     const auto found = name.empty() ? std::nullopt : kvr::path::resolveExisting(name);
@@ -55,6 +56,11 @@ bool DXF_Blocks::ReadDXFFile(const std::string& DXFFile, DXFDrawingLists& lists,
         UnitFactor = 1.0;
         Errors::StepRunner run(ErrorTitle);
         auto leave = [&] {
+            try {
+                files_.finish();
+            } catch (const kvr::rt::Error&) {
+                // Leaving after an error already: the files written so far stay recorded.
+            }
             if (progress) progress->finish();
             return false;
         };
@@ -82,6 +88,7 @@ bool DXF_Blocks::ReadDXFFile(const std::string& DXFFile, DXFDrawingLists& lists,
                 cancelled = progress->Cancel();
             }
         }
+        if (!run.step([&] { machine.finishBlockFiles(); })) return leave();
         if (ended && !run.step([&] { machine.endOfFile(); })) return leave();
         if (progress) progress->finish();
         if (!machine.customObjects().empty()) showCustomObjects(machine.customObjects());
