@@ -374,8 +374,10 @@ TEST(DxfDrawingReader, EachReadHasAFolderOfItsOwnAndDeletesExactlyWhatItWrote) {
     const std::string firstFile = first.blocks.BlockFiles().fileFor("A");
     ASSERT_TRUE(fs::exists(firstFile));
     // The same name empty in a later read meets no file of the earlier one.
-    readDrawing(second, dir, drawing(section("BLOCKS", join({block("A", {}), block("C", point)}))));
+    readDrawing(second, dir, drawing(section("BLOCKS", join({block("A", {}), block("C", point), block("C", point)}))));
     EXPECT_EQ(second.blocks.BlockFiles().fileFor("A"), "");
+    EXPECT_EQ(fs::path(second.blocks.BlockFiles().fileFor("C")).filename(), "c-2.KLB") << "the later block of a name";
+    EXPECT_EQ(fs::path(second.blocks.BlockFiles().fileOf(2)).filename(), "c.KLB");
     EXPECT_NE(second.blocks.BlockFiles().folder(), first.blocks.BlockFiles().folder());
     EXPECT_EQ(fs::path(second.blocks.BlockFiles().folder()).parent_path().parent_path(),
               fs::path(Lib_Autocad::GetDataFolder()).parent_path());
