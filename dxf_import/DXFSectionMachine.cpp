@@ -306,9 +306,7 @@ void DXFSectionMachine::block(std::string_view raw) {
     const bool ended = r_.binary() ? copyBinaryBlock(raw, content, last) : copyTextBlock(raw, content, last);
     if (!ended) {
         cutOff_ = true;
-        failAt(rt::InputPastEndOfFile, "the file ends inside the block " + name + " begun on line " +
-                                           std::to_string(startLine) + ", before its ENDBLK",
-               lastLine());
+        failAt(rt::InputPastEndOfFile, "the file ends inside the block " + name + ", before its ENDBLK", lastLine());
     }
     if (last == "EOF") eofSeen_ = true;
     endRecord(last);
