@@ -1,0 +1,214 @@
+// Reading a generated drawing of about 100 MB (lines, polylines, texts and
+// arcs in ENTITIES, 5,000 blocks) with the drawing reader, block files
+// included, against a plain pair loop over the same bytes: lines split with
+// memchr, codes read with std::from_chars; the pair reader alone for
+// comparison. The read should take at most 2.5 times the plain loop. The
+// entities go to no sink here: the entity conversion is measured with it
+// once it is connected.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "BenchSupport.h"
+#include "DXF_Blocks.h"
+#include "DxfPairReader.h"
+#include "MappedFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Writer {
+public:
+    void text(int code, const char* value) {
+        char line[32];
+        const int n = std::snprintf(line, sizeof line, "%3d\r\n", code);
+        out_.append(line, size_t(n)).append(value).append("\r\n");
+    }
+    void real(int code, double v) {
+        char line[64];
+        const int n = std::snprintf(line, sizeof line, "%3d\r\n%.4f\r\n", code, v);
+        out_.append(line, size_t(n));
+    }
+    void integer(int code, int v) {
+        char line[32];
+        const int n = std::snprintf(line, sizeof line, "%3d\r\n%6d\r\n", code, v);
+        out_.append(line, size_t(n));
+    }
+    size_t size() const { return out_.size(); }
+    const std::string& bytes() const { return out_; }
+
+private:
+    std::string out_;
+};
+
+void line(Writer& w, double x, double y) {
+    w.text(0, "LINE");
+    w.text(8, "ROADS");
+    w.real(10, x);
+    w.real(20, y);
+    w.real(11, x + 1.5);
+    w.real(21, y + 2.5);
+}
+
+struct Drawing {
+    std::string folder = (fs::temp_directory_path() / ("kvr_dxf_blocks_" + std::to_string(getpid()))).string();
+    std::string file = folder + "/drawing.dxf";
+    int64_t blocks = kvr::bench::size(5000, 20);
+
+    Drawing() {
+        fs::create_directories(folder + "/data");
+        setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+        const int64_t target = kvr::bench::size(100'000'000, 200'000);
+        Writer w;
+        w.text(0, "SECTION");
+        w.text(2, "TABLES");
+        w.text(0, "TABLE");
+        w.text(2, "LAYER");
+        for (const char* name : {"0", "ROADS", "TEXT", "KERBS"}) {
+            w.text(0, "LAYER");
+            w.text(2, name);
+            w.integer(70, 0);
+            w.integer(62, 3);
+            w.text(6, "CONTINUOUS");
+        }
+        w.text(0, "ENDTAB");
+        w.text(0, "ENDSEC");
+        w.text(0, "SECTION");
+        w.text(2, "BLOCKS");
+        for (int64_t b = 0; b < blocks; ++b) {
+            w.text(0, "BLOCK");
+            w.text(8, "0");
+            const std::string name = "Symbol " + std::to_string(b);
+            w.text(2, name.c_str());
+            w.integer(70, 0);
+            w.real(10, 0);
+            w.real(20, 0);
+            for (int k = 0; k < 6; ++k) line(w, k, -k);
+            w.text(0, "ENDBLK");
+            w.text(8, "0");
+        }
+        w.text(0, "ENDSEC");
+        w.text(0, "SECTION");
+        w.text(2, "ENTITIES");
+        for (int64_t i = 0; int64_t(w.size()) < target; ++i) {
+            const double x = 500000.0 + double(i % 1000), y = 6000000.0 + double(i / 1000);
+            switch (i % 4) {
+            case 0: line(w, x, y); break;
+            case 1:
+                w.text(0, "LWPOLYLINE");
+                w.text(8, "KERBS");
+                w.integer(90, 8);
+                w.integer(70, 1);
+                for (int k = 0; k < 8; ++k) {
+                    w.real(10, x + k);
+                    w.real(20, y + (k % 2));
+                }
+                break;
+            case 2:
+                w.text(0, "TEXT");
+                w.text(8, "TEXT");
+                w.real(10, x);
+                w.real(20, y);
+                w.real(40, 2.5);
+                w.text(1, "Chainage 120+450");
+                w.real(50, 30);
+                break;
+            default:
+                w.text(0, "ARC");
+                w.text(8, "ROADS");
+                w.real(10, x);
+                w.real(20, y);
+                w.real(40, 12.5);
+                w.real(50, 10);
+                w.real(51, 80);
+                break;
+            }
+        }
+        w.text(0, "ENDSEC");
+        w.text(0, "EOF");
+        std::ofstream(file, std::ios::binary).write(w.bytes().data(), std::streamsize(w.size()));
+    }
+    ~Drawing() { fs::remove_all(folder); }
+};
+
+Drawing& drawing() {
+    static Drawing d;
+    return d;
+}
+
+// The plain loop: the file mapped, lines split with memchr, codes read with
+// from_chars, every value's end trimmed of CR.
+void BM_PlainPairLoop(benchmark::State& state) {
+    const std::string& name = drawing().file;
+    for (auto _ : state) {
+        const kvr::files::MappedFile file(name);
+        const std::string_view b = file.bytes();
+        const char* p = b.data();
+        const char* end = p + b.size();
+        int64_t pairs = 0, codes = 0;
+        while (p < end) {
+            const char* e = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            if (!e) break;
+            const char* v = e + 1;
+            const char* ve = static_cast<const char*>(std::memchr(v, '\n', size_t(end - v)));
+            if (!ve) ve = end;
+            const char* cs = p;
+            while (cs < e && *cs == ' ') ++cs;
+            int code = 0;
+            std::from_chars(cs, e, code);
+            codes += code;
+            const char* vEnd = ve > v && ve[-1] == '\r' ? ve - 1 : ve;
+            benchmark::DoNotOptimize(vEnd);
+            ++pairs;
+            p = ve + 1;
+        }
+        benchmark::DoNotOptimize(codes);
+        benchmark::DoNotOptimize(pairs);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(name)));
+}
+BENCHMARK(BM_PlainPairLoop)->Unit(benchmark::kMillisecond);
+
+// The pair reader alone over the same bytes.
+void BM_PairReader(benchmark::State& state) {
+    const std::string& name = drawing().file;
+    for (auto _ : state) {
+        const kvr::files::MappedFile file(name);
+        kvr::dxf::DxfPairReader r(file.bytes());
+        int64_t codes = 0;
+        while (r.next()) codes += r.code();
+        benchmark::DoNotOptimize(codes);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(name)));
+}
+BENCHMARK(BM_PairReader)->Unit(benchmark::kMillisecond);
+
+// The reader: tables, block list and block files; the written files are
+// deleted outside the timing.
+void BM_ReadDXFFile(benchmark::State& state) {
+    const std::string& name = drawing().file;
+    for (auto _ : state) {
+        DXF_Blocks blocks;
+        DXFDrawingLists lists;
+        blocks.ReadDXFFile(name, lists, nullptr, nullptr);
+        state.PauseTiming();
+        if (lists.No_Blocks != drawing().blocks || int64_t(blocks.BlockFiles().written().size()) != drawing().blocks)
+            state.SkipWithError("wrong block count");
+        blocks.DeleteBlockFiles();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(name)));
+}
+BENCHMARK(BM_ReadDXFFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
