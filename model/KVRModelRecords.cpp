@@ -15,14 +15,12 @@ void KVRModel::packRecordsAndNotes(ModelBuildArgs& args) {
         return;
     }
     DirectXHelper::packPointNotes(pointNotes_, args.numNotes, args.noteLabels, args.notePtindex, args.noteNextptr);
-    const bool none = args.PtNo.empty() && args.horizontal.empty() && args.vertical.empty() && args.Slope.empty() &&
-                      args.Target.empty() && args.Dat.empty() && args.flag.empty();
+    const bool none = args.PtNo.empty() && args.Target.empty() && args.Dat.empty() && args.flag.empty();
     if (none) {
         // A model handed over without records keeps empty ones.
         pointRecords_.redim(kvr::pageOf(pointCount_));
     } else {
-        DirectXHelper::packPointRecords(pointRecords_, pointCount_, args.PtNo, args.horizontal, args.vertical,
-                                        args.Slope, args.Target, args.Dat, args.flag);
+        DirectXHelper::packPointRecords(pointRecords_, pointCount_, args.PtNo, args.Target, args.Dat, args.flag);
     }
 }
 

@@ -45,7 +45,6 @@ struct ModelBuildArgs {
 
     // The fields of each point's record, elements 1 to the point count.
     std::vector<std::string> PtNo;
-    std::vector<double> horizontal, vertical, Slope;
     std::vector<float> Target;
     std::vector<double> Dat;
     std::vector<int32_t> flag;

@@ -42,7 +42,7 @@ bool writeCoordinateFile(const std::string& fileName, const ModelSaveData& model
     kvr::PagedArray<int32_t> keys(kvr::pageOf(n));
     for (int32_t i = 0; i <= n; ++i) {
         keys[i] = i;
-        if (i >= 1 && i < model.records.capacity()) names[i] = model.records[i].PtNo;
+        if (i >= 1 && i < model.records.capacity()) names[i] = model.records[i].PtNo.str();
     }
     bool succeeded = false;
     DTM_BIGGPF::WriteGPFFile(fileName, names, model.labels, model.X, model.Y, model.Z, keys, n, false, model.notes,

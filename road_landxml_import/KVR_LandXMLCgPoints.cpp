@@ -40,9 +40,6 @@ bool KVR_LandXML::readCgPoints(kvr::PagedArray<DirectXHelper::ModelPointRecord>&
         zs.at(pointCount) = z;
         names.at(pointCount) = name;
         DirectXHelper::ModelPointRecord& r = points.at(pointCount);
-        r.horizontal = x;
-        r.vertical = y;
-        r.Slope = z;
         r.flag = DirectXHelper::RecordCoordinatePoint;
         if (!desc.empty()) {
             BIGPDFIN::SetPointNote(notes, noteCount, pointCount, desc, 1);

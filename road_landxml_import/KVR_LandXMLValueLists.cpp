@@ -325,7 +325,7 @@ void KVR_LandXML::flattenPointLabels(const kvr::PagedArray<DirectXHelper::ModelP
     labels.assign(size_t(std::max(n, 0)) + 1, std::string());
     notes.assign(size_t(std::max(n, 0)) + 1, std::string());
     for (int32_t j = 0; j <= n; ++j) {
-        if (j < points.capacity()) labels[size_t(j)] = points[j].PtNo;
+        if (j < points.capacity()) labels[size_t(j)] = points[j].PtNo.str();
         if (j < texts.capacity()) notes[size_t(j)] = kvr::rt::Trim(texts[j]);
     }
 }

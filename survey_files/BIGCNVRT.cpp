@@ -51,6 +51,7 @@ void CalcObservedPoint(double stationE, double stationN, double stationZ, float 
 }
 
 void ConvertObservations(const kvr::PagedArray<DirectXHelper::ModelPointRecord>& records,
+                         const kvr::PagedArray<DirectXHelper::FieldObservation>& observations,
                          const kvr::PagedArray<std::string>& labels, int32_t first, int32_t last,
                          kvr::PagedArray<double>& X, kvr::PagedArray<double>& Y, kvr::PagedArray<double>& Z,
                          int32_t& pointCount) {
@@ -67,12 +68,13 @@ void ConvertObservations(const kvr::PagedArray<DirectXHelper::ModelPointRecord>&
         growTo(Y, p);
         growTo(Z, p);
         const auto& rec = records.at(i);
+        const auto& obs = observations.at(i);
         const bool station = (rec.flag & StationBit) != 0;
         const bool reference = (rec.flag & ReferenceBit) != 0;
         if (station && !reference) {
-            stE = rec.horizontal;
-            stN = rec.vertical;
-            stZ = rec.Slope;
+            stE = obs.horizontal;
+            stN = obs.vertical;
+            stZ = obs.Slope;
             instrumentHeight = rec.Target;
             orientation = 0.0;
             X[p] = stE;
@@ -81,9 +83,9 @@ void ConvertObservations(const kvr::PagedArray<DirectXHelper::ModelPointRecord>&
             continue;
         }
         if (reference && !station) {
-            refE = rec.horizontal;
-            refN = rec.vertical;
-            refZ = rec.Slope;
+            refE = obs.horizontal;
+            refN = obs.vertical;
+            refZ = obs.Slope;
             X[p] = refE;
             Y[p] = refN;
             Z[p] = refZ;
@@ -92,12 +94,12 @@ void ConvertObservations(const kvr::PagedArray<DirectXHelper::ModelPointRecord>&
         if (station && reference) {
             double bearing = 0, distance = 0;
             MATHSLIB::calcBearingDistance(stE, stN, refE, refN, bearing, distance, 1);
-            orientation = bearing - rec.horizontal;
+            orientation = bearing - obs.horizontal;
         }
         const std::string& label = labels.at(i);
         const double lateral = valueAfterKey(label, "LAT=");
         const double inLine = valueAfterKey(label, "LOS=");
-        CalcObservedPoint(stE, stN, stZ, instrumentHeight, orientation + rec.horizontal, rec.vertical, rec.Slope,
+        CalcObservedPoint(stE, stN, stZ, instrumentHeight, orientation + obs.horizontal, obs.vertical, obs.Slope,
                           rec.Target, inLine, lateral, X[p], Y[p], Z[p]);
     }
 }

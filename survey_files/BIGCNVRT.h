@@ -16,6 +16,7 @@ namespace BIGCNVRT {
 // (grown as needed) and sets pointCount to last (first - 1 when there are
 // none). Records before the first station are reduced from (0, 0, 0).
 void ConvertObservations(const kvr::PagedArray<DirectXHelper::ModelPointRecord>& records,
+                         const kvr::PagedArray<DirectXHelper::FieldObservation>& observations,
                          const kvr::PagedArray<std::string>& labels, int32_t first, int32_t last,
                          kvr::PagedArray<double>& X, kvr::PagedArray<double>& Y, kvr::PagedArray<double>& Z,
                          int32_t& pointCount);

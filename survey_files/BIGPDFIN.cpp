@@ -22,6 +22,7 @@
 
 namespace BIGPDFIN {
 
+using DirectXHelper::FieldObservation;
 using DirectXHelper::ModelPointRecord;
 
 namespace {
@@ -49,10 +50,12 @@ std::string_view withoutWeekday(std::string_view s) {
     return s;
 }
 
-// Grows the record and label arrays, one spare page beyond the one needed.
-void makeRoom(kvr::PagedArray<ModelPointRecord>& records, kvr::PagedArray<std::string>& labels, int32_t n) {
+// Grows the record, value and label arrays, one spare page beyond the one needed.
+void makeRoom(kvr::PagedArray<ModelPointRecord>& records, kvr::PagedArray<FieldObservation>& observations,
+              kvr::PagedArray<std::string>& labels, int32_t n) {
     const int32_t page = kvr::pageOf(n);
     if (page > records.lastPage()) records.redimPreserve(page + 2);
+    if (page > observations.lastPage()) observations.redimPreserve(page + 2);
     if (page > labels.lastPage()) labels.redimPreserve(page + 2);
 }
 
@@ -67,7 +70,8 @@ double ParseFieldDate(std::string_view text, bool& ok) {
 }
 
 PdfReadResult ReadPsionDataFile(const std::string& fileName, kvr::PagedArray<ModelPointRecord>& records,
-                                kvr::PagedArray<std::string>& labels, int32_t& recordCount,
+                                kvr::PagedArray<FieldObservation>& observations, kvr::PagedArray<std::string>& labels,
+                                int32_t& recordCount,
                                 DirectXHelper::PointNoteTable& notes, int32_t& noteCount,
                                 kvr::ui::KVR_Progometer* progress, bool keepNotes, bool& completed, double defaultDate,
                                 int32_t& noteColumns) {
@@ -159,7 +163,7 @@ PdfReadResult ReadPsionDataFile(const std::string& fileName, kvr::PagedArray<Mod
         }
 
         int32_t n = recordCount + 1;
-        makeRoom(records, labels, n);
+        makeRoom(records, observations, labels, n);
         recordCount = n;
 
         size_t digitsEnd = 0;
@@ -170,9 +174,7 @@ PdfReadResult ReadPsionDataFile(const std::string& fileName, kvr::PagedArray<Mod
         ModelPointRecord& rec = records[n];
         rec.flag = keepNotes ? NotesBit : 0;
         rec.PtNo = digits;
-        rec.horizontal = values[0];
-        rec.vertical = values[1];
-        rec.Slope = values[2];
+        observations[n] = FieldObservation{values[0], values[1], values[2]};
         if (!heightText.empty()) {
             // The target height is held in single precision: a number beyond
             // its range is an overflow naming the file, field and line.
@@ -246,13 +248,14 @@ PdfReadResult ReadPsionDataFile(const std::string& fileName, kvr::PagedArray<Mod
             // zero, so the circle readings are used as bearings.
             const int32_t r = n;
             recordCount = r + 3;
-            makeRoom(records, labels, r + 3);
+            makeRoom(records, observations, labels, r + 3);
             records[r + 3] = records[r];
+            observations[r + 3] = observations[r];
             labels[r + 3] = text;
             ModelPointRecord& station = records[r];
             station.flag = StationBit;
             station.PtNo.clear();
-            station.horizontal = station.vertical = station.Slope = 0.0;
+            observations[r] = observations[r + 1] = FieldObservation{};
             station.Target = 0.0f;
             station.Dat = kvr::rt::Now();
             labels[r].clear();
@@ -261,7 +264,7 @@ PdfReadResult ReadPsionDataFile(const std::string& fileName, kvr::PagedArray<Mod
             labels[r + 1].clear();
             records[r + 2] = station;
             records[r + 2].flag = BacksightBits;
-            records[r + 2].horizontal = HalfPi;
+            observations[r + 2] = FieldObservation{HalfPi, 0.0, 0.0};
             labels[r + 2].clear();
             ++observationsInSetup;
             setupStarted = true;

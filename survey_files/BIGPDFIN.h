@@ -25,12 +25,14 @@ enum class PdfReadResult {
     Failed,     // a failure ended the read (reported); completed is false
 };
 
-// Reads a field-data file into records 1 to recordCount and their label texts.
+// Reads a field-data file into records 1 to recordCount, their observed
+// values and their label texts.
 // A bare name without a full stop is a file of the job's field-data folder
 // with the extension .PDF. With keepNotes, the date text and the fields after
 // it become notes 1, 2, ... of the record that keeps the line; noteColumns is
 // raised to the most notes on a line. Numbers read with the full stop.
 PdfReadResult ReadPsionDataFile(const std::string& fileName, kvr::PagedArray<DirectXHelper::ModelPointRecord>& records,
+                                kvr::PagedArray<DirectXHelper::FieldObservation>& observations,
                                 kvr::PagedArray<std::string>& labels, int32_t& recordCount,
                                 DirectXHelper::PointNoteTable& notes, int32_t& noteCount,
                                 kvr::ui::KVR_Progometer* progress, bool keepNotes, bool& completed, double defaultDate,

@@ -420,9 +420,6 @@ private:
 
     void setRecord(int32_t n, bool marked) {
         ModelPointRecord& r = (*t_.records)[n];
-        r.horizontal = x_;
-        r.vertical = y_;
-        r.Slope = z_;
         r.Target = 0;
         r.Dat = clock_.now();
         r.flag = CoordinatePoint | (marked ? HasNotes : 0);
@@ -455,7 +452,8 @@ private:
     }
 
     void storeVersion2(int32_t n) {
-        decode((*t_.records)[n].PtNo, replaceLineWords(fields_[1], scratch_));
+        decode(pointLabel_, replaceLineWords(fields_[1], scratch_));
+        (*t_.records)[n].PtNo = pointLabel_;
         decode((*t_.Labels)[n], fields_[2]);
         const int nf = fields_.count();
         setRecord(n, nf > 5);
@@ -494,13 +492,13 @@ private:
         size_t digits = 0;
         while (digits < code.size() && code[digits] >= '0' && code[digits] <= '9') ++digits;
         decode((*t_.Labels)[n], code.substr(digits));
-        std::string& label = (*t_.records)[n].PtNo;
+        kvr::ShortText& label = (*t_.records)[n].PtNo;
         if (digits == 0) {
             label.clear();
         } else if (digits <= 15) {
             size_t z = 0;
             while (z + 1 < digits && code[z] == '0') ++z;
-            label.assign(code.data() + z, digits - z);
+            label = code.substr(z, digits - z);
         } else {
             label = kvr::rt::formatFixed(kvr::rt::Val(code.substr(0, digits)), 0);
         }
@@ -569,6 +567,7 @@ private:
     RecordFields fields_;
     RecordFields notesFields_;
     std::string scratch_;
+    std::string pointLabel_;  // a point number as decoded, before it goes into its record
     std::string joined_;
     std::string rest_;
     double x_ = 0, y_ = 0, z_ = 0;

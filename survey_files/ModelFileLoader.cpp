@@ -151,18 +151,20 @@ bool ReadModelFile(bool readPoints, bool useTriangles, bool otherExtensionsAreCo
             status.Refresh();
             int32_t recordCount = 0;
             bool completed = true;
+            // The observed values are needed only until they are reduced.
+            kvr::PagedArray<DirectXHelper::FieldObservation> observations;
             auto result = BIGPDFIN::PdfReadResult::Failed;
             if (!run.step([&] {
-                    result = BIGPDFIN::ReadPsionDataFile(path, records, model.Labels, recordCount, notes, noteCount,
-                                                         &progress, readNotes, completed, 0.0, noteColumns);
+                    result = BIGPDFIN::ReadPsionDataFile(path, records, observations, model.Labels, recordCount, notes,
+                                                         noteCount, &progress, readNotes, completed, 0.0, noteColumns);
                 }))
                 return abandon(notRead);
             // A refused file has been explained by the reader already.
             if (result == BIGPDFIN::PdfReadResult::Refused) return abandon({});
             if (result != BIGPDFIN::PdfReadResult::Read || !completed) return abandon(notRead);
             if (!run.step([&] {
-                    BIGCNVRT::ConvertObservations(records, model.Labels, 1, recordCount, model.X, model.Y, model.Z,
-                                                  model.NumPts);
+                    BIGCNVRT::ConvertObservations(records, observations, model.Labels, 1, recordCount, model.X,
+                                                  model.Y, model.Z, model.NumPts);
                 }))
                 return abandon(notRead);
         }

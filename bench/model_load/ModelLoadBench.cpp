@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -204,8 +205,12 @@ static long statusKb(const char* key) {
     return kb;
 }
 
+// KVR_BENCH_MODEL_FILE names another file to load instead, with its triangle
+// file when there is one (else it is triangulated): a size or a kind of input
+// the generated grid does not cover.
 static void reportLoadMemory() {
-    GridModel& m = model();
+    const char* given = std::getenv("KVR_BENCH_MODEL_FILE");
+    const std::string file = given ? std::string(given) : model().gpf;
     std::fflush(stdout);
     const pid_t child = ::fork();
     if (child < 0) return;
@@ -220,9 +225,12 @@ static void reportLoadMemory() {
             int16_t highest = 0;
             kvr::ui::StatusLine status;
             kvr::ui::KVR_Progometer progress;
-            std::string name = m.gpf;
-            RenderEngine::ReadModelFile(true, true, true, name, arrays, highest, true, records, notes, noteCount,
-                                        noteColumns, status, progress);
+            std::string name = file;
+            const auto start = std::chrono::steady_clock::now();
+            const bool loaded = RenderEngine::ReadModelFile(true, true, true, name, arrays, highest, true, records,
+                                                            notes, noteCount, noteColumns, status, progress);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::printf("load of %s: %s in %.1f s\n", file.c_str(), loaded ? "opened" : "not opened", seconds);
             const double numbers = 3.0 * sizeof(double) * static_cast<double>(arrays.X.capacity()) +
                                    2.0 * 3 * sizeof(int32_t) * static_cast<double>(arrays.EdTri.capacity()) +
                                    2.0 * sizeof(int16_t) * static_cast<double>(arrays.EdCon.capacity());

@@ -22,16 +22,12 @@ LitVertex makeVertex(float x, float y, float z, float nx, float ny, float nz, fl
 D3DVECTOR makeVector(float x, float y, float z) { return D3DVECTOR{x, y, z}; }
 
 void packPointRecords(kvr::PagedArray<ModelPointRecord>& records, int32_t n, const std::vector<std::string>& PtNo,
-                      const std::vector<double>& horizontal, const std::vector<double>& vertical,
-                      const std::vector<double>& Slope, const std::vector<float>& Target,
-                      const std::vector<double>& Dat, const std::vector<int32_t>& flag) {
+                      const std::vector<float>& Target, const std::vector<double>& Dat,
+                      const std::vector<int32_t>& flag) {
     records.redim(kvr::pageOf(n < 0 ? 0 : n));
     for (int32_t i = 1; i <= n; ++i) {
         ModelPointRecord& r = records[i];
         r.PtNo = element(PtNo, i);
-        r.horizontal = element(horizontal, i);
-        r.vertical = element(vertical, i);
-        r.Slope = element(Slope, i);
         r.Target = element(Target, i);
         r.Dat = element(Dat, i);
         r.flag = element(flag, i);
@@ -39,23 +35,16 @@ void packPointRecords(kvr::PagedArray<ModelPointRecord>& records, int32_t n, con
 }
 
 void unpackPointRecords(const kvr::PagedArray<ModelPointRecord>& records, int32_t n, std::vector<std::string>& PtNo,
-                        std::vector<double>& horizontal, std::vector<double>& vertical, std::vector<double>& Slope,
                         std::vector<float>& Target, std::vector<double>& Dat, std::vector<int32_t>& flag) {
     if (n < 0) n = 0;
     const size_t size = static_cast<size_t>(n) + 1;
     PtNo.assign(size, std::string());
-    horizontal.assign(size, 0.0);
-    vertical.assign(size, 0.0);
-    Slope.assign(size, 0.0);
     Target.assign(size, 0.0f);
     Dat.assign(size, 0.0);
     flag.assign(size, 0);
     for (int32_t i = 1; i <= n; ++i) {
         const ModelPointRecord& r = records.at(i);
-        PtNo[static_cast<size_t>(i)] = r.PtNo;
-        horizontal[static_cast<size_t>(i)] = r.horizontal;
-        vertical[static_cast<size_t>(i)] = r.vertical;
-        Slope[static_cast<size_t>(i)] = r.Slope;
+        PtNo[static_cast<size_t>(i)] = r.PtNo.str();
         Target[static_cast<size_t>(i)] = r.Target;
         Dat[static_cast<size_t>(i)] = r.Dat;
         flag[static_cast<size_t>(i)] = r.flag;

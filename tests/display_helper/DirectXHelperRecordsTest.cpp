@@ -18,33 +18,28 @@ TEST(DirectXHelperRecords, VertexAndVectorKeepTheirArgumentsInOrder) {
 TEST(DirectXHelperRecords, PointRecordsPackAndUnpackOverPages) {
     const int32_t n = 250;
     std::vector<std::string> ptNo(n + 1);
-    std::vector<double> h(n + 1), v(n + 1), s(n + 1), dat(n + 1);
+    std::vector<double> dat(n + 1);
     std::vector<float> target(n + 1);
     std::vector<int32_t> flag(n + 1);
     for (int i = 1; i <= n; ++i) {
-        ptNo[i] = "P" + std::to_string(i);
-        h[i] = 500000.0 + i;
-        v[i] = 6000000.0 - i;
-        s[i] = i * 0.001;
+        ptNo[i] = (i % 3 ? "P" : "LONG POINT ") + std::to_string(i);  // held in place and on the heap
         target[i] = 1.5f;
         dat[i] = 45000.5 + i;
         flag[i] = RecordCoordinatePoint | (i % 2 ? RecordHasNotes : 0);
     }
     kvr::PagedArray<ModelPointRecord> records;
-    packPointRecords(records, n, ptNo, h, v, s, target, dat, flag);
+    packPointRecords(records, n, ptNo, target, dat, flag);
     EXPECT_EQ(records.lastPage(), 2);
     EXPECT_EQ(records.slot(50, 2).PtNo, "P250");
+    EXPECT_EQ(records.slot(49, 2).PtNo, "LONG POINT 249");
 
     std::vector<std::string> ptNo2{"stale"};
-    std::vector<double> h2, v2, s2, dat2;
+    std::vector<double> dat2;
     std::vector<float> target2;
     std::vector<int32_t> flag2;
-    unpackPointRecords(records, n, ptNo2, h2, v2, s2, target2, dat2, flag2);
+    unpackPointRecords(records, n, ptNo2, target2, dat2, flag2);
     EXPECT_EQ(ptNo2[0], "");  // element 0 stays empty
     EXPECT_EQ(ptNo2, ptNo);
-    EXPECT_EQ(h2, h);
-    EXPECT_EQ(v2, v);
-    EXPECT_EQ(s2, s);
     EXPECT_EQ(target2, target);
     EXPECT_EQ(dat2, dat);
     EXPECT_EQ(flag2, flag);
@@ -52,7 +47,7 @@ TEST(DirectXHelperRecords, PointRecordsPackAndUnpackOverPages) {
     // An array shorter than the count is a subscript error.
     ptNo.pop_back();
     try {
-        packPointRecords(records, n, ptNo, h, v, s, target, dat, flag);
+        packPointRecords(records, n, ptNo, target, dat, flag);
         FAIL() << "no error raised";
     } catch (const kvr::rt::Error& e) {
         EXPECT_EQ(e.number(), 9);

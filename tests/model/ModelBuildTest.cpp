@@ -357,9 +357,6 @@ TEST_F(ModelBuild, KeepsPointRecordsNotesAndLabels) {
     RecordingScene scene;
     ModelBuildArgs args = makeArgs({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}});
     args.PtNo = {"", "A1", "A2", "A3"};
-    args.horizontal = {0, 1.5, 2.5, 3.5};
-    args.vertical = {0, 0, 0, 0};
-    args.Slope = {0, 0, 0, 0};
     args.Target = {0, 1.6f, 0, 0};
     args.Dat = {0, 0, 0, 0};
     args.flag = {0, 0, 0x4000000, 0};

@@ -329,9 +329,6 @@ TEST_F(ModelSave, TheCoordinateAndTriangleFilesReadBackTheModel) {
     args.d3ddev = scene.device;
     const int n = 3;
     args.PtNo = {"", "101", "102", "103"};
-    args.horizontal.assign(n + 1, 0);
-    args.vertical.assign(n + 1, 0);
-    args.Slope.assign(n + 1, 0);
     args.Target.assign(n + 1, 0);
     args.Dat.assign(n + 1, 0);
     args.flag.assign(n + 1, 0);
@@ -382,7 +379,7 @@ TEST_F(ModelSave, APointTheCoordinateWriterRefusesStopsTheSaveNamingTheModelsOwn
     ModelBuildArgs args = makeArgs({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3, 7}});
     args.d3ddev = scene.device;
     args.PtNo = {"", "101", "A LINE 2", "103"};  // " LINE " would read back as "/"
-    for (auto* v : {&args.horizontal, &args.vertical, &args.Slope, &args.Dat}) v->assign(4, 0);
+    args.Dat.assign(4, 0);
     args.Target.assign(4, 0);
     args.flag.assign(4, 0);
     ASSERT_TRUE(model.BuildModel(std::move(args)));

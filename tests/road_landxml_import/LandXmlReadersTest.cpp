@@ -82,9 +82,6 @@ TEST(CgPoints, FollowTheSurfacePointsWithNamesCodesAndDescriptionsAsNotes) {
         EXPECT_EQ(xs[i], e.x);
         EXPECT_EQ(ys[i], e.y);
         EXPECT_EQ(zs[i], e.z);
-        EXPECT_EQ(points[i].horizontal, e.x);
-        EXPECT_EQ(points[i].vertical, e.y);
-        EXPECT_EQ(points[i].Slope, e.z);
         EXPECT_EQ(BIGGPFIN::GetPointNote(notes, noteCount, i, 1), e.note);
         EXPECT_EQ(points[i].flag, *e.note ? 0x12000000 : 0x10000000);
     }

@@ -25,14 +25,15 @@ constexpr int32_t Notes = 0x2000000, Station = 0x4000000, Reference = 0x8000000,
 
 struct Book {
     kvr::PagedArray<ModelPointRecord> records;
+    kvr::PagedArray<DirectXHelper::FieldObservation> observations;
     kvr::PagedArray<std::string> labels;
     DirectXHelper::PointNoteTable notes;
     int32_t count = -1, noteCount = 0, noteColumns = 1;
     bool completed = false;
 
     PdfReadResult read(const std::string& name, bool keepNotes = true, kvr::ui::KVR_Progometer* p = nullptr) {
-        return BIGPDFIN::ReadPsionDataFile(name, records, labels, count, notes, noteCount, p, keepNotes, completed,
-                                           0.0, noteColumns);
+        return BIGPDFIN::ReadPsionDataFile(name, records, observations, labels, count, notes, noteCount, p, keepNotes,
+                                           completed, 0.0, noteColumns);
     }
     std::string note(int32_t point, int n) const { return BIGGPFIN::GetPointNote(notes, noteCount, point, n); }
 };
@@ -70,9 +71,9 @@ TEST(FieldDataFile, FieldBookRecordsFlagsLabelsHeightsDatesAndNotes) {
         EXPECT_EQ(b.labels[n], w.text) << n;
         EXPECT_EQ(b.records[n].Target, w.height) << n;
     }
-    EXPECT_DOUBLE_EQ(b.records[4].horizontal, 0.8);
-    EXPECT_DOUBLE_EQ(b.records[4].vertical, 1.55);
-    EXPECT_DOUBLE_EQ(b.records[4].Slope, 25.5);
+    EXPECT_DOUBLE_EQ(b.observations[4].horizontal, 0.8);
+    EXPECT_DOUBLE_EQ(b.observations[4].vertical, 1.55);
+    EXPECT_DOUBLE_EQ(b.observations[4].Slope, 25.5);
     // A leading weekday is ignored; a date that is none gives the default.
     EXPECT_NEAR(b.records[1].Dat, dateOf(2001, 3, 12, 10, 15), 1e-9);
     EXPECT_NEAR(b.records[2].Dat, dateOf(2001, 3, 12, 10, 16), 1e-9);
@@ -105,8 +106,8 @@ TEST(FieldDataFile, NumbersReadWithTheFullStopWhateverTheLocale) {
         EXPECT_EQ(kvr::rt::formatFixed(2.5, 4), "2.5000");
         EXPECT_EQ(kvr::rt::Val(" 12.75abc"), 12.75);
     }
-    EXPECT_DOUBLE_EQ(b.records[4].vertical, 1.55);
-    EXPECT_DOUBLE_EQ(b.records[6].Slope, 12.345);
+    EXPECT_DOUBLE_EQ(b.observations[4].vertical, 1.55);
+    EXPECT_DOUBLE_EQ(b.observations[6].Slope, 12.345);
     EXPECT_EQ(b.records[4].Target, 1.8f);
     EXPECT_NEAR(b.records[1].Dat, dateOf(2001, 3, 12, 10, 15), 1e-9);
 }
@@ -146,7 +147,7 @@ TEST(FieldDataFile, ObservationsBeforeAnySetUp) {
     EXPECT_EQ(no.records[1].flag, Station);
     EXPECT_EQ(no.records[2].flag, Reference);
     EXPECT_EQ(no.records[3].flag, Backsight);
-    EXPECT_EQ(no.records[3].horizontal, 1.570796326794895);
+    EXPECT_EQ(no.observations[3].horizontal, 1.570796326794895);
     EXPECT_EQ(no.records[4].flag, Notes);  // the observation itself
     EXPECT_EQ(no.records[4].PtNo, "5");
     EXPECT_EQ(no.labels[4], "TP");
@@ -258,14 +259,17 @@ TEST(FieldDataFile, ParseFieldDate) {
 
 namespace {
 
-ModelPointRecord rec(int32_t flag, double v1, double v2, double v3, float h) {
-    ModelPointRecord r;
-    r.flag = flag;
-    r.horizontal = v1;
-    r.vertical = v2;
-    r.Slope = v3;
-    r.Target = h;
-    return r;
+// One field-data line as the reader leaves it: its record and its values.
+struct Line {
+    ModelPointRecord record;
+    DirectXHelper::FieldObservation values;
+};
+
+Line rec(int32_t flag, double v1, double v2, double v3, float h) {
+    Line line{{}, {v1, v2, v3}};
+    line.record.flag = flag;
+    line.record.Target = h;
+    return line;
 }
 
 struct Reduced {
@@ -273,24 +277,28 @@ struct Reduced {
     int32_t n = -1;
 };
 
-Reduced reduce(const std::vector<ModelPointRecord>& rs, const std::vector<std::string>& texts) {
+Reduced reduce(const std::vector<Line>& rs, const std::vector<std::string>& texts) {
     kvr::PagedArray<ModelPointRecord> records;
+    kvr::PagedArray<DirectXHelper::FieldObservation> observations;
     kvr::PagedArray<std::string> labels;
     for (size_t i = 0; i < rs.size(); ++i) {
-        records.ensureElement(static_cast<int64_t>(i + 1));
-        labels.ensureElement(static_cast<int64_t>(i + 1));
-        records[static_cast<int64_t>(i + 1)] = rs[i];
-        labels[static_cast<int64_t>(i + 1)] = texts[i];
+        const auto at = static_cast<int64_t>(i + 1);
+        records.ensureElement(at);
+        observations.ensureElement(at);
+        labels.ensureElement(at);
+        records[at] = rs[i].record;
+        observations[at] = rs[i].values;
+        labels[at] = texts[i];
     }
     Reduced out;
-    BIGCNVRT::ConvertObservations(records, labels, 1, static_cast<int32_t>(rs.size()), out.X, out.Y, out.Z, out.n);
+    BIGCNVRT::ConvertObservations(records, observations, labels, 1, static_cast<int32_t>(rs.size()), out.X, out.Y, out.Z, out.n);
     return out;
 }
 
 }  // namespace
 
 TEST(ObservationReduction, OrientationFromTheBacksightAndOffsets) {
-    const auto setup = std::vector<ModelPointRecord>{rec(Station, 100, 200, 50, 1.5f), rec(Reference, 100, 300, 0, 0),
+    const auto setup = std::vector<Line>{rec(Station, 100, 200, 50, 1.5f), rec(Reference, 100, 300, 0, 0),
                                                      rec(Backsight, 0.25, 1.5707963267948966, 100, 1.5f),
                                                      rec(Observed, 1.8207963267948966, 1.5, 20, 2.0f),
                                                      rec(Observed, 1.8207963267948966, 1.5, 20, 2.0f),
@@ -312,7 +320,7 @@ TEST(ObservationReduction, OrientationFromTheBacksightAndOffsets) {
 }
 
 TEST(ObservationReduction, ScaleFactorShortensHorizontalDistancesOnly) {
-    const auto obs = std::vector<ModelPointRecord>{rec(Station, 0, 0, 10, 1.5f), rec(Reference, 0, 100, 0, 0),
+    const auto obs = std::vector<Line>{rec(Station, 0, 0, 10, 1.5f), rec(Reference, 0, 100, 0, 0),
                                                    rec(Backsight, 0, 1.5707963267948966, 100, 1.5f),
                                                    rec(Observed, 0, 1.0, 50, 1.5f)};
     const std::vector<std::string> texts{"", "", "", "LOS=1"};
@@ -332,7 +340,7 @@ TEST(ObservationReduction, PlaceholderSetUpUsesCircleReadingsAsBearings) {
     ASSERT_EQ(b.read(fixture("orphans.pdf"), false), PdfReadResult::Read);
     kvr::PagedArray<double> X, Y, Z;
     int32_t n = 0;
-    BIGCNVRT::ConvertObservations(b.records, b.labels, 1, b.count, X, Y, Z, n);
+    BIGCNVRT::ConvertObservations(b.records, b.observations, b.labels, 1, b.count, X, Y, Z, n);
     ASSERT_EQ(n, 8);
     for (int p = 1; p <= 3; ++p) {
         EXPECT_EQ(X[p], 0);
@@ -346,7 +354,7 @@ TEST(ObservationReduction, PlaceholderSetUpUsesCircleReadingsAsBearings) {
 
     kvr::PagedArray<double> X2, Y2, Z2;
     int32_t none = -1;
-    BIGCNVRT::ConvertObservations(b.records, b.labels, 1, 0, X2, Y2, Z2, none);
+    BIGCNVRT::ConvertObservations(b.records, b.observations, b.labels, 1, 0, X2, Y2, Z2, none);
     EXPECT_EQ(none, 0);
 }
 
@@ -356,7 +364,7 @@ TEST(ObservationReduction, FieldBookReducesToTheHandComputation) {
     ASSERT_EQ(b.read(fixture("fieldbook.pdf")), PdfReadResult::Read);
     kvr::PagedArray<double> X, Y, Z;
     int32_t n = 0;
-    BIGCNVRT::ConvertObservations(b.records, b.labels, 1, b.count, X, Y, Z, n);
+    BIGCNVRT::ConvertObservations(b.records, b.observations, b.labels, 1, b.count, X, Y, Z, n);
     ASSERT_EQ(n, 16);
     // Worked by hand: orientation = bearing to the reference less the
     // backsight reading; D = S sin z x 0.9996 + LOS; dH = S cos z unscaled.

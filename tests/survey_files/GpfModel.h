@@ -22,5 +22,5 @@ struct GpfModel {
         return succeeded;
     }
     std::string note(int32_t point, int32_t n) const { return BIGGPFIN::GetPointNote(notes, noteCount, point, n); }
-    const std::string& label(int32_t point) const { return records.at(point).PtNo; }
+    std::string label(int32_t point) const { return records.at(point).PtNo.str(); }
 };

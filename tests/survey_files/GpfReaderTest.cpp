@@ -44,8 +44,6 @@ TEST(GpfReader, ReadsVersion2RecordsWithCodesAndNotes) {
     EXPECT_EQ(m.Z[1], 12.34);
     EXPECT_EQ(m.note(1, 1), "cover");
     EXPECT_EQ(m.records[1].flag, WithNotes);
-    EXPECT_EQ(m.records[1].horizontal, 452.125);
-    EXPECT_EQ(m.records[1].Slope, 12.34);
     EXPECT_GT(m.records[1].Dat, 45000.0);
 
     EXPECT_EQ(m.Labels[2], "KERB LINE 1");  // only the label field loses " LINE "

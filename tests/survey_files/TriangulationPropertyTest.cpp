@@ -211,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Sets, Property,
                                     (std::get<2>(i.param) ? "_SurveySize" : "_Local");
                          });
 
-TEST(PropertyBadInput, NoTrianglesAndTheReason) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+TEST(PropertyBadInput, NoTrianglesAndTheReasonOrANetworkOfTheGoodPoints) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;
         std::vector<Pt> pts;
@@ -224,6 +224,11 @@ TEST(PropertyBadInput, NoTrianglesAndTheReason) {
         {"all on one line", {{0, 0, 1}, {1, 1, 1}, {2, 2, 1}, {5, 5, 1}, {3, 3, 1}}, TriangulationOutcome::NoHull},
         {"all at one position", {{4, 4, 1}, {4, 4, 2}, {4, 4, 3}, {4, 4, 1}}, TriangulationOutcome::NoHull},
         {"on a line up to 1e-12", {{0, 0, 1}, {1, 1, 1}, {2, 2 + 1e-12, 1}}, TriangulationOutcome::Triangulated},
+        {"NaN and infinite positions among good points",
+         {{0, 0, 1}, {nan, 1, 1}, {4, 0, 1}, {inf, inf, 2}, {0, 4, 1}, {-inf, 2, 1}, {2, nan, 1}, {1, 1, 3}},
+         TriangulationOutcome::Triangulated},
+        {"two good points beside NaN and infinite positions", {{0, 0, 1}, {inf, 0, 1}, {4, 0, 1}, {nan, nan, 2}},
+         TriangulationOutcome::TooFewPoints},
     };
     for (auto& c : cases) {
         auto m = modelOf(c.pts);
