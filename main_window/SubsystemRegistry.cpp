@@ -11,7 +11,7 @@
 #include "DimensionDrawing.h"
 #include "FeatureLineServices.h"
 #include "ModelLongSection.h"
-#include "StraightStringSection.h"
+#include "ModelStringSection.h"
 
 namespace SubsystemRegistry {
 
@@ -24,7 +24,7 @@ void registerSubsystems() {
     ModelServices::setFeatureLoader(ModelFeatureItems::build);
     DimensionDrawing::registerPainter();
     FeatureLineServices::registerWithDisplay();
-    ModelLongSection::setCutter(StraightStringSection::longSection);
+    ModelLongSection::setCutter(ModelStringSection::longSection);
 }
 
 }  // namespace SubsystemRegistry

@@ -24,14 +24,14 @@
 #include "PictureBox.h"
 #include "RecordingDirect3D8.h"
 #include "STRINGs.h"
-#include "StraightStringSection.h"
+#include "ModelStringSection.h"
 #include "D3DX8.h"
 
 namespace {
 
 struct Scene {
     Scene() {
-        ModelLongSection::setCutter(StraightStringSection::longSection);
+        ModelLongSection::setCutter(ModelStringSection::longSection);
         D3DPRESENT_PARAMETERS pp;
         pp.Windowed = 1;
         pp.hDeviceWindow = &window;
@@ -130,7 +130,7 @@ void BM_CutOnly(benchmark::State& state) {
     for (auto _ : state) {
         kvr::PagedArray<double> X(0), Y(0), Z(0);
         int32_t numHits = 0;
-        StraightStringSection::longSection(slot, m.pointX(), m.pointY(), m.pointZ(), m.triangleVertices(),
+        ModelStringSection::longSection(slot, m.pointX(), m.pointY(), m.pointZ(), m.triangleVertices(),
                                            m.triangleNeighbours(), m.triangleFlags(), m.pointCount(),
                                            m.triangleCount(), X, Y, Z, numHits);
         benchmark::DoNotOptimize(numHits);

@@ -12,7 +12,7 @@
 #include "RenderWindowLogic.h"
 #include "RenderWindowSections.h"
 #include "STRINGs.h"
-#include "StraightStringSection.h"
+#include "ModelStringSection.h"
 #include "StringTable.h"
 #include "SurveyGridModel.h"
 
@@ -30,7 +30,7 @@ int countColour(const QImage& img, uint32_t bgr) {
 
 struct Sections : DisplayFixture {
     Sections() {
-        ModelLongSection::setCutter(StraightStringSection::longSection);
+        ModelLongSection::setCutter(ModelStringSection::longSection);
         picture.setBackColor(0);
         picture.Cls();
     }

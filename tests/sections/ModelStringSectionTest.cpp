@@ -1,10 +1,13 @@
-// The section of a model along a string of straight elements, as a model's
-// section takes it: start point, side crossings in order, end point.
+// The section of a model along a design string, as a model's section takes
+// it: start point, side crossings in order, end point.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "STRINGs.h"
 #include "SectionNetwork.h"
-#include "StraightStringSection.h"
+#include "ModelStringSection.h"
 #include "StringTable.h"
 
 using namespace kvr::test;
@@ -18,7 +21,7 @@ struct Hits {
 Hits cut(const SectionNetwork& g, int slot) {
     kvr::PagedArray<double> X(0), Y(0), Z(0);
     int32_t n = -1;
-    StraightStringSection::longSection(slot, g.m.X, g.m.Y, g.m.Z, g.m.EdTri, g.m.EdAdj, g.m.EdCon, g.m.NumPts,
+    ModelStringSection::longSection(slot, g.m.X, g.m.Y, g.m.Z, g.m.EdTri, g.m.EdAdj, g.m.EdCon, g.m.NumPts,
                                        g.m.NumTri, X, Y, Z, n);
     Hits h;
     for (int32_t i = 1; i <= n; ++i) h.points.push_back({X[i], Y[i], Z[i]});
@@ -33,7 +36,7 @@ int lineSlot(double x1, double y1, double x2, double y2) {
 
 }  // namespace
 
-TEST(StraightStringSection, EndsOnTheModelAddTheirLevelsAroundTheCrossingsInOrder) {
+TEST(ModelStringSection, EndsOnTheModelAddTheirLevelsAroundTheCrossingsInOrder) {
     const SectionNetwork g(60, 60);  // 600 m square, 10 m cells
     struct Case {
         const char* name;
@@ -56,6 +59,12 @@ TEST(StraightStringSection, EndsOnTheModelAddTheirLevelsAroundTheCrossingsInOrde
         if (c.startOn) want.push_back({E0 + c.x1, N0 + c.y1, planeLevel(E0 + c.x1, N0 + c.y1)});
         for (const auto& p : g.slowSection(c.x2, c.y2, c.x1, c.y1)) want.push_back(p);
         if (c.endOn) want.push_back({E0 + c.x2, N0 + c.y2, planeLevel(E0 + c.x2, N0 + c.y2)});
+        // A start or end on a triangle side is also a crossing: kept once.
+        want.erase(std::unique(want.begin(), want.end(),
+                               [](const auto& a, const auto& b) {
+                                   return std::abs(a.x - b.x) < 0.0005 && std::abs(a.y - b.y) < 0.0005;
+                               }),
+                   want.end());
         ASSERT_EQ(h.points.size(), want.size());
         most = std::max(most, want.size());
         for (size_t i = 0; i < want.size(); ++i) {
@@ -68,7 +77,7 @@ TEST(StraightStringSection, EndsOnTheModelAddTheirLevelsAroundTheCrossingsInOrde
     EXPECT_GT(most, size_t(100));  // the hit arrays grew past their first page
 }
 
-TEST(StraightStringSection, NoStringOrNoElementGivesNoHits) {
+TEST(ModelStringSection, NoStringOrNoElementGivesNoHits) {
     const SectionNetwork g(4, 4);
     EXPECT_TRUE(cut(g, -1).points.empty());
     EXPECT_TRUE(cut(g, 2).points.empty());  // an empty slot
@@ -76,11 +85,12 @@ TEST(StraightStringSection, NoStringOrNoElementGivesNoHits) {
     EXPECT_TRUE(cut(g, slot).points.empty());
 }
 
-TEST(StraightStringSection, AnArcElementAddsNoCrossings) {
+TEST(ModelStringSection, AnArcElementIsSectionedAlongItsCurve) {
     const SectionNetwork g(10, 10);
     const int slot = lineSlot(5, 5, 95, 5);
     DesignStrings::table().horizontal.sRad(slot, 1) = 500;
     const Hits h = cut(g, slot);
-    // The arc is left to the long-section driver: nothing from it here.
-    EXPECT_TRUE(h.points.empty());
+    // Start, the crossings of the curve and the end, every one on the plane.
+    ASSERT_GT(h.points.size(), size_t(5));
+    for (const auto& p : h.points) EXPECT_NEAR(p.level, planeLevel(p.x, p.y), 1e-6);
 }

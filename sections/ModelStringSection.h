@@ -1,16 +1,13 @@
 #pragma once
-// The section of a triangulated model along a design string made of straight
-// elements, as a model's section takes it (the section line of a 3D view is
-// one such string): for every element the crossings of its line with the
-// triangle sides in order along it, with the start point of the first
-// element and the end point of the last where they lie on a flagged
-// triangle. Arcs and transitions are not followed here: such an element adds
-// no crossings (the long-section driver walks them).
+// The section of a triangulated model along a design string, as a model's
+// section takes it (the section line of a 3D view is one such string): the
+// long section of the string through the model's arrays, its hits written to
+// paged coordinate arrays from 1.
 #include <cstdint>
 
 #include "PagedArray.h"
 
-namespace StraightStringSection {
+namespace ModelStringSection {
 
 // Fills hits 1 to numHits of secX, secY, secZ (grown by whole pages) along
 // slot `stringnum`; a negative slot or one with fewer than two rows gives none.
@@ -22,4 +19,4 @@ void longSection(int stringnum, const kvr::PagedArray<double>& X, const kvr::Pag
                  int32_t pointCount, int32_t triangleCount, kvr::PagedArray<double>& secX,
                  kvr::PagedArray<double>& secY, kvr::PagedArray<double>& secZ, int32_t& numHits);
 
-}  // namespace StraightStringSection
+}  // namespace ModelStringSection
