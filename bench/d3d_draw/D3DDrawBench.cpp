@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "BenchScene.h"
 #include "BenchSupport.h"
 #include "D3DXMath.h"
 #include "Direct3DDevice8.h"
@@ -36,18 +37,7 @@ std::vector<LitVertex> terrain(int64_t n) {
     return v;
 }
 
-struct Scene {
-    Scene() : window(QSize(800, 600)) {
-        D3DPRESENT_PARAMETERS pp;
-        pp.Windowed = 1;
-        pp.EnableAutoDepthStencil = 1;
-        pp.hDeviceWindow = &window;
-        device = d3d.CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, pp);
-    }
-    OffscreenTarget window;
-    GlDirect3D8 d3d;
-    std::shared_ptr<Direct3DDevice8> device;
-};
+using kvr::bench::Scene;
 
 void BM_UploadVertexBuffer(benchmark::State& state) {
     if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
@@ -75,30 +65,16 @@ void BM_DrawLitFrame(benchmark::State& state) {
     vb->SetData(0, bytes, 0, v.data());
     const auto perCall = int64_t(d.GetDeviceCaps().MaxPrimitiveCount / 3);
     const float extent = std::sqrt(float(n));
-    auto frame = d.CreateImageSurface(800, 600, D3DFMT_A8R8G8B8);
+    D3DMATERIAL8 m;
+    m.Diffuse = m.Ambient = {0.5f, 0.7f, 0.3f, 1};
     for (auto _ : state) {
-        d.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        d.BeginScene();
-        d.SetTransform(D3DTS_VIEW, D3DXMatrixLookAtLH({0, -extent, extent}, {0, 0, 0}, {0, 1, 0}));
-        d.SetTransform(D3DTS_PROJECTION,
-                       D3DXMatrixPerspectiveFovLH(std::numbers::pi_v<float> / 4, 800.0f / 600.0f, 1.0f, 100000.0f));
-        D3DLIGHT8 l;
-        l.Type = D3DLIGHT_DIRECTIONAL;
-        l.Direction = {0, 0, -1};
-        l.Diffuse = {1, 1, 1, 0};
-        d.SetLight(0, l);
-        d.LightEnable(0, true);
-        D3DMATERIAL8 m;
-        m.Diffuse = m.Ambient = {0.5f, 0.7f, 0.3f, 1};
-        d.SetMaterial(m);
-        d.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        d.SetVertexShader(LitVertexFVF);
-        d.SetStreamSource(0, vb, sizeof(LitVertex));
-        for (int64_t first = 0; first < n; first += perCall)
-            d.DrawPrimitive(D3DPT_TRIANGLELIST, uint32_t(first * 3), uint32_t(std::min(perCall, n - first)));
-        d.EndScene();
-        d.Present();
-        d.GetFrontBuffer(*frame);  // waits for the frame to be drawn
+        s.drawFrame(extent, [&](Direct3DDevice8& dev) {
+            dev.SetMaterial(m);
+            dev.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            dev.SetStreamSource(0, vb, sizeof(LitVertex));
+            for (int64_t first = 0; first < n; first += perCall)
+                dev.DrawPrimitive(D3DPT_TRIANGLELIST, uint32_t(first * 3), uint32_t(std::min(perCall, n - first)));
+        });
     }
     state.SetItemsProcessed(state.iterations() * n);
 }

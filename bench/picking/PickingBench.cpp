@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchGridModel.h"
+#include "BenchScene.h"
 #include "BenchSupport.h"
 #include "D3DXMath.h"
 #include "Direct3DDevice8.h"
@@ -39,15 +40,8 @@ constexpr int Width = 800, Height = 600;
 ModelBuildArgs generate(int64_t triangles) { return kvr::bench::gridModelArgs(triangles, 1, 0); }
 
 // The model built on an offscreen OpenGL device, with the camera over it.
-struct Scene {
-    explicit Scene(int64_t triangles) : window(QSize(Width, Height)) {
-        D3DPRESENT_PARAMETERS pp;
-        pp.Windowed = 1;
-        pp.EnableAutoDepthStencil = 1;
-        pp.hDeviceWindow = &window;
-        device = d3d.CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, pp);
-        kvr::MaxPrimitivesPerCall = kvr::primitivesPerCallFor(device->GetDeviceCaps().MaxPrimitiveCount);
-        frame = device->CreateImageSurface(Width, Height, D3DFMT_A8R8G8B8);
+struct Scene : kvr::bench::Scene {
+    explicit Scene(int64_t triangles) {
         ModelBuildArgs args = generate(triangles);
         args.d3ddev = device;
         built = model.BuildModel(std::move(args));
@@ -64,30 +58,13 @@ struct Scene {
                                                                     float(Width) / float(Height), 1.0f, 100000.0f));
     }
     void drawFrame() {
-        Direct3DDevice8& d = *device;
-        d.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        d.BeginScene();
-        D3DLIGHT8 l;
-        l.Type = D3DLIGHT_DIRECTIONAL;
-        l.Direction = {0, 0, -1};
-        l.Diffuse = {1, 1, 1, 0};
-        d.SetLight(0, l);
-        d.LightEnable(0, true);
-        d.SetVertexShader(LitVertexFVF);
-        model.render();
-        d.EndScene();
-        d.Present();
-        d.GetFrontBuffer(*frame);
+        frameWith([&](Direct3DDevice8&) { model.render(); });
     }
     // The k-th of 64 pixels spread over the view.
     static D3DVECTOR pixel(int64_t k) {
         const int64_t i = k % 8, j = (k / 8) % 8;
         return D3DVECTOR{float(Width) * (float(i) + 0.5f) / 8, float(Height) * (float(j) + 0.5f) / 8, 0};
     }
-    OffscreenTarget window;
-    GlDirect3D8 d3d;
-    std::shared_ptr<Direct3DDevice8> device;
-    std::shared_ptr<Direct3DSurface8> frame;
     KVRModel model;
     bool built = false;
     float extent = 0;

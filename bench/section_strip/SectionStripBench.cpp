@@ -131,8 +131,8 @@ void BM_CutOnly(benchmark::State& state) {
         kvr::PagedArray<double> X(0), Y(0), Z(0);
         int32_t numHits = 0;
         ModelStringSection::longSection(slot, m.pointX(), m.pointY(), m.pointZ(), m.triangleVertices(),
-                                           m.triangleNeighbours(), m.triangleFlags(), m.pointCount(),
-                                           m.triangleCount(), X, Y, Z, numHits);
+                                        m.triangleNeighbours(), m.triangleFlags(), m.pointCount(), m.triangleCount(),
+                                        X, Y, Z, numHits);
         benchmark::DoNotOptimize(numHits);
     }
 }

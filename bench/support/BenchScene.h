@@ -26,15 +26,19 @@ struct Scene {
         kvr::MaxPrimitivesPerCall = kvr::primitivesPerCallFor(device->GetDeviceCaps().MaxPrimitiveCount);
         frame = device->CreateImageSurface(800, 600, D3DFMT_A8R8G8B8);
     }
-    // Clear, set the camera over the model and a light, draw, present and wait for the picture.
-    template <class Draw>
-    void drawFrame(float extent, Draw draw) {
+    // The camera looking down at 45 degrees from the south over the origin, from `extent` away.
+    void lookDown(float extent) {
         Direct3DDevice8& d = *device;
-        d.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        d.BeginScene();
         d.SetTransform(D3DTS_VIEW, D3DXMatrixLookAtLH({0, -extent, extent}, {0, 0, 0}, {0, 1, 0}));
         d.SetTransform(D3DTS_PROJECTION,
                        D3DXMatrixPerspectiveFovLH(std::numbers::pi_v<float> / 4, 800.0f / 600.0f, 1.0f, 100000.0f));
+    }
+    // Clear, set a light, draw, present and wait for the picture, with the camera as it stands.
+    template <class Draw>
+    void frameWith(Draw draw) {
+        Direct3DDevice8& d = *device;
+        d.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        d.BeginScene();
         D3DLIGHT8 l;
         l.Type = D3DLIGHT_DIRECTIONAL;
         l.Direction = {0, 0, -1};
@@ -46,6 +50,12 @@ struct Scene {
         d.EndScene();
         d.Present();
         d.GetFrontBuffer(*frame);
+    }
+    // Clear, set the camera over the model and a light, draw, present and wait for the picture.
+    template <class Draw>
+    void drawFrame(float extent, Draw draw) {
+        lookDown(extent);
+        frameWith(draw);
     }
     OffscreenTarget window;
     GlDirect3D8 d3d;
