@@ -225,10 +225,7 @@ std::string fieldCodeProblem(const std::string& code, const std::vector<std::str
 }
 
 bool isValidLayerName(const std::string& name) {
-    if (name.empty()) return false;
-    for (unsigned char ch : name)
-        if (std::ispunct(ch) || std::isspace(ch)) return false;
-    return true;
+    return LIB_API::isValidIniName(name) && name.find(' ') == std::string::npos;
 }
 
 int previewPenWidth(const std::string& widthText, double twipsPerPixel) {

@@ -96,7 +96,7 @@ bool confirmWidth(const std::string& text);
 // are the codes of the other rows of the same grid, as their cells show them.
 std::string fieldCodeProblem(const std::string& code, const std::vector<std::string>& others);
 
-// True when a new layer name holds no punctuation or spaces.
+// True when a new layer name can be an INI value name and holds no space.
 bool isValidLayerName(const std::string& name);
 
 // Pen width in pixels of a style preview: the larger of 1 and the width in

@@ -148,7 +148,8 @@ TEST(FeatureGridRows, EditRules) {
 
     EXPECT_TRUE(isValidLayerName("NewLayer2"));
     EXPECT_FALSE(isValidLayerName("New Layer"));
-    EXPECT_FALSE(isValidLayerName("New.Layer"));
+    EXPECT_FALSE(isValidLayerName("New=Layer"));
+    EXPECT_FALSE(isValidLayerName(""));
 }
 
 TEST(FeatureGridRows, PreviewPenWidthRoundsHalvesToEven) {
