@@ -156,6 +156,7 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
     connect(gridsTab, &QTabWidget::currentChanged, this, [this](int) {
         StyleFrame->setEnabled(gridsTab->currentIndex() == 1);
         setMenusForTab();
+        resizeColumns();
         const int entry = [this] {
             for (int i = 0; i < 3; ++i)
                 if (MNU_Settings_Sort[size_t(i)]->isChecked()) return i;
@@ -165,6 +166,7 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
         grids[size_t(gridsTab->currentIndex())]->setFocus();
     });
     resize(634, 339);  // 9510 x 5085 twips
+    setMinimumSize(400, 250);
     doc_.texturePath = Lib_Browse::getTexturePath(true);
     fillLayerLists();
     setMenusForTab();
@@ -853,15 +855,21 @@ void FeaturesEditor::closeEvent(QCloseEvent* event) {
     else event->ignore();
 }
 
+void FeaturesEditor::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    resizeColumns();
+}
+
 void FeaturesEditor::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     resizeColumns();
 }
 
 void FeaturesEditor::resizeColumns() {
-    if (!grids[0]) return;
-    const int width = grids[0]->viewport()->width();
-    const int w = std::max(20, (width - 27) / 7);  // 400 twips kept free
+    if (!grids[0] || !gridsTab) return;
+    // The grid on show gives the width for both; 400 twips stay free.
+    const int width = grids[size_t(gridsTab->currentIndex() == 1 ? 1 : 0)]->width();
+    const int w = std::max(20, (width - 27) / 7);
     for (auto* g : grids)
         for (int c = 0; c < g->columnCount(); ++c) g->setColumnWidth(c, w);
 }
