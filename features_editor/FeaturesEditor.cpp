@@ -112,7 +112,7 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
     optRotated->setEnabled(false);
     optFlat->setToolTip("The point style of the code: choosing it comes with the style commands");
     optRotated->setToolTip(optFlat->toolTip());
-    sf->addWidget(new QLabel("&Style", StyleFrame));
+    sf->addWidget(new QLabel("Style", StyleFrame));
     sf->addWidget(optFlat);
     sf->addWidget(optRotated);
     TexPic = new QLabel(ToolbarPanel);
