@@ -269,6 +269,7 @@ void FeaturesEditor::buildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     QAction* open = file->addAction("&Open");
     open->setVisible(false);
+    later(open, "Opens another features file into the editor: comes with the file commands");
     later(file->addAction("&Merge..."), "Merging features files is not available");
     MNU_File_Save = file->addAction("&Save", this, [this] { Mnu_File_Save_Click(); });
     MNU_File_Save->setShortcut(QKeySequence("Ctrl+S"));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QColorDialog>
 #include <QComboBox>
+#include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -312,4 +315,54 @@ TEST_F(FeaturesEditorWindow, CloseAsksBeforeLossAndWritesTheSettings) {
     open(features + "," + txt);
     EXPECT_TRUE(e->exitCommand());
     EXPECT_EQ(readBytes(txt), "x\r\n");
+}
+
+namespace {
+// Pixels of the style picture that are not the background.
+int drawnPixels(const QLabel* pic) {
+    const QImage img = pic->pixmap().toImage();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != img.pixel(0, 0)) ++n;
+    return n;
+}
+}  // namespace
+
+TEST_F(FeaturesEditorWindow, PreviewAndColourCell) {
+    open();
+    QTableWidget* p = e->grids[1];
+    e->gridsTab->setCurrentIndex(1);
+    p->setFocus();
+    // GY is ".CIRCLE": a large circle; AB is "-DASH", a line style of the table; MH "SQR" draws nothing.
+    struct Case {
+        const char* code;
+        bool drawn;
+    } cases[] = {{"GY", true}, {"AB", true}, {"MH", false}};
+    for (const auto& c : cases) {
+        p->setCurrentCell(e->indexOf(c.code).number - 1, 0);
+        EXPECT_EQ(drawnPixels(e->PointPic) > 0, c.drawn) << c.code;
+    }
+    // "<none>" leaves the picture empty.
+    const int ab = e->indexOf("AB").number - 1;
+    p->setCurrentCell(ab, 1);
+    p->item(ab, 1)->setText("<none>");
+    p->setCurrentCell(ab, 0);
+    p->setCurrentCell(e->indexOf("GY").number - 1, 0);
+    p->setCurrentCell(ab, 0);
+    EXPECT_EQ(drawnPixels(e->PointPic), 0);
+
+    // The colour cell: Cancel keeps the colour; black is stored as 1.
+    const int32_t before = e->gridRows(1)[size_t(ab)].colour;
+    kvr::test::onModal<QColorDialog>([](QColorDialog* d) { d->reject(); });
+    doubleClick(1, ab, 2);
+    EXPECT_EQ(e->gridRows(1)[size_t(ab)].colour, before);
+    EXPECT_FALSE(e->doc().dataChanged);
+    kvr::test::onModal<QColorDialog>([](QColorDialog* d) {
+        d->setCurrentColor(Qt::black);
+        d->accept();
+    });
+    doubleClick(1, ab, 2);
+    EXPECT_EQ(e->gridRows(1)[size_t(ab)].colour, 1);
+    EXPECT_TRUE(e->doc().dataChanged);
 }

@@ -304,7 +304,7 @@ TEST_F(Menus, ChangeSurfaceListsTheSurfacesOfTheCurrentModel) {
 TEST_F(Menus, CommandsThatComeLaterAreDisabledAndSayWhatTheyWillDo) {
     displayWithModel();
     w->MNU_File_Click(0);  // the File commands re-evaluate Load Boreholes: a display exists
-    std::vector<QAction*> later = {w->MNU_Features_Editor, w->MNU_Tools[1], w->MNU_Tools[2],
+    std::vector<QAction*> later = {w->MNU_Tools[1], w->MNU_Tools[2],
                                    w->MNU_Edit_Triangle[1]};
     for (QToolBar* bar : {w->ToolsToolBar}) {
         ASSERT_FALSE(bar->actions().empty());
