@@ -366,3 +366,32 @@ TEST_F(FeaturesEditorWindow, PreviewAndColourCell) {
     EXPECT_EQ(e->gridRows(1)[size_t(ab)].colour, 1);
     EXPECT_TRUE(e->doc().dataChanged);
 }
+
+TEST_F(FeaturesEditorWindow, EdgeKeysAndTheNavigatorMoveTheCell) {
+    open();
+    QTableWidget* p = e->grids[1];
+    doubleClick(1, 1, 4);  // the caret after the text
+    QLineEdit* box = e->EditBox[1];
+    ASSERT_TRUE(box->isVisible());
+    QTest::keyClick(box, Qt::Key_Left);  // moves the caret only
+    EXPECT_TRUE(box->isVisible());
+    box->setCursorPosition(int(box->text().size()));
+    QTest::keyClick(box, Qt::Key_Right);  // at the end: the next column
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(p->currentColumn(), 5);
+    doubleClick(1, 0, 0);
+    box->setCursorPosition(0);
+    QTest::keyClick(box, Qt::Key_Left);  // at the start of the first column: nowhere to go
+    EXPECT_EQ(p->currentColumn(), 0);
+    doubleClick(1, 0, 0);
+    QTest::keyClick(box, Qt::Key_Up);  // the first row: the edit is kept, the row stays
+    EXPECT_EQ(p->currentRow(), 0);
+    EXPECT_FALSE(e->doc().dataChanged);
+
+    // Choosing a code in the navigator makes its row current.
+    QComboBox* nav = e->FieldCodeCombo[1];
+    nav->setFocus();
+    QTest::keyClick(nav, Qt::Key_End);
+    EXPECT_EQ(p->currentRow(), nav->count() - 1);
+    EXPECT_EQ(cellAt(1, p->currentRow(), 0), nav->currentText().toStdString());
+}
