@@ -23,6 +23,7 @@
 
 #include "BoreholeCommands.h"
 #include "ChangeLayer3D.h"
+#include "FeaturesEditorCommand.h"
 #include "Errors.h"
 #include "Lib_BrowseChoosers.h"
 #include "Lib_BrowseFolders.h"
@@ -161,8 +162,8 @@ void RenderEngineMain::buildMenus() {
     MNU_SETTINGS[2]->setStatusTip("Colours, textures, use, dips and names of the selected model's surfaces");
     MNU_Texture = item(MNU_Main[3], "Texture Path", [this] { MNU_Texture_Click(); });
     MNU_Texture->setStatusTip("Chooses the folder of texture pictures");
-    MNU_Features_Editor = MNU_Main[3]->addAction("Features Editor");
-    later(MNU_Features_Editor, "Edits the job's feature codes: comes with the features editor");
+    MNU_Features_Editor = item(MNU_Main[3], "Features Editor", [this] { FeaturesEditorCommand::openFeaturesEditor(*this); });
+    MNU_Features_Editor->setStatusTip("Edits the feature codes of the current model's features file");
 
     MNU_Main[4] = bar->addMenu("&Tools");
     MNU_Tools[1] = MNU_Main[4]->addAction("&Drive Through");

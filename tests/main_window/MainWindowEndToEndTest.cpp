@@ -45,6 +45,8 @@
 #include "DirectXMod.h"
 #include "DirectXModMain.h"
 #include "EnvironmentSettings.h"
+#include "FeaturesEditor.h"
+#include "FeaturesEditorCommand.h"
 #include "FileOpenDialog.h"
 #include "KVRModel.h"
 #include "ModelGlobals.h"
@@ -655,6 +657,16 @@ std::vector<Entry> EndToEnd::table() {
                          return ::testing::AssertionFailure() << "the model was not shaded in place";
                      return ::testing::AssertionSuccess();
                  })});
+    t.push_back({"Settings > Features Editor", Group::Settings, w->MNU_Features_Editor, {},
+                 [](const State&, const State&) -> AR {
+                     FeaturesEditor* e = FeaturesEditorCommand::featEditor();
+                     if (!e || !e->isVisible()) return ::testing::AssertionFailure() << "no features editor";
+                     if (e->grids[1]->rowCount() < 4 || e->grids[0]->rowCount() < 5)
+                         return ::testing::AssertionFailure() << "the grids are not filled";
+                     e->close();
+                     if (e->isVisible()) return ::testing::AssertionFailure() << "the editor did not close";
+                     return ::testing::AssertionSuccess();
+                 }});
     return t;
 }
 
@@ -795,4 +807,35 @@ TEST_F(EndToEnd, DxfImportOpensTheDrawingAndItsBinaryTwinAsTheSameModel) {
     ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
     EXPECT_EQ(kvr::test::ui().shown()[0].title, "DXF Import");
     EXPECT_NE(kvr::test::ui().shown()[0].text.find("lines.dxf"), std::string::npos);
+}
+
+// Settings > Features Editor on the sample: a width edited in place is saved,
+// and the editor opened again shows it.
+TEST_F(EndToEnd, FeaturesEditorEditsSavesAndReopens) {
+    w->MNU_Features_Editor->trigger();
+    FeaturesEditor* e = FeaturesEditorCommand::featEditor();
+    ASSERT_TRUE(e && e->isVisible());
+    const std::string file = e->doc().featuresFileName;
+    ASSERT_TRUE(fs::exists(file));
+    QTableWidget* points = e->grids[1];
+    e->gridsTab->setCurrentIndex(1);
+    points->setFocus();
+    points->setCurrentCell(0, 4);
+    const std::string code = points->item(0, 0)->text().toStdString();
+    QTest::keyClick(points, Qt::Key_7);
+    ASSERT_TRUE(e->EditBox[1]->isVisible());
+    QTest::keyClick(e->EditBox[1], Qt::Key_Return);
+    EXPECT_EQ(points->item(0, 4)->text().toStdString(), "7");
+    EXPECT_TRUE(e->doc().dataChanged);
+    e->MNU_File_Save->trigger();
+    EXPECT_FALSE(e->doc().dataChanged);
+    e->MNU_File_Close->trigger();
+    EXPECT_FALSE(e->isVisible());
+
+    w->MNU_Features_Editor->trigger();
+    ASSERT_TRUE(e->isVisible());
+    const auto at = e->indexOf(code);
+    ASSERT_EQ(at.isPoint, 1);
+    EXPECT_FLOAT_EQ(e->doc().pointDefs[size_t(at.number)].Thickness, 7.0f);
+    e->close();
 }

@@ -1,0 +1,117 @@
+#pragma once
+// The features editor window: one features file's line codes and point
+// codes in two grids on the tabs "&Lines" and "&Points", edited in place by
+// editors laid over the current cell, with the current row's style and
+// texture shown above them. The codes, the files and the rules live in
+// FeaturesEditorDoc and FeatureGridRows; this window shows and wires them.
+#include <QMainWindow>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "FeatureLookup.h"
+#include "FeaturesEditorDoc.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+class QWidget;
+class QFrame;
+
+class FeaturesEditor : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FeaturesEditor(QWidget* parent = nullptr);
+    ~FeaturesEditor() override;
+
+    // The load request the next activation honours (the window's Tag).
+    void setLoadRequest(const features_editor::LoadRequest& request);
+    // Loads a pending request; otherwise only sets the menus for the tab on show.
+    void Form_Activate();
+    // Writes the grids to the features file without asking.
+    void Mnu_File_Save_Click();
+    // The definition a code belongs to (points first).
+    features_editor::FeatureIndex indexOf(const std::string& code) const;
+    // Sorts the grid on show by the entry's column; an entry outside 0 to 2 sorts by field code.
+    void MNU_Settings_Sort_Click(int entry);
+    // Save As with the chosen file; an empty name changes nothing.
+    void saveAs(const std::string& file);
+    // The closing command: asks before anything unsaved is lost; true when the window closed.
+    bool exitCommand();
+
+    features_editor::FeaturesEditorDoc& doc() { return doc_; }
+    // The rows of a grid as texts and colours (no row when it holds no code).
+    std::vector<features_editor::GridRow> gridRows(int tab) const;
+
+    // Controls, index 0 the lines tab, 1 the points tab.
+    QTabWidget* gridsTab = nullptr;
+    std::array<QTableWidget*, 2> grids{};
+    std::array<QComboBox*, 2> FieldCodeCombo{};
+    std::array<QLineEdit*, 2> EditBox{};
+    std::array<QComboBox*, 2> layerList{};
+    std::array<QComboBox*, 2> codeList{};
+    std::array<QToolButton*, 4> kindButtons{};
+    QWidget* ToolbarPanel = nullptr;
+    QFrame* StyleFrame = nullptr;
+    QRadioButton* optFlat = nullptr;
+    QRadioButton* optRotated = nullptr;
+    QLabel* TexPic = nullptr;
+    QLabel* PointPic = nullptr;
+
+    QAction* MNU_File_Save = nullptr;
+    QAction* MNU_File_SaveAs = nullptr;
+    QAction* MNU_File_Close = nullptr;
+    QAction* MNU_Line = nullptr;
+    std::array<QAction*, 3> MNU_Settings_Sort{};
+    QAction* MNU_Settings_SaveSettings = nullptr;
+    QAction* MNU_Window_SwitchPanes = nullptr;
+    std::array<QAction*, 2> MNU_Edit_InsertDelete{};
+
+    int currentRow = -1;
+    int currentCol = 0;
+    std::array<int, 2> savedEditRow{-1, -1};
+    // The pen width of the last preview, in pixels.
+    int previewPen = 1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    QWidget* buildTab(int tab);
+    void fillgrids();
+    void fillStyleLists();
+    void fillLayerLists();
+    void setMenusForTab();
+    int tabOf(QObject* o) const;
+    void startEdit(int tab, int key);
+    // Writes a visible editor's text into its cell; false when the text was refused.
+    bool endEdit(int tab);
+    void cancelEdit(int tab);
+    void afterCellChange(int tab, int row, int col, const std::string& before);
+    void enterCell(int tab, int row, int col);
+    void moveFromEditor(int tab, int dRow, int dCol);
+    bool commitLayer(int tab);
+    void drawStylePreview(int tab);
+    void showTexturePicture(int tab);
+    void checkBreakLineKind();
+    void showKind(const std::string& kindText);
+    void setKindFromToolbar(int kind);
+    void sortGrid(int column);
+    void saveAsCommand();
+    void resizeColumns();
+    void markChanged() { doc_.dataChanged = true; }
+
+    features_editor::FeaturesEditorDoc doc_;
+    features_editor::LoadRequest request_;
+    bool requestPending_ = false;
+    bool closing_ = false;
+};

@@ -1,0 +1,170 @@
+#include "FeaturesEditorDoc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "DosFeaturesFile.h"
+#include "FEATIO2.h"
+#include "FeaturesFileReader.h"
+#include "Interaction.h"
+#include "LIB_API.h"
+#include "LIB_PRN.h"
+#include "Lib_Browse.h"
+#include "PrivateProfile.h"
+#include "ProgramSettings.h"
+#include "RenderEngineFeatureFiles.h"
+#include "RtNumber.h"
+#include "RtText.h"
+
+namespace features_editor {
+
+using kvr::rt::Trim;
+
+LoadRequest LoadRequest::parse(const std::string& text) {
+    const std::string whole = Trim(text);
+    const size_t comma = whole.find(',');
+    if (comma == std::string::npos || Lib_Browse::doesFileExist(whole)) return {whole, {}};
+    return {Trim(whole.substr(0, comma)), Trim(whole.substr(comma + 1))};
+}
+
+bool isPresentationName(const std::string& name) {
+    return name.size() > 4 && kvr::rt::UCase(name.substr(name.size() - 4)) == ".PRS";
+}
+
+FeaturesEditorDoc::FeaturesEditorDoc() {
+    pointDefs.assign(51, {});
+    lineDefs.assign(51, {});
+    annotationTexts.assign(11, {});
+    fillDefaultLayers(layerNames, layerCount);
+}
+
+std::string FeaturesEditorDoc::caption() const {
+    return "Features - " + (featuresFileName.empty() && savedFeaturesFileName.empty() ? std::string("Untitled")
+                                                                                       : featuresFileName);
+}
+
+void FeaturesEditorDoc::readFeatures(const std::string& file) {
+    pointDefs.assign(51, {});
+    lineDefs.assign(51, {});
+    pointDefCount = 0;
+    lineDefCount = 0;
+    annotationTexts.assign(11, {});
+    fillDefaultLayers(layerNames, layerCount);
+    const bool sorted = FeatFile::FeatureDefsSorted;
+    FeatFile::FeatureDefsSorted = false;  // the editor keeps the file's order
+    FeatFile::ReadFeaturesFile(file, pointDefs, pointDefCount, lineDefs, lineDefCount, defaultShapeStyles,
+                               defaultShapeLayers, annotationTexts, layerNames, layerCount);
+    if (pointDefCount == 0 && lineDefCount == 0)
+        FeatFile::ReadDosFeaturesFile(dosFeaturesFileName, pointDefs, pointDefCount, lineDefs, lineDefCount,
+                                      layerNames, layerCount);
+    FeatFile::FeatureDefsSorted = sorted;
+}
+
+void FeaturesEditorDoc::load(const LoadRequest& request) {
+    featuresFileName = request.featuresFile;
+    presentationFileName = request.presentationFile;
+    std::string projectFeatures;
+    RenderEngine::FindFeatureFiles(presentationFileName, featDataFileName, projectFeatures, dosFeaturesFileName);
+    if (!featuresFileName.empty() && !Lib_Browse::doesFileExist(featuresFileName)) featuresFileName.clear();
+    if (featuresFileName.empty()) featuresFileName = projectFeatures;
+    savedFeaturesFileName = featuresFileName;
+    symbols = {};
+    FeatFile::ReadFeatDataFile(featDataFileName, symbols);
+    readFeatures(featuresFileName);
+}
+
+void FeaturesEditorDoc::open(const std::string& file) {
+    featuresFileName = file;
+    readFeatures(file);
+    featuresFileSwitched = true;
+    dataChanged = false;
+}
+
+namespace {
+
+template <class Def, class Read>
+void takeRows(const std::vector<GridRow>& rows, std::vector<Def>& defs, int& count, Read read) {
+    if (defs.size() < rows.size() + 1) defs.resize(rows.size() + 1);
+    for (size_t i = 0; i < rows.size(); ++i) read(rows[i], defs[i + 1]);
+    count = static_cast<int>(rows.size());
+}
+
+}  // namespace
+
+bool FeaturesEditorDoc::save(const std::vector<GridRow>& lines, const std::vector<GridRow>& points) {
+    busy = Busy::Saving;
+    takeRows(points, pointDefs, pointDefCount,
+             [&](const GridRow& r, FeatFile::PointFeatureDef& d) { readPointRow(r, layerNames, layerCount, d); });
+    takeRows(lines, lineDefs, lineDefCount,
+             [&](const GridRow& r, FeatFile::LineFeatureDef& d) { readLineRow(r, layerNames, layerCount, d); });
+    busy = Busy::Idle;
+    FeatFile::FeatureLayerList layers(layerNames.begin(),
+                                      layerNames.begin() + std::min<size_t>(layerNames.size(), size_t(layerCount) + 1));
+    if (!FEATIO2::saveFeatureDefinitions(featuresFileName, pointDefs, pointDefCount, lineDefs, lineDefCount,
+                                         defaultShapeStyles, defaultShapeLayers, annotationTexts, layers)) {
+        kvr::ui::msgBox("The feature codes were not saved: " + featuresFileName +
+                            " could not be written. Your changes are kept in the editor.",
+                        kvr::ui::vbExclamation, "Features Manager");
+        return false;
+    }
+    savedFeaturesFileName = featuresFileName;
+    recordInPresentation();
+    dataChanged = false;
+    featuresFileSwitched = false;
+    return true;
+}
+
+bool FeaturesEditorDoc::saveAs(const std::string& file, const std::vector<GridRow>& lines,
+                               const std::vector<GridRow>& points) {
+    const std::string kept = savedFeaturesFileName;
+    const std::string before = featuresFileName;
+    featuresFileName = file;
+    if (!save(lines, points)) {
+        featuresFileName = before;
+        return false;
+    }
+    savedFeaturesFileName = kept;
+    featuresFileSwitched = true;
+    return true;
+}
+
+void FeaturesEditorDoc::recordInPresentation() const {
+    if (isPresentationName(presentationFileName))
+        kvr::ini::WritePrivateProfileString("Features", "Features File", featuresFileName, presentationFileName);
+}
+
+void FeaturesEditorDoc::keepFileAfterSwitch(bool returnToSaved) {
+    if (returnToSaved) featuresFileName = savedFeaturesFileName;
+    recordInPresentation();
+}
+
+void FeaturesEditorDoc::writeClosingSettings() const {
+    using kvr::ini::WritePrivateProfileString;
+    if (!presentationFileName.empty()) {
+        recordInPresentation();
+    } else {
+        if (kvr::hasJob()) WritePrivateProfileString("settings", "Features File", featuresFileName, kvr::jobSettingsFile());
+        WritePrivateProfileString("Features", "Features file", featuresFileName, kvr::ProgramFolder + "QUORVEL.INI");
+    }
+    static const char* const keys[4] = {"Title", "Heading", "Report", "Caption"};
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string value = kvr::PrintFontNames[i] + "," + kvr::rt::CStrSingle(kvr::PrintFontSizes[i]) + "," +
+                                  std::to_string(kvr::PrintFontBold[i] ? -1 : 0) + "," +
+                                  std::to_string(kvr::PrintFontItalic[i] ? -1 : 0);
+        WritePrivateProfileString("STYLES", keys[i], value, kvr::ProgramFolder + "kvr.ini");
+    }
+}
+
+int storedSortEntry() {
+    const std::string v =
+        LIB_API::getIniString("Features", "Sort", kvr::ProgramFolder + "QUORVEL.INI", "Not Found", 1024);
+    if (v.empty() || v == "Not Found" || !kvr::rt::IsNumeric(v)) return 0;
+    const double n = kvr::rt::Val(v);
+    return n >= 0 && n <= 2 ? static_cast<int>(std::nearbyint(n)) : 0;
+}
+
+void storeSortEntry(int entry) {
+    kvr::ini::WritePrivateProfileString("Features", "Sort", std::to_string(entry), kvr::ProgramFolder + "QUORVEL.INI");
+}
+
+}  // namespace features_editor
