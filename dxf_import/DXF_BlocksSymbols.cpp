@@ -80,11 +80,14 @@ void DXF_Blocks::finalStage(DXFDrawingLists& lists) {
     for (int32_t i = 0; i <= BlockCount && size_t(i) < BlockList.size(); ++i) {
         DXFBlockEntry& entry = BlockList[size_t(i)];
         kvr::dxf::clsDXFBlock& block = DXFBlockObjects[size_t(i)];
-        Return_BlockUnit(entry.Name, UnitFactor, UnitCode);
+        // The drawing's own unit stays in the object; each block reads in its own.
+        double factor = 1.0;
+        int32_t code = 0;
+        Return_BlockUnit(entry.Name, factor, code);
         const std::string file = entry.Name.empty() ? std::string() : files_.fileFor(entry.Name);
         if (file.empty()) continue;  // an empty block, or entry 0: no file of this read
         block.setBlockFile(file);
-        block.ImportBlock(entry.Name, lists.Layers, UnitCode, UnitFactor);
+        block.ImportBlock(entry.Name, lists.Layers, code, factor);
         entry.Size = block.Block_Size();
     }
     Layers = lists.Layers;
