@@ -1,7 +1,7 @@
 // Fuzz target: a block file turned into coded points for a symbol, the file
 // inserting itself and a second block so that nesting, cycles and units are
-// met. Every point must be finite-or-not but counted, the lists as long as
-// their count, and the conversion must end.
+// met. The point lists must stay as long as their count, and the
+// conversion must end.
 #include <cstdint>
 #include <string>
 

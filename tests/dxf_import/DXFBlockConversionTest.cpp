@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "DXFBlockConversion.h"
@@ -319,6 +320,8 @@ TEST(BlockImport, StrokesAreCentredAndAppendedAfterTheLastDefinition) {
     const kvr::dxf::SymbolTables before = t;
     r.reader.Import_Block("NOTHING", t, "");
     r.reader.Import_Block("MISSING", t, "");
+    std::filesystem::remove(r.reader.BlockFiles().fileFor("RUNS"));  // removed between reading and importing
+    r.reader.Import_Block("RUNS", t, "");
     EXPECT_EQ(t.lastfeat, before.lastfeat);
     EXPECT_EQ(t.FeatureList, (std::vector<std::string>{"OLD", "BOX", "TWO_RUNS", "DOT", "THEN"}));
 
