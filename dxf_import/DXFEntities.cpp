@@ -23,9 +23,10 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
-std::string cleanDxfName(const std::string& name) {
-    if (name.find(' ') == std::string::npos) return name;
+std::string cleanDxfName(std::string_view name) {
+    if (name.find(' ') == std::string_view::npos) return std::string(name);
     std::string out;
+    out.reserve(name.size());
     for (char c : name) {
         if (c == ' ') out += '_';
         else if (c != '?' && c != '$') out += c;
@@ -159,14 +160,15 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
         break;
     case 2:
         if (sectionOpen_ && section_.empty()) section_ = trim(value);
-        else insertName_ = cleanDxfName(std::string(block_ ? trim(value) : value));
+        else insertName_ = cleanDxfName(block_ ? trim(value) : value);
         break;
     case 3:
         // Long texts come in chunks, kept in order as they stand.
         if (kind_ == "MTEXT") mtext_ += value;
         break;
     case 6: {
-        std::string lineType = block_ ? std::string(value) : cleanDxfName(std::string(value));
+        if (options_.sharedGroupsApplied) break;
+        std::string lineType = block_ ? std::string(value) : cleanDxfName(value);
         const bool byLayer = lineType == "BYLAYER" || (!block_ && lineType == "BYBLOCK");
         std::string layerType;
         if (byLayer && Lib_Autocad::GetLayerLinetype(state_.layerName, layers_, layerType) && !layerType.empty())
@@ -175,6 +177,7 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
         break;
     }
     case 8: {
+        if (options_.sharedGroupsApplied) break;
         state_.layerName = std::string(value);
         Lib_Autocad::FindOrAddLayer(state_.layerName, layers_, state_.layerIndex);
         const size_t i = size_t(state_.layerIndex);
@@ -183,6 +186,7 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
         break;
     }
     case 62: {
+        if (options_.sharedGroupsApplied) break;
         const int16_t n = integer(value);
         state_.lastColourNumber = n;
         const size_t i = size_t(state_.layerIndex);

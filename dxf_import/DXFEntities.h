@@ -43,13 +43,16 @@ struct DXFEntityOptions {
     // Blocks: the unit code and factor the block starts with.
     int32_t unitCode = 0;
     double unitFactor = 1.0;
+    // Drawings: the groups 6, 8 and 62 have already been applied to the
+    // shared state by the drawing's reader, which hands the pairs on.
+    bool sharedGroupsApplied = false;
     // The file the pairs come from, for messages.
     std::string fileName;
 };
 
 // The name rule of block and linetype names: a name holding a blank gets "_"
 // for every blank and loses every "?" and "$"; other names stay as they are.
-std::string cleanDxfName(const std::string& name);
+std::string cleanDxfName(std::string_view name);
 
 class DXFEntities {
 public:

@@ -6,29 +6,22 @@
 #include <cstdint>
 #include <string>
 
+#include "DXFEntityRecord.h"
 #include "DxfPairReader.h"
 #include "Lib_Autocad.h"
 
 namespace kvr::dxf {
 
-// The reader's state shared with the entity conversion, as it stands after
-// the pair it comes with.
-struct DXFReadState {
-    const Lib_Autocad::LayerTable* layers = nullptr;  // the caller's layer lists
-    std::string layerName;                            // last group 8 value
-    int32_t layerIndex = 0;                           // its index in the layer lists
-    int32_t colour = 0;                               // current RGB colour
-    int32_t lastColourNumber = 0;                     // last group 62 value
-    std::string linetype = "BRK";                     // current linetype, cleaned
-};
-
 class DXFEntitySink {
 public:
     virtual ~DXFEntitySink() = default;
+    // Before the first pair: the reader's one state of the shared groups and
+    // its layer lists, which the sink may keep for the whole read.
+    virtual void attach(DXFDrawState& /*state*/, Lib_Autocad::LayerTable& /*layers*/) {}
     // Every pair of the ENTITIES section in file order, group 0 records
     // included (the "ENDSEC" that closes the section too). An error the sink
     // raises goes to the reader's error handler like the reader's own.
-    virtual void pair(const DxfPairReader& pair, const DXFReadState& state) = 0;
+    virtual void pair(const DxfPairReader& pair, const DXFDrawState& state) = 0;
     // The ENTITIES section is over: after its "ENDSEC" pair, or when a new
     // "SECTION" or the end of the file comes first.
     virtual void endOfSection() = 0;

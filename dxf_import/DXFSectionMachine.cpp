@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "DXFEntities.h"
 #include "RtError.h"
 
 namespace kvr::dxf {
@@ -32,21 +33,10 @@ void appendLine(std::string& out, std::string_view line) {
 
 }  // namespace
 
-std::string cleanBlockName(std::string_view name) {
-    if (name.find(' ') == std::string_view::npos) return std::string(name);
-    std::string out;
-    out.reserve(name.size());
-    for (char c : name) {
-        if (c == ' ') out += '_';
-        else if (c != '?' && c != '$') out += c;
-    }
-    return out;
-}
-
 DXFSectionMachine::DXFSectionMachine(DXF_Blocks& owner, DXFDrawingLists& lists, DXFBlockFiles& files,
                                      DxfPairReader& reader, DXFEntitySink* sink, std::string fileName)
     : owner_(owner), lists_(lists), files_(files), r_(reader), sink_(sink), fileName_(std::move(fileName)) {
-    state_.layers = &lists_.Layers;
+    if (sink_) sink_->attach(state_, lists_.Layers);
 }
 
 int64_t DXFSectionMachine::lastLine() const { return r_.binary() ? r_.line() : r_.line() + 1 + linesCopied_; }
@@ -79,10 +69,10 @@ void DXFSectionMachine::pair() {
         break;
     case 2:
         if (inSection_ && in(Section::None)) setSection(r_.trimmed());
-        else if (in(Section::Blocks)) blockName_ = cleanBlockName(r_.trimmed());
+        else if (in(Section::Blocks)) blockName_ = cleanDxfName(r_.trimmed());
         else if (tableRecord(Table::BlockRecord)) {
             ++owner_.BlockCount;
-            owner_.BlockList.push_back({cleanBlockName(r_.trimmed()), drawingUnits_, 0});
+            owner_.BlockList.push_back({cleanDxfName(r_.trimmed()), drawingUnits_, 0});
         } else if (tableRecord(Table::Layer)) layerEntry(r_.raw());
         else if (linetype) {
             ++lists_.No_Linetypes;
@@ -105,13 +95,13 @@ void DXFSectionMachine::pair() {
         else if (in(Section::Classes)) classApplication_ = r_.raw();
         break;
     case 6:
-        state_.linetype = cleanBlockName(r_.raw());
+        state_.lineType = cleanDxfName(r_.raw());
         if (tableRecord(Table::Layer)) {
-            if (!layerIgnored_) lists_.Layers.linetypes[size_t(lists_.Layers.count)] = state_.linetype;
-        } else if (state_.linetype == "BYLAYER" || state_.linetype == "BYBLOCK") {
+            if (!layerIgnored_) lists_.Layers.linetypes[size_t(lists_.Layers.count)] = state_.lineType;
+        } else if (state_.lineType == "BYLAYER" || state_.lineType == "BYBLOCK") {
             std::string own;
             if (Lib_Autocad::GetLayerLinetype(state_.layerName, lists_.Layers, own) && !own.empty())
-                state_.linetype = own;
+                state_.lineType = own;
         }
         break;
     case 8:

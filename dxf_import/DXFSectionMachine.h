@@ -35,7 +35,7 @@ public:
 
     // The custom-object classes found, each listed once.
     const std::vector<std::string>& customObjects() const { return customObjects_; }
-    const DXFReadState& state() const { return state_; }
+    const DXFDrawState& state() const { return state_; }
 
 private:
     void record(std::string_view raw, std::string_view trimmed);
@@ -64,7 +64,7 @@ private:
     DXFEntitySink* sink_;
     std::string fileName_;
 
-    DXFReadState state_;
+    DXFDrawState state_;
     bool inSection_ = false;
     std::string sectionName_;  // a section's name is only ever set inside a section
     Section section_ = Section::None;
@@ -79,9 +79,5 @@ private:
     bool cutOff_ = false;
     int64_t linesCopied_ = 0;  // text lines taken by block copies after the last pair
 };
-
-// A block or linetype name: when it holds a blank, every blank becomes "_"
-// and every "?" and "$" goes; otherwise it stays as it is.
-std::string cleanBlockName(std::string_view name);
 
 }  // namespace kvr::dxf

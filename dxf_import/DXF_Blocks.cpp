@@ -101,5 +101,6 @@ bool DXF_Blocks::ReadDXFFile(const std::string& DXFFile, DXFDrawingLists& lists,
         for (int32_t i = 0; i <= BlockCount && size_t(i) < lists.BlockNames.size(); ++i)
             BlockList[size_t(i)].Name = lists.BlockNames[size_t(i)];
     }
+    finalStage(lists);
     return lists.No_Blocks > 0;
 }

@@ -6,13 +6,22 @@
 // the BLOCKS section in a block file of its own, and hands the pairs of the
 // ENTITIES section to an entity sink. The OBJECTS section is passed over.
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "DXFBlockConversion.h"
 #include "DXFBlockFiles.h"
 #include "DXFEntitySink.h"
 #include "Lib_Autocad.h"
 #include "Progometer.h"
+#include "SymbolTables.h"
+#include "clsDXFBlock.h"
+
+namespace kvr::ui {
+class DrawingSurface;
+}
 
 // One block of the block table.
 struct DXFBlockEntry {
@@ -64,6 +73,47 @@ public:
     std::vector<std::string> Style_FontName{""};
     int32_t No_Style = 0;
 
+    // The layers of the last read, as its final stage left them.
+    Lib_Autocad::LayerTable Layers;
+    // One block object per entry of the block table (0 to BlockCount), made
+    // by every read's final stage, each knowing its block's unit and size.
+    std::vector<kvr::dxf::clsDXFBlock> DXFBlockObjects;
+
+    // The curve settings of the block conversion; the import and the preview
+    // set them before every conversion (arcs and ellipses as runs, 100 segments).
+    kvr::dxf::BlockConversionSettings Conversion;
+
+    // The unit factor and code of block `InsertName` (first entry of that
+    // name, exactly or else ignoring case); 1 and 0 for a name not in the
+    // table, a unit not known, or when block units are not honoured.
+    void Return_BlockUnit(const std::string& InsertName, double& Block_Unit, int32_t& BlockUnit_InDXF);
+    // Appends the coded points of block `InsertName` (see DXFBlockConversion)
+    // at the insertion point with the scales and rotation (radians).
+    void Convert_Block(double insX, double insY, double xScale, double yScale, double rotation,
+                       Lib_Autocad::CodedPoints& points, const std::string& InsertName);
+    // Block `InsertName` as a new symbol definition at the end of the tables,
+    // named `newName` (empty: the block's name), its strokes centred on the
+    // middle of the block's extent and starting at stroke `firstStroke`
+    // (below 0: after the last definition's strokes). A block that gives no
+    // point changes nothing. Errors go to the box titled "Import Block".
+    void Import_Block(const std::string& InsertName, kvr::dxf::SymbolTables& tables, const std::string& newName,
+                      int32_t firstStroke = -1);
+    // What the preview of a block draws: a dot per point and the lines
+    // between the points of each run.
+    struct PreviewLine {
+        double x1, y1, x2, y2;
+    };
+    struct Preview {
+        std::vector<std::pair<double, double>> dots;
+        std::vector<PreviewLine> lines;
+        double minX = 0, maxX = 0, minY = 0, maxY = 0;  // the extent widened by 0.1
+    };
+    Preview PreviewOf(const std::string& InsertName);
+    // Draws the preview of block `InsertName` on `picture` in `Colour`,
+    // scaled to fit; a block without points clears the picture only.
+    void Display_Block(const std::string& InsertName, kvr::ui::DrawingSurface& picture, uint32_t Colour,
+                       const std::function<void()>& clear);
+
     // The block files of the last read.
     const kvr::dxf::DXFBlockFiles& BlockFiles() const { return files_; }
     // Deletes exactly the block files the last read wrote (an earlier
@@ -71,5 +121,7 @@ public:
     void DeleteBlockFiles() { files_.removeWritten(); }
 
 private:
+    void finalStage(DXFDrawingLists& lists);
+    kvr::dxf::BlockSource source();
     kvr::dxf::DXFBlockFiles files_;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DXF_Blocks.h"
+#include "DXFEntityConverter.h"
 #include "FuzzSupport.h"
 #include "MappedFile.h"
 
@@ -15,14 +16,16 @@ namespace {
 // Touches every value the entity conversion would read.
 class TouchingSink : public kvr::dxf::DXFEntitySink {
 public:
-    void pair(const kvr::dxf::DxfPairReader& p, const kvr::dxf::DXFReadState& s) override {
-        total += p.raw().size() + s.linetype.size() + size_t(s.layerIndex);
-        if (s.layerIndex < 0 || s.layerIndex > s.layers->count) __builtin_trap();
+    void attach(kvr::dxf::DXFDrawState&, Lib_Autocad::LayerTable& l) override { layers = &l; }
+    void pair(const kvr::dxf::DxfPairReader& p, const kvr::dxf::DXFDrawState& s) override {
+        total += p.raw().size() + s.lineType.size() + size_t(s.layerIndex);
+        if (!layers || s.layerIndex < 0 || s.layerIndex > layers->count) __builtin_trap();
         if (p.isNumber()) total += size_t(p.number() != 0);
     }
     void endOfSection() override { ++sections; }
     size_t total = 0;
     int sections = 0;
+    const Lib_Autocad::LayerTable* layers = nullptr;
 };
 
 bool endsAsABlockFile(const std::string& bytes) {
@@ -40,7 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DXF_Blocks blocks;
     DXFDrawingLists lists;
     TouchingSink sink;
-    blocks.ReadDXFFile(file, lists, (in.mode & 2) ? nullptr : &sink, nullptr);
+    kvr::dxf::DXFEntityLists records;
+    kvr::dxf::DXFEntityConverter converter(records);
+    kvr::dxf::DXFEntitySink* chosen = (in.mode & 2) ? nullptr : (in.mode & 4) ? static_cast<kvr::dxf::DXFEntitySink*>(&converter) : &sink;
+    blocks.ReadDXFFile(file, lists, chosen, nullptr);
+    if (records.EntityList.size() < size_t(records.No_Entities) + 1) __builtin_trap();
     if (lists.BlockNames.size() != size_t(lists.No_Blocks) + 1) __builtin_trap();
     if (lists.BlockColours.size() != lists.BlockNames.size()) __builtin_trap();
     if (lists.Layers.names.size() != size_t(lists.Layers.count) + 1) __builtin_trap();

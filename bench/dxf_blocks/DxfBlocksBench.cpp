@@ -2,9 +2,8 @@
 // arcs in ENTITIES, 5,000 blocks) with the drawing reader, block files
 // included, against a plain pair loop over the same bytes: lines split with
 // memchr, codes read with std::from_chars; the pair reader alone for
-// comparison. The read should take at most 2.5 times the plain loop. The
-// entities go to no sink here: the entity conversion is measured with it
-// once it is connected.
+// comparison. The read, with and without its entities converted into
+// entity records, should take at most 2.5 times the plain loop.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -17,6 +16,7 @@
 #include <unistd.h>
 
 #include "BenchSupport.h"
+#include "DXFEntityConverter.h"
 #include "DXF_Blocks.h"
 #include "DxfPairReader.h"
 #include "MappedFile.h"
@@ -208,6 +208,28 @@ void BM_ReadDXFFile(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(name)));
 }
 BENCHMARK(BM_ReadDXFFile)->Unit(benchmark::kMillisecond);
+
+// The same read with the ENTITIES section converted into entity records.
+void BM_ReadDXFFileWithEntities(benchmark::State& state) {
+    const std::string& name = drawing().file;
+    for (auto _ : state) {
+        DXF_Blocks blocks;
+        DXFDrawingLists lists;
+        kvr::dxf::DXFEntityLists records;
+        records.reserveFor(size_t(fs::file_size(name)));
+        kvr::dxf::DXFEntityConverter converter(records);
+        blocks.ReadDXFFile(name, lists, &converter, nullptr);
+        state.PauseTiming();
+        if (lists.No_Blocks != drawing().blocks || records.No_Entities == 0 || records.No_Arcs == 0)
+            state.SkipWithError("wrong block or entity count");
+        state.counters["records"] = double(records.No_Entities);
+        blocks.DeleteBlockFiles();
+        records = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(name)));
+}
+BENCHMARK(BM_ReadDXFFileWithEntities)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "DXFEntities.h"
 #include "DXFSectionMachine.h"
 #include "DXF_Blocks.h"
 #include "DxfPairReader.h"
@@ -290,7 +291,7 @@ TEST(DxfDrawingReader, BlockListingAndCopyEdgeCases) {
         EXPECT_EQ(r.blocks.BlockCount, int32_t(c.listed.size()));
         EXPECT_TRUE(ui().shown().empty());
     }
-    EXPECT_EQ(kvr::dxf::cleanBlockName("a $b?c"), "a_bc");
+    EXPECT_EQ(kvr::dxf::cleanDxfName("a $b?c"), "a_bc");
 }
 
 TEST(DxfDrawingReader, BadDrawingsGiveOneMessageNamingFileAndLineAndNoHalfBlockFile) {
@@ -401,9 +402,9 @@ namespace {
 // Records what the entity conversion is handed.
 class RecordingSink : public kvr::dxf::DXFEntitySink {
 public:
-    void pair(const kvr::dxf::DxfPairReader& p, const kvr::dxf::DXFReadState& s) override {
+    void pair(const kvr::dxf::DxfPairReader& p, const kvr::dxf::DXFDrawState& s) override {
         pairs.push_back(std::to_string(p.code()) + "=" + std::string(p.trimmed()));
-        states.push_back(s.layerName + "|" + std::to_string(s.layerIndex) + "|" + std::to_string(s.colour) + "|" + s.linetype);
+        states.push_back(s.layerName + "|" + std::to_string(s.layerIndex) + "|" + std::to_string(s.colour) + "|" + s.lineType);
     }
     void endOfSection() override { pairs.push_back("end"); }
     std::vector<std::string> pairs, states;
