@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QVBoxLayout>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,11 +41,13 @@ DriveThroughDlg::DriveThroughDlg(QWidget* parent) : QWidget(parent), target_(std
     setObjectName("DriveThroughDlg");
     setWindowTitle("Drive Through");
     setAutoFillBackground(true);
-    const int menuHeight = 24;
-    resize(px(2820), px(3930) + menuHeight);
-
+    // The controls keep the designed order and grouping; the grids size them
+    // to the font, so no caption is cut off.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 0, 2, 2);
+    outer->setSpacing(4);
     menuBar = new QMenuBar(this);
-    menuBar->setGeometry(0, 0, px(2820), menuHeight);
+    outer->setMenuBar(menuBar);
     QMenu* file = menuBar->addMenu("File");
     MNU_Open = file->addAction("&Open");
     MNU_Open->setShortcut(QKeySequence("Ctrl+O"));
@@ -58,30 +62,26 @@ DriveThroughDlg::DriveThroughDlg(QWidget* parent) : QWidget(parent), target_(std
     MNU_Close = file->addAction("Close");
     connect(MNU_Close, &QAction::triggered, this, [this] { unload(); });
 
-    auto place = [menuHeight](QWidget* w, int l, int t, int wd = -1, int h = -1) {
-        if (wd < 0) {
-            w->move(px(l), px(t) + menuHeight);
-            w->adjustSize();
-        } else {
-            w->setGeometry(px(l), px(t) + menuHeight, px(wd), px(h));
-        }
-    };
-    auto button = [&](const char* name, const char* tip, QStyle::StandardPixmap icon, int l, int t) {
+    auto* buttons = new QGridLayout;
+    buttons->setSpacing(2);
+    outer->addLayout(buttons);
+    auto button = [&](const char* name, const char* tip, QStyle::StandardPixmap icon, int row, int column) {
         auto* b = new QToolButton(this);
         b->setObjectName(name);
         b->setToolTip(tip);
         b->setIcon(style()->standardIcon(icon));
-        place(b, l, t, 550, 375);
+        b->setMinimumSize(px(550), px(375));
+        buttons->addWidget(b, row, column);
         return b;
     };
-    StartButton = button("StartButton", "Start", QStyle::SP_MediaPlay, 30, 30);
-    lastButton = button("lastButton", "Last", QStyle::SP_MediaSeekBackward, 580, 30);
-    pauseButton = button("pauseButton", "Pause", QStyle::SP_MediaPause, 1130, 30);
-    nextButton = button("nextButton", "Next", QStyle::SP_MediaSeekForward, 1680, 30);
-    StopButton = button("StopButton", "Stop", QStyle::SP_MediaStop, 2230, 30);
-    RecordButton = button("RecordButton", "Record", QStyle::SP_DialogSaveButton, 0, 405);
-    ExitButton = button("ExitButton", "Exit", QStyle::SP_DialogCloseButton, 580, 405);
-    WalkButton = button("WalkButton", "Walk", QStyle::SP_ArrowUp, 1130, 405);
+    StartButton = button("StartButton", "Start", QStyle::SP_MediaPlay, 0, 0);
+    lastButton = button("lastButton", "Last", QStyle::SP_MediaSeekBackward, 0, 1);
+    pauseButton = button("pauseButton", "Pause", QStyle::SP_MediaPause, 0, 2);
+    nextButton = button("nextButton", "Next", QStyle::SP_MediaSeekForward, 0, 3);
+    StopButton = button("StopButton", "Stop", QStyle::SP_MediaStop, 0, 4);
+    RecordButton = button("RecordButton", "Record", QStyle::SP_DialogSaveButton, 1, 0);
+    ExitButton = button("ExitButton", "Exit", QStyle::SP_DialogCloseButton, 1, 1);
+    WalkButton = button("WalkButton", "Walk", QStyle::SP_ArrowUp, 1, 2);
     for (QToolButton* b : {StartButton, lastButton, pauseButton, nextButton, StopButton, RecordButton})
         b->setEnabled(false);
     RecordButton->setStatusTip("Recording a drive-through is not offered");
@@ -92,64 +92,83 @@ DriveThroughDlg::DriveThroughDlg(QWidget* parent) : QWidget(parent), target_(std
     connect(lastButton, &QToolButton::clicked, this, [this] { lastButton_Click(); });
     connect(ExitButton, &QToolButton::clicked, this, [this] { unload(); });
     connect(WalkButton, &QToolButton::clicked, this, [this] { WalkButton_Click(); });
-
     Lookbrg = new KVR_BearingControl(this);
     Lookbrg->setObjectName("Lookbrg");
     Lookbrg->setToolTip("View Direction");
-    place(Lookbrg, 1700, 405 + 180, 1035, 315);
+    buttons->addWidget(Lookbrg, 1, 3, 1, 2);
 
-    auto label = [&](const char* name, const char* caption, int l, int t) {
+    auto label = [&](const char* name, const char* caption) {
         auto* w = new QLabel(caption, this);
         w->setObjectName(name);
-        place(w, l, t);
         return w;
     };
-    ChainageLabel = label("ChainageLabel", "CH:", 30, 830);
+    ChainageLabel = label("ChainageLabel", "CH:");
     ChainageLabel->hide();
-    StringLabel = label("StringLabel", "String", 30, 1100);
+    outer->addWidget(ChainageLabel);
+    auto* form = new QGridLayout;
+    form->setSpacing(3);
+    outer->addLayout(form);
+    StringLabel = label("StringLabel", "String");
     StringName = new QLabel("NONE", this);
     StringName->setObjectName("StringName");
     StringName->setFrameShape(QFrame::Box);
     StringName->setBackgroundRole(QPalette::Button);
     StringName->setAutoFillBackground(true);
-    place(StringName, 480, 1100, 2325, 255);
+    form->addWidget(StringLabel, 0, 0);
+    form->addWidget(StringName, 0, 1);
 
-    auto box = [&](const char* name, const char* initial, int l, int t, int w) {
+    auto box = [&](const char* name, const char* initial) {
         auto* b = new QLineEdit(initial, this);
         b->setObjectName(name);
-        place(b, l, t, w, 285);
+        b->setMinimumWidth(px(700));
         b->installEventFilter(this);
         return b;
     };
-    Label1 = label("Label1", "Chainage Start", 30, 1400);
-    ChStartBox = box("ChStartBox", "", 1680, 1400, 1095);
-    Label2 = label("Label2", "Chainage End", 30, 1700);
-    ChEndBox = box("ChEndBox", "", 1680, 1700, 1095);
-    Label3 = label("Label3", "Chainage Interval", 30, 2000);
-    ChIntBox = box("ChIntBox", "0.5", 1680, 2000, 1095);
-    Label4 = label("Label4", "Height Above Ground", 30, 2300);
-    HeightBox = box("HeightBox", "2", 1680, 2300, 1095);
+    auto row = [&](int r, QLabel* l, QLineEdit* b) {
+        form->addWidget(l, r, 0);
+        form->addWidget(b, r, 1);
+    };
+    Label1 = label("Label1", "Chainage Start");
+    ChStartBox = box("ChStartBox", "");
+    row(1, Label1, ChStartBox);
+    Label2 = label("Label2", "Chainage End");
+    ChEndBox = box("ChEndBox", "");
+    row(2, Label2, ChEndBox);
+    Label3 = label("Label3", "Chainage Interval");
+    ChIntBox = box("ChIntBox", "0.5");
+    row(3, Label3, ChIntBox);
+    Label4 = label("Label4", "Height Above Ground");
+    HeightBox = box("HeightBox", "2");
+    row(4, Label4, HeightBox);
 
-    auto check = [&](const char* name, const char* caption, bool checked, bool textLeft, int l, int t, int w, int h) {
+    auto check = [&](const char* name, const char* caption, bool checked, bool textLeft) {
         auto* c = new QCheckBox(caption, this);
         c->setObjectName(name);
         c->setChecked(checked);
         if (textLeft) c->setLayoutDirection(Qt::RightToLeft);
-        place(c, l, t, w, h);
         return c;
     };
-    HugCheck = check("HugCheck", "Terrain Hugging", true, true, 0, 2640, 1455, 375);
-    BombCheck = check("BombCheck", "Bomb Bay View", false, false, 1560, 2640, 1215, 375);
-    ChkLoop = check("ChkLoop", "Loop", true, true, 0, 3000, 1455, 255);
-    OffsetBox = box("OffsetBox", "0", 1560, 3240, 1215);
-    Label5 = label("Label5", "Offset From String", 30, 3360);
+    HugCheck = check("HugCheck", "Terrain Hugging", true, true);
+    BombCheck = check("BombCheck", "Bomb Bay View", false, false);
+    ChkLoop = check("ChkLoop", "Loop", true, true);
+    // The options take whole rows: the panel is narrow.
+    auto* options = new QGridLayout;
+    options->addWidget(HugCheck, 0, 0, Qt::AlignLeft);
+    options->addWidget(ChkLoop, 0, 1, Qt::AlignRight);
+    form->addLayout(options, 5, 0, 1, 2);
+    form->addWidget(BombCheck, 6, 0, 1, 2);
+    OffsetBox = box("OffsetBox", "0");
+    Label5 = label("Label5", "Offset From String");
+    row(7, Label5, OffsetBox);
     OffsetOption[0] = new QRadioButton("-ve =Offset  Left", this);
     OffsetOption[1] = new QRadioButton("Offset Right", this);
     OffsetOption[0]->setObjectName("OffsetOption0");
     OffsetOption[1]->setObjectName("OffsetOption1");
     OffsetOption[0]->setChecked(true);
-    place(OffsetOption[0], 0, 3600, 1455, 255);
-    place(OffsetOption[1], 1560, 3600, 1215, 255);
+    form->addWidget(OffsetOption[0], 8, 0, 1, 2);
+    form->addWidget(OffsetOption[1], 9, 0, 1, 2);
+    form->setColumnStretch(1, 1);
+    outer->addStretch(1);
     hide();
 }
 
@@ -166,7 +185,7 @@ void DriveThroughDlg::showOver(QWidget* sidePanel) {
     if (!loaded_) load();
     if (sidePanel && parentWidget()) {
         const QPoint topLeft = sidePanel->mapTo(parentWidget(), QPoint(0, 0));
-        setGeometry(topLeft.x(), topLeft.y(), sidePanel->width(), height());
+        setGeometry(topLeft.x(), topLeft.y(), sidePanel->width(), sizeHint().height());
     }
     show();
     raise();

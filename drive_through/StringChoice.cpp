@@ -19,7 +19,7 @@ std::string stringDialogFolder(RunTarget& target) {
     if (model.empty()) return {};
     std::string base, outer, inner, name, ext;
     LIB_FILE::splitPath(model, base, outer, inner, name, ext);
-    return base;
+    return outer.empty() ? base : base + "/" + outer;
 }
 
 bool openStringFile(const std::string& path, RunTarget& target, ChosenString& chosen) {

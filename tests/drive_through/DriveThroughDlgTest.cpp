@@ -191,8 +191,11 @@ TEST_F(DriveDialog, OpenReadsTheChosenStringFileOnly) {
     EXPECT_EQ(target->string.stringName(), "STREET");
     EXPECT_FALSE(dlg.StartButton->isEnabled());
 
+    target->modelFile = (job / "Coord" / "site.gpf").string();
     dlg.MNU_Open_Click();
     EXPECT_EQ(kvr::test::ScriptedFileDialog::lastFilter, "NST Files (*.nst)|*.NST");
+    // The dialog starts in the job, the folder above the model's folder.
+    EXPECT_EQ(fs::path(kvr::test::ScriptedFileDialog::lastFolder).lexically_normal(), (job.path() / "").lexically_normal());
     EXPECT_EQ(dlg.StringName->text(), "S1");
     EXPECT_EQ(dlg.ChStartBox->text(), "0");
     EXPECT_EQ(dlg.ChEndBox->text(), "12.5");
