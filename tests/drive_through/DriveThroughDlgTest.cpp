@@ -208,6 +208,13 @@ TEST_F(DriveDialog, OpenReadsTheChosenStringFileOnly) {
     dlg.MNU_Open_Click();
     EXPECT_EQ(kvr::test::ui().shown().back().text, "S2 is not a valid string.");
     EXPECT_EQ(target->string.stringName(), "S1");
+    // Cancel in either file dialog changes nothing.
+    const int shown = kvr::test::ScriptedFileDialog::shown;
+    dlg.MNU_Open_Click();
+    dlg.MNU_MXAlignment_Click();
+    EXPECT_EQ(kvr::test::ScriptedFileDialog::shown, shown + 2);
+    EXPECT_EQ(target->string.stringName(), "S1");
+    EXPECT_EQ(dlg.StringName->text(), "S1");
 }
 
 TEST(BearingControl, ReadsDegreesMinutesSecondsAndDecimalDegrees) {
