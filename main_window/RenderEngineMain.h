@@ -17,6 +17,7 @@
 
 class QAbstractButton;
 class SectionStrip;
+class DriveThroughDlg;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -79,6 +80,8 @@ public:
     // button n runs n - 1) and Tools > Shading (SettingsCommands.cpp).
     void MNU_SETTINGS_Click(int index);
     void MNU_Tools_Shading_Click();
+    // Tools > Drive Through (index 1, also the tools bar's button) shows the
+    // drive-through dialog over the side panel while a display exists.
     // Tools > View Cross Section (index 2, also the tools bar's "Cross
     // Sections"): switches the current display's cross-section tool and the
     // section strip on, or off (the mode's action ends with it).
@@ -86,6 +89,7 @@ public:
     EnvironmentSettings* environmentSettings() const;
     ModelSettings* modelSettings() const;
     ShaderSettings* shaderSettings() const { return shader_; }
+    DriveThroughDlg* driveThroughDlg() const { return driveThrough_; }
     // The change-surface dialog once the triangle edit has made it.
     ChangeLayer3D* changeLayer3D() const { return changeLayer_; }
     // True while the window shows camera space.
@@ -235,6 +239,7 @@ private:
     QPointer<EnvironmentSettings> environment_;
     QPointer<ModelSettings> modelSettings_;
     ShaderSettings* shader_ = nullptr;
+    DriveThroughDlg* driveThrough_ = nullptr;
     PropertyGrid* propertyGrid_ = nullptr;
     std::string rotationBoxText_;  // a rotation box's text when it got the focus
     bool cameraSpace_ = false;

@@ -42,6 +42,8 @@
 #include "PointMenuPopup.h"
 #include "PresetViews.h"
 #include "RenderEngineMain.h"
+
+#include "DriveThroughDlg.h"
 #include "RenderWindowHooks.h"
 #include "RenderWindowLogic.h"
 #include "RenderWindowSections.h"
@@ -166,8 +168,8 @@ void RenderEngineMain::buildMenus() {
     MNU_Features_Editor->setStatusTip("Edits the feature codes of the current model's features file");
 
     MNU_Main[4] = bar->addMenu("&Tools");
-    MNU_Tools[1] = MNU_Main[4]->addAction("&Drive Through");
-    later(MNU_Tools[1], "Drives along a design string through the current display: comes with the drive-through");
+    MNU_Tools[1] = item(MNU_Main[4], "&Drive Through", [this] { MNU_Tools_Click(1); });
+    MNU_Tools[1]->setStatusTip("Drives the camera along a design string through the current display");
     MNU_Tools[2] = modeItem(MNU_Main[4], "&View Cross Section", [this] { MNU_Tools_Click(2); });
     MNU_Tools[2]->setStatusTip("Draws sections across the models in a strip below the views");
     MNU_Tools_Shading = item(MNU_Main[4], "&Shading", [this] { MNU_Tools_Shading_Click(); });
@@ -226,8 +228,9 @@ void RenderEngineMain::buildToolBars() {
 
     ToolsToolBar = addToolBar("ToolsToolBar");
     ToolsToolBar->setObjectName("ToolsToolBar");
-    later(ToolsToolBar->addAction("Drive Through"),
-          "Drives along a design string through the current display: comes with the drive-through");
+    QAction* drive = ToolsToolBar->addAction("Drive Through");
+    drive->setStatusTip("Drives the camera along a design string through the current display");
+    connect(drive, &QAction::triggered, this, [this] { MNU_Tools_Click(1); });
     QAction* sections = ToolsToolBar->addAction("Cross Sections");
     sections->setCheckable(true);
     sections->setStatusTip("Draws sections across the models in a strip below the views");
@@ -302,9 +305,15 @@ void RenderEngineMain::connectWindowCommands() {
 // ---- Modes ----
 
 void RenderEngineMain::MNU_Tools_Click(int index) {
-    if (index != 2) return;
     DXDisplay* d = DirectXMod::currentDisplay();
     if (!d) return;
+    if (index == 1) {
+        // The drive-through dialog lies over the side panel.
+        if (!driveThrough_) driveThrough_ = new DriveThroughDlg(this);
+        driveThrough_->showOver(SidePic);
+        return;
+    }
+    if (index != 2) return;
     using C = MainWindowLink::Control;
     MainWindowLink& mw = DirectXMod::mainWindow();
     if (d->doingSections != 0) {

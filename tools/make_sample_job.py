@@ -426,6 +426,13 @@ def main():
                 "Topsoil strip=Excavation, Disposal;  136,  255",
                 "General fill=Deposition, Compaction;  34816,  65280"]
     write(os.path.join(root, "support", "DUVODOVE.INI"), crlf(duvodove))
+    # The street's centre line as a design string for the drive-through: one
+    # straight element heading east along the road, chainage 0 at local
+    # easting 5, ending at chainage 140 (local easting 145).
+    street = ["FORMAT - KVR NEW STRING FILE VERSION 2", "[HORIZONTAL ALIGNMENT]",
+              "0,0,%.4f,%.4f,%.10f,0,0" % (ORIGIN_E + 5, ORIGIN_N + ROAD_Y, math.pi / 2),
+              "140,140,%.4f,%.4f,%.10f,0,0" % (ORIGIN_E + 145, ORIGIN_N + ROAD_Y, math.pi / 2)]
+    write(os.path.join(root, "job", "STREET", "STREET.NST"), crlf(street))
     print("%d points, %d triangles" % (len(pts), len(tris)))
 
 

@@ -25,6 +25,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <deque>
@@ -44,6 +45,7 @@
 #include "../dxf_import/DxfTestFiles.h"
 #include "DirectXMod.h"
 #include "DirectXModMain.h"
+#include "DriveThroughDlg.h"
 #include "EnvironmentSettings.h"
 #include "FeaturesEditor.h"
 #include "FeaturesEditorCommand.h"
@@ -667,6 +669,18 @@ std::vector<Entry> EndToEnd::table() {
                      if (e->isVisible()) return ::testing::AssertionFailure() << "the editor did not close";
                      return ::testing::AssertionSuccess();
                  }});
+    auto driveDialog = [this](const State&, const State&) -> AR {
+        DriveThroughDlg* dt = w->driveThroughDlg();
+        if (!dt || !dt->isVisible()) return ::testing::AssertionFailure() << "no drive-through dialog";
+        if (dt->geometry().topLeft() != w->SidePic->mapTo(w.get(), QPoint(0, 0)) ||
+            dt->width() != w->SidePic->width())
+            return ::testing::AssertionFailure() << "not over the side panel";
+        dt->ExitButton->click();
+        if (dt->isVisible()) return ::testing::AssertionFailure() << "Exit left it shown";
+        return ::testing::AssertionSuccess();
+    };
+    t.push_back({"Tools > Drive Through", Group::Settings, w->MNU_Tools[1], {}, driveDialog});
+    t.push_back({"ToolsToolBar: Drive Through", Group::Settings, w->ToolsToolBar->actions()[0], {}, driveDialog});
     return t;
 }
 
@@ -750,6 +764,39 @@ TEST_F(EndToEnd, NavigationPanelSteps) { run(Group::Panel); }
 TEST_F(EndToEnd, SettingsWindowsAndShading) {
     DirectXMod::CurrentModel = 1;
     run(Group::Settings);
+}
+
+TEST_F(EndToEnd, DriveThroughAlongTheSampleStreet) {
+    w->MNU_Tools[1]->trigger();
+    DriveThroughDlg* dt = w->driveThroughDlg();
+    ASSERT_NE(dt, nullptr);
+    kvr::test::ScriptedFileDialog::answers = {(tmp / "job" / "STREET" / "STREET.NST").string()};
+    dt->MNU_Open->trigger();
+    ASSERT_EQ(dt->StringName->text(), "STREET");
+    EXPECT_EQ(dt->ChEndBox->text(), "140");
+    dt->ChkLoop->setChecked(false);
+    const auto driveFrom = [&](const char* from, const char* to) {
+        dt->ChStartBox->setText(from);
+        dt->ChEndBox->setText(to);
+        dt->ChIntBox->setText("10");
+        QTest::mouseClick(dt->StartButton, Qt::LeftButton);
+        return picture();
+    };
+    QTest::qWait(2 * NavigationButtons::PeriodMs);
+    const QImage west = driveFrom("0", "30");
+    EXPECT_EQ(dt->ChainageLabel->text(), "Chainage: 10.000");
+    const QImage east = driveFrom("100", "130");
+    EXPECT_EQ(dt->ChainageLabel->text(), "Chainage: 110.000");
+    EXPECT_GT(changedPixels(west, east), 1000);
+    // A looping run goes on until Stop, pressed while it lets events run.
+    dt->ChkLoop->setChecked(true);
+    QTimer::singleShot(300, dt, [dt] { QTest::mouseClick(dt->StopButton, Qt::LeftButton); });
+    driveFrom("0", "140");
+    EXPECT_FALSE(dt->StopButton->isEnabled());
+    dt->ExitButton->click();
+    EXPECT_FALSE(dt->isVisible());
+    EXPECT_EQ(d->ShowTextInRenderWindow, 0);
+    EXPECT_EQ(changedPixels(picture(), start), 0);
 }
 
 TEST_F(EndToEnd, FileAndHelpCommands) {

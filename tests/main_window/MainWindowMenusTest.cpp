@@ -305,13 +305,18 @@ TEST_F(Menus, ChangeSurfaceListsTheSurfacesOfTheCurrentModel) {
 TEST_F(Menus, CommandsThatComeLaterAreDisabledAndSayWhatTheyWillDo) {
     displayWithModel();
     w->MNU_File_Click(0);  // the File commands re-evaluate Load Boreholes: a display exists
-    std::vector<QAction*> later = {w->MNU_Tools[1], w->MNU_Edit_Triangle[1], w->ToolsToolBar->actions()[0],
-                                   w->TriangleBar->actions()[0]};
+    std::vector<QAction*> later = {w->MNU_Edit_Triangle[1], w->TriangleBar->actions()[0]};
     for (QAction* a : later) {
         SCOPED_TRACE(a->text().toStdString());
         EXPECT_FALSE(a->isEnabled());
         EXPECT_NE(a->statusTip().indexOf(": comes with"), -1) << a->statusTip().toStdString();
     }
+}
+
+TEST_F(Menus, DriveThroughNeedsADisplay) {
+    w->MNU_Tools[1]->trigger();
+    w->ToolsToolBar->actions()[0]->trigger();
+    EXPECT_EQ(w->driveThroughDlg(), nullptr);
 }
 
 TEST_F(Menus, ViewCrossSectionSwitchesTheToolAndTheStripAtEachUse) {
