@@ -18,6 +18,7 @@
 #include "Interaction.h"
 #include "LIB_CTRL.h"
 #include "LIB_CTRLControls.h"
+#include "RtFormat.h"
 #include "FeatureDialogControls.h"
 #include "TwipsGeometry.h"
 
@@ -220,7 +221,7 @@ bool DefaultFeatureAttributes::checkBox(QLineEdit* b) {
         const int16_t answer = LIB_CTRL::validateValue(checked, LIB_CTRL::vcNonNegativeInteger, kvr::rt::Variant(0),
                                                        kvr::rt::Variant(), "Decimal places", "0", value);
         if (answer == 1) return false;
-        if (answer == -1) DPbox->setText(QString::fromStdString(checked));
+        if (answer == -1) DPbox->setText(QString::fromStdString(kvr::rt::Format(value, "0")));
         return true;
     } else if (b == DefaultSize[0] || b == DefaultSize[1] || b == DefaultSize[2])
         message = features_editor::numberBoxMessage(NumberBox::Size, text);
