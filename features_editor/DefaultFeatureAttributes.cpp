@@ -172,6 +172,67 @@ DefaultFeatureAttributes::DefaultFeatureAttributes(QWidget* parent)
     kvr::installFunctionKeys(this);
 }
 
+void DefaultFeatureAttributes::setValues(const features_editor::AttributeValues& v) {
+    const auto text = [](const std::string& t) { return QString::fromStdString(t); };
+    Tag = v.line ? QStringLiteral("LINE") : QStringLiteral("POINT");
+    FeatureCode->setText(text(v.code));
+    Frame2->resize(tw::toPixelsX(v.line ? 1695 : 3855), tw::toPixelsY(v.line ? 1215 : 1575));
+    notesLabel->setVisible(!v.line);
+    NotesList->setVisible(!v.line);
+    NotesList->clear();
+    for (const auto& entry : v.notesEntries) NotesList->addItem(text(entry));
+    NotesList->setCurrentIndex(v.notesIndex);
+    for (int i = 0; i < 3; ++i) {
+        DefaultAnno[i]->setChecked(v.anno[i]);
+        DefaultSize[i]->setText(text(v.sizes[i]));
+        ParallelCheck[i]->setChecked(v.parallel[i]);
+    }
+    TextSize->setText(text(v.textSize));
+    OffsetX->setText(text(v.offsetX));
+    OffsetY->setText(text(v.offsetY));
+    additionalTextBox->setText(text(v.additionalText));
+    posOpt[v.placement.after ? 1 : 0]->setChecked(true);
+    addToOpt[static_cast<size_t>(v.placement.withValue)]->setChecked(true);
+    DPbox->setText(text(v.decimalPlaces));
+    setFontName(text(v.font));
+    SmoothOption->setCurrentIndex(v.smoothing >= 0 && v.smoothing < SmoothOption->count() ? v.smoothing : -1);
+    ScaleCheck->setChecked(v.scale);
+    AspectCheck->setEnabled(v.scale);
+    AspectCheck->setChecked(v.aspect);
+    FirstPtAnnotateCheck->setChecked(v.firstOnly);
+}
+
+features_editor::AttributeValues DefaultFeatureAttributes::values() const {
+    features_editor::AttributeValues v;
+    v.line = Tag == QLatin1String("LINE");
+    v.code = FeatureCode->text().toStdString();
+    for (int i = 0; i < 3; ++i) {
+        v.anno[i] = DefaultAnno[i]->isChecked();
+        v.sizes[i] = DefaultSize[i]->text().toStdString();
+        v.parallel[i] = ParallelCheck[i]->isChecked();
+    }
+    v.textSize = TextSize->text().toStdString();
+    v.offsetX = OffsetX->text().toStdString();
+    v.offsetY = OffsetY->text().toStdString();
+    v.additionalText = additionalTextBox->text().toStdString();
+    v.placement.after = posOpt[1]->isChecked();
+    v.placement.withValue = 2;
+    for (int i = 0; i < 4; ++i)
+        if (addToOpt[i]->isChecked()) v.placement.withValue = i;
+    v.decimalPlaces = DPbox->text().toStdString();
+    v.font = FontLabel->text().toStdString();
+    v.notesEntries.clear();
+    for (int i = 0; i < NotesList->count(); ++i) v.notesEntries.push_back(NotesList->itemText(i).toStdString());
+    // A typed text that is not one of the entries counts as "None".
+    const int typed = NotesList->findText(NotesList->currentText(), Qt::MatchFixedString);
+    v.notesIndex = typed < 0 ? 0 : typed;
+    v.smoothing = SmoothOption->currentIndex();
+    v.scale = ScaleCheck->isChecked();
+    v.aspect = AspectCheck->isChecked();
+    v.firstOnly = FirstPtAnnotateCheck->isChecked();
+    return v;
+}
+
 void DefaultFeatureAttributes::setFontName(const QString& name) { features_editor::controls::showFontName(FontLabel, name); }
 
 void DefaultFeatureAttributes::chooseFont() { features_editor::controls::chooseFontFor(FontLabel, this); }

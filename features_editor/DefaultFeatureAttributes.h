@@ -9,6 +9,8 @@
 #include <QString>
 #include <array>
 
+#include "FeatureAttributeValues.h"
+
 class QActionGroup;
 class QCheckBox;
 class QComboBox;
@@ -57,6 +59,11 @@ public:
     QToolBar* SmoothButton;
     QPushButton* OKButton;
     QPushButton* CancelButton;
+
+    // Fills the controls for a point or a line (Tag, the code, the size frame
+    // and the note columns included), and reads them back.
+    void setValues(const features_editor::AttributeValues& values);
+    features_editor::AttributeValues values() const;
 
     // Shows the font name in the label, drawn in that font.
     void setFontName(const QString& name);
