@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "ColourChooser.h"
+#include "FeatureGridRows.h"
 #include "LIB_CTRLControls.h"
 #include "FeatureDialogControls.h"
 #include "TwipsGeometry.h"
@@ -157,6 +158,12 @@ GlobalSwitch::GlobalSwitch(QWidget* parent)
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     tw::place(CancelButton, 9720, 6180, 1215, 375);
     connect(OKButton, &QPushButton::clicked, this, [this] {
+        // A new width is checked as the grids' width editor checks it.
+        const std::string width = WidthBox->text().toStdString();
+        if (!features_editor::isNoChange(width) && !features_editor::confirmWidth(width)) {
+            WidthBox->setFocus();
+            return;
+        }
         ok_ = true;
         hide();
     });
@@ -198,6 +205,42 @@ void GlobalSwitch::setDoingLines(bool lines) {
     sizeYLabel->setVisible(lines);
     DefaultSize[1]->setVisible(lines);
     FeatCombo[3]->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
+}
+
+features_editor::GlobalChoices GlobalSwitch::choices() const {
+    features_editor::GlobalChoices c;
+    const auto changed = [](const QString& text) -> std::optional<std::string> {
+        if (features_editor::isNoChange(text.toStdString())) return std::nullopt;
+        return text.toStdString();
+    };
+    c.planFeature = changed(FeatCombo[0]->currentText());
+    c.layer = changed(FeatCombo[1]->currentText());
+    c.width = changed(WidthBox->text());
+    if (doingLines_) c.breakLine = changed(FeatCombo[2]->currentText());
+    c.use = changed(FeatCombo[3]->currentText());
+    if (ColourLabel->text().isEmpty()) c.colour = colour_;
+
+    c.annotation = !ChkChange[0]->isChecked();
+    for (int i = 0; i < 3; ++i) c.anno[i] = DefaultAnno[i]->isChecked();
+    c.textSize = TextSize->text().toStdString();
+    c.offsetX = OffsetX->text().toStdString();
+    c.offsetY = OffsetY->text().toStdString();
+    c.decimalPlaces = DPbox->text().toStdString();
+    c.font = FontLabel->text().toStdString();
+    c.size = !ChkChange[1]->isChecked();
+    c.sizeX = DefaultSize[0]->text().toStdString();
+    c.sizeY = DefaultSize[1]->text().toStdString();
+    c.additional = !ChkChange[2]->isChecked();
+    c.text = additionalTextBox->text().toStdString();
+    c.placement.after = posOpt[1]->isChecked();
+    for (int i = 0; i < 4; ++i)
+        if (addToOpt[i]->isChecked()) c.placement.withValue = i;
+    c.lineSwitches = doingLines_ && !ChkChange[3]->isChecked();
+    c.scale = ScaleCheck->isChecked();
+    c.aspect = AspectCheck->isChecked();
+    c.firstOnly = FirstPtAnnotateCheck->isChecked();
+    for (int i = 0; i < 3; ++i) c.parallel[i] = ParallelCheck[i]->isChecked();
+    return c;
 }
 
 void GlobalSwitch::addFeature(const QString& code) {

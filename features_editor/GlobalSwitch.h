@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "GlobalSwitchChoices.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -56,6 +58,9 @@ public:
     QCheckBox* FirstPtAnnotateCheck;
     QPushButton* OKButton;
     QPushButton* CancelButton;
+
+    // What the controls ask to change.
+    features_editor::GlobalChoices choices() const;
 
     // Adds a code to FeatList with a cleared tick.
     void addFeature(const QString& code);
