@@ -50,6 +50,10 @@ DefFeaturesDlg::DefFeaturesDlg(QWidget* parent)
         FeaturesGrid->setItem(r, 0, title);
         for (int c = 1; c < 4; ++c) FeaturesGrid->setItem(r, c, new QTableWidgetItem);
     }
+    FeaturesGrid->horizontalHeader()->setStretchLastSection(true);
+    const int rowHeight = (FeaturesGrid->height() - FeaturesGrid->horizontalHeader()->sizeHint().height() - 4) / 3;
+    FeaturesGrid->verticalHeader()->setMinimumSectionSize(1);
+    for (int r = 0; r < 3; ++r) FeaturesGrid->setRowHeight(r, rowHeight);
     FeaturesGrid->setCurrentCell(0, 1);
 
     EditBox = new QLineEdit(FeaturesGrid->viewport());

@@ -6,6 +6,10 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +36,32 @@ namespace {
 
 constexpr double SizeRowTop[3] = {240, 540, 840};
 
+// A small picture of a smoothing kind: the same five points joined straight,
+// by arcs, by three-point curves or by one smooth spline.
+QIcon smoothingPicture(int kind) {
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF pts[5] = {{2, 20}, {7, 6}, {12, 16}, {17, 4}, {22, 18}};
+    p.setPen(QPen(Qt::darkBlue, 1.6));
+    QPainterPath path(pts[0]);
+    for (int i = 1; i < 5; ++i) {
+        const QPointF a = pts[i - 1], b = pts[i], mid = (a + b) / 2;
+        if (kind == 0) path.lineTo(b);
+        else if (kind == 1) path.quadTo(QPointF(mid.x(), std::min(a.y(), b.y()) - 3), b);
+        else if (kind == 2) {
+            path.quadTo(a + (b - a) * 0.25 + QPointF(0, -2), mid);
+            path.lineTo(b);
+        }
+        else path.cubicTo(QPointF(a.x() + 2.5, a.y()), QPointF(b.x() - 2.5, b.y()), b);
+    }
+    p.drawPath(path);
+    p.setPen(QPen(Qt::red, 3));
+    for (const QPointF& pt : pts) p.drawPoint(pt);
+    return QIcon(pixmap);
+}
+
 }  // namespace
 
 DefaultFeatureAttributes::DefaultFeatureAttributes(QWidget* parent)
@@ -43,7 +73,7 @@ DefaultFeatureAttributes::DefaultFeatureAttributes(QWidget* parent)
     tw::place(FeatureCode, 120, 120, 7500, 285);
 
     annotationFrame = new QGroupBox(QStringLiteral("Annotation"), this);
-    tw::place(annotationFrame, 120, 480, 3720, 3600);
+    tw::place(annotationFrame, 120, 480, 3720, 4200);
     const QString annoNames[3] = {QStringLiteral("&Easting"), QStringLiteral("&Northing"), QStringLiteral("&Level")};
     for (int i = 0; i < 3; ++i) DefaultAnno[i] = check(annoNames[i], annotationFrame, 120, 300 + 300 * i, 1300);
     TextSize = box(annotationFrame, 2640, 270, 960);
@@ -71,9 +101,9 @@ DefaultFeatureAttributes::DefaultFeatureAttributes(QWidget* parent)
         ParallelCheck[i]->hide();
     }
     ScaleCheck = check(QStringLiteral("Scale line feature to next point"), annotationFrame, 120, 3270, 3480);
-    AspectCheck = check(QStringLiteral("Maintain aspect ratio"), this, 4080, 4020, 3600);
+    AspectCheck = check(QStringLiteral("Maintain aspect ratio"), annotationFrame, 360, 3540, 3240);
     AspectCheck->setEnabled(false);
-    FirstPtAnnotateCheck = check(QStringLiteral("Annotate First Point On Line Only"), this, 4080, 4290, 3600);
+    FirstPtAnnotateCheck = check(QStringLiteral("Annotate First Point On Line Only"), annotationFrame, 120, 3810, 3480);
     for (QWidget* w : std::initializer_list<QWidget*>{ScaleCheck, AspectCheck, FirstPtAnnotateCheck}) w->hide();
 
     Frame2 = new QGroupBox(QStringLiteral("Feature Size"), this);
@@ -112,18 +142,19 @@ DefaultFeatureAttributes::DefaultFeatureAttributes(QWidget* parent)
     addToOpt[2]->setChecked(true);
 
     smoothingFrame = new QGroupBox(QStringLiteral("&Smoothing"), this);
-    tw::place(smoothingFrame, 3960, 4560, 3855, 1080);
+    tw::place(smoothingFrame, 3960, 4080, 3855, 900);
     SmoothOption = new QComboBox(smoothingFrame);
-    tw::place(SmoothOption, 120, 300, 1680, 315);
+    tw::place(SmoothOption, 120, 300, 1560, 315);
     SmoothButton = new QToolBar(smoothingFrame);
-    SmoothButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tw::place(SmoothButton, 120, 660, 3615, 375);
+    SmoothButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    SmoothButton->setIconSize(QSize(20, 20));
+    tw::place(SmoothButton, 1740, 240, 2040, 450);
     smoothGroup_ = new QActionGroup(this);
     smoothGroup_->setExclusive(true);
     const QString smoothNames[4] = {QStringLiteral("None"), QStringLiteral("Simple Curve"),
                                     QStringLiteral("3 point Curves"), QStringLiteral("Cubic Spline")};
     for (int i = 0; i < 4; ++i) {
-        QAction* a = SmoothButton->addAction(smoothNames[i]);
+        QAction* a = SmoothButton->addAction(smoothingPicture(i), smoothNames[i]);
         a->setObjectName(QStringLiteral("SMB%1").arg(i));
         a->setCheckable(true);
         smoothGroup_->addAction(a);
@@ -245,6 +276,8 @@ void DefaultFeatureAttributes::pressSmoothButton(int index) {
 void DefaultFeatureAttributes::layoutForTag() {
     okButtonTag = QStringLiteral("False");
     const bool line = Tag == QLatin1String("LINE");
+    notesLabel->setVisible(!line);
+    NotesList->setVisible(!line);
     double labelRight;
     if (line) {
         for (QCheckBox* c : ParallelCheck) c->show();

@@ -36,7 +36,7 @@ GlobalSwitch::GlobalSwitch(QWidget* parent)
     auto* attributes = new QGroupBox(QStringLiteral("Feature Attributes"), this);
     tw::place(attributes, 120, 60, 10860, 900);
     const double comboLeft[4] = {120, 3960, 6600, 8760};
-    const double comboWidth[4] = {2400, 1500, 2040, 1200};
+    const double comboWidth[4] = {2400, 1500, 2040, 1800};
     const QString titles[4] = {QStringLiteral("Plan Feature"), QStringLiteral("Layer"), QStringLiteral("Break Line"),
                                QStringLiteral("Use")};
     for (int i = 0; i < 4; ++i) {
@@ -51,8 +51,8 @@ GlobalSwitch::GlobalSwitch(QWidget* parent)
     ColourLabel->setAlignment(Qt::AlignCenter);
     tw::place(ColourLabel, 2640, 480, 1200, 315);
     ColourLabel->installEventFilter(this);
-    label(QStringLiteral("Width"), attributes, 5580, 210, 900);
-    WidthBox = box(attributes, 5580, 480, 900);
+    label(QStringLiteral("Width"), attributes, 5580, 210, 1000);
+    WidthBox = box(attributes, 5580, 480, 1000);
     WidthBox->setText(NoChange);
 
     auto* features = new QGroupBox(QStringLiteral("Features"), this);
