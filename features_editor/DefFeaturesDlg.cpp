@@ -97,6 +97,19 @@ void DefFeaturesDlg::setRow(int row, int32_t colour, const std::string& thicknes
     FeaturesGrid->item(row - 1, LayerColumn)->setText(QString::fromStdString(layer));
 }
 
+void DefFeaturesDlg::setRows(const features_editor::ShapeRows& rows) {
+    for (int r = 1; r <= 3; ++r) {
+        const auto& row = rows[static_cast<size_t>(r - 1)];
+        setRow(r, row.colour, row.thickness, row.layer);
+    }
+}
+
+features_editor::ShapeRows DefFeaturesDlg::rows() const {
+    features_editor::ShapeRows rows;
+    for (int r = 1; r <= 3; ++r) rows[static_cast<size_t>(r - 1)] = {colour(r), thicknessText(r), layerText(r)};
+    return rows;
+}
+
 int32_t DefFeaturesDlg::colour(int row) const { return FeaturesGrid->item(row - 1, ColourColumn)->data(ColourRole).toInt(); }
 
 std::string DefFeaturesDlg::thicknessText(int row) const {

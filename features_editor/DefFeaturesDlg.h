@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "DefaultShapes.h"
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +26,10 @@ public:
     int32_t colour(int row) const;
     std::string thicknessText(int row) const;
     std::string layerText(int row) const;
+
+    // All three rows at once.
+    void setRows(const features_editor::ShapeRows& rows);
+    features_editor::ShapeRows rows() const;
 
     QTableWidget* FeaturesGrid;
     QLineEdit* EditBox;
