@@ -375,12 +375,13 @@ def main():
     write(os.path.join(root, "support", "FEATDATA.DAT"), crlf(symbols))
     os.makedirs(os.path.join(root, "support", "Textures"), exist_ok=True)
     write(os.path.join(root, "support", "Textures", "README.txt"), crlf(["Texture pictures of the program."]))
-    # Feature pictures: fence boards for the fence line, a tree for the tree points.
+    # Feature pictures: fence boards for the fence line, a tree for the tree
+    # points on white, the colour the program keys out of .bmp pictures.
     write_bmp(os.path.join(root, "support", "Textures", "fence.bmp"), 32, 32,
               lambda x, y: (150, 105, 60) if x % 8 < 6 else (60, 40, 25))
     write_bmp(os.path.join(root, "support", "Textures", "tree.bmp"), 32, 32,
               lambda x, y: (40, 140, 40) if (x - 16) ** 2 + (y - 20) ** 2 < 110
-              else (100, 70, 40) if abs(x - 16) < 2 else (160, 200, 150))
+              else (100, 70, 40) if abs(x - 16) < 2 else (255, 255, 255))
     # The same ground as a LandXML 1.2 surface, as other programs export it:
     # points by id (the point labels), northing first, faces by point id.
     lx = ['<?xml version="1.0" encoding="UTF-8"?>',
