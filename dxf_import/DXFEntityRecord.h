@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "DxfText.h"
+
 namespace kvr::dxf {
 
 // Flags are 16-bit integers, true being -1.
@@ -20,7 +22,7 @@ struct DXFEntityRecord {
     int16_t IsInsert = 0;    // a block insertion
     int16_t IsText = 0;      // a placed text
     int16_t LayerNo = 0;     // index into the layer list
-    std::string LineType;
+    DxfText LineType;
     int32_t Colour = 0;      // RGB, red in the low byte
     float X = 0, Y = 0, Z = 0;
     float RadiusOrRotation = 0;  // circle: radius; text: radians; insertion: degrees
@@ -28,8 +30,8 @@ struct DXFEntityRecord {
     float ScaleY = 0;            // insertion: Y scale
     int16_t VAlign = 0;          // TEXT: vertical justification
     int16_t StartsLine = 0;      // first point of a line; later vertices continue it
-    std::string Text;            // text, or the inserted block's name
-    std::string Font;            // "Arial" on texts
+    DxfText Text;                // text, or the inserted block's name
+    DxfText Font;                // "Arial" on texts
 };
 
 // Entries 1 to No_Entities of EntityList (entry 0 is never used) and the
@@ -48,14 +50,16 @@ struct DXFEntityLists {
     int32_t No_Inserts = 0;
 
     // Room for the entries a file of this many bytes may give, so that the
-    // list does not move as it grows (room is taken, not touched).
+    // list does not move as it grows: one entry per four bytes covers short
+    // entities and arcs of the usual sweeps. Room is taken, not touched, so
+    // the pages that stay unused cost no memory.
     void reserveFor(size_t bytes) {
-        EntityList.reserve(std::min<size_t>(bytes / 4, 4'000'000) + 1);
+        EntityList.reserve(std::min<size_t>(bytes / 4, 64'000'000) + 1);
     }
     // A new entry at the end, counted.
     DXFEntityRecord& add() {
-        EntityList.resize(size_t(++No_Entities) + 1);
-        return EntityList[size_t(No_Entities)];
+        ++No_Entities;
+        return EntityList.emplace_back();
     }
 };
 
