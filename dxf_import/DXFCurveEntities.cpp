@@ -66,11 +66,18 @@ std::vector<PlanPoint> arcPoints(double cx, double cy, double radius, double sta
     const int32_t n = std::max(segmentsFor(sweep, segmentsPerTurn), 25);
     const double step = sweep / n;
     out.reserve(size_t(n) + 1);
+    // Each point is the one before turned by the step: two products instead
+    // of a sine and a cosine per point (the drift over a full turn stays far
+    // below the single precision the entries keep).
+    const double cosStep = std::cos(step), sinStep = std::sin(step);
+    double c = std::cos(start), s = std::sin(start);
     for (int32_t k = 0; k <= n; ++k) {
-        const double a = start + step * k;
-        PlanPoint p{cx + std::cos(a) * radius, cy + std::sin(a) * radius};
+        PlanPoint p{cx + c * radius, cy + s * radius};
         transform.apply(p.x, p.y);
         out.push_back(p);
+        const double nextC = c * cosStep - s * sinStep;
+        s = s * cosStep + c * sinStep;
+        c = nextC;
     }
     return out;
 }

@@ -294,6 +294,15 @@ void DXFEntities::convert() {
     else if (k == "SPLINE") ++lists_.No_Splines, spline();
 }
 
+const DxfText& DXFEntities::lineType() {
+    if (!lineTypeMade_ || lineTypeOf_ != state_.lineType) {
+        lineTypeOf_ = state_.lineType;
+        lineType_ = DxfText(lineTypeOf_);
+        lineTypeMade_ = true;
+    }
+    return lineType_;
+}
+
 DXFEntityRecord& DXFEntities::add() {
     if (state_.layerIndex < INT16_MIN || state_.layerIndex > INT16_MAX)
         fail(rt::Overflow, "the layer number " + std::to_string(state_.layerIndex) + " is too large");
@@ -309,7 +318,7 @@ DXFEntityRecord& DXFEntities::addVertex(double x, double y, bool startsLine) {
     e.Y = float(y * unit_);
     e.IsVertex = DxfTrue;
     if (startsLine) e.StartsLine = DxfTrue;
-    if (block_) e.LineType = state_.lineType;
+    if (block_) e.LineType = lineType();
     return e;
 }
 
@@ -325,7 +334,7 @@ void DXFEntities::circle() {
     e.Y = float(y_[0] * unit_);
     e.IsCircle = DxfTrue;
     e.RadiusOrRotation = float(g40_[0] * unit_);
-    if (block_) e.LineType = state_.lineType;
+    if (block_) e.LineType = lineType();
 }
 
 void DXFEntities::line() {
@@ -338,7 +347,7 @@ void DXFEntities::face() {
     for (int k = 0; k < 5; ++k) {
         DXFEntityRecord& e = addVertex(x_[corners[k]], y_[corners[k]], k == 0);
         e.Z = float(z_[corners[k]]);
-        e.LineType = state_.lineType;
+        e.LineType = lineType();
     }
 }
 
@@ -372,7 +381,7 @@ void DXFEntities::closePolyline() {
         e.X = first.X;
         e.Y = first.Y;
         e.IsVertex = DxfTrue;
-        if (block_) e.LineType = state_.lineType;
+        if (block_) e.LineType = lineType();
     }
     polylineOpen_ = false;
     polylineClosed_ = false;
@@ -413,6 +422,7 @@ void DXFEntities::spline() {
 void DXFEntities::text() {
     const bool mtext = kind_ == "MTEXT";
     const double height = g40_[0];
+    static const DxfText arial("Arial");
     auto entry = [&](double y, const std::string& text) -> DXFEntityRecord& {
         DXFEntityRecord& e = add();
         e.X = float(x_[0] * unit_);
@@ -421,7 +431,7 @@ void DXFEntities::text() {
         e.RadiusOrRotation = float(g50_[0] * DegreesToRadians);
         e.HeightOrScaleX = entityTextHeight(height * unit_);
         e.Text = text;
-        e.Font = "Arial";
+        e.Font = arial;
         return e;
     };
     if (!mtext) {

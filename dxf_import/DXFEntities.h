@@ -93,6 +93,8 @@ private:
     void text();
     void curve(const std::vector<PlanPoint>& points);
 
+    const DxfText& lineType();
+
     double number(std::string_view value) const;
     int16_t integer(std::string_view value) const;
     [[noreturn]] void fail(int32_t number, const std::string& what) const;
@@ -116,7 +118,8 @@ private:
     bool scaleGiven_[2]{};
     bool paperSpace_ = false;
     double extrusion_[3]{0, 0, 1};
-    std::string text_, mtext_, insertName_;
+    std::string text_, mtext_;
+    DxfText insertName_;
     int16_t vAlign_ = 0;
 
     // Polylines.
@@ -127,6 +130,12 @@ private:
     bool lwClosed_ = false;
 
     SplineDefinition spline_;
+
+    // The current linetype as shared by the entries that carry it, rebuilt
+    // when the state's linetype changes.
+    DxfText lineType_;
+    std::string lineTypeOf_;
+    bool lineTypeMade_ = false;
 };
 
 }  // namespace kvr::dxf

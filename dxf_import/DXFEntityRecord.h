@@ -4,10 +4,14 @@
 // entity conversion fills: the entry list with its count and the per-kind
 // counters, and the layer, colour and linetype state that lasts from one
 // entity to the next (and across sections of a drawing).
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "DxfText.h"
 
 namespace kvr::dxf {
 
@@ -20,7 +24,7 @@ struct DXFEntityRecord {
     int16_t IsInsert = 0;    // a block insertion
     int16_t IsText = 0;      // a placed text
     int16_t LayerNo = 0;     // index into the layer list
-    std::string LineType;
+    DxfText LineType;
     int32_t Colour = 0;      // RGB, red in the low byte
     float X = 0, Y = 0, Z = 0;
     float RadiusOrRotation = 0;  // circle: radius; text: radians; insertion: degrees
@@ -28,8 +32,8 @@ struct DXFEntityRecord {
     float ScaleY = 0;            // insertion: Y scale
     int16_t VAlign = 0;          // TEXT: vertical justification
     int16_t StartsLine = 0;      // first point of a line; later vertices continue it
-    std::string Text;            // text, or the inserted block's name
-    std::string Font;            // "Arial" on texts
+    DxfText Text;                // text, or the inserted block's name
+    DxfText Font;                // "Arial" on texts
 };
 
 // Entries 1 to No_Entities of EntityList (entry 0 is never used) and the
@@ -48,14 +52,24 @@ struct DXFEntityLists {
     int32_t No_Inserts = 0;
 
     // Room for the entries a file of this many bytes may give, so that the
-    // list does not move as it grows (room is taken, not touched).
+    // list does not move as it grows: one entry per four bytes covers short
+    // entities and arcs of the usual sweeps. Room is taken, not touched, so
+    // the pages that stay unused cost no memory.
     void reserveFor(size_t bytes) {
-        EntityList.reserve(std::min<size_t>(bytes / 4, 4'000'000) + 1);
+        EntityList.reserve(std::min<size_t>(bytes / 4, 64'000'000) + 1);
+        // Large pages for the whole 2 MB stretches of that room: the list is
+        // filled front to back, and a large page costs one fault where small
+        // pages cost five hundred. Advice only.
+        constexpr uintptr_t Large = uintptr_t{2} << 20;
+        const auto start = reinterpret_cast<uintptr_t>(EntityList.data());
+        const auto from = (start + Large - 1) & ~(Large - 1);
+        const auto to = (start + EntityList.capacity() * sizeof(DXFEntityRecord)) & ~(Large - 1);
+        if (to > from + 4 * Large) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
     }
     // A new entry at the end, counted.
     DXFEntityRecord& add() {
-        EntityList.resize(size_t(++No_Entities) + 1);
-        return EntityList[size_t(No_Entities)];
+        ++No_Entities;
+        return EntityList.emplace_back();
     }
 };
 
