@@ -4,7 +4,6 @@
 // entity conversion fills: the entry list with its count and the per-kind
 // counters, and the layer, colour and linetype state that lasts from one
 // entity to the next (and across sections of a drawing).
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "DxfText.h"
+#include "LargePages.h"
 
 namespace kvr::dxf {
 
@@ -57,14 +57,8 @@ struct DXFEntityLists {
     // the pages that stay unused cost no memory.
     void reserveFor(size_t bytes) {
         EntityList.reserve(std::min<size_t>(bytes / 4, 64'000'000) + 1);
-        // Large pages for the whole 2 MB stretches of that room: the list is
-        // filled front to back, and a large page costs one fault where small
-        // pages cost five hundred. Advice only.
-        constexpr uintptr_t Large = uintptr_t{2} << 20;
-        const auto start = reinterpret_cast<uintptr_t>(EntityList.data());
-        const auto from = (start + Large - 1) & ~(Large - 1);
-        const auto to = (start + EntityList.capacity() * sizeof(DXFEntityRecord)) & ~(Large - 1);
-        if (to > from + 4 * Large) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+        // The list is filled front to back: large pages for its room.
+        kvr::files::adviseLargePages(EntityList.data(), EntityList.capacity() * sizeof(DXFEntityRecord));
     }
     // A new entry at the end, counted.
     DXFEntityRecord& add() {

@@ -1,6 +1,6 @@
+#include "LargePages.h"
 #include "CoordinateFileReader.h"
 
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -100,17 +100,6 @@ std::string_view replaceLineWords(std::string_view field, std::string& scratch) 
         at = findLineWord(scratch, at == 0 ? 0 : at - 1);
     }
     return scratch;
-}
-
-// Asks the kernel to back the 2 MB stretches of a large array that is about to
-// be filled with large pages: far fewer faults than with 4 kB pages. Advice
-// only; nothing changes where it is not followed.
-void adviseLargePages(void* data, size_t bytes) {
-    constexpr uintptr_t Large = uintptr_t{2} << 20;
-    if (bytes < 4 * Large) return;
-    const auto from = (reinterpret_cast<uintptr_t>(data) + Large - 1) & ~(Large - 1);
-    const auto to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(Large - 1);
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 class Reader {
@@ -387,7 +376,7 @@ private:
         const auto reserve = [page, last](auto& a, int32_t& meant) {
             if (meant >= page) return;
             a.reservePages(last);
-            adviseLargePages(a.data(), (static_cast<size_t>(last) + 1) * kvr::PageSize * sizeof(*a.data()));
+            kvr::files::adviseLargePages(a.data(), (static_cast<size_t>(last) + 1) * kvr::PageSize * sizeof(*a.data()));
             meant = last;
         };
         reserve(*t_.X, lastX_);
@@ -404,7 +393,7 @@ private:
                     t_.notes->reserve(upper);
                     // The table's storage starts at entry 0.
                     if (t_.notes->upperBound() >= 0)
-                        adviseLargePages(const_cast<DirectXHelper::PointNoteEntry*>(&(*t_.notes)[0]),
+                        kvr::files::adviseLargePages(const_cast<DirectXHelper::PointNoteEntry*>(&(*t_.notes)[0]),
                                          (static_cast<size_t>(upper) + 1) * sizeof(DirectXHelper::PointNoteEntry));
                 }
             }
