@@ -1,5 +1,6 @@
 #include "FeatureGridRows.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
