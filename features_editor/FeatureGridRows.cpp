@@ -1,5 +1,6 @@
 #include "FeatureGridRows.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -162,7 +163,12 @@ std::vector<StyleEntry> styleList(const FeatFile::FeatureSymbolTables& symbols,
         return false;
     };
     std::vector<StyleEntry> list{{" ======= Standard ======= ", true}, {"<none>", false}};
-    const int last = std::min<int>(symbols.lastfeat, static_cast<int>(symbols.FeatureDefNames.size()) - 1);
+    int last = std::min<int>(symbols.lastfeat, static_cast<int>(symbols.FeatureDefNames.size()) - 1);
+    // CAD line styles appended to the tables are listed under their own heading only.
+    const int cad = static_cast<int>(cadLineStyleNames.size());
+    if (cad > 0 && cad <= last &&
+        std::equal(cadLineStyleNames.begin(), cadLineStyleNames.end(), symbols.FeatureDefNames.begin() + (last - cad + 1)))
+        last -= cad;
     for (int k = 1; k <= last; ++k)
         if (isStandard(symbols.FeatureDefNames[static_cast<size_t>(k)]))
             list.push_back({symbols.FeatureDefNames[static_cast<size_t>(k)], false});

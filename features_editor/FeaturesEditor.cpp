@@ -35,6 +35,7 @@
 #include "ProgramSettings.h"
 #include "RtText.h"
 #include "Three_D.h"
+#include "frmAutocad_Linestyles.h"
 
 using namespace features_editor;
 
@@ -275,7 +276,7 @@ void FeaturesEditor::buildMenus() {
     MNU_File_Save->setShortcut(QKeySequence("Ctrl+S"));
     MNU_File_SaveAs = file->addAction("Save &As...", this, [this] { saveAsCommand(); });
     MNU_File_Close = file->addAction("&Close", this, [this] { exitCommand(); });
-    later(file->addAction("Import AutoCAD Linetypes"), "Imports line types into the symbol file: comes with the line-type import");
+    MNU_File_ImportLinetypes = file->addAction("Import AutoCAD Linetypes", this, [this] { importLinetypes(); });
     later(file->addAction("&Print..."), "Prints the feature codes: comes with the codes report");
     later(file->addAction("P&rinter Setup..."), "Chooses the printer: comes with the codes report");
 
@@ -352,6 +353,17 @@ void FeaturesEditor::Form_Activate() {
     }
     doc_.dataChanged = changed;
     setMenusForTab();
+}
+
+void FeaturesEditor::importLinetypes() {
+    frmAutocad_Linestyles dialog(this);
+    dialog.setFeat_DataFile(doc_.featDataFileName);
+    dialog.exec();
+    // Only the style lists are read again: the grids keep their unsaved edits.
+    if (dialog.OK_Pressed()) {
+        doc_.readSymbols();
+        fillStyleLists();
+    }
 }
 
 void FeaturesEditor::setMenusForTab() {

@@ -35,6 +35,9 @@ public:
     void Form_Activate();
     // Writes the grids to the features file without asking.
     void Mnu_File_Save_Click();
+    // File > Import AutoCAD Linetypes: the import dialog on the symbol file;
+    // when it ends with OK the style lists are read again, the grids kept.
+    void importLinetypes();
     // The definition a code belongs to (points first).
     features_editor::FeatureIndex indexOf(const std::string& code) const;
     // Sorts the grid on show by the entry's column; an entry outside 0 to 2 sorts by field code.
@@ -66,6 +69,7 @@ public:
     QAction* MNU_File_Save = nullptr;
     QAction* MNU_File_SaveAs = nullptr;
     QAction* MNU_File_Close = nullptr;
+    QAction* MNU_File_ImportLinetypes = nullptr;
     QAction* MNU_Line = nullptr;
     std::array<QAction*, 3> MNU_Settings_Sort{};
     QAction* MNU_Settings_SaveSettings = nullptr;

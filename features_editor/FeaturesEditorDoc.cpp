@@ -9,6 +9,7 @@
 #include "Interaction.h"
 #include "LIB_API.h"
 #include "LIB_PRN.h"
+#include "LineCadFiles.h"
 #include "Lib_Browse.h"
 #include "PrivateProfile.h"
 #include "ProgramSettings.h"
@@ -68,9 +69,15 @@ void FeaturesEditorDoc::load(const LoadRequest& request) {
     if (!featuresFileName.empty() && !Lib_Browse::doesFileExist(featuresFileName)) featuresFileName.clear();
     if (featuresFileName.empty()) featuresFileName = projectFeatures;
     savedFeaturesFileName = featuresFileName;
+    readSymbols();
+    readFeatures(featuresFileName);
+}
+
+void FeaturesEditorDoc::readSymbols() {
     symbols = {};
     FeatFile::ReadFeatDataFile(featDataFileName, symbols);
-    readFeatures(featuresFileName);
+    int32_t lastStyle = -1;
+    Lib_Autocad::ReadCadLineStyles(kvr::ProgramFolder + "kvrline.dat", cadLineStyleNames, lastStyle, symbols);
 }
 
 void FeaturesEditorDoc::open(const std::string& file) {

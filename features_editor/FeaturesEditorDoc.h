@@ -61,6 +61,11 @@ public:
     // reads the symbol table and the features file (the old-format file when
     // that gives no definition). dataChanged keeps its value.
     void load(const LoadRequest& request);
+    // Rereads the symbol file and appends the CAD line styles of
+    // "kvrline.dat" in the program folder (their names go to
+    // cadLineStyleNames). The definitions being edited are not touched.
+    void readSymbols();
+
     // Reads another features file into the working copies (File > Open):
     // the old-format file when it gives no definition; the file counts as switched.
     void open(const std::string& file);

@@ -434,6 +434,14 @@ def main():
               "0,0,%.4f,%.4f,%.10f,0,0" % (ORIGIN_E + 5, ORIGIN_N + ROAD_Y, math.pi / 2),
               "140,140,%.4f,%.4f,%.10f,0,0" % (ORIGIN_E + 145, ORIGIN_N + ROAD_Y, math.pi / 2)]
     write(os.path.join(root, "job", "STREET", "STREET.NST"), crlf(street))
+
+    # Exchange linetypes to import as CAD line styles (features editor,
+    # File > Import AutoCAD Linetypes); lines end in LF as files made here do.
+    lin = [";; Linetypes of the site drawings", "*KERB,Kerb line __ . __ . __", "A,.6,-.2,0,-.2",
+           "*HEDGE,Hedge line -- -- --", "A,.3,-.15", "*SERVICE,Service duct ____  ____", "A,1,-.4",
+           "*GASMAIN,Gas main ---GAS---", 'A,.5,-.2,["GAS",STANDARD,S=.1,X=-.1,Y=-.05],-.25']
+    with open(os.path.join(coord, "site.lin"), "w", encoding="cp1252", newline="") as f:
+        f.write("".join(line + "\n" for line in lin))
     print("%d points, %d triangles" % (len(pts), len(tris)))
 
 

@@ -113,6 +113,13 @@ TEST(FeatureGridRows, StyleListsHaveHeadedSections) {
     EXPECT_EQ(std::vector<std::string>(points.begin() + 7, points.end()),
               (std::vector<std::string>{"# ==== CAD LineStyles ==== ", "CAD1", "# ======= Points ======= ", ".POINT",
                                         ".CIRCLE"}));
+    // Styles appended to the tables from a LineCad file are listed once, under the CAD heading.
+    t.FeatureDefNames.push_back("-KERB");
+    t.lastfeat = 5;
+    EXPECT_EQ(texts(styleList(t, {"-KERB"}, false)),
+              (std::vector<std::string>{"# ======= Standard ======= ", "<none>", "-SOLID", "-DASH",
+                                        "# ======= Complex ======= ", "-FENCE", ".TREE", "# ==== CAD LineStyles ==== ",
+                                        "-KERB"}));
 }
 
 TEST(FeatureGridRows, DefaultLayersComeFirst) {

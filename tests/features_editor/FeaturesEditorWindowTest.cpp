@@ -10,16 +10,20 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <filesystem>
 
 #include "FeaturesEditor.h"
+#include "FileOpenDialog.h"
 #include "GeneralMessage.h"
 #include "JobSettings.h"
 #include "LIB_API.h"
 #include "ModalDriver.h"
 #include "PrivateProfile.h"
 #include "ProgramSettings.h"
+#include "ScriptedFileDialog.h"
 #include "TestSupport.h"
+#include "frmAutocad_Linestyles.h"
 
 using namespace features_editor;
 using kvr::test::readBytes;
@@ -394,4 +398,39 @@ TEST_F(FeaturesEditorWindow, EdgeKeysAndTheNavigatorMoveTheCell) {
     QTest::keyClick(nav, Qt::Key_End);
     EXPECT_EQ(p->currentRow(), nav->count() - 1);
     EXPECT_EQ(cellAt(1, p->currentRow(), 0), nav->currentText().toStdString());
+}
+
+TEST_F(FeaturesEditorWindow, ImportedLinetypesJoinTheStyleListsAndGridEditsStay) {
+    writeBytes(dir / "kvrline.dat", "\"-OLDCAD,kept\"\r\n1\r\n0,0,1,0\r\n");
+    writeBytes(dir / "two.lin", "*DASHED,Dashed\nA,.5,-.25\n*CENTER,Center\nA,1.25,-.25,.25,-.25\n");
+    open();
+    auto listed = [this] {
+        std::vector<std::string> out;
+        for (int i = 0; i < e->codeList[0]->count(); ++i) out.push_back(e->codeList[0]->itemText(i).toStdString());
+        return out;
+    };
+    const auto before = listed();
+    const auto heading = std::find(before.begin(), before.end(), " ==== CAD LineStyles ==== ");
+    ASSERT_NE(heading, before.end());
+    EXPECT_EQ(*(heading + 1), "-OLDCAD");
+
+    e->grids[0]->item(0, 0)->setText("EDITED");
+    kvr::test::onModal<frmAutocad_Linestyles>([this](frmAutocad_Linestyles* d) {
+        d->FillList((dir / "two.lin").string());
+        for (int i = 0; i < d->Lines_ListView->topLevelItemCount(); ++i)
+            d->Lines_ListView->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        d->Add_LineStyles_Click();
+        ui().queueAnswer(kvr::ui::vbYes);
+        kvr::test::ScriptedFileDialog::answers = {(dir / "kvrline.dat").string()};
+        d->CancelButton->click();
+    });
+    kvr::setFileOpenDialogMaker([] { return std::make_unique<kvr::test::ScriptedFileDialog>(); });
+    kvr::test::ScriptedFileDialog::reset();
+    e->MNU_File_ImportLinetypes->trigger();
+    const auto after = listed();
+    const auto at = std::find(after.begin(), after.end(), " ==== CAD LineStyles ==== ");
+    ASSERT_NE(at, after.end());
+    EXPECT_EQ(std::vector<std::string>(at + 1, after.end()), (std::vector<std::string>{"-CENTER", "-DASHED"}));
+    EXPECT_EQ(readBytes(dir / "kvrline.dat.bak").substr(0, 9), "\"-OLDCAD,");
+    EXPECT_EQ(cellAt(0, 0, 0), "EDITED");
 }

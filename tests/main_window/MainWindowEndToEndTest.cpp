@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <deque>
 #include <filesystem>
 #include <cmath>
@@ -49,6 +50,8 @@
 #include "EnvironmentSettings.h"
 #include "FeaturesEditor.h"
 #include "FeaturesEditorCommand.h"
+#include "ProgramSettings.h"
+#include "frmAutocad_Linestyles.h"
 #include "FileOpenDialog.h"
 #include "KVRModel.h"
 #include "ModelGlobals.h"
@@ -885,4 +888,35 @@ TEST_F(EndToEnd, FeaturesEditorEditsSavesAndReopens) {
     ASSERT_EQ(at.isPoint, 1);
     EXPECT_FLOAT_EQ(e->doc().pointDefs[size_t(at.number)].Thickness, 7.0f);
     e->close();
+}
+
+// File > Import AutoCAD Linetypes in the features editor on the sample: two
+// linetypes of the sample's .lin file saved into kvrline.dat of the program
+// folder appear under the CAD heading of the style lists; grid edits stay.
+TEST_F(EndToEnd, FeaturesEditorImportsLinetypes) {
+    w->MNU_Features_Editor->trigger();
+    FeaturesEditor* e = FeaturesEditorCommand::featEditor();
+    ASSERT_TRUE(e && e->isVisible());
+    ASSERT_TRUE(e->MNU_File_ImportLinetypes->isEnabled());
+    e->grids[0]->item(0, 1)->setText("edited");
+    const std::string lin = (tmp / "job" / "Coord" / "site.lin").string();
+    const std::string target = kvr::ProgramFolder + "kvrline.dat";
+    kvr::test::onModal<frmAutocad_Linestyles>([&](frmAutocad_Linestyles* d) {
+        d->FillList(lin);
+        ASSERT_EQ(d->Lines_ListView->topLevelItemCount(), 3);  // the text-style linetype is left out
+        d->Lines_ListView->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        d->Lines_ListView->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        d->Add_LineStyles->click();
+        kvr::test::ui().queueAnswer(kvr::ui::vbYes);
+        kvr::test::ScriptedFileDialog::answers = {target};
+        d->CancelButton->click();
+    });
+    e->MNU_File_ImportLinetypes->trigger();
+    std::vector<std::string> listed;
+    for (int i = 0; i < e->codeList[0]->count(); ++i) listed.push_back(e->codeList[0]->itemText(i).toStdString());
+    const auto at = std::find(listed.begin(), listed.end(), " ==== CAD LineStyles ==== ");
+    ASSERT_NE(at, listed.end());
+    EXPECT_EQ(std::vector<std::string>(at + 1, listed.end()), (std::vector<std::string>{"-HEDGE", "-KERB"}));
+    EXPECT_EQ(e->grids[0]->item(0, 1)->text().toStdString(), "edited");
+    EXPECT_TRUE(fs::exists(target));
 }

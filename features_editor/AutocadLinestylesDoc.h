@@ -1,0 +1,84 @@
+#pragma once
+// What the linetype import dialog works on, apart from its window: the
+// linetypes of an exchange .lin file or a drawing's linetype table (the left
+// list), the registered CAD line styles of a LineCad file (the right list)
+// and the commands on them. Questions go through the interaction services.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "LineCadFiles.h"
+
+namespace features_editor {
+
+// One row of the left list.
+struct LinetypeRow {
+    std::string name;
+    std::string description;
+    bool ticked = false;
+};
+
+// The column a list is sorted by and its direction; each sort of the same
+// column flips the direction, another column starts ascending.
+struct ListSort {
+    int column = 0;
+    bool ascending = true;
+    void apply(int col);
+};
+
+class AutocadLinestylesDoc {
+public:
+    AutocadLinestylesDoc();
+
+    // The feature symbol file whose definition names a new style must not repeat.
+    void setFeat_DataFile(const std::string& file);
+    // The LineCad file to save to (empty: the presentation's CAD line file);
+    // when it exists, the right list is filled from it and sorted by name.
+    void setFile_Name(const std::string& file);
+    bool OK_Pressed() const { return okPressed_; }
+    bool stylesChanged() const { return stylesChanged_; }
+    const std::string& cadFileName() const { return cadFileName_; }
+
+    // Reads a ".lin" file or a drawing's (".dxf") linetypes into the left
+    // list, sorted by name; any other file only empties the table.
+    void FillList(const std::string& file);
+
+    // Adds the ticked rows (or, when none was tried, the selected row
+    // `selected`, -1 for none) as registered styles. Returns whether the Add
+    // button stays enabled.
+    bool addLinestyles(int selected, bool addEnabled);
+    // One linetype under a proposed name, with the duplicate question.
+    bool AddCadLinestyle(const std::string& rowText, const std::string& description, const std::string& proposed);
+
+    // The pop-up commands on right row `row` (0-based).
+    void renameStyle(int row);
+    void renameDescription(int row);
+    void deleteStyle(int row);
+    // The Delete button: asks first.
+    void deleteWithQuestion(int row);
+
+    // The Close button and File > Close: asks to save when something
+    // changed. True when the dialog may hide.
+    bool close();
+
+    void sortLeft(int column);
+    void sortRight(int column);
+
+    std::vector<LinetypeRow> left;
+    Lib_Autocad::CadStyleTable styles;
+    std::vector<std::string> LinetypeHeaders{""};
+    std::vector<std::string> LinetypePatterns{""};
+    int32_t LinetypeCount = 0;
+    std::vector<std::string> DefinitionNames;
+    ListSort leftSort, rightSort;
+
+private:
+    void sortRows(int which);
+    bool save();
+
+    std::string cadFileName_;
+    bool okPressed_ = true;
+    bool stylesChanged_ = false;
+};
+
+}  // namespace features_editor

@@ -1,0 +1,67 @@
+#pragma once
+// LineCad files: text files of CAD line styles, each a quoted name line
+// (kind marker, name, a comma and the description), a stroke count and one
+// line of x1, y1, x2, y2 per stroke. Appending a file's styles to feature
+// symbol tables, and the working set of the linetype import dialog: loading
+// it from a file, writing it back and deleting one style.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FeatureSymbols.h"
+
+namespace Lib_Autocad {
+
+// Appends the styles of a LineCad file to the symbol tables (names keep
+// their marker); styleNames gets the appended names from index 0 and
+// lastStyle the index of the last one (-1 when none). Entries with a count
+// of 0 or a blank name are dropped with their strokes.
+void ReadCadLineStyles(const std::string& fileName, std::vector<std::string>& styleNames, int32_t& lastStyle,
+                       FeatFile::FeatureSymbolTables& tables);
+
+// One row of the registered-styles list.
+struct CadStyleRow {
+    std::string name;
+    std::string description;
+};
+
+// The registered styles: the rows as listed (their order is the order in
+// which they are written) and the entries the rows are matched to by name.
+struct CadStyleTable {
+    std::vector<CadStyleRow> rows;
+    int descriptionWidth = 4950;
+
+    std::vector<std::string> StyleHeaders = std::vector<std::string>(6);  // marker, name, ",", description
+    std::vector<int16_t> StyleFirstStroke = std::vector<int16_t>(6);
+    std::vector<int16_t> StyleStrokeCount = std::vector<int16_t>(6);
+    std::vector<double> StrokeX1 = std::vector<double>(101);
+    std::vector<double> StrokeY1 = std::vector<double>(101);
+    std::vector<double> StrokeX2 = std::vector<double>(101);
+    std::vector<double> StrokeY2 = std::vector<double>(101);
+    int16_t LastStyleIndex = 0;
+
+    // The first entry (0 to LastStyleIndex) whose name is exactly `name`;
+    // -1 when none. With `skipEmpty`, entries with an empty header are passed over.
+    int entryOf(const std::string& name, bool skipEmpty = false) const;
+    // Sets the description column width by the row count (4950 below 11 rows, else 4750).
+    void updateDescriptionWidth();
+};
+
+// The name of a header: from the second character to the first comma, or to
+// the end without a comma. The description: after the first comma.
+std::string headerName(const std::string& header);
+std::string headerDescription(const std::string& header);
+
+// Replaces the rows and fills the entries from a LineCad file. Errors go to
+// the file-error box under "Read KVR LineCad File"; leaving gives false.
+bool ReadLineCadFile(const std::string& fileName, CadStyleTable& table);
+// Writes the rows in their order (rows without an entry are left out). The
+// old file is first copied to fileName + ".bak"; the file is replaced only
+// once the new content is completely written. False for an empty name or a
+// failed write (reported under "Save KVR LineCad File").
+bool SaveLineCadFile(const std::string& fileName, CadStyleTable& table);
+// Removes row itemIndex (1-based) and its entry; the entry's stroke rows
+// stay as an unused gap. False for an index below 1 or a row without entry.
+bool DeleteLineCadEntry(int32_t itemIndex, CadStyleTable& table);
+
+}  // namespace Lib_Autocad
