@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "FeaturesEditor.h"
+#include "DialogState.h"
 #include "FileOpenDialog.h"
 #include "GeneralMessage.h"
 #include "JobSettings.h"
@@ -32,6 +33,22 @@ using kvr::test::writeBytes;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Answers the file-exists question with "replace" and counts the times asked.
+class ReplaceAnswer : public kvr::FileExistsQuestion {
+public:
+    explicit ReplaceAnswer(int& asked) : asked_(asked) {}
+    void setFileName(const std::string&) override {}
+    void setOptionVisible(int, bool) override {}
+    void showModal() override {
+        ++asked_;
+        kvr::DialogOK = kvr::vbTrue;
+    }
+    int selectedOption() const override { return 1; }
+
+private:
+    int& asked_;
+};
 
 const char* const Features =
     "[Points]\r\n"
@@ -426,7 +443,12 @@ TEST_F(FeaturesEditorWindow, ImportedLinetypesJoinTheStyleListsAndGridEditsStay)
     });
     kvr::setFileOpenDialogMaker([] { return std::make_unique<kvr::test::ScriptedFileDialog>(); });
     kvr::test::ScriptedFileDialog::reset();
+    int replaceAsked = 0;
+    const auto oldQuestion =
+        kvr::setFileExistsQuestionMaker([&replaceAsked] { return std::make_unique<ReplaceAnswer>(replaceAsked); });
     e->MNU_File_ImportLinetypes->trigger();
+    kvr::setFileExistsQuestionMaker(oldQuestion);
+    EXPECT_EQ(replaceAsked, 1);  // the existing file is replaced only after asking
     const auto after = listed();
     const auto at = std::find(after.begin(), after.end(), " ==== CAD LineStyles ==== ");
     ASSERT_NE(at, after.end());
