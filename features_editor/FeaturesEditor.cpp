@@ -23,6 +23,9 @@
 #include <filesystem>
 
 #include "ColourChooser.h"
+#include "DefaultFeatureAttributes.h"
+#include "DialogState.h"
+#include "FeatureAttributeValues.h"
 #include "FILEOPS_Dialogs.h"
 #include "JobSettings.h"
 #include "Interaction.h"
@@ -139,7 +142,14 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
         b->setToolTip(names[i][1]);
         b->setStatusTip(names[i][1]);
         buttons->addWidget(b, i / 2, i % 2);
+        if (i == 1) DefaultAttributes = b;
+        if (i == 3) GlobalButton = b;
     }
+    DefaultAttributes->setObjectName("DefaultAttributes");
+    DefaultAttributes->setEnabled(true);
+    DefaultAttributes->setToolTip("The current code's attributes");
+    DefaultAttributes->setStatusTip(DefaultAttributes->toolTip());
+    connect(DefaultAttributes, &QToolButton::clicked, this, [this] { DefaultAttributes_Click(); });
     panel->addLayout(buttons);
     auto* top = new QHBoxLayout;
     top->addStretch(1);
@@ -286,7 +296,8 @@ void FeaturesEditor::buildMenus() {
     later(MNU_Edit_InsertDelete[1], "Deletes the current feature code: comes with adding and deleting codes");
     later(edit->addAction("Find Feature..."), "Picks a code from a list: comes with the edit commands");
     later(edit->addAction("De&fine by Picture..."), "Chooses the style by picture: comes with the style pictures");
-    later(edit->addAction("&Attributes..."), "The code's further attributes: comes with the attributes dialog");
+    MNU_Edit_Attributes = edit->addAction("&Attributes...", this, [this] { DefaultAttributes_Click(); });
+    MNU_Edit_Attributes->setStatusTip("The current code's attributes");
     later(edit->addAction("Defau&lt Features..."), "The default REC, SQR and C styles: comes with the edit commands");
     later(edit->addAction("Features Definitions and Linestyles Manager"),
           "Edits the symbol file: comes with the style manager");
@@ -873,4 +884,38 @@ void FeaturesEditor::resizeColumns() {
     const int w = std::max(20, (width - 27) / 7);
     for (auto* g : grids)
         for (int c = 0; c < g->columnCount(); ++c) g->setColumnWidth(c, w);
+}
+
+void FeaturesEditor::DefaultAttributes_Click() {
+    const int kind = gridsTab->currentIndex();
+    const int row = grids[size_t(kind)]->currentRow();
+    showDefaultAttributes(row < 0 ? 0 : row + 1, kind);
+}
+
+void FeaturesEditor::showDefaultAttributes(int index, int kind) {
+    const bool line = kind == 0;
+    if (index <= 0 || index > (line ? doc_.lineDefCount : doc_.pointDefCount)) return;
+    auto& texts = doc_.annotationTexts;
+    AttributeValues v;
+    {
+        DefaultFeatureAttributes dialog(this);
+        if (line) dialog.setValues(lineAttributes(doc_.lineDefs[size_t(index)], texts, kvr::NumberFormat));
+        else
+            dialog.setValues(pointAttributes(doc_.pointDefs[size_t(index)], texts, numberOfNotesCols, kvr::NumberFormat));
+        dialog.exec();
+        if (dialog.okButtonTag != QStringLiteral("True")) return;
+        v = dialog.values();
+    }
+    if (line) {
+        auto& def = doc_.lineDefs[size_t(index)];
+        if (readLineAttributes(v, def, texts)) doc_.dataChanged = true;
+        const auto d = def;
+        // A listener may close and delete this window: nothing of it is used after.
+        emit LineFeatureChanged(q(d.Code.value()), q(d.Texture), d.Height, d.SizeX, d.ScaleToNext);
+    } else {
+        auto& def = doc_.pointDefs[size_t(index)];
+        if (readPointAttributes(v, def, texts)) doc_.dataChanged = true;
+        const auto d = def;
+        emit PointFeatureChanged(q(d.Code.value()), q(d.Texture), d.Style, d.Height, d.SizeX);
+    }
 }

@@ -16,6 +16,7 @@
 #include "GeneralMessage.h"
 #include "JobSettings.h"
 #include "LIB_API.h"
+#include "DefaultFeatureAttributes.h"
 #include "ModalDriver.h"
 #include "PrivateProfile.h"
 #include "ProgramSettings.h"
@@ -394,4 +395,57 @@ TEST_F(FeaturesEditorWindow, EdgeKeysAndTheNavigatorMoveTheCell) {
     QTest::keyClick(nav, Qt::Key_End);
     EXPECT_EQ(p->currentRow(), nav->count() - 1);
     EXPECT_EQ(cellAt(1, p->currentRow(), 0), nav->currentText().toStdString());
+}
+
+TEST_F(FeaturesEditorWindow, AttributesWriteTheCurrentCodeAndSignalOnOkOnly) {
+    open();
+    struct Signalled {
+        QString code;
+        double size = 0;
+        int count = 0;
+    } point, line;
+    QObject::connect(e.get(), &FeaturesEditor::PointFeatureChanged, [&](const QString& c, const QString&, int, double,
+                                                                         double size) { point = {c, size, point.count + 1}; });
+    QObject::connect(e.get(), &FeaturesEditor::LineFeatureChanged, [&](const QString& c, const QString&, double,
+                                                                        double size, bool) { line = {c, size, line.count + 1}; });
+    // No definition: nothing is shown and nothing is signalled.
+    e->showDefaultAttributes(0, 1);
+    EXPECT_EQ(point.count + line.count, 0);
+
+    const FeatureIndex mh = e->indexOf("MH");
+    ASSERT_EQ(mh.isPoint, 1);
+    e->gridsTab->setCurrentIndex(1);
+    e->grids[1]->setCurrentCell(mh.number - 1, 0);
+    // Cancel changes nothing.
+    kvr::test::onModal<DefaultFeatureAttributes>([](DefaultFeatureAttributes* d) {
+        d->DefaultSize[0]->setText("1.5");
+        d->CancelButton->click();
+    });
+    e->MNU_Edit_Attributes->trigger();
+    EXPECT_EQ(point.count, 0);
+    EXPECT_FLOAT_EQ(e->doc().pointDefs[size_t(mh.number)].SizeX, 0.6f);
+    EXPECT_FALSE(e->doc().dataChanged);
+
+    kvr::test::onModal<DefaultFeatureAttributes>([](DefaultFeatureAttributes* d) {
+        EXPECT_EQ(d->FeatureCode->text(), "MH");
+        d->DefaultSize[0]->setText("1.5");
+        d->OKButton->click();
+    });
+    e->DefaultAttributes->click();
+    EXPECT_EQ(point.count, 1);
+    EXPECT_EQ(point.code.trimmed(), "MH");
+    EXPECT_DOUBLE_EQ(point.size, 1.5);
+    EXPECT_FLOAT_EQ(e->doc().pointDefs[size_t(mh.number)].SizeY, 1.5f);
+    EXPECT_TRUE(e->doc().dataChanged);
+
+    // A line code: OK unchanged still signals, and leaves the flag as it was.
+    e->doc().dataChanged = false;
+    const FeatureIndex wall = e->indexOf("WALL");
+    ASSERT_EQ(wall.isPoint, 0);
+    kvr::test::onModal<DefaultFeatureAttributes>([](DefaultFeatureAttributes* d) { d->OKButton->click(); });
+    e->showDefaultAttributes(wall.number, wall.isPoint);
+    EXPECT_EQ(line.count, 1);
+    EXPECT_EQ(line.code.trimmed(), "WALL");
+    EXPECT_FALSE(e->doc().dataChanged);
+    EXPECT_TRUE(ui().shown().empty());
 }
