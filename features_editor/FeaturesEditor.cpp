@@ -23,6 +23,9 @@
 #include <filesystem>
 
 #include "ColourChooser.h"
+#include "DefFeaturesDlg.h"
+#include "DefaultShapes.h"
+#include "FindFeature.h"
 #include "DefaultFeatureAttributes.h"
 #include "DialogState.h"
 #include "FeatureAttributeValues.h"
@@ -294,11 +297,13 @@ void FeaturesEditor::buildMenus() {
     later(MNU_Edit_InsertDelete[0], "Adds a feature code: comes with adding and deleting codes");
     MNU_Edit_InsertDelete[1] = edit->addAction("&Delete Feature");
     later(MNU_Edit_InsertDelete[1], "Deletes the current feature code: comes with adding and deleting codes");
-    later(edit->addAction("Find Feature..."), "Picks a code from a list: comes with the edit commands");
+    MNU_Edit_Find = edit->addAction("Find Feature...", this, [this] { findFeatureCommand(); });
+    MNU_Edit_Find->setStatusTip("Finds a code by its first letters");
     later(edit->addAction("De&fine by Picture..."), "Chooses the style by picture: comes with the style pictures");
     MNU_Edit_Attributes = edit->addAction("&Attributes...", this, [this] { DefaultAttributes_Click(); });
     MNU_Edit_Attributes->setStatusTip("The current code's attributes");
-    later(edit->addAction("Defau&lt Features..."), "The default REC, SQR and C styles: comes with the edit commands");
+    MNU_Edit_DefaultFeatures = edit->addAction("Defau&lt Features...", this, [this] { defaultFeaturesCommand(); });
+    MNU_Edit_DefaultFeatures->setStatusTip("The styles of the REC, SQR and C shapes drawn without a definition");
     later(edit->addAction("Features Definitions and Linestyles Manager"),
           "Edits the symbol file: comes with the style manager");
 
@@ -918,4 +923,32 @@ void FeaturesEditor::showDefaultAttributes(int index, int kind) {
         const auto d = def;
         emit PointFeatureChanged(q(d.Code.value()), q(d.Texture), d.Style, d.Height, d.SizeX);
     }
+}
+
+void FeaturesEditor::findFeatureCommand() {
+    if (!endEdit(gridsTab->currentIndex())) return;
+    const auto found = features_editor::findFeature(FieldCodeCombo[0], FieldCodeCombo[1], this);
+    if (!found) return;
+    gridsTab->setCurrentIndex(found->tab);
+    QTableWidget* grid = grids[size_t(found->tab)];
+    FieldCodeCombo[size_t(found->tab)]->setCurrentIndex(found->entry);
+    grid->setCurrentCell(found->entry, std::max(0, grid->currentColumn()));
+    grid->scrollToItem(cell(grid, found->entry, 0));
+    grid->setFocus();
+}
+
+void FeaturesEditor::defaultFeaturesCommand() {
+    ShapeRows rows;
+    {
+        DefFeaturesDlg dialog(this);
+        for (int i = 1; i <= doc_.layerCount && i < static_cast<int>(doc_.layerNames.size()); ++i)
+            dialog.LayerList->addItem(q(doc_.layerNames[size_t(i)]));
+        dialog.setRows(shapeRows(doc_.defaultShapeStyles, doc_.defaultShapeLayers, doc_.layerNames, doc_.layerCount));
+        dialog.exec();
+        if (kvr::DialogOK != kvr::vbTrue) return;
+        rows = dialog.rows();
+    }
+    readShapeRows(rows, doc_.defaultShapeStyles, doc_.defaultShapeLayers, doc_.layerNames, doc_.layerCount);
+    doc_.dataChanged = true;
+    fillLayerLists();
 }

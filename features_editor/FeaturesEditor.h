@@ -51,6 +51,10 @@ public:
     void showDefaultAttributes(int index, int kind);
     // The attributes of the current row of the shown tab.
     void DefaultAttributes_Click();
+    // Edit > Find Feature: shows the tab and selects the code found.
+    void findFeatureCommand();
+    // Edit > Default Features: the REC, SQR and C styles; new layers join both layer lists.
+    void defaultFeaturesCommand();
     // The model's number of note columns, offered for a point's size.
     int numberOfNotesCols = 0;
 

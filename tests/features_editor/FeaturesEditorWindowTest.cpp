@@ -16,6 +16,7 @@
 #include "GeneralMessage.h"
 #include "JobSettings.h"
 #include "LIB_API.h"
+#include "DefFeaturesDlg.h"
 #include "DefaultFeatureAttributes.h"
 #include "ModalDriver.h"
 #include "PrivateProfile.h"
@@ -448,4 +449,32 @@ TEST_F(FeaturesEditorWindow, AttributesWriteTheCurrentCodeAndSignalOnOkOnly) {
     EXPECT_EQ(line.code.trimmed(), "WALL");
     EXPECT_FALSE(e->doc().dataChanged);
     EXPECT_TRUE(ui().shown().empty());
+}
+
+TEST_F(FeaturesEditorWindow, FindShowsTheTabAndSelectsTheCode) {
+    open();
+    e->gridsTab->setCurrentIndex(1);
+    ui().queueInput("wa");
+    e->MNU_Edit_Find->trigger();
+    EXPECT_EQ(e->gridsTab->currentIndex(), 0);
+    ASSERT_GE(e->grids[0]->currentRow(), 0);
+    EXPECT_EQ(cellAt(0, e->grids[0]->currentRow(), 0), "WALL");
+    EXPECT_EQ(e->FieldCodeCombo[0]->currentText().trimmed(), "WALL");
+}
+
+TEST_F(FeaturesEditorWindow, DefaultFeaturesWriteTheShapesAndANewLayerJoinsBothLists) {
+    open();
+    kvr::test::onModal<DefFeaturesDlg>([](DefFeaturesDlg* d) {
+        d->setRow(2, 0, "0.5", "Kerbs");
+        d->OKButton->click();
+    });
+    e->MNU_Edit_DefaultFeatures->trigger();
+    EXPECT_TRUE(e->doc().dataChanged);
+    for (QComboBox* list : e->layerList) EXPECT_GE(list->findText("Kerbs"), 0);
+    EXPECT_EQ(e->doc().layerNames[size_t(e->doc().defaultShapeLayers[1])], "Kerbs");
+
+    e->doc().dataChanged = false;
+    kvr::test::onModal<DefFeaturesDlg>([](DefFeaturesDlg* d) { d->CancelButton->click(); });
+    e->MNU_Edit_DefaultFeatures->trigger();
+    EXPECT_FALSE(e->doc().dataChanged);
 }

@@ -907,8 +907,15 @@ TEST_F(EndToEnd, FeatureAttributesFromTheEditorAndFromThePointMenu) {
     const auto at = e->indexOf(code);
     EXPECT_FLOAT_EQ(e->doc().pointDefs[size_t(at.number)].SizeX, 2.5f);
     EXPECT_TRUE(e->doc().dataChanged);
+    // Edit > Find Feature selects the code typed.
+    e->gridsTab->setCurrentIndex(0);
+    kvr::test::ui().queueInput(code);
+    e->MNU_Edit_Find->trigger();
+    EXPECT_EQ(e->gridsTab->currentIndex(), 1);
+    EXPECT_EQ(e->grids[1]->currentRow(), 0);
     e->doc().dataChanged = false;
     e->close();
+    kvr::test::ui().reset();
 
     // The point menu's Properties: a hidden editor, saved after OK.
     const auto before = fs::last_write_time(file);
