@@ -23,6 +23,8 @@
 #include <filesystem>
 
 #include "ColourChooser.h"
+#include "GlobalSwitch.h"
+#include "GlobalSwitchChoices.h"
 #include "DefFeaturesDlg.h"
 #include "DefaultShapes.h"
 #include "FindFeature.h"
@@ -153,6 +155,11 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
     DefaultAttributes->setToolTip("The current code's attributes");
     DefaultAttributes->setStatusTip(DefaultAttributes->toolTip());
     connect(DefaultAttributes, &QToolButton::clicked, this, [this] { DefaultAttributes_Click(); });
+    GlobalButton->setObjectName("GlobalButton");
+    GlobalButton->setEnabled(true);
+    GlobalButton->setToolTip("Changes many codes of the tab on show at once");
+    GlobalButton->setStatusTip(GlobalButton->toolTip());
+    connect(GlobalButton, &QToolButton::clicked, this, [this] { GlobalButton_Click(); });
     panel->addLayout(buttons);
     auto* top = new QHBoxLayout;
     top->addStretch(1);
@@ -951,4 +958,47 @@ void FeaturesEditor::defaultFeaturesCommand() {
     readShapeRows(rows, doc_.defaultShapeStyles, doc_.defaultShapeLayers, doc_.layerNames, doc_.layerCount);
     doc_.dataChanged = true;
     fillLayerLists();
+}
+
+void FeaturesEditor::GlobalButton_Click() {
+    const int tab = gridsTab->currentIndex();
+    if (!endEdit(tab)) return;
+    const bool lines = tab == 0;
+    GlobalChoices c;
+    std::vector<int> ticked;
+    {
+        GlobalSwitch dialog(this);
+        dialog.setDoingLines(lines);
+        const int count = lines ? doc_.lineDefCount : doc_.pointDefCount;
+        for (int i = 1; i <= count; ++i)
+            dialog.addFeature(q(lines ? doc_.lineDefs[size_t(i)].Code.value() : doc_.pointDefs[size_t(i)].Code.value()));
+        QComboBox* layers = layerList[size_t(tab)];
+        for (int i = 0; i < layers->count(); ++i) dialog.FeatCombo[1]->addItem(layers->itemText(i));
+        QComboBox* styles = codeList[size_t(tab)];
+        for (int i = 0; i < styles->count(); ++i) dialog.FeatCombo[0]->addItem(styles->itemText(i));
+        dialog.exec();
+        if (dialog.OK()) {
+            c = dialog.choices();
+            ticked = dialog.tickedFeatures();
+        }
+    }
+    // Each ticked code's own row takes the grid's columns; its definition the rest.
+    QTableWidget* g = grids[size_t(tab)];
+    GlobalRun run;
+    const int drawCol = lines ? LineDrawCol : KindCol;
+    for (int i : ticked) {
+        if (i < g->rowCount()) {
+            if (c.planFeature) setCellText(g, i, StyleCol, *c.planFeature);
+            if (c.colour) paintCell(g, i, *c.colour);
+            if (c.layer) setCellText(g, i, LayerCol, *c.layer);
+            if (c.width) setCellText(g, i, WidthCol, *c.width);
+            if (lines && c.breakLine) setCellText(g, i, KindCol, *c.breakLine);
+            if (c.use) setCellText(g, i, drawCol, *c.use);
+        }
+        if (lines) applyGlobalChoices(c, doc_.lineDefs[size_t(i) + 1], doc_.annotationTexts, run);
+        else applyGlobalChoices(c, doc_.pointDefs[size_t(i) + 1], doc_.annotationTexts, run);
+    }
+    // Set after Cancel too.
+    doc_.dataChanged = true;
+    drawStylePreview(tab);
 }

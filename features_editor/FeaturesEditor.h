@@ -51,6 +51,9 @@ public:
     void showDefaultAttributes(int index, int kind);
     // The attributes of the current row of the shown tab.
     void DefaultAttributes_Click();
+    // "Global": changes the ticked codes of the tab on show at once; the grid's
+    // columns land in each code's own row, the other switches in its definition.
+    void GlobalButton_Click();
     // Edit > Find Feature: shows the tab and selects the code found.
     void findFeatureCommand();
     // Edit > Default Features: the REC, SQR and C styles; new layers join both layer lists.

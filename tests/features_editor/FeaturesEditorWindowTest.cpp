@@ -17,6 +17,8 @@
 #include "JobSettings.h"
 #include "LIB_API.h"
 #include "DefFeaturesDlg.h"
+#include "GlobalSwitch.h"
+#include <QListWidget>
 #include "DefaultFeatureAttributes.h"
 #include "ModalDriver.h"
 #include "PrivateProfile.h"
@@ -477,4 +479,34 @@ TEST_F(FeaturesEditorWindow, DefaultFeaturesWriteTheShapesAndANewLayerJoinsBothL
     kvr::test::onModal<DefFeaturesDlg>([](DefFeaturesDlg* d) { d->CancelButton->click(); });
     e->MNU_Edit_DefaultFeatures->trigger();
     EXPECT_FALSE(e->doc().dataChanged);
+}
+
+TEST_F(FeaturesEditorWindow, GlobalWritesEachTickedCodesOwnRowAndFlagsEvenAfterCancel) {
+    open();
+    e->gridsTab->setCurrentIndex(1);
+    const FeatureIndex gy = e->indexOf("GY");
+    const int row = gy.number - 1;
+    const std::string otherWidth = cellAt(1, row == 0 ? 1 : 0, WidthCol);
+    kvr::test::onModal<GlobalSwitch>([row](GlobalSwitch* d) {
+        EXPECT_EQ(d->FeatList->item(row)->text().trimmed(), "GY");
+        d->FeatList->item(row)->setCheckState(Qt::Checked);
+        d->WidthBox->setText("3");
+        d->FeatCombo[3]->setCurrentText("No");
+        d->OKButton->click();
+    });
+    e->GlobalButton->click();
+    EXPECT_EQ(cellAt(1, row, WidthCol), "3");
+    EXPECT_EQ(cellAt(1, row, KindCol), "No");
+    EXPECT_EQ(cellAt(1, row == 0 ? 1 : 0, WidthCol), otherWidth);
+    EXPECT_TRUE(e->doc().dataChanged);
+
+    e->doc().dataChanged = false;
+    kvr::test::onModal<GlobalSwitch>([row](GlobalSwitch* d) {
+        d->FeatList->item(row)->setCheckState(Qt::Checked);
+        d->WidthBox->setText("5");
+        d->CancelButton->click();
+    });
+    e->GlobalButton->click();
+    EXPECT_EQ(cellAt(1, row, WidthCol), "3");
+    EXPECT_TRUE(e->doc().dataChanged);
 }
