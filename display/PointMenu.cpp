@@ -43,8 +43,7 @@ std::vector<Entry> entries(const std::string& codeText) {
     for (size_t i = 0; i < codes.size(); ++i) {
         const int base = int(i) * 4;
         items.push_back({base + 1, codes[i], false, false, {}});
-        items.push_back({base + 2, "Properties", false, false,
-                         "Opens the default attributes of this code in the feature-code editor (not available yet)"});
+        items.push_back({base + 2, "Properties", true, false, {}});
         items.push_back({base + 3, "Change texture", true, false, {}});
         items.push_back({base + 4, "Remove texture", true, i + 1 < codes.size(), {}});
     }
@@ -96,7 +95,9 @@ bool run(DXDisplay& own, float x, float y, const Ui& ui) {
     const auto [code, action] = choice(codeText, id);
     std::vector<std::shared_ptr<KVRModel>> models;
     for (int m = 1; m <= own.numModels(); ++m) models.push_back(own.GetModelDetails(m));
-    if (action == Action::ChangeTexture) {
+    if (action == Action::Properties) {
+        if (ui.properties) ui.properties(code);
+    } else if (action == Action::ChangeTexture) {
         const std::string folder = Lib_Browse::getTexturePath(true);
         if (const auto chosen = ui.choosePicture ? ui.choosePicture(folder) : std::nullopt; chosen && !chosen->empty())
             changeTexture(code, models, *chosen, folder);

@@ -37,6 +37,8 @@ struct Ui {
     std::function<int(const std::vector<Entry>&)> choose;
     // Asks for a picture from the start folder; none when cancelled.
     std::function<std::optional<std::string>(const std::string& startFolder)> choosePicture;
+    // Opens the code's attributes in the feature-code editor.
+    std::function<void(const std::string& code)> properties;
 };
 
 // "Change texture": the picture (imported when it lies outside

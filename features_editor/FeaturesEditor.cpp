@@ -23,6 +23,14 @@
 #include <filesystem>
 
 #include "ColourChooser.h"
+#include "GlobalSwitch.h"
+#include "GlobalSwitchChoices.h"
+#include "DefFeaturesDlg.h"
+#include "DefaultShapes.h"
+#include "FindFeature.h"
+#include "DefaultFeatureAttributes.h"
+#include "DialogState.h"
+#include "FeatureAttributeValues.h"
 #include "FILEOPS_Dialogs.h"
 #include "JobSettings.h"
 #include "Interaction.h"
@@ -140,7 +148,19 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
         b->setToolTip(names[i][1]);
         b->setStatusTip(names[i][1]);
         buttons->addWidget(b, i / 2, i % 2);
+        if (i == 1) DefaultAttributes = b;
+        if (i == 3) GlobalButton = b;
     }
+    DefaultAttributes->setObjectName("DefaultAttributes");
+    DefaultAttributes->setEnabled(true);
+    DefaultAttributes->setToolTip("The current code's attributes");
+    DefaultAttributes->setStatusTip(DefaultAttributes->toolTip());
+    connect(DefaultAttributes, &QToolButton::clicked, this, [this] { DefaultAttributes_Click(); });
+    GlobalButton->setObjectName("GlobalButton");
+    GlobalButton->setEnabled(true);
+    GlobalButton->setToolTip("Changes many codes of the tab on show at once");
+    GlobalButton->setStatusTip(GlobalButton->toolTip());
+    connect(GlobalButton, &QToolButton::clicked, this, [this] { GlobalButton_Click(); });
     panel->addLayout(buttons);
     auto* top = new QHBoxLayout;
     top->addStretch(1);
@@ -285,10 +305,13 @@ void FeaturesEditor::buildMenus() {
     later(MNU_Edit_InsertDelete[0], "Adds a feature code: comes with adding and deleting codes");
     MNU_Edit_InsertDelete[1] = edit->addAction("&Delete Feature");
     later(MNU_Edit_InsertDelete[1], "Deletes the current feature code: comes with adding and deleting codes");
-    later(edit->addAction("Find Feature..."), "Picks a code from a list: comes with the edit commands");
+    MNU_Edit_Find = edit->addAction("Find Feature...", this, [this] { findFeatureCommand(); });
+    MNU_Edit_Find->setStatusTip("Finds a code by its first letters");
     later(edit->addAction("De&fine by Picture..."), "Chooses the style by picture: comes with the style pictures");
-    later(edit->addAction("&Attributes..."), "The code's further attributes: comes with the attributes dialog");
-    later(edit->addAction("Defau&lt Features..."), "The default REC, SQR and C styles: comes with the edit commands");
+    MNU_Edit_Attributes = edit->addAction("&Attributes...", this, [this] { DefaultAttributes_Click(); });
+    MNU_Edit_Attributes->setStatusTip("The current code's attributes");
+    MNU_Edit_DefaultFeatures = edit->addAction("Defau&lt Features...", this, [this] { defaultFeaturesCommand(); });
+    MNU_Edit_DefaultFeatures->setStatusTip("The styles of the REC, SQR and C shapes drawn without a definition");
     later(edit->addAction("Features Definitions and Linestyles Manager"),
           "Edits the symbol file: comes with the style manager");
 
@@ -885,4 +908,109 @@ void FeaturesEditor::resizeColumns() {
     const int w = std::max(20, (width - 27) / 7);
     for (auto* g : grids)
         for (int c = 0; c < g->columnCount(); ++c) g->setColumnWidth(c, w);
+}
+
+void FeaturesEditor::DefaultAttributes_Click() {
+    const int kind = gridsTab->currentIndex();
+    const int row = grids[size_t(kind)]->currentRow();
+    showDefaultAttributes(row < 0 ? 0 : row + 1, kind);
+}
+
+void FeaturesEditor::showDefaultAttributes(int index, int kind) {
+    const bool line = kind == 0;
+    if (index <= 0 || index > (line ? doc_.lineDefCount : doc_.pointDefCount)) return;
+    auto& texts = doc_.annotationTexts;
+    AttributeValues v;
+    {
+        DefaultFeatureAttributes dialog(this);
+        if (line) dialog.setValues(lineAttributes(doc_.lineDefs[size_t(index)], texts, kvr::NumberFormat));
+        else
+            dialog.setValues(pointAttributes(doc_.pointDefs[size_t(index)], texts, numberOfNotesCols, kvr::NumberFormat));
+        dialog.exec();
+        if (dialog.okButtonTag != QStringLiteral("True")) return;
+        v = dialog.values();
+    }
+    if (line) {
+        auto& def = doc_.lineDefs[size_t(index)];
+        if (readLineAttributes(v, def, texts)) doc_.dataChanged = true;
+        const auto d = def;
+        // A listener may close and delete this window: nothing of it is used after.
+        emit LineFeatureChanged(q(d.Code.value()), q(d.Texture), d.Height, d.SizeX, d.ScaleToNext);
+    } else {
+        auto& def = doc_.pointDefs[size_t(index)];
+        if (readPointAttributes(v, def, texts)) doc_.dataChanged = true;
+        const auto d = def;
+        emit PointFeatureChanged(q(d.Code.value()), q(d.Texture), d.Style, d.Height, d.SizeX);
+    }
+}
+
+void FeaturesEditor::findFeatureCommand() {
+    if (!endEdit(gridsTab->currentIndex())) return;
+    const auto found = features_editor::findFeature(FieldCodeCombo[0], FieldCodeCombo[1], this);
+    if (!found) return;
+    gridsTab->setCurrentIndex(found->tab);
+    QTableWidget* grid = grids[size_t(found->tab)];
+    FieldCodeCombo[size_t(found->tab)]->setCurrentIndex(found->entry);
+    grid->setCurrentCell(found->entry, std::max(0, grid->currentColumn()));
+    grid->scrollToItem(cell(grid, found->entry, 0));
+    grid->setFocus();
+}
+
+void FeaturesEditor::defaultFeaturesCommand() {
+    ShapeRows rows;
+    {
+        DefFeaturesDlg dialog(this);
+        for (int i = 1; i <= doc_.layerCount && i < static_cast<int>(doc_.layerNames.size()); ++i)
+            dialog.LayerList->addItem(q(doc_.layerNames[size_t(i)]));
+        dialog.setRows(shapeRows(doc_.defaultShapeStyles, doc_.defaultShapeLayers, doc_.layerNames, doc_.layerCount));
+        dialog.exec();
+        if (kvr::DialogOK != kvr::vbTrue) return;
+        rows = dialog.rows();
+    }
+    readShapeRows(rows, doc_.defaultShapeStyles, doc_.defaultShapeLayers, doc_.layerNames, doc_.layerCount);
+    doc_.dataChanged = true;
+    fillLayerLists();
+}
+
+void FeaturesEditor::GlobalButton_Click() {
+    const int tab = gridsTab->currentIndex();
+    if (!endEdit(tab)) return;
+    const bool lines = tab == 0;
+    GlobalChoices c;
+    std::vector<int> ticked;
+    {
+        GlobalSwitch dialog(this);
+        dialog.setDoingLines(lines);
+        const int count = lines ? doc_.lineDefCount : doc_.pointDefCount;
+        for (int i = 1; i <= count; ++i)
+            dialog.addFeature(q(lines ? doc_.lineDefs[size_t(i)].Code.value() : doc_.pointDefs[size_t(i)].Code.value()));
+        QComboBox* layers = layerList[size_t(tab)];
+        for (int i = 0; i < layers->count(); ++i) dialog.FeatCombo[1]->addItem(layers->itemText(i));
+        QComboBox* styles = codeList[size_t(tab)];
+        for (int i = 0; i < styles->count(); ++i) dialog.FeatCombo[0]->addItem(styles->itemText(i));
+        dialog.exec();
+        if (dialog.OK()) {
+            c = dialog.choices();
+            ticked = dialog.tickedFeatures();
+        }
+    }
+    // Each ticked code's own row takes the grid's columns; its definition the rest.
+    QTableWidget* g = grids[size_t(tab)];
+    GlobalRun run;
+    const int drawCol = lines ? LineDrawCol : KindCol;
+    for (int i : ticked) {
+        if (i < g->rowCount()) {
+            if (c.planFeature) setCellText(g, i, StyleCol, *c.planFeature);
+            if (c.colour) paintCell(g, i, *c.colour);
+            if (c.layer) setCellText(g, i, LayerCol, *c.layer);
+            if (c.width) setCellText(g, i, WidthCol, *c.width);
+            if (lines && c.breakLine) setCellText(g, i, KindCol, *c.breakLine);
+            if (c.use) setCellText(g, i, drawCol, *c.use);
+        }
+        if (lines) applyGlobalChoices(c, doc_.lineDefs[size_t(i) + 1], doc_.annotationTexts, run);
+        else applyGlobalChoices(c, doc_.pointDefs[size_t(i) + 1], doc_.annotationTexts, run);
+    }
+    // Set after Cancel too.
+    doc_.dataChanged = true;
+    drawStylePreview(tab);
 }

@@ -47,6 +47,23 @@ public:
     // The closing command: asks before anything unsaved is lost; true when the window closed.
     bool exitCommand();
 
+    // One definition's attributes dialog: `index` the definition number (0
+    // does nothing), `kind` 0 a line definition, any other a point definition.
+    // After OK the definition holds the dialog's values and the change signal
+    // is raised (even when nothing changed); it is the last use of the window.
+    void showDefaultAttributes(int index, int kind);
+    // The attributes of the current row of the shown tab.
+    void DefaultAttributes_Click();
+    // "Global": changes the ticked codes of the tab on show at once; the grid's
+    // columns land in each code's own row, the other switches in its definition.
+    void GlobalButton_Click();
+    // Edit > Find Feature: shows the tab and selects the code found.
+    void findFeatureCommand();
+    // Edit > Default Features: the REC, SQR and C styles; new layers join both layer lists.
+    void defaultFeaturesCommand();
+    // The model's number of note columns, offered for a point's size.
+    int numberOfNotesCols = 0;
+
     features_editor::FeaturesEditorDoc& doc() { return doc_; }
     // The rows of a grid as texts and colours (no row when it holds no code).
     std::vector<features_editor::GridRow> gridRows(int tab) const;
@@ -75,6 +92,20 @@ public:
     QAction* MNU_Settings_SaveSettings = nullptr;
     QAction* MNU_Window_SwitchPanes = nullptr;
     std::array<QAction*, 2> MNU_Edit_InsertDelete{};
+    QAction* MNU_Edit_Attributes = nullptr;
+    QAction* MNU_Edit_Find = nullptr;
+    QAction* MNU_Edit_DefaultFeatures = nullptr;
+    QToolButton* DefaultAttributes = nullptr;
+    QToolButton* GlobalButton = nullptr;
+
+signals:
+    // A code's drawing attributes changed; the code is the whole stored field.
+    void PointFeatureChanged(const QString& featCode, const QString& newTexture, int newStyle, double newHeight,
+                             double newSize);
+    void LineFeatureChanged(const QString& featCode, const QString& newTexture, double newHeight, double newSize,
+                            bool scaleToNext);
+
+public:
 
     int currentRow = -1;
     int currentCol = 0;

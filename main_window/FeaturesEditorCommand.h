@@ -3,11 +3,23 @@
 // model's features file, created on first use and kept for later commands.
 class RenderEngineMain;
 class FeaturesEditor;
+class QString;
+#include <string>
 
 namespace FeaturesEditorCommand {
 
 void openFeaturesEditor(RenderEngineMain& window);
 // The window the command keeps; null before the first command.
 FeaturesEditor* featEditor();
+// "Properties" of a code in the point menu: a hidden editor on the current
+// model's features file shows the code's attributes; after OK the display's
+// features of the code are redrawn and the features file saved. A code
+// without definition opens nothing.
+void showProperties(RenderEngineMain& window, const std::string& code);
+// Redraws the current display's features of a code after its attributes
+// changed; `save` writes each changed model's features file.
+void refreshPointFeatures(const QString& code, const QString& texture, int style, double height, double size,
+                          bool save);
+void refreshLineFeatures(const QString& code, const QString& texture, double height, bool scaleToNext, bool save);
 
 }  // namespace FeaturesEditorCommand

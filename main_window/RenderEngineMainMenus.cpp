@@ -298,7 +298,12 @@ void RenderEngineMain::connectWindowCommands() {
     // A right click on a point offers its feature codes and their textures.
     renderWindowHooks().pointMenu = [self](RenderWindowLogic& window, float x, float y) {
         DXDisplay* own = window.ownDisplay();
-        return self && own && PointMenu::run(*own, x, y, PointMenuPopup::ui(self));
+        if (!self || !own) return false;
+        PointMenu::Ui ui = PointMenuPopup::ui(self);
+        ui.properties = [self](const std::string& code) {
+            if (self) FeaturesEditorCommand::showProperties(*self, code);
+        };
+        return PointMenu::run(*own, x, y, ui);
     };
 }
 

@@ -31,9 +31,8 @@ TEST(PointMenu, ItemsFollowTheCodesAndNameTheirCodeWithoutSuffix) {
     for (size_t i = 0; i < two.size(); ++i) {
         EXPECT_EQ(two[i].text, texts[i]);
         EXPECT_EQ(two[i].id, int(i) + 1);
-        // The code is a heading; the editor is not there yet, and says so.
-        EXPECT_EQ(two[i].enabled, i % 4 >= 2) << i;
-        EXPECT_EQ(two[i].statusTip.empty(), i % 4 != 1) << i;
+        // The code is a heading.
+        EXPECT_EQ(two[i].enabled, i % 4 >= 1) << i;
         EXPECT_EQ(two[i].separatorAfter, i == 3) << i;
     }
 
@@ -214,4 +213,16 @@ TEST_F(PointMenuRun, ADisplayWithoutModelsEndsThePressWithoutAMenu) {
     DXDisplay& empty = newDisplay();
     EXPECT_TRUE(PointMenu::run(empty, 200, 150, menu()));
     EXPECT_TRUE(menus.empty());
+}
+
+TEST_F(PointMenuRun, PropertiesHandsTheCodeWithoutSuffixToTheWindowLayer) {
+    std::vector<std::string> asked;
+    PointMenu::Ui withProperties = menu();
+    withProperties.properties = [&](const std::string& code) { asked.push_back(code); };
+    const D3DVECTOR px = kvr::test::pixelOf(d, {kvr::test::E0 + 21, kvr::test::N0 + 19, 10});
+    for (int id : {2, 6, 1, 3}) {  // then a heading and "Change texture": no Properties
+        answer = id;
+        PointMenu::run(d, px.x, px.y, withProperties);
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"KERB", "TREE"}));
 }

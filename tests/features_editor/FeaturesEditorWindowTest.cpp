@@ -19,6 +19,10 @@
 #include "GeneralMessage.h"
 #include "JobSettings.h"
 #include "LIB_API.h"
+#include "DefFeaturesDlg.h"
+#include "GlobalSwitch.h"
+#include <QListWidget>
+#include "DefaultFeatureAttributes.h"
 #include "ModalDriver.h"
 #include "PrivateProfile.h"
 #include "ProgramSettings.h"
@@ -455,4 +459,113 @@ TEST_F(FeaturesEditorWindow, ImportedLinetypesJoinTheStyleListsAndGridEditsStay)
     EXPECT_EQ(std::vector<std::string>(at + 1, after.end()), (std::vector<std::string>{"-CENTER", "-DASHED"}));
     EXPECT_EQ(readBytes(dir / "kvrline.dat.bak").substr(0, 9), "\"-OLDCAD,");
     EXPECT_EQ(cellAt(0, 0, 0), "EDITED");
+TEST_F(FeaturesEditorWindow, AttributesWriteTheCurrentCodeAndSignalOnOkOnly) {
+    open();
+    struct Signalled {
+        QString code;
+        double size = 0;
+        int count = 0;
+    } point, line;
+    QObject::connect(e.get(), &FeaturesEditor::PointFeatureChanged, [&](const QString& c, const QString&, int, double,
+                                                                         double size) { point = {c, size, point.count + 1}; });
+    QObject::connect(e.get(), &FeaturesEditor::LineFeatureChanged, [&](const QString& c, const QString&, double,
+                                                                        double size, bool) { line = {c, size, line.count + 1}; });
+    // No definition: nothing is shown and nothing is signalled.
+    e->showDefaultAttributes(0, 1);
+    EXPECT_EQ(point.count + line.count, 0);
+
+    const FeatureIndex mh = e->indexOf("MH");
+    ASSERT_EQ(mh.isPoint, 1);
+    e->gridsTab->setCurrentIndex(1);
+    e->grids[1]->setCurrentCell(mh.number - 1, 0);
+    // Cancel changes nothing.
+    kvr::test::onModal<DefaultFeatureAttributes>([](DefaultFeatureAttributes* d) {
+        d->DefaultSize[0]->setText("1.5");
+        d->CancelButton->click();
+    });
+    e->MNU_Edit_Attributes->trigger();
+    EXPECT_EQ(point.count, 0);
+    EXPECT_FLOAT_EQ(e->doc().pointDefs[size_t(mh.number)].SizeX, 0.6f);
+    EXPECT_FALSE(e->doc().dataChanged);
+
+    kvr::test::onModal<DefaultFeatureAttributes>([](DefaultFeatureAttributes* d) {
+        EXPECT_EQ(d->FeatureCode->text(), "MH");
+        d->DefaultSize[0]->setText("1.5");
+        d->OKButton->click();
+    });
+    e->DefaultAttributes->click();
+    EXPECT_EQ(point.count, 1);
+    EXPECT_EQ(point.code.trimmed(), "MH");
+    EXPECT_DOUBLE_EQ(point.size, 1.5);
+    EXPECT_FLOAT_EQ(e->doc().pointDefs[size_t(mh.number)].SizeY, 1.5f);
+    EXPECT_TRUE(e->doc().dataChanged);
+
+    // A line code: OK unchanged still signals, and leaves the flag as it was.
+    e->doc().dataChanged = false;
+    const FeatureIndex wall = e->indexOf("WALL");
+    ASSERT_EQ(wall.isPoint, 0);
+    kvr::test::onModal<DefaultFeatureAttributes>([](DefaultFeatureAttributes* d) { d->OKButton->click(); });
+    e->showDefaultAttributes(wall.number, wall.isPoint);
+    EXPECT_EQ(line.count, 1);
+    EXPECT_EQ(line.code.trimmed(), "WALL");
+    EXPECT_FALSE(e->doc().dataChanged);
+    EXPECT_TRUE(ui().shown().empty());
+}
+
+TEST_F(FeaturesEditorWindow, FindShowsTheTabAndSelectsTheCode) {
+    open();
+    e->gridsTab->setCurrentIndex(1);
+    ui().queueInput("wa");
+    e->MNU_Edit_Find->trigger();
+    EXPECT_EQ(e->gridsTab->currentIndex(), 0);
+    ASSERT_GE(e->grids[0]->currentRow(), 0);
+    EXPECT_EQ(cellAt(0, e->grids[0]->currentRow(), 0), "WALL");
+    EXPECT_EQ(e->FieldCodeCombo[0]->currentText().trimmed(), "WALL");
+}
+
+TEST_F(FeaturesEditorWindow, DefaultFeaturesWriteTheShapesAndANewLayerJoinsBothLists) {
+    open();
+    kvr::test::onModal<DefFeaturesDlg>([](DefFeaturesDlg* d) {
+        d->setRow(2, 0, "0.5", "Kerbs");
+        d->OKButton->click();
+    });
+    e->MNU_Edit_DefaultFeatures->trigger();
+    EXPECT_TRUE(e->doc().dataChanged);
+    for (QComboBox* list : e->layerList) EXPECT_GE(list->findText("Kerbs"), 0);
+    EXPECT_EQ(e->doc().layerNames[size_t(e->doc().defaultShapeLayers[1])], "Kerbs");
+
+    e->doc().dataChanged = false;
+    kvr::test::onModal<DefFeaturesDlg>([](DefFeaturesDlg* d) { d->CancelButton->click(); });
+    e->MNU_Edit_DefaultFeatures->trigger();
+    EXPECT_FALSE(e->doc().dataChanged);
+}
+
+TEST_F(FeaturesEditorWindow, GlobalWritesEachTickedCodesOwnRowAndFlagsEvenAfterCancel) {
+    open();
+    e->gridsTab->setCurrentIndex(1);
+    const FeatureIndex gy = e->indexOf("GY");
+    const int row = gy.number - 1;
+    const std::string otherWidth = cellAt(1, row == 0 ? 1 : 0, WidthCol);
+    kvr::test::onModal<GlobalSwitch>([row](GlobalSwitch* d) {
+        EXPECT_EQ(d->FeatList->item(row)->text().trimmed(), "GY");
+        d->FeatList->item(row)->setCheckState(Qt::Checked);
+        d->WidthBox->setText("3");
+        d->FeatCombo[3]->setCurrentText("No");
+        d->OKButton->click();
+    });
+    e->GlobalButton->click();
+    EXPECT_EQ(cellAt(1, row, WidthCol), "3");
+    EXPECT_EQ(cellAt(1, row, KindCol), "No");
+    EXPECT_EQ(cellAt(1, row == 0 ? 1 : 0, WidthCol), otherWidth);
+    EXPECT_TRUE(e->doc().dataChanged);
+
+    e->doc().dataChanged = false;
+    kvr::test::onModal<GlobalSwitch>([row](GlobalSwitch* d) {
+        d->FeatList->item(row)->setCheckState(Qt::Checked);
+        d->WidthBox->setText("5");
+        d->CancelButton->click();
+    });
+    e->GlobalButton->click();
+    EXPECT_EQ(cellAt(1, row, WidthCol), "3");
+    EXPECT_TRUE(e->doc().dataChanged);
 }

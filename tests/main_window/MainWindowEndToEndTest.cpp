@@ -48,6 +48,7 @@
 #include "DirectXModMain.h"
 #include "DriveThroughDlg.h"
 #include "EnvironmentSettings.h"
+#include "DefaultFeatureAttributes.h"
 #include "FeaturesEditor.h"
 #include "FeaturesEditorCommand.h"
 #include "ProgramSettings.h"
@@ -919,4 +920,51 @@ TEST_F(EndToEnd, FeaturesEditorImportsLinetypes) {
     EXPECT_EQ(std::vector<std::string>(at + 1, listed.end()), (std::vector<std::string>{"-HEDGE", "-KERB"}));
     EXPECT_EQ(e->grids[0]->item(0, 1)->text().toStdString(), "edited");
     EXPECT_TRUE(fs::exists(target));
+// Edit > Attributes of the editor, and "Properties" of a coded point in 3D:
+// the attributes dialog's new size reaches the display's features and the
+// features file.
+TEST_F(EndToEnd, FeatureAttributesFromTheEditorAndFromThePointMenu) {
+    w->MNU_Features_Editor->trigger();
+    FeaturesEditor* e = FeaturesEditorCommand::featEditor();
+    ASSERT_TRUE(e && e->isVisible());
+    const std::string file = e->doc().featuresFileName;
+    e->gridsTab->setCurrentIndex(1);
+    e->grids[1]->setCurrentCell(0, 0);
+    const std::string code = e->grids[1]->item(0, 0)->text().toStdString();
+    kvr::test::onModal<DefaultFeatureAttributes>([](DefaultFeatureAttributes* d) {
+        d->DefaultSize[0]->setText("2.5");
+        d->OKButton->click();
+    });
+    e->MNU_Edit_Attributes->trigger();
+    const auto at = e->indexOf(code);
+    EXPECT_FLOAT_EQ(e->doc().pointDefs[size_t(at.number)].SizeX, 2.5f);
+    EXPECT_TRUE(e->doc().dataChanged);
+    // Edit > Find Feature selects the code typed.
+    e->gridsTab->setCurrentIndex(0);
+    kvr::test::ui().queueInput(code);
+    e->MNU_Edit_Find->trigger();
+    EXPECT_EQ(e->gridsTab->currentIndex(), 1);
+    EXPECT_EQ(e->grids[1]->currentRow(), 0);
+    e->doc().dataChanged = false;
+    e->close();
+    kvr::test::ui().reset();
+
+    // The point menu's Properties: a hidden editor, saved after OK.
+    const auto before = fs::last_write_time(file);
+    kvr::test::onModal<DefaultFeatureAttributes>([](DefaultFeatureAttributes* d) {
+        d->DefaultSize[0]->setText("3.5");
+        d->OKButton->click();
+    });
+    FeaturesEditorCommand::showProperties(*w, code);
+    QApplication::processEvents();
+    FeaturesEditor reread;
+    reread.setLoadRequest({file, {}});
+    reread.Form_Activate();
+    const auto saved = reread.indexOf(code);
+    ASSERT_EQ(saved.isPoint, 1);
+    EXPECT_FLOAT_EQ(reread.doc().pointDefs[size_t(saved.number)].SizeX, 3.5f);
+    EXPECT_NE(fs::last_write_time(file), before);
+    // A code without definition opens nothing (an unqueued dialog would hang the test).
+    FeaturesEditorCommand::showProperties(*w, "NO SUCH CODE");
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
 }
