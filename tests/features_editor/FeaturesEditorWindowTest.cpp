@@ -459,6 +459,8 @@ TEST_F(FeaturesEditorWindow, ImportedLinetypesJoinTheStyleListsAndGridEditsStay)
     EXPECT_EQ(std::vector<std::string>(at + 1, after.end()), (std::vector<std::string>{"-CENTER", "-DASHED"}));
     EXPECT_EQ(readBytes(dir / "kvrline.dat.bak").substr(0, 9), "\"-OLDCAD,");
     EXPECT_EQ(cellAt(0, 0, 0), "EDITED");
+}
+
 TEST_F(FeaturesEditorWindow, AttributesWriteTheCurrentCodeAndSignalOnOkOnly) {
     open();
     struct Signalled {

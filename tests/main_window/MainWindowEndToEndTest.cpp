@@ -920,6 +920,8 @@ TEST_F(EndToEnd, FeaturesEditorImportsLinetypes) {
     EXPECT_EQ(std::vector<std::string>(at + 1, listed.end()), (std::vector<std::string>{"-HEDGE", "-KERB"}));
     EXPECT_EQ(e->grids[0]->item(0, 1)->text().toStdString(), "edited");
     EXPECT_TRUE(fs::exists(target));
+}
+
 // Edit > Attributes of the editor, and "Properties" of a coded point in 3D:
 // the attributes dialog's new size reaches the display's features and the
 // features file.
