@@ -44,25 +44,9 @@ struct View {
         return model.BuildModel(std::move(args));
     }
     void frame(const Point3& camera, const Point3& look) {
-        Direct3DDevice8& d = *scene.device;
-        d.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        d.BeginScene();
-        const D3DVECTOR eye = ModelFrame::toModel(centre, camera.e, camera.n, camera.z);
-        const D3DVECTOR at = ModelFrame::toModel(centre, look.e, look.n, camera.z);
-        d.SetTransform(D3DTS_VIEW, D3DXMatrixLookAtLH(eye, at, {0, 0, 1}));
-        d.SetTransform(D3DTS_PROJECTION,
-                       D3DXMatrixPerspectiveFovLH(std::numbers::pi_v<float> / 4, 800.0f / 600.0f, 1.0f, 100000.0f));
-        D3DLIGHT8 l;
-        l.Type = D3DLIGHT_DIRECTIONAL;
-        l.Direction = {0, 0, -1};
-        l.Diffuse = {1, 1, 1, 0};
-        d.SetLight(0, l);
-        d.LightEnable(0, true);
-        d.SetVertexShader(LitVertexFVF);
-        model.render();
-        d.EndScene();
-        d.Present();
-        d.GetFrontBuffer(*scene.frame);
+        scene.lookAt(ModelFrame::toModel(centre, camera.e, camera.n, camera.z),
+                     ModelFrame::toModel(centre, look.e, look.n, camera.z), {0, 0, 1});
+        scene.frameWith([this](Direct3DDevice8&) { model.render(); });
         ++frames;
     }
 };

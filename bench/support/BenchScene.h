@@ -26,13 +26,15 @@ struct Scene {
         kvr::MaxPrimitivesPerCall = kvr::primitivesPerCallFor(device->GetDeviceCaps().MaxPrimitiveCount);
         frame = device->CreateImageSurface(800, 600, D3DFMT_A8R8G8B8);
     }
-    // The camera looking down at 45 degrees from the south over the origin, from `extent` away.
-    void lookDown(float extent) {
+    // The camera at `eye` looking at `at`, a 45-degree field of view.
+    void lookAt(const D3DVECTOR& eye, const D3DVECTOR& at, const D3DVECTOR& up) {
         Direct3DDevice8& d = *device;
-        d.SetTransform(D3DTS_VIEW, D3DXMatrixLookAtLH({0, -extent, extent}, {0, 0, 0}, {0, 1, 0}));
+        d.SetTransform(D3DTS_VIEW, D3DXMatrixLookAtLH(eye, at, up));
         d.SetTransform(D3DTS_PROJECTION,
                        D3DXMatrixPerspectiveFovLH(std::numbers::pi_v<float> / 4, 800.0f / 600.0f, 1.0f, 100000.0f));
     }
+    // The camera looking down at 45 degrees from the south over the origin, from `extent` away.
+    void lookDown(float extent) { lookAt({0, -extent, extent}, {0, 0, 0}, {0, 1, 0}); }
     // Clear, set a light, draw, present and wait for the picture, with the camera as it stands.
     template <class Draw>
     void frameWith(Draw draw) {
