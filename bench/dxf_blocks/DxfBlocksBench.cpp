@@ -15,6 +15,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BenchPlainPairs.h"
 #include "BenchSupport.h"
 #include "DXFEntityConverter.h"
 #include "DXF_Blocks.h"
@@ -150,26 +151,11 @@ void BM_PlainPairLoop(benchmark::State& state) {
     const std::string& name = drawing().file;
     for (auto _ : state) {
         const kvr::files::MappedFile file(name);
-        const std::string_view b = file.bytes();
-        const char* p = b.data();
-        const char* end = p + b.size();
-        int64_t pairs = 0, codes = 0;
-        while (p < end) {
-            const char* e = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-            if (!e) break;
-            const char* v = e + 1;
-            const char* ve = static_cast<const char*>(std::memchr(v, '\n', size_t(end - v)));
-            if (!ve) ve = end;
-            const char* cs = p;
-            while (cs < e && *cs == ' ') ++cs;
-            int code = 0;
-            std::from_chars(cs, e, code);
+        int64_t codes = 0;
+        const int64_t pairs = kvr::bench::plainPairLoop(file.bytes(), [&](int code, std::string_view value) {
             codes += code;
-            const char* vEnd = ve > v && ve[-1] == '\r' ? ve - 1 : ve;
-            benchmark::DoNotOptimize(vEnd);
-            ++pairs;
-            p = ve + 1;
-        }
+            benchmark::DoNotOptimize(value.data());
+        });
         benchmark::DoNotOptimize(codes);
         benchmark::DoNotOptimize(pairs);
     }

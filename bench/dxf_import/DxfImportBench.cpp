@@ -14,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BenchPlainPairs.h"
 #include "BenchSupport.h"
 #include "DxfPairReader.h"
 #include "MappedFile.h"
@@ -173,31 +174,15 @@ void BM_PlainPairLoop(benchmark::State& state) {
     const size_t bytes = std::filesystem::file_size(name);
     for (auto _ : state) {
         const kvr::files::MappedFile file(name);
-        const std::string_view b = file.bytes();
-        const char* p = b.data();
-        const char* end = p + b.size();
         double sum = 0;
-        int64_t pairs = 0;
-        while (p < end) {
-            const char* e = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-            if (!e) break;
-            const char* v = e + 1;
-            const char* ve = static_cast<const char*>(std::memchr(v, '\n', size_t(end - v)));
-            if (!ve) ve = end;
-            const char* cs = p;
-            while (cs < e && *cs == ' ') ++cs;
-            int code = 0;
-            std::from_chars(cs, e, code);
-            const char* vEnd = ve > v && ve[-1] == '\r' ? ve - 1 : ve;
+        const int64_t pairs = kvr::bench::plainPairLoop(file.bytes(), [&](int code, std::string_view value) {
             if (code >= 10 && code <= 39) {
                 double d = 0;
-                std::from_chars(v, vEnd, d);
+                std::from_chars(value.data(), value.data() + value.size(), d);
                 sum += d;
             }
-            benchmark::DoNotOptimize(vEnd);
-            ++pairs;
-            p = ve + 1;
-        }
+            benchmark::DoNotOptimize(value.data());
+        });
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(pairs);
     }
