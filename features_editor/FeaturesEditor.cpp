@@ -44,6 +44,8 @@
 #include "RtText.h"
 #include "Three_D.h"
 #include "frmAutocad_Linestyles.h"
+#include "FeaturesEditorPrinting.h"
+#include "PrintingWindows.h"
 
 using namespace features_editor;
 
@@ -297,8 +299,12 @@ void FeaturesEditor::buildMenus() {
     MNU_File_SaveAs = file->addAction("Save &As...", this, [this] { saveAsCommand(); });
     MNU_File_Close = file->addAction("&Close", this, [this] { exitCommand(); });
     MNU_File_ImportLinetypes = file->addAction("Import AutoCAD Linetypes", this, [this] { importLinetypes(); });
-    later(file->addAction("&Print..."), "Prints the feature codes: comes with the codes report");
-    later(file->addAction("P&rinter Setup..."), "Chooses the printer: comes with the codes report");
+    MNU_File_Print = file->addAction("&Print...", this, [this] { FeaturesEditorPrinting::printCommand(*this); });
+    MNU_File_Print->setShortcut(QKeySequence("Ctrl+P"));
+    MNU_File_Print->setStatusTip("Prints the feature codes with their symbols, colours and layers");
+    MNU_File_PrintSetup = file->addAction("P&rinter Setup...", this,
+                                          [this] { FeaturesEditorPrinting::printerSetupCommand(this); });
+    MNU_File_PrintSetup->setStatusTip("Chooses the paper and its orientation for printing");
 
     QMenu* edit = menuBar()->addMenu("&Edit");
     MNU_Edit_InsertDelete[0] = edit->addAction("&Insert Feature");
@@ -334,8 +340,15 @@ void FeaturesEditor::buildMenus() {
     MNU_Settings_SaveSettings->setCheckable(true);
     MNU_Settings_SaveSettings->setChecked(kvr::SaveSettings);
     connect(MNU_Settings_SaveSettings, &QAction::triggered, this, [](bool on) { kvr::SaveSettings = on; });
-    later(settings->addAction("&Fonts..."), "The print fonts: comes with the codes report");
-    later(settings->addAction("&Margins..."), "The print margins: comes with the codes report");
+    MNU_Settings_Fonts = settings->addAction("&Fonts...", this, [] { FeaturesEditorPrinting::fontsCommand(); });
+    MNU_Settings_Margins = settings->addAction("&Margins...", this, [] { FeaturesEditorPrinting::marginsCommand(); });
+    if (PrintingWindows::available()) {
+        MNU_Settings_Fonts->setStatusTip("The text styles of printed reports");
+        MNU_Settings_Margins->setStatusTip("The page margins and footer of printed reports");
+    } else {
+        later(MNU_Settings_Fonts, "The text styles of printed reports: comes with the printing windows");
+        later(MNU_Settings_Margins, "The page margins and footer of printed reports: comes with the printing windows");
+    }
     QMenu* sort = settings->addMenu("&Sort");
     const char* sorts[3] = {"By &Field Code", "By &Plan Feature", "By La&yer"};
     for (int i = 0; i < 3; ++i) {

@@ -97,6 +97,10 @@ public:
     QAction* MNU_Edit_DefaultFeatures = nullptr;
     QToolButton* DefaultAttributes = nullptr;
     QToolButton* GlobalButton = nullptr;
+    QAction* MNU_File_Print = nullptr;
+    QAction* MNU_File_PrintSetup = nullptr;
+    QAction* MNU_Settings_Fonts = nullptr;
+    QAction* MNU_Settings_Margins = nullptr;
 
 signals:
     // A code's drawing attributes changed; the code is the whole stored field.

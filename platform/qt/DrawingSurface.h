@@ -58,6 +58,8 @@ public:
     }
     // Back to twips.
     void resetScale() { userScale_ = false; }
+    // True once Scale or a scale member has been set since the last reset.
+    bool hasUserScale() const { return userScale_; }
 
     // Scale units to device pixels (unrounded).
     double toPixelX(double x) const { return (x - ScaleLeft()) * ClientWidth() / ScaleWidth(); }
