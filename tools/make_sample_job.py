@@ -316,6 +316,11 @@ def main():
         'GY=REC,16711680,1,-1,0,0,0.5,0,0,0.45,0.3,0.2,0,"",Drainage,3,Arial,,0,0,,0,0,,0,',
         'LP=C,65535,1,-1,0,0,0.5,0,0,0.3,0.3,0.2,0,"",Street Furniture,3,Arial,,0,6,,0,0,,0,',
         'TR=C,32768,1,-1,0,0,0.5,0,0,4,4,0.2,0,"",Vegetation,3,Arial,,0,6,tree.bmp,1,0,,0,',
+        # Codes drawn from the symbol file and the built-in marker, as the
+        # printed feature codes report shows them.
+        'BX=.BOX,16711680,1,-1,0,0,0.5,0,0,0.5,0.5,0.35,0,"",Street Furniture,3,Arial,,0,0,,0,0,,0,',
+        'XS=.CROSS,255,1,-1,0,0,0.5,0,0,0.5,0.5,0.35,0,"",Control,3,Arial,,0,0,,0,0,,0,',
+        'SP=.POINT,128,1,-1,0,0,0.5,0,0,0.2,0.2,0.5,0,"",Control,3,Arial,,0,0,,0,0,,0,',
         "[Lines Header]",
         "Code=Code Reference,Colour,Pen,Use,Layer No.,Def Annotation,Text Size,Text X,Text Y,Size X,Size Y,"
         "Smoothing,Parallel,Thickness,Text Position,Annotation Text,Layer,Decimal Places,Font,Block,"
@@ -323,6 +328,7 @@ def main():
         "[Lines]",
         'FE#=CONTINUOUS,8421504,1,-1,0,0,0.5,0,0,0,0,0,0,0.2,0,"",Boundaries,3,Arial,0,0,0,,1.2,fence.bmp,,0,,,0,0',
         'FW#=CONTINUOUS,12632256,1,-1,0,0,0.5,0,0,0,0,0,0,0.2,0,"",Road Edges,3,Arial,0,0,0,,0,,,0,,,0,0',
+        'HE=-DASH,32768,1,-1,0,0,0.5,0,0,0,0,0,0,0.35,0,"",Hedges,3,Arial,0,0,0,,0,,,0,,,0,0',
         "[Breaklines Header]",
         "Code=Code Reference,Colour,Pen,Use,Layer No.,Def Annotation,Text Size,Text X,Text Y,Size X,Size Y,"
         "Smoothing,Breakline,Parallel,Thickness,Text Position,Annotation Text,Layer,Decimal Places,Font,Block,"

@@ -119,11 +119,11 @@ TEST(SampleJobFeatures, LoadThroughTheFeatureFileSearch) {
     ReadProjectFeatureData(symbols, features, dos, layers, layerCount);
     EXPECT_TRUE(kvr::test::ui().shown().empty());
     EXPECT_TRUE(FeatureDefsSorted);
-    ASSERT_EQ(PointFeatureDefCount, 4);
-    ASSERT_EQ(LineFeatureDefCount, 5);
+    ASSERT_EQ(PointFeatureDefCount, 7);
+    ASSERT_EQ(LineFeatureDefCount, 6);
     std::vector<std::string> codes;
     for (int i = 1; i <= PointFeatureDefCount; ++i) codes.push_back(PointFeatureDefs[size_t(i)].Code.value());
-    EXPECT_EQ(codes, (std::vector<std::string>{"GY", "LP", "MH", "TR"}));
+    EXPECT_EQ(codes, (std::vector<std::string>{"BX", "GY", "LP", "MH", "SP", "TR", "XS"}));
     EXPECT_EQ(LineFeatureDefs[1].Code.value(), "BK");
     EXPECT_EQ(LineFeatureDefs[1].BreakKind, 1);
     EXPECT_EQ(layers[size_t(LineFeatureDefs[1].LayerNo)], "Kerbs");

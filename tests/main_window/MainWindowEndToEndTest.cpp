@@ -71,6 +71,10 @@
 #include "ShaderSettings.h"
 #include "TestSupport.h"
 #include "VolLayers.h"
+#include "PdfCheck.h"
+#include "PrinterObject.h"
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -969,4 +973,30 @@ TEST_F(EndToEnd, FeatureAttributesFromTheEditorAndFromThePointMenu) {
     // A code without definition opens nothing (an unqueued dialog would hang the test).
     FeaturesEditorCommand::showProperties(*w, "NO SUCH CODE");
     EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
+// File > Print in the features editor on the sample, the print dialog
+// answered with a PDF file: every code with its symbol, colour and layer.
+TEST_F(EndToEnd, FeaturesEditorPrintsTheCodesReport) {
+    w->MNU_Features_Editor->trigger();
+    FeaturesEditor* e = FeaturesEditorCommand::featEditor();
+    ASSERT_TRUE(e && e->isVisible());
+    ASSERT_TRUE(e->MNU_File_Print->isEnabled());
+    const fs::path pdf = tmp / "codes.pdf";
+    // The dialog shows the printer's file and takes it on OK.
+    kvr::ui::Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+    kvr::ui::Printer().qprinter().setOutputFileName(QString::fromStdString(pdf.string()));
+    kvr::test::onModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
+    e->MNU_File_Print->trigger();
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text = kvr::test::pdfText(pdf);
+    for (const char* s : {"KVR Feature Codes", "Page: 1", "FE#", "TK#", "Break Line", "HE", "-DASH", "Hedges", "XS",
+                          ".CROSS", "Control", "BX", ".BOX", "16711680", "Blue", "MH", "Drainage", "Point"})
+        EXPECT_NE(text.find(s), std::string::npos) << s;
+    // The cross is drawn in red, the box in blue.
+    const QImage page = kvr::test::pdfPage(pdf, 72);
+    EXPECT_FALSE(kvr::test::boundingBoxOf(page, kvr::test::isRed).isEmpty());
+    EXPECT_FALSE(kvr::test::boundingBoxOf(page, kvr::test::isBlue).isEmpty());
+    EXPECT_TRUE(e->isEnabled());
+    e->close();
 }
