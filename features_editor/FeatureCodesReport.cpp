@@ -114,7 +114,6 @@ private:
         if (in_.printerTest) return in_.printerTest(page);
         bool ok = false;
         try {
-            printer_.setCurrentX(printer_.CurrentX());
             printer_.Print(" ");
             ok = printerWorks(printer_);
         } catch (...) {
