@@ -33,8 +33,11 @@ public:
         painter->save();
         painter->setClipRect(option.rect);
         painter->fillRect(option.rect, option.palette.base());
-        const QPoint corner(option.rect.x() + (option.rect.width() - image.width()) / 2,
-                            option.rect.y() + (option.rect.height() - image.height()) / 2);
+        // An odd pixel left over goes below the picture when it is smaller
+        // than the cell and is cut from its top when it is larger.
+        const auto half = [](int excess) { return static_cast<int>(std::floor(excess / 2.0)); };
+        const QPoint corner(option.rect.x() + half(option.rect.width() - image.width()),
+                            option.rect.y() + half(option.rect.height() - image.height()));
         painter->drawImage(corner, image);
         if (option.state & QStyle::State_Selected) {
             QColor tint = option.palette.highlight().color();
