@@ -3,10 +3,12 @@
 #include <QLineEdit>
 
 #include "FeatureDefs.h"
+#include "Interaction.h"
 #include "Lib_Select_By_Picture.h"
 #include "PictureBox.h"
 #include "RtError.h"
 #include "SpreadGrid.h"
+#include "TestSupport.h"
 
 namespace lsp = Lib_Select_By_Picture;
 using FeatFile::SymbolStroke;
@@ -248,4 +250,29 @@ TEST(TypeAhead, FindsTheNextRowByItsFirstLettersAfterThePrefix) {
     EXPECT_EQ(lsp::findRowByFirstLetter('s', grid, 1, "", 0), 1);
     grid.setActiveCell(1, 1);
     EXPECT_EQ(lsp::findRowByFirstLetter('s', grid, 1, "", 0), 1);  // the only match, found again
+}
+
+TEST_F(PictureGrid, AFailingRowIsReportedAsDrawingFeaturesAndTheAnswerDecides) {
+    table.add("-b", solid).add("-a", dash).add(".c", box);
+    table.t.LinesPerFeatureDef.resize(3);  // the count of definition 3 is missing
+    struct Case {
+        int answer;
+        std::vector<QString> names;
+        QString searchText;
+    } cases[] = {
+        {kvr::ui::vbIgnore, {"-a", "-b", ".c"}, ""},  // on with the next step, sorted at the end
+        {kvr::ui::vbAbort, {"-b", "-a", ""}, "x"},    // left at once
+    };
+    for (const auto& c : cases) {
+        kvr::test::ui().reset();
+        kvr::test::ui().queueAnswer(c.answer);
+        prepare(3);
+        grid.setText(1, 3, "");
+        search.setText("x");
+        lsp::fillFeaturePictureGrid(scratch, grid, search, table.t, 3);
+        ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
+        EXPECT_EQ(kvr::test::ui().shown()[0].title, "Error in Drawing Features");
+        EXPECT_EQ((std::vector<QString>{grid.Text(1, 1), grid.Text(1, 2), grid.Text(1, 3)}), c.names);
+        EXPECT_EQ(search.text(), c.searchText);
+    }
 }
