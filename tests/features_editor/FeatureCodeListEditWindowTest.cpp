@@ -2,12 +2,17 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include "DefaultFeatureAttributes.h"
+#include "FeatureDialogTexts.h"
 #include "FeaturesEditor.h"
+#include "ModalDriver.h"
 #include "FeaturesFileReader.h"
 #include "LIB_API.h"
 #include "LIB_STRG.h"
@@ -240,4 +245,47 @@ TEST_F(CodeListWindow, SavingTheSampleKeepsEveryCodesLayerAndValues) {
         EXPECT_EQ(after.standard[k].Colour, before.standard[k].Colour);
         EXPECT_EQ(after.layers[size_t(after.standardLayers[k])], before.layers[size_t(before.standardLayers[k])]);
     }
+}
+
+// Long texts and codes at the edge of what a definition holds go through the
+// file whole, and the fields after them keep their values: a pasted text of
+// 10,000 characters is kept to what the file can read back.
+TEST_F(CodeListWindow, LongTextsAndCodesSurviveTheFile) {
+    open();
+    const std::string pasted(10000, 'n');
+    const std::string text(size_t(MaxAnnotationTextLength), 'n');
+    const std::string code = std::string(32, 'K') + "#";
+    e->gridsTab->setCurrentIndex(1);
+    ui().queueInput(code);
+    e->AddReference->click();
+    ASSERT_EQ(e->doc().pointDefCount, 4);
+    kvr::test::onModal<DefaultFeatureAttributes>([&](DefaultFeatureAttributes* d) {
+        d->additionalTextBox->setText(QString::fromStdString(pasted));
+        d->OKButton->click();
+    });
+    e->showDefaultAttributes(1, 1);
+    e->MNU_File_Save->trigger();
+    ASSERT_FALSE(e->doc().dataChanged);
+    const ModelRead back(features);
+    ASSERT_EQ(back.pointCount, 4);
+    int found = 0;
+    for (int i = 1; i <= back.pointCount; ++i) {
+        const auto& d = back.points[size_t(i)];
+        if (d.Code.value() == "A1") {
+            ++found;
+            ASSERT_GT(d.TextPosition, 0);
+            ASSERT_LT(size_t(d.AnnotationIndex), back.texts.size());
+            EXPECT_TRUE(back.texts[size_t(d.AnnotationIndex)] == text) << back.texts[size_t(d.AnnotationIndex)].size();
+            EXPECT_EQ(back.layers[size_t(d.LayerNo)], "Drainage");
+            EXPECT_EQ(d.Font, "Arial");
+            EXPECT_EQ(d.DecimalPlaces, 3);
+        }
+        if (d.Code.value() == std::string(32, 'K')) {
+            ++found;
+            EXPECT_EQ(d.HashCount, 1);
+            EXPECT_EQ(back.layers[size_t(d.LayerNo)], "Miscellaneous");
+            EXPECT_FLOAT_EQ(d.Thickness, 0.2f);
+        }
+    }
+    EXPECT_EQ(found, 2);
 }
