@@ -1090,25 +1090,82 @@ TEST_F(EndToEnd, EveryEnabledEntryOfTheFeaturesEditor) {
     }
 }
 
+namespace {
+
+// Right-clicks the view on a point coded `code` and chooses "Properties" in
+// its menu, as a user does; `answer` then works the attributes dialog. The
+// sample's tree points lie in the lower middle of the view: a few places are
+// tried until one gives the code's menu. False when none did.
+bool propertiesFromThePointMenu(RenderWindow* view, const std::string& code,
+                                const std::function<void(DefaultFeatureAttributes*)>& answer) {
+    std::vector<QPointF> places{{0.187, 0.597}, {0.437, 0.637}};
+    for (double y = 0.57; y < 0.67; y += 0.012)
+        for (double x = 0.06; x < 0.95; x += 0.0625) places.push_back({x, y});
+    for (const QPointF& at : places) {
+        bool chosen = false;
+        QTimer::singleShot(30, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            const QList<QAction*> items = menu->actions();
+            for (int i = 0; i + 1 < items.size(); ++i)
+                if (items[i]->text().startsWith(QString::fromStdString(code + "/")) &&
+                    items[i + 1]->text() == "Properties") {
+                    chosen = true;
+                    kvr::test::onModal<DefaultFeatureAttributes>(answer);
+                    menu->setActiveAction(items[i + 1]);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+        });
+        QTest::mouseClick(view, Qt::RightButton, {},
+                          QPoint(int(at.x() * view->width()), int(at.y() * view->height())));
+        QApplication::processEvents();
+        if (chosen) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// "Properties" of a tree point's right-click menu: a new size reaches the
+// features file the model uses.
+TEST_F(EndToEnd, PropertiesFromTheRightClickMenuSaveTheNewSize) {
+    std::string file;
+    ASSERT_TRUE(propertiesFromThePointMenu(view, "TR", [&](DefaultFeatureAttributes* dialog) {
+        if (auto* editor = qobject_cast<FeaturesEditor*>(dialog->parentWidget())) file = editor->doc().featuresFileName;
+        dialog->DefaultSize[0]->setText("6");
+        dialog->OKButton->click();
+    }));
+    QApplication::processEvents();
+    ASSERT_FALSE(file.empty());
+    FeaturesEditor reread;
+    reread.setLoadRequest({file, {}});
+    reread.Form_Activate();
+    const auto tree = reread.indexOf("TR");
+    ASSERT_EQ(tree.isPoint, 1);
+    EXPECT_FLOAT_EQ(reread.doc().pointDefs[size_t(tree.number)].SizeX, 6.0f);
+}
+
 // A render window closing while the attributes dialog of the point menu's
 // "Properties" is open ends the dialog as Cancel would: nothing is saved and
 // the hidden editor goes with it.
 TEST_F(EndToEnd, AClosingRenderWindowClosesTheAttributesDialog) {
-    const fs::path file = tmp / "job" / "Coord" / "FEATURES.INI";
-    ASSERT_TRUE(fs::exists(file));
-    const std::string bytes = kvr::test::readBytes(file);
+    std::string file, bytes;
     bool closedView = false;
-    kvr::test::onModal<DefaultFeatureAttributes>([&](DefaultFeatureAttributes* dialog) {
+    ASSERT_TRUE(propertiesFromThePointMenu(view, "TR", [&](DefaultFeatureAttributes* dialog) {
+        if (auto* editor = qobject_cast<FeaturesEditor*>(dialog->parentWidget())) file = editor->doc().featuresFileName;
+        bytes = kvr::test::readBytes(file);
         dialog->DefaultSize[0]->setText("9");
         view->subWindow()->close();
         EXPECT_FALSE(dialog->isVisible());
         closedView = true;
-    });
-    FeaturesEditorCommand::showProperties(*w, "TR");
+    }));
     EXPECT_TRUE(closedView);
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(DirectXMod::DisplayCount, 0);
     EXPECT_TRUE(w->findChildren<FeaturesEditor*>().empty());
+    ASSERT_FALSE(file.empty());
     EXPECT_EQ(kvr::test::readBytes(file), bytes);
 }
