@@ -123,6 +123,7 @@ DefaultFeatureAttributes::DefaultFeatureAttributes(QWidget* parent)
     additionalFrame = new QGroupBox(QStringLiteral("&Additional annotation text:"), this);
     tw::place(additionalFrame, 3960, 2160, 3855, 1740);
     additionalTextBox = box(additionalFrame, 120, 270, 3615);
+    additionalTextBox->setMaxLength(features_editor::MaxAnnotationTextLength);
     const QString posNames[2] = {QStringLiteral("Before"), QStringLiteral("After")};
     auto* posGroup = new QWidget(additionalFrame);
     tw::place(posGroup, 120, 660, 1080, 600);

@@ -50,6 +50,11 @@ int16_t parallelOf(bool parallel, bool reverse, bool square);
 // list grows by eleven entries and the first new one is taken.
 int freeAnnotationSlot(std::vector<std::string>& texts);
 
+// The longest additional annotation text a box takes: a features-file value
+// is read through 1023 characters, so a longer text would cut off the fields
+// after it when the file is read again.
+inline constexpr int MaxAnnotationTextLength = 255;
+
 // True for "No Change" in any letter case.
 bool isNoChange(const std::string& text);
 

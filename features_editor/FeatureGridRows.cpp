@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "FeatureCodeListEdit.h"
 #include "Interaction.h"
 #include "LIB_API.h"
 #include "RtNumber.h"
@@ -224,7 +225,7 @@ bool confirmWidth(const std::string& text) {
 
 std::string fieldCodeProblem(const std::string& code, const std::vector<std::string>& others) {
     const std::string c = Trim(code);
-    if (!LIB_API::isValidIniName(c)) return "\"" + c + "\" cannot be a field code: it must not be blank nor hold \", ;, =, [ or ].";
+    if (std::string problem = codeTextProblem(c); !problem.empty()) return problem;
     for (const auto& o : others)
         if (equalsNoCase(Trim(o), c)) return c + " already exists.";
     return {};

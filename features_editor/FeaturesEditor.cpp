@@ -31,6 +31,9 @@
 #include "DefaultFeatureAttributes.h"
 #include "DialogState.h"
 #include "FeatureAttributeValues.h"
+#include "FeatureCodeListEdit.h"
+#include "FeatureDialogTexts.h"
+#include "Errors.h"
 #include "FILEOPS_Dialogs.h"
 #include "JobSettings.h"
 #include "Interaction.h"
@@ -152,6 +155,8 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
         buttons->addWidget(b, i / 2, i % 2);
         if (i == 1) DefaultAttributes = b;
         if (i == 3) GlobalButton = b;
+        if (i == 0) AddReference = b;
+        if (i == 2) DeleteReference = b;
     }
     DefaultAttributes->setObjectName("DefaultAttributes");
     DefaultAttributes->setEnabled(true);
@@ -163,6 +168,16 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
     GlobalButton->setToolTip("Changes many codes of the tab on show at once");
     GlobalButton->setStatusTip(GlobalButton->toolTip());
     connect(GlobalButton, &QToolButton::clicked, this, [this] { GlobalButton_Click(); });
+    AddReference->setObjectName("AddReference");
+    DeleteReference->setObjectName("DeleteReference");
+    AddReference->setToolTip("Adds a feature code to the tab on show");
+    DeleteReference->setToolTip("Deletes the current feature code");
+    for (QToolButton* b : {AddReference, DeleteReference}) {
+        b->setEnabled(true);
+        b->setStatusTip(b->toolTip());
+    }
+    connect(AddReference, &QToolButton::clicked, this, [this] { AddReference_Click(); });
+    connect(DeleteReference, &QToolButton::clicked, this, [this] { DeleteReference_Click(); });
     panel->addLayout(buttons);
     auto* top = new QHBoxLayout;
     top->addStretch(1);
@@ -307,10 +322,12 @@ void FeaturesEditor::buildMenus() {
     MNU_File_PrintSetup->setStatusTip("Chooses the paper and its orientation for printing");
 
     QMenu* edit = menuBar()->addMenu("&Edit");
-    MNU_Edit_InsertDelete[0] = edit->addAction("&Insert Feature");
-    later(MNU_Edit_InsertDelete[0], "Adds a feature code: comes with adding and deleting codes");
-    MNU_Edit_InsertDelete[1] = edit->addAction("&Delete Feature");
-    later(MNU_Edit_InsertDelete[1], "Deletes the current feature code: comes with adding and deleting codes");
+    MNU_Edit_InsertDelete[0] = edit->addAction("&Insert Feature", this, [this] { AddReference_Click(); });
+    MNU_Edit_InsertDelete[0]->setShortcut(QKeySequence("Ctrl+I"));
+    MNU_Edit_InsertDelete[0]->setStatusTip("Adds a feature code to the tab on show");
+    MNU_Edit_InsertDelete[1] = edit->addAction("&Delete Feature", this, [this] { DeleteReference_Click(); });
+    MNU_Edit_InsertDelete[1]->setShortcut(QKeySequence("Ctrl+D"));
+    MNU_Edit_InsertDelete[1]->setStatusTip("Deletes the current feature code");
     MNU_Edit_Find = edit->addAction("Find Feature...", this, [this] { findFeatureCommand(); });
     MNU_Edit_Find->setStatusTip("Finds a code by its first letters");
     later(edit->addAction("De&fine by Picture..."), "Chooses the style by picture: comes with the style pictures");
@@ -551,8 +568,7 @@ bool FeaturesEditor::commitLayer(int tab) {
         return true;
     }
     using namespace kvr::ui;
-    const int answer = msgBox("Layer " + typed + " does not exist." + LIB_STRG::LineBreak + " Do you want to create it?",
-                              vbYesNo | vbQuestion, "Features");
+    const int answer = msgBox(missingLayerQuestion(typed), vbYesNo | vbQuestion, "Features");
     if (answer != vbYes) {
         list->setCurrentIndex(LIB_CTRL::findListItem(*list, cellText(grids[size_t(tab)], grids[size_t(tab)]->currentRow(),
                                                                        grids[size_t(tab)]->currentColumn())));
@@ -560,8 +576,7 @@ bool FeaturesEditor::commitLayer(int tab) {
         return false;
     }
     if (!isValidLayerName(typed)) {
-        msgBox(typed + " is not a valid layer name." + LIB_STRG::LineBreak + "It must not include punctuation or spaces.",
-               vbExclamation, "Features");
+        msgBox(invalidLayerMessage(typed), vbExclamation, "Features");
         list->setFocus();
         return false;
     }
@@ -1026,4 +1041,89 @@ void FeaturesEditor::GlobalButton_Click() {
     // Set after Cancel too.
     doc_.dataChanged = true;
     drawStylePreview(tab);
+}
+
+// ---- adding and deleting codes ----
+
+namespace {
+
+using PointCodes = CodeList<FeatFile::PointFeatureDefTable>;
+using LineCodes = CodeList<FeatFile::LineFeatureDefTable>;
+
+std::vector<std::string> comboEntries(const QComboBox* combo) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < combo->count(); ++i) entries.push_back(s(combo->itemText(i)));
+    return entries;
+}
+
+}  // namespace
+
+void FeaturesEditor::AddReference_Click() {
+    const int tab = gridsTab->currentIndex() == 1 ? 1 : 0;
+    if (!endEdit(tab)) return;
+    std::vector<GridRow> rows = gridRows(tab);
+    std::vector<std::string> entries = comboEntries(FieldCodeCombo[size_t(tab)]);
+    bool added = false;
+    Errors::StepRunner run("Adding Reference");
+    run.step([&] {
+        added = tab == 1 ? addCode(PointCodes{true, doc_.pointDefs, doc_.pointDefCount, rows, entries})
+                         : addCode(LineCodes{false, doc_.lineDefs, doc_.lineDefCount, rows, entries});
+    });
+    if (!added) return;
+    markChanged();
+    const GridRow& row = rows.back();
+    const int r = static_cast<int>(rows.size()) - 1;
+    QTableWidget* g = grids[size_t(tab)];
+    FieldCodeCombo[size_t(tab)]->addItem(q(row.cells[CodeCol]));
+    // A grid without codes gives its empty row to the first one.
+    g->setRowCount(std::max(r + 1, 1));
+    setCellText(g, r, CodeCol, row.cells[CodeCol]);
+    setCellText(g, r, StyleCol, row.cells[StyleCol]);
+    g->setCurrentCell(r, ColourCol);
+    paintCell(g, r, row.colour);
+    for (int c = LayerCol; c < g->columnCount(); ++c) setCellText(g, r, c, row.cells[size_t(c)]);
+    if (tab == 0) showKind(row.cells[KindCol]);
+    g->scrollToItem(cell(g, r, CodeCol), QAbstractItemView::PositionAtTop);
+}
+
+void FeaturesEditor::DeleteReference_Click() {
+    const int tab = gridsTab->currentIndex() == 1 ? 1 : 0;
+    QTableWidget* g = grids[size_t(tab)];
+    int& count = tab == 1 ? doc_.pointDefCount : doc_.lineDefCount;
+    const int row = g->currentRow();
+    if (row < 0 || row >= count || row >= g->rowCount()) return;
+    if (!endEdit(tab)) return;
+    g->setCurrentCell(row, CodeCol);
+    std::vector<GridRow> rows = gridRows(tab);
+    std::vector<std::string> entries = comboEntries(FieldCodeCombo[size_t(tab)]);
+    bool deleted = false;
+    Errors::StepRunner run("Deleting Reference");
+    run.step([&] {
+        deleted = tab == 1 ? deleteCode(PointCodes{true, doc_.pointDefs, doc_.pointDefCount, rows, entries}, row)
+                           : deleteCode(LineCodes{false, doc_.lineDefs, doc_.lineDefCount, rows, entries}, row);
+    });
+    if (!deleted) return;
+    const bool wasLast = row == g->rowCount() - 1;
+    {
+        const QSignalBlocker block(g);
+        // The grid keeps one empty row when its last code goes.
+        if (g->rowCount() == 1) g->insertRow(1);
+        g->removeRow(row);
+    }
+    QComboBox* nav = FieldCodeCombo[size_t(tab)];
+    nav->removeItem(row);
+    if (tab == 1) {
+        const int target = pointRowAfterDelete(row, count);
+        if (target >= 0) {
+            const QSignalBlocker block(g);
+            nav->setCurrentIndex(target);
+            g->setCurrentCell(target, std::max(0, g->currentColumn()));
+        }
+    } else if (wasLast && g->rowCount() > 0) {
+        g->scrollToItem(cell(g, g->rowCount() - 1, CodeCol), QAbstractItemView::PositionAtTop);
+    }
+    // The row now current counts as newly entered: previews and navigator follow it.
+    currentRow = -1;
+    enterCell(tab, g->currentRow(), g->currentColumn());
+    markChanged();
 }

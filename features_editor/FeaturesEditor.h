@@ -61,6 +61,11 @@ public:
     void findFeatureCommand();
     // Edit > Default Features: the REC, SQR and C styles; new layers join both layer lists.
     void defaultFeaturesCommand();
+    // "&New Ref", Edit > Insert Feature: asks for a new code of the tab on
+    // show and appends its row; "&Delete Ref", Edit > Delete Feature: deletes
+    // the current row's code after asking. Neither writes the file.
+    void AddReference_Click();
+    void DeleteReference_Click();
     // The model's number of note columns, offered for a point's size.
     int numberOfNotesCols = 0;
 
@@ -101,6 +106,8 @@ public:
     QAction* MNU_File_PrintSetup = nullptr;
     QAction* MNU_Settings_Fonts = nullptr;
     QAction* MNU_Settings_Margins = nullptr;
+    QToolButton* AddReference = nullptr;
+    QToolButton* DeleteReference = nullptr;
 
 signals:
     // A code's drawing attributes changed; the code is the whole stored field.

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "ColourChooser.h"
+#include "FeatureDialogTexts.h"
 #include "FeatureGridRows.h"
 #include "LIB_CTRLControls.h"
 #include "FeatureDialogControls.h"
@@ -117,6 +118,7 @@ GlobalSwitch::GlobalSwitch(QWidget* parent)
 
     QGroupBox* extra = changeFrames[2];
     additionalTextBox = box(extra, 120, 300, 3300);
+    additionalTextBox->setMaxLength(features_editor::MaxAnnotationTextLength);
     auto* posGroup = new QWidget(extra);
     tw::place(posGroup, 120, 690, 1080, 600);
     const QString posNames[2] = {QStringLiteral("Before"), QStringLiteral("After")};

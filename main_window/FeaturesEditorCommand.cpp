@@ -1,8 +1,10 @@
 #include "FeaturesEditorCommand.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include "DXDisplay.h"
+#include "DefaultFeatureAttributes.h"
 #include "DirectXMod.h"
 #include "FeaturesEditor.h"
 #include "Interaction.h"
@@ -94,6 +96,11 @@ void showProperties(RenderEngineMain& window, const std::string& code) {
 }
 
 FeaturesEditor* featEditor() { return editor.data(); }
+
+void closeAttributes() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<DefaultFeatureAttributes*>(w); dialog && dialog->isVisible()) dialog->reject();
+}
 
 void openFeaturesEditor(RenderEngineMain& window) {
     using namespace kvr::ui;

@@ -21,5 +21,8 @@ void showProperties(RenderEngineMain& window, const std::string& code);
 void refreshPointFeatures(const QString& code, const QString& texture, int style, double height, double size,
                           bool save);
 void refreshLineFeatures(const QString& code, const QString& texture, double height, bool scaleToNext, bool save);
+// A closing render window ends an open attributes dialog as Cancel would:
+// nothing of it is kept, and the hidden editor of "Properties" goes with it.
+void closeAttributes();
 
 }  // namespace FeaturesEditorCommand

@@ -256,6 +256,7 @@ RenderEngineMain::~RenderEngineMain() {
     renderWindowHooks().sectionPress = nullptr;
     renderWindowHooks().sectionMove = nullptr;
     renderWindowHooks().drawSections = nullptr;
+    renderWindowHooks().unloadDefaultFeatureAttributes = nullptr;
     kvr::setFileOpenDialogMaker(nullptr);
     kvr::setFileExistsQuestionMaker(nullptr);
     DirectXMod::setColumnOrderQuestionMaker(nullptr);

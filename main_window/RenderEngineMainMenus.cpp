@@ -305,6 +305,8 @@ void RenderEngineMain::connectWindowCommands() {
         };
         return PointMenu::run(*own, x, y, ui);
     };
+    // A closing render window ends an open attributes dialog.
+    renderWindowHooks().unloadDefaultFeatureAttributes = [] { FeaturesEditorCommand::closeAttributes(); };
 }
 
 // ---- Modes ----

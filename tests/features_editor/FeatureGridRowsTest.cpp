@@ -152,6 +152,9 @@ TEST(FeatureGridRows, EditRules) {
     EXPECT_NE(fieldCodeProblem("  ", {}), "");
     EXPECT_NE(fieldCodeProblem("[X", {}), "");
     EXPECT_EQ(fieldCodeProblem("mh", {"MH"}), "mh already exists.");
+    // An edited code longer than a definition holds would be cut when saved.
+    EXPECT_NE(fieldCodeProblem(std::string(33, 'K'), {}), "");
+    EXPECT_EQ(fieldCodeProblem(std::string(32, 'K') + "??", {}), "");
 
     EXPECT_TRUE(isValidLayerName("NewLayer2"));
     EXPECT_FALSE(isValidLayerName("New Layer"));

@@ -17,12 +17,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +51,8 @@
 #include "DriveThroughDlg.h"
 #include "EnvironmentSettings.h"
 #include "DefaultFeatureAttributes.h"
+#include "DefFeaturesDlg.h"
+#include "GlobalSwitch.h"
 #include "FeaturesEditor.h"
 #include "FeaturesEditorCommand.h"
 #include "ProgramSettings.h"
@@ -73,6 +77,7 @@
 #include "VolLayers.h"
 #include "PdfCheck.h"
 #include "PrinterObject.h"
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -999,4 +1004,204 @@ TEST_F(EndToEnd, FeaturesEditorPrintsTheCodesReport) {
     EXPECT_FALSE(kvr::test::boundingBoxOf(page, kvr::test::isBlue).isEmpty());
     EXPECT_TRUE(e->isEnabled());
     e->close();
+}
+
+// Every enabled entry of the features editor's menus and every enabled button
+// of the editor, used on the sample as a user would, with the answers a user
+// gives; an enabled entry without an expected effect fails.
+TEST_F(EndToEnd, EveryEnabledEntryOfTheFeaturesEditor) {
+    using kvr::test::onModal;
+    using kvr::test::ui;
+    w->MNU_Features_Editor->trigger();
+    FeaturesEditor* e = FeaturesEditorCommand::featEditor();
+    ASSERT_TRUE(e && e->isVisible());
+    QTableWidget* lines = e->grids[0];
+    QTableWidget* points = e->grids[1];
+    auto show = [e](int tab, int row) {
+        e->gridsTab->setCurrentIndex(tab);
+        e->grids[size_t(tab)]->setCurrentCell(row, 1);
+    };
+    auto cellText = [](QTableWidget* g, int row, int col) {
+        return g->item(row, col) ? g->item(row, col)->text().toStdString() : std::string();
+    };
+    auto enabledEntries = [e] {
+        std::set<QObject*> out;
+        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator()) continue;
+                if (a->menu()) walk(a->menu());
+                else if (a->isEnabled() && a->isVisible()) out.insert(a);
+            }
+        };
+        for (QAction* a : e->menuBar()->actions())
+            if (a->menu()) walk(a->menu());
+        for (QToolButton* b : e->findChildren<QToolButton*>())
+            if (b->isEnabled() && b->isVisibleTo(e) && !qobject_cast<QTabBar*>(b->parentWidget())) out.insert(b);
+        return out;
+    };
+    std::set<QObject*> enabled = enabledEntries();
+    e->gridsTab->setCurrentIndex(0);
+    for (QObject* c : enabledEntries()) enabled.insert(c);
+
+    struct Entry {
+        QObject* control;
+        std::function<void()> before;
+        std::function<void()> check;
+    };
+    bool shown = false;
+    auto closed = [&shown](auto* d) {
+        shown = true;
+        d->CancelButton->click();
+    };
+    int count = 0;
+    std::vector<Entry> entries;
+    auto add = [&](QObject* c, std::function<void()> before, std::function<void()> check) {
+        entries.push_back({c, std::move(before), std::move(check)});
+    };
+    add(e->MNU_Edit_InsertDelete[0], [&] { show(1, 0), count = points->rowCount(), ui().queueInput("E2E1"); },
+        [&] { EXPECT_EQ(cellText(points, count, 0), "E2E1"); });
+    add(e->AddReference, [&] { show(0, 0), count = lines->rowCount(), ui().queueInput("E2E2"); },
+        [&] { EXPECT_EQ(cellText(lines, count, 0), "E2E2"); });
+    add(e->MNU_Edit_InsertDelete[1],
+        [&] { show(1, points->rowCount() - 1), count = points->rowCount(), ui().queueAnswer(kvr::ui::vbYes); },
+        [&] { EXPECT_EQ(points->rowCount(), count - 1); });
+    add(e->DeleteReference,
+        [&] { show(0, lines->rowCount() - 1), count = lines->rowCount(), ui().queueAnswer(kvr::ui::vbYes); },
+        [&] { EXPECT_EQ(lines->rowCount(), count - 1); });
+    add(e->MNU_Edit_Find, [&] { show(0, 0), ui().queueInput(cellText(points, 1, 0)); },
+        [&] {
+            EXPECT_EQ(e->gridsTab->currentIndex(), 1);
+            EXPECT_EQ(points->currentRow(), 1);
+        });
+    for (QObject* c : {static_cast<QObject*>(e->MNU_Edit_Attributes), static_cast<QObject*>(e->DefaultAttributes)})
+        add(c, [&] { show(1, 0), shown = false, onModal<DefaultFeatureAttributes>(closed); },
+            [&] { EXPECT_TRUE(shown); });
+    add(e->MNU_Edit_DefaultFeatures, [&] { shown = false, onModal<DefFeaturesDlg>(closed); },
+        [&] { EXPECT_TRUE(shown); });
+    add(e->GlobalButton, [&] { show(0, 0), shown = false, onModal<GlobalSwitch>(closed); },
+        [&] { EXPECT_TRUE(shown); });
+    const QList<QAction*> kinds = e->MNU_Line->menu()->actions();
+    for (int i = 3; i >= 0; --i) {
+        add(kinds[i], [&] { show(0, 0); }, [&, i] { EXPECT_EQ(cellText(lines, 0, 5), features_editor::breakKindNames[size_t(i)]); });
+        add(e->kindButtons[size_t(i)], [&] { show(0, 1); },
+            [&, i] { EXPECT_EQ(cellText(lines, 1, 5), features_editor::breakKindNames[size_t(i)]); });
+    }
+    const bool saving = kvr::SaveSettings;
+    add(e->MNU_Settings_SaveSettings, [] {}, [&] { EXPECT_NE(kvr::SaveSettings, saving); });
+    for (int i = 2; i >= 0; --i)
+        add(e->MNU_Settings_Sort[size_t(i)], [&] { show(1, 0); },
+            [&, i] { EXPECT_TRUE(e->MNU_Settings_Sort[size_t(i)]->isChecked()); });
+    add(e->MNU_Window_SwitchPanes, [&] { show(1, 0); }, [&] { EXPECT_EQ(e->gridsTab->currentIndex(), 0); });
+    QAction* about = e->menuBar()->actions().back()->menu()->actions().back();
+    add(about, [] {}, [] { EXPECT_EQ(ui().shown().back().title, "About Features Editor"); });
+    add(e->MNU_File_ImportLinetypes, [&] { shown = false, onModal<frmAutocad_Linestyles>(closed); },
+        [&] { EXPECT_TRUE(shown); });
+    add(e->MNU_File_Print, [&] { shown = false, onModal<QPrintDialog>([&shown](QPrintDialog* d) { shown = true, d->reject(); }); },
+        [&] { EXPECT_TRUE(shown); });
+    add(e->MNU_File_PrintSetup,
+        [&] { shown = false, onModal<QPageSetupDialog>([&shown](QPageSetupDialog* d) { shown = true, d->reject(); }); },
+        [&] { EXPECT_TRUE(shown); });
+    add(e->MNU_File_SaveAs, [&] { count = kvr::test::ScriptedFileDialog::shown; },
+        [&] { EXPECT_EQ(kvr::test::ScriptedFileDialog::shown, count + 1); });
+    add(e->MNU_File_Save, [] {}, [&] { EXPECT_FALSE(e->doc().dataChanged); });
+    add(e->MNU_File_Close, [] {}, [&] { EXPECT_FALSE(e->isVisible()); });
+
+    std::set<QObject*> known;
+    for (const Entry& entry : entries) known.insert(entry.control);
+    for (QObject* c : enabled) {
+        std::string name = c->objectName().toStdString();
+        if (auto* a = qobject_cast<QAction*>(c)) name = a->text().toStdString();
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) name = b->text().toStdString();
+        EXPECT_TRUE(known.count(c)) << "\"" << name << "\" is enabled but has no expected effect";
+    }
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(qobject_cast<QAction*>(entry.control)
+                         ? qobject_cast<QAction*>(entry.control)->text().toStdString()
+                         : qobject_cast<QAbstractButton*>(entry.control)->text().toStdString());
+        entry.before();
+        if (auto* a = qobject_cast<QAction*>(entry.control)) a->trigger();
+        else qobject_cast<QAbstractButton*>(entry.control)->click();
+        entry.check();
+        EXPECT_EQ(ui().pendingAnswers(), 0u);
+    }
+}
+
+namespace {
+
+// Right-clicks the view on a point coded `code` and chooses "Properties" in
+// its menu, as a user does; `answer` then works the attributes dialog. The
+// sample's tree points lie in the lower middle of the view: a few places are
+// tried until one gives the code's menu. False when none did.
+bool propertiesFromThePointMenu(RenderWindow* view, const std::string& code,
+                                const std::function<void(DefaultFeatureAttributes*)>& answer) {
+    std::vector<QPointF> places{{0.187, 0.597}, {0.437, 0.637}};
+    for (double y = 0.57; y < 0.67; y += 0.012)
+        for (double x = 0.06; x < 0.95; x += 0.0625) places.push_back({x, y});
+    for (const QPointF& at : places) {
+        bool chosen = false;
+        QTimer::singleShot(30, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            const QList<QAction*> items = menu->actions();
+            for (int i = 0; i + 1 < items.size(); ++i)
+                if (items[i]->text().startsWith(QString::fromStdString(code + "/")) &&
+                    items[i + 1]->text() == "Properties") {
+                    chosen = true;
+                    kvr::test::onModal<DefaultFeatureAttributes>(answer);
+                    menu->setActiveAction(items[i + 1]);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+        });
+        QTest::mouseClick(view, Qt::RightButton, {},
+                          QPoint(int(at.x() * view->width()), int(at.y() * view->height())));
+        QApplication::processEvents();
+        if (chosen) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// "Properties" of a tree point's right-click menu: a new size reaches the
+// features file the model uses.
+TEST_F(EndToEnd, PropertiesFromTheRightClickMenuSaveTheNewSize) {
+    std::string file;
+    ASSERT_TRUE(propertiesFromThePointMenu(view, "TR", [&](DefaultFeatureAttributes* dialog) {
+        if (auto* editor = qobject_cast<FeaturesEditor*>(dialog->parentWidget())) file = editor->doc().featuresFileName;
+        dialog->DefaultSize[0]->setText("6");
+        dialog->OKButton->click();
+    }));
+    QApplication::processEvents();
+    ASSERT_FALSE(file.empty());
+    FeaturesEditor reread;
+    reread.setLoadRequest({file, {}});
+    reread.Form_Activate();
+    const auto tree = reread.indexOf("TR");
+    ASSERT_EQ(tree.isPoint, 1);
+    EXPECT_FLOAT_EQ(reread.doc().pointDefs[size_t(tree.number)].SizeX, 6.0f);
+}
+
+// A render window closing while the attributes dialog of the point menu's
+// "Properties" is open ends the dialog as Cancel would: nothing is saved and
+// the hidden editor goes with it.
+TEST_F(EndToEnd, AClosingRenderWindowClosesTheAttributesDialog) {
+    std::string file, bytes;
+    bool closedView = false;
+    ASSERT_TRUE(propertiesFromThePointMenu(view, "TR", [&](DefaultFeatureAttributes* dialog) {
+        if (auto* editor = qobject_cast<FeaturesEditor*>(dialog->parentWidget())) file = editor->doc().featuresFileName;
+        bytes = kvr::test::readBytes(file);
+        dialog->DefaultSize[0]->setText("9");
+        view->subWindow()->close();
+        EXPECT_FALSE(dialog->isVisible());
+        closedView = true;
+    }));
+    EXPECT_TRUE(closedView);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(DirectXMod::DisplayCount, 0);
+    EXPECT_TRUE(w->findChildren<FeaturesEditor*>().empty());
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(kvr::test::readBytes(file), bytes);
 }
