@@ -42,6 +42,7 @@
 #include "PictureBox.h"
 #include "ProgramSettings.h"
 #include "RtText.h"
+#include "StylePictures.h"
 #include "Three_D.h"
 #include "frmAutocad_Linestyles.h"
 
@@ -117,10 +118,6 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
     optFlat = new QRadioButton("Flat", StyleFrame);
     optRotated = new QRadioButton("Rotated", StyleFrame);
     optFlat->setChecked(true);
-    optFlat->setEnabled(false);
-    optRotated->setEnabled(false);
-    optFlat->setToolTip("The point style of the code: choosing it comes with the style commands");
-    optRotated->setToolTip(optFlat->toolTip());
     sf->addWidget(new QLabel("Style", StyleFrame));
     sf->addWidget(optFlat);
     sf->addWidget(optRotated);
@@ -191,6 +188,7 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
     doc_.texturePath = Lib_Browse::getTexturePath(true);
     fillLayerLists();
     setMenusForTab();
+    pictures_ = new StylePictures(*this);
 }
 
 FeaturesEditor::~FeaturesEditor() = default;
@@ -215,7 +213,7 @@ QWidget* FeaturesEditor::buildTab(int tab) {
             b->setText(q(breakKindNames[size_t(i)]));
             b->setToolTip(tips[i]);
             b->setCheckable(true);
-            b->setAutoExclusive(true);
+            b->setChecked(i == 0);
             kindButtons[size_t(i)] = b;
             row->addWidget(b);
             connect(b, &QToolButton::clicked, this, [this, i] { setKindFromToolbar(i); });
@@ -319,11 +317,11 @@ void FeaturesEditor::buildMenus() {
     MNU_Line = line->menuAction();
     const char* kinds[4] = {"&No Breakline", "Simple &Breakline", "&Left Boundary", "&Right Boundary"};
     for (int i = 0; i < 4; ++i) {
-        QAction* a = line->addAction(kinds[i], this, [this, i] {
-            kindButtons[size_t(i)]->setChecked(true);
-            setKindFromToolbar(i);
-        });
+        QAction* a = line->addAction(kinds[i], this, [this, i] { lineMenuClick(i); });
         a->setStatusTip("Sets the break-line kind of the current line code");
+        a->setCheckable(true);
+        a->setChecked(i == 0);
+        MNU_Line_Break[size_t(i)] = a;
     }
 
     QMenu* graphic = menuBar()->addMenu("&Graphic");
@@ -766,7 +764,15 @@ void FeaturesEditor::showTexturePicture(int tab) {
 
 void FeaturesEditor::showKind(const std::string& kindText) {
     const int b = breakKindButton(kindText);
-    if (b >= 0) kindButtons[size_t(b)]->setChecked(true);
+    if (b >= 0) pressKind(b);
+}
+
+void FeaturesEditor::pressKind(int kind) {
+    // Exactly one button is pressed, and the Line menu ticks the same kind.
+    for (int i = 0; i < 4; ++i) {
+        kindButtons[size_t(i)]->setChecked(i == kind);
+        MNU_Line_Break[size_t(i)]->setChecked(i == kind);
+    }
 }
 
 void FeaturesEditor::checkBreakLineKind() {
@@ -781,14 +787,30 @@ void FeaturesEditor::checkBreakLineKind() {
 }
 
 void FeaturesEditor::setKindFromToolbar(int kind) {
+    // A click on the pressed button only keeps it pressed.
+    if (!kindButtons[size_t(kind)]->isChecked()) {
+        kindButtons[size_t(kind)]->setChecked(true);
+        return;
+    }
+    kindButtonClick(kind);
+}
+
+void FeaturesEditor::kindButtonClick(int kind) {
     QTableWidget* g = grids[0];
     const int row = g->currentRow();
-    if (row < 0 || row >= doc_.lineDefCount || gridsTab->currentIndex() != 0) return;
-    if (cellText(g, row, KindCol) != breakKindNames[size_t(kind)]) {
-        setCellText(g, row, KindCol, breakKindNames[size_t(kind)]);
-        markChanged();
-    }
+    pressKind(kind);
+    if (row < 0 || row >= doc_.lineDefCount) return;
+    const std::string old = cellText(g, row, KindCol);
+    const std::string& now = breakKindNames[size_t(kind)];
+    if (kvr::rt::equalsNoCase(now, old)) return;
+    setCellText(g, row, KindCol, now);
+    markChanged();
     checkBreakLineKind();
+}
+
+void FeaturesEditor::lineMenuClick(int kind) {
+    kindButtons[size_t(kind)]->setChecked(true);
+    kindButtonClick(kind);
 }
 
 // ---- sorting ----
