@@ -57,6 +57,7 @@
 #include "KVRModel.h"
 #include "ModelGlobals.h"
 #include "KVR_About.h"
+#include "Lib_BrowseChoosers.h"
 #include "ModalDriver.h"
 #include "ModelSaveServices.h"
 #include "ModelSettings.h"
@@ -969,4 +970,49 @@ TEST_F(EndToEnd, FeatureAttributesFromTheEditorAndFromThePointMenu) {
     // A code without definition opens nothing (an unqueued dialog would hang the test).
     FeaturesEditorCommand::showProperties(*w, "NO SUCH CODE");
     EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
+// The features editor's texture picture, style buttons, Line menu and
+// break-line toolbar on the sample: a picture from outside the texture folder
+// is imported for a point code and reaches the display's definitions with the
+// rotated style; a line code's kind follows the Line menu and the toolbar.
+TEST_F(EndToEnd, FeaturesEditorTexturesStylesAndBreakLineKinds) {
+    w->MNU_Features_Editor->trigger();
+    FeaturesEditor* e = FeaturesEditorCommand::featEditor();
+    ASSERT_TRUE(e && e->isVisible());
+    e->gridsTab->setCurrentIndex(1);
+    const int mh = e->indexOf("MH").number - 1;
+    ASSERT_GE(mh, 0);
+    e->grids[1]->setCurrentCell(mh, 0);
+    QImage brick(8, 8, QImage::Format_RGB32);
+    brick.fill(qRgb(160, 40, 20));
+    const std::string outside = (tmp / "brick.bmp").string();
+    ASSERT_TRUE(brick.save(QString::fromStdString(outside), "BMP"));
+    Lib_Browse::setFileChooser([&](const Lib_Browse::FileChooserRequest&) { return outside; });
+    kvr::test::ui().queueAnswer(kvr::ui::vbYes);
+    QTest::mouseClick(e->TexPic, Qt::LeftButton);
+    const fs::path imported = fs::path(e->doc().texturePath) / "brick.bmp";
+    EXPECT_TRUE(fs::exists(imported));
+    EXPECT_TRUE(fs::equivalent(e->doc().pointDefs[size_t(mh) + 1].Texture, imported));
+    QTest::mouseClick(e->optRotated, Qt::LeftButton);
+    bool reached = false;
+    for (int i = 1; i <= FeatFile::PointFeatureDefCount; ++i) {
+        const auto& d = FeatFile::PointFeatureDefs[size_t(i)];
+        if (d.Code.value() != "MH") continue;
+        reached = d.Style == 1 && fs::path(d.Texture).filename() == "brick.bmp";
+    }
+    EXPECT_TRUE(reached);
+
+    e->gridsTab->setCurrentIndex(0);
+    e->grids[0]->setCurrentCell(0, 0);
+    ASSERT_TRUE(e->MNU_Line->isEnabled());
+    e->MNU_Line_Break[1]->trigger();
+    EXPECT_EQ(e->grids[0]->item(0, 5)->text().toStdString(), "Break Line");
+    EXPECT_TRUE(e->kindButtons[1]->isChecked());
+    e->kindButtons[2]->click();
+    EXPECT_EQ(e->grids[0]->item(0, 5)->text().toStdString(), "Boundary L");
+    EXPECT_TRUE(e->MNU_Line_Break[2]->isChecked());
+    EXPECT_FALSE(e->MNU_Line_Break[1]->isChecked());
+    e->doc().dataChanged = false;
+    e->close();
 }
