@@ -372,6 +372,10 @@ def main():
         a, b = 2 * math.pi * k / 12, 2 * math.pi * (k + 1) / 12
         symbols.append("%.4f,%.4f,%.4f,%.4f" % (0.5 * math.cos(a), 0.5 * math.sin(a), 0.5 * math.cos(b),
                                                 0.5 * math.sin(b)))
+    # Two line styles of their own, so that the style pictures show patterns:
+    # a fence (a run with a post across it) and a ditch bank (a zigzag).
+    symbols += ['"-FENCE"', "3", "0,0,0.7,0", "0.85,-0.5,0.85,0.5", "0.7,0,1,0",
+                '"-BANK"', "4", "0,0,0.25,0.5", "0.25,0.5,0.5,0", "0.5,0,0.75,-0.5", "0.75,-0.5,1,0"]
     write(os.path.join(root, "support", "FEATDATA.DAT"), crlf(symbols))
     os.makedirs(os.path.join(root, "support", "Textures"), exist_ok=True)
     write(os.path.join(root, "support", "Textures", "README.txt"), crlf(["Texture pictures of the program."]))
