@@ -305,7 +305,8 @@ void FeaturesEditor::buildMenus() {
     later(MNU_Edit_InsertDelete[1], "Deletes the current feature code: comes with adding and deleting codes");
     MNU_Edit_Find = edit->addAction("Find Feature...", this, [this] { findFeatureCommand(); });
     MNU_Edit_Find->setStatusTip("Finds a code by its first letters");
-    later(edit->addAction("De&fine by Picture..."), "Chooses the style by picture: comes with the style pictures");
+    MNU_Edit_DefineByPicture = edit->addAction("De&fine by Picture...", this, [this] { pictures_->chooseByPicture(); });
+    MNU_Edit_DefineByPicture->setStatusTip("Chooses the current code's plan feature by its picture");
     MNU_Edit_Attributes = edit->addAction("&Attributes...", this, [this] { DefaultAttributes_Click(); });
     MNU_Edit_Attributes->setStatusTip("The current code's attributes");
     MNU_Edit_DefaultFeatures = edit->addAction("Defau&lt Features...", this, [this] { defaultFeaturesCommand(); });

@@ -102,6 +102,7 @@ public:
     QToolButton* GlobalButton = nullptr;
     // Line menu items 0 to 3: the break-line kinds of the toolbar's buttons.
     std::array<QAction*, 4> MNU_Line_Break{};
+    QAction* MNU_Edit_DefineByPicture = nullptr;
 
 signals:
     // A code's drawing attributes changed; the code is the whole stored field.

@@ -10,6 +10,8 @@
 #include <QTableWidget>
 
 #include "FeaturesEditor.h"
+#include "SelectFeatureDlg.h"
+#include "StylePictureChoice.h"
 #include "TextureChoice.h"
 #include "lib_GraphicLoad.h"
 #include "thumbs.h"
@@ -23,6 +25,8 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 StylePictures::StylePictures(FeaturesEditor& editor) : QObject(&editor), e_(editor) {
     e_.TexPic->installEventFilter(this);
+    e_.PointPic->installEventFilter(this);
+    e_.PointPic->setToolTip("Click to choose the plan feature by its picture");
     e_.TexPic->setToolTip("Left button: choose or import the texture; right button: remove it");
     e_.optFlat->setEnabled(true);
     e_.optRotated->setEnabled(true);
@@ -35,6 +39,10 @@ StylePictures::StylePictures(FeaturesEditor& editor) : QObject(&editor), e_(edit
 bool StylePictures::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
+    if (watched == e_.PointPic && mouse->button() == Qt::LeftButton) {
+        chooseByPicture();
+        return true;
+    }
     if (watched == e_.TexPic) {
         if (mouse->button() == Qt::LeftButton) chooseTexture();
         else if (mouse->button() == Qt::RightButton) offerTextureRemoval(mouse->globalPosition().toPoint());
@@ -47,6 +55,35 @@ int StylePictures::currentDefinition(int tab) const {
     const int row = e_.grids[size_t(tab)]->currentRow();
     const int count = tab == 0 ? e_.doc_.lineDefCount : e_.doc_.pointDefCount;
     return row >= 0 && row < count ? row + 1 : 0;
+}
+
+void StylePictures::chooseByPicture() {
+    const int tab = e_.gridsTab->currentIndex() == 1 ? 1 : 0;
+    // An open cell editor writes its text first, so that it cannot overwrite the choice.
+    if (!e_.endEdit(tab) || currentDefinition(tab) == 0) return;
+    QTableWidget* grid = e_.grids[size_t(tab)];
+    const int row = grid->currentRow();
+    const std::string planFeature = grid->item(row, StyleCol) ? grid->item(row, StyleCol)->text().toStdString() : "";
+    // The preview looks pressed while the picker is open.
+    QLabel* pic = e_.PointPic;
+    const QPoint at = pic->pos();
+    pic->move(at + QPoint(PressShift, PressShift));
+    std::optional<int> picked;
+    {
+        SelectFeatureDlg picker(e_.doc_.symbols, &e_);
+        picker.setAddExtraPoints(tab == 1);
+        picker.setChosen_Feature(startingChoice(e_.doc_.symbols, planFeature));
+        picker.exec();
+        if (picker.OK_Pressed()) picked = picker.Chosen_Feature();
+    }
+    pic->move(at);
+    if (!picked) return;
+    const auto style = styleToWrite(e_.doc_.symbols, planFeature, tab == 1, *picked);
+    if (!style) return;
+    if (!grid->item(row, StyleCol)) grid->setItem(row, StyleCol, new QTableWidgetItem);
+    grid->item(row, StyleCol)->setText(q(*style));
+    e_.drawStylePreview(tab);
+    e_.markChanged();
 }
 
 void StylePictures::chooseTexture() {

@@ -20,6 +20,10 @@ class StylePictures : public QObject {
 public:
     explicit StylePictures(FeaturesEditor& editor);
 
+    // Picks the plan feature of the current row of the tab on show in the
+    // feature picker (the preview's click and Edit > "Define by Picture...").
+    void chooseByPicture();
+
     // The left button on the texture picture: asks for a picture and sets it.
     void chooseTexture();
     // The right button on the texture picture: the pop-up menu at `globalPos`.

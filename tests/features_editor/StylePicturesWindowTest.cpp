@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -16,6 +17,9 @@
 #include "FeaturesEditor.h"
 #include "Interaction.h"
 #include "Lib_BrowseChoosers.h"
+#include "ModalDriver.h"
+#include "SelectFeatureDlg.h"
+#include "SpreadGrid.h"
 #include "ProgramSettings.h"
 #include "TestSupport.h"
 
@@ -227,4 +231,88 @@ TEST_F(StylePicturesWindow, ToolbarLineMenuAndTheBreakLineCheckStayInStep) {
     EXPECT_EQ(pressed(), 0);
     EXPECT_EQ(ticked(), 0);
     EXPECT_EQ(ui().shown().size(), 2u);
+}
+
+namespace {
+// What the picker showed when it opened, and the number to answer with (0: Cancel).
+struct PickerRun {
+    int openedOn = -1;
+    int rows = -1;
+};
+void answerPicker(PickerRun& run, int number) {
+    kvr::test::onModal<SelectFeatureDlg>([&run, number](SelectFeatureDlg* d) {
+        run.openedOn = d->Chosen_Feature();
+        run.rows = d->fpSpread1->MaxRows();
+        if (number == 0) {
+            d->CancelButton->click();
+            return;
+        }
+        d->setChosen_Feature(number);
+        d->OKButton->click();
+    });
+}
+}  // namespace
+
+TEST_F(StylePicturesWindow, ThePictureChoosesThePlanFeatureThePickerGives) {
+    // The table: five built-in line styles, ".TREE" 6, "-FENCE" 7; the extra points are 8 and 9.
+    const int mh = rowOf(1, "MH"), gy = rowOf(1, "GY");
+    QTableWidget* pointsGrid = e->grids[1];
+    auto planFeature = [&](int row) { return pointsGrid->item(row, StyleCol)->text().toStdString(); };
+    enter(1, mh);
+    const QPoint home = e->PointPic->pos();
+    struct Case {
+        int number;
+        std::string written;  // the plan feature afterwards
+        bool changed;
+        std::string message;
+    } cases[] = {
+        {0, "SQR", false, ""},  // Cancel
+        {2, "SQR", false, "Cannot assign this style to a Point feature."},
+        {5, "SQR", false, "Cannot assign this style to a Point feature."},
+        {6, ".TREE", true, ""},
+        {6, ".TREE", false, ""},  // the same style again
+        {8, ".POINT", true, ""},
+        {9, ".CIRCLE", true, ""},
+        {7, "-FENCE", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        e->doc().dataChanged = false;
+        ui().reset();
+        PickerRun run;
+        answerPicker(run, c.number);
+        QTest::mouseClick(e->PointPic, Qt::LeftButton);
+        EXPECT_EQ(run.rows, 9);
+        EXPECT_EQ(planFeature(mh), c.written);
+        EXPECT_EQ(e->doc().dataChanged, c.changed);
+        EXPECT_EQ(e->PointPic->pos(), home);
+        if (c.message.empty()) {
+            EXPECT_TRUE(ui().shown().empty());
+        } else {
+            ASSERT_EQ(ui().shown().size(), 1u);
+            EXPECT_EQ(ui().shown()[0].text, c.message);
+        }
+    }
+    // The picker opens on the row's definition: 1 for a name the table lacks, and the preview is redrawn.
+    PickerRun run;
+    answerPicker(run, 6);
+    enter(1, gy);
+    e->MNU_Edit_DefineByPicture->trigger();
+    EXPECT_EQ(run.openedOn, 1);
+    EXPECT_EQ(planFeature(gy), ".TREE");
+    const QImage tree = e->PointPic->pixmap().toImage();
+    answerPicker(run, 9);
+    e->MNU_Edit_DefineByPicture->trigger();
+    EXPECT_EQ(run.openedOn, 6);
+    EXPECT_NE(e->PointPic->pixmap().toImage(), tree);
+    EXPECT_TRUE(points.empty());
+
+    // Lines: no extra points, any definition of the table.
+    const int fe = rowOf(0, "FE");
+    enter(0, fe);
+    answerPicker(run, 6);
+    e->MNU_Edit_DefineByPicture->trigger();
+    EXPECT_EQ(run.rows, 7);
+    EXPECT_EQ(run.openedOn, 4);  // "-DASH"
+    EXPECT_EQ(e->grids[0]->item(fe, StyleCol)->text(), ".TREE");
 }
