@@ -58,6 +58,8 @@
 #include "ModelGlobals.h"
 #include "KVR_About.h"
 #include "Lib_BrowseChoosers.h"
+#include "SelectFeatureDlg.h"
+#include "SpreadGrid.h"
 #include "ModalDriver.h"
 #include "ModelSaveServices.h"
 #include "ModelSettings.h"
@@ -975,7 +977,8 @@ TEST_F(EndToEnd, FeatureAttributesFromTheEditorAndFromThePointMenu) {
 // The features editor's texture picture, style buttons, Line menu and
 // break-line toolbar on the sample: a picture from outside the texture folder
 // is imported for a point code and reaches the display's definitions with the
-// rotated style; a line code's kind follows the Line menu and the toolbar.
+// rotated style; a line code's kind follows the Line menu and the toolbar;
+// the style preview and Define by Picture take the picker's choice.
 TEST_F(EndToEnd, FeaturesEditorTexturesStylesAndBreakLineKinds) {
     w->MNU_Features_Editor->trigger();
     FeaturesEditor* e = FeaturesEditorCommand::featEditor();
@@ -1013,6 +1016,25 @@ TEST_F(EndToEnd, FeaturesEditorTexturesStylesAndBreakLineKinds) {
     EXPECT_EQ(e->grids[0]->item(0, 5)->text().toStdString(), "Boundary L");
     EXPECT_TRUE(e->MNU_Line_Break[2]->isChecked());
     EXPECT_FALSE(e->MNU_Line_Break[1]->isChecked());
+
+    // The style preview opens the picker on the sample's symbols: a click and
+    // Edit > Define by Picture write the picked plan feature.
+    e->gridsTab->setCurrentIndex(1);
+    e->grids[1]->setCurrentCell(mh, 0);
+    kvr::test::onModal<SelectFeatureDlg>([](SelectFeatureDlg* d) {
+        d->search(".box", 2);
+        d->OKButton->click();
+    });
+    QTest::mouseClick(e->PointPic, Qt::LeftButton);
+    EXPECT_EQ(e->grids[1]->item(mh, 1)->text().toStdString(), ".BOX");
+    kvr::test::onModal<SelectFeatureDlg>([](SelectFeatureDlg* d) {
+        // The last number is the second extra point, ".Ellipse".
+        d->setChosen_Feature(d->fpSpread1->MaxRows());
+        d->OKButton->click();
+    });
+    ASSERT_TRUE(e->MNU_Edit_DefineByPicture->isEnabled());
+    e->MNU_Edit_DefineByPicture->trigger();
+    EXPECT_EQ(e->grids[1]->item(mh, 1)->text().toStdString(), ".CIRCLE");
     e->doc().dataChanged = false;
     e->close();
 }
