@@ -722,7 +722,10 @@ void FeaturesEditor::drawStylePreview(int tab) {
     const int row = g->currentRow();
     const int count = tab == 0 ? doc_.lineDefCount : doc_.pointDefCount;
     kvr::plan::PictureBox pic(PreviewWidth, PreviewHeight, 15);
-    pic.Scale(0, 2, 322.4961, 2 - 262.4602);
+    // Symbols are fitted into the box from (1, 1) to (2.8, 2.8): the picture
+    // shows that box with a margin, Y upwards, at one scale across and down.
+    const double halfWidth = 2.0 / PreviewHeight * PreviewWidth / 2;
+    pic.Scale(1.9 - halfWidth, 2.9, 1.9 + halfWidth, 0.9);
     if (row >= 0 && row < count) {
         const std::string name = cellText(g, row, StyleCol);
         const int n = doc_.symbols.find(name);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <map>
 
 #include "FeaturesEditor.h"
 #include "Interaction.h"
@@ -239,6 +240,16 @@ struct PickerRun {
     int openedOn = -1;
     int rows = -1;
 };
+// Pixels of the style preview that are not its background (its most common colour).
+int drawnPixels(const QLabel* pic) {
+    const QImage img = pic->pixmap().toImage();
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) ++counts[img.pixel(x, y)];
+    int background = 0;
+    for (const auto& [colour, n] : counts) background = std::max(background, n);
+    return img.width() * img.height() - background;
+}
 void answerPicker(PickerRun& run, int number) {
     kvr::test::onModal<SelectFeatureDlg>([&run, number](SelectFeatureDlg* d) {
         run.openedOn = d->Chosen_Feature();
@@ -286,6 +297,7 @@ TEST_F(StylePicturesWindow, ThePictureChoosesThePlanFeatureThePickerGives) {
         EXPECT_EQ(planFeature(mh), c.written);
         EXPECT_EQ(e->doc().dataChanged, c.changed);
         EXPECT_EQ(e->PointPic->pos(), home);
+        if (c.written == ".TREE") EXPECT_GT(drawnPixels(e->PointPic), 20) << "the symbol fills the preview";
         if (c.message.empty()) {
             EXPECT_TRUE(ui().shown().empty());
         } else {
