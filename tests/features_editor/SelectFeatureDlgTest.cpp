@@ -146,6 +146,11 @@ TEST_F(Picker, LeavingTheSearchBoxShowsTheActiveRowsName) {
     leaveSearchBox();
     EXPECT_EQ(dlg->txtSearch->text(), "-DASH");
     EXPECT_EQ(selectedRow(), 1);
+    // Getting the focus selects the whole text.
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(dlg->txtSearch, &in);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->txtSearch->selectedText(), "-DASH");
     // A prefix typed: the box becomes the selected row's name.
     dlg->txtSearch->setText("-so");
     EXPECT_EQ(selectedRow(), 3);
@@ -177,6 +182,11 @@ TEST_F(Picker, HeaderClicksSortDescendingFirstThenAscending) {
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(selectedRow(), 5);
     EXPECT_EQ(dlg->Chosen_Feature(), 5);
+    // A double click chooses its row like a click and leaves the window open.
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(5, 1)).center());
+    EXPECT_EQ(dlg->Chosen_Feature(), 6);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(dlg->OK_Pressed());
 }
 
 TEST_F(Picker, TypeAheadStepsThroughPointsAndLinesByTheirSecondLetter) {
