@@ -45,6 +45,7 @@
 #include "PictureBox.h"
 #include "ProgramSettings.h"
 #include "RtText.h"
+#include "StylePictures.h"
 #include "Three_D.h"
 #include "frmAutocad_Linestyles.h"
 #include "FeaturesEditorPrinting.h"
@@ -122,10 +123,6 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
     optFlat = new QRadioButton("Flat", StyleFrame);
     optRotated = new QRadioButton("Rotated", StyleFrame);
     optFlat->setChecked(true);
-    optFlat->setEnabled(false);
-    optRotated->setEnabled(false);
-    optFlat->setToolTip("The point style of the code: choosing it comes with the style commands");
-    optRotated->setToolTip(optFlat->toolTip());
     sf->addWidget(new QLabel("Style", StyleFrame));
     sf->addWidget(optFlat);
     sf->addWidget(optRotated);
@@ -208,6 +205,7 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
     doc_.texturePath = Lib_Browse::getTexturePath(true);
     fillLayerLists();
     setMenusForTab();
+    pictures_ = new StylePictures(*this);
 }
 
 FeaturesEditor::~FeaturesEditor() = default;
@@ -232,7 +230,7 @@ QWidget* FeaturesEditor::buildTab(int tab) {
             b->setText(q(breakKindNames[size_t(i)]));
             b->setToolTip(tips[i]);
             b->setCheckable(true);
-            b->setAutoExclusive(true);
+            b->setChecked(i == 0);
             kindButtons[size_t(i)] = b;
             row->addWidget(b);
             connect(b, &QToolButton::clicked, this, [this, i] { setKindFromToolbar(i); });
@@ -330,7 +328,8 @@ void FeaturesEditor::buildMenus() {
     MNU_Edit_InsertDelete[1]->setStatusTip("Deletes the current feature code");
     MNU_Edit_Find = edit->addAction("Find Feature...", this, [this] { findFeatureCommand(); });
     MNU_Edit_Find->setStatusTip("Finds a code by its first letters");
-    later(edit->addAction("De&fine by Picture..."), "Chooses the style by picture: comes with the style pictures");
+    MNU_Edit_DefineByPicture = edit->addAction("De&fine by Picture...", this, [this] { pictures_->chooseByPicture(); });
+    MNU_Edit_DefineByPicture->setStatusTip("Chooses the current code's plan feature by its picture");
     MNU_Edit_Attributes = edit->addAction("&Attributes...", this, [this] { DefaultAttributes_Click(); });
     MNU_Edit_Attributes->setStatusTip("The current code's attributes");
     MNU_Edit_DefaultFeatures = edit->addAction("Defau&lt Features...", this, [this] { defaultFeaturesCommand(); });
@@ -342,11 +341,11 @@ void FeaturesEditor::buildMenus() {
     MNU_Line = line->menuAction();
     const char* kinds[4] = {"&No Breakline", "Simple &Breakline", "&Left Boundary", "&Right Boundary"};
     for (int i = 0; i < 4; ++i) {
-        QAction* a = line->addAction(kinds[i], this, [this, i] {
-            kindButtons[size_t(i)]->setChecked(true);
-            setKindFromToolbar(i);
-        });
+        QAction* a = line->addAction(kinds[i], this, [this, i] { lineMenuClick(i); });
         a->setStatusTip("Sets the break-line kind of the current line code");
+        a->setCheckable(true);
+        a->setChecked(i == 0);
+        MNU_Line_Break[size_t(i)] = a;
     }
 
     QMenu* graphic = menuBar()->addMenu("&Graphic");
@@ -751,7 +750,10 @@ void FeaturesEditor::drawStylePreview(int tab) {
     const int row = g->currentRow();
     const int count = tab == 0 ? doc_.lineDefCount : doc_.pointDefCount;
     kvr::plan::PictureBox pic(PreviewWidth, PreviewHeight, 15);
-    pic.Scale(0, 2, 322.4961, 2 - 262.4602);
+    // Symbols are fitted into the box from (1, 1) to (2.8, 2.8): the picture
+    // shows that box with a margin, Y upwards, at one scale across and down.
+    const double halfWidth = 2.0 / PreviewHeight * PreviewWidth / 2;
+    pic.Scale(1.9 - halfWidth, 2.9, 1.9 + halfWidth, 0.9);
     if (row >= 0 && row < count) {
         const std::string name = cellText(g, row, StyleCol);
         const int n = doc_.symbols.find(name);
@@ -794,7 +796,15 @@ void FeaturesEditor::showTexturePicture(int tab) {
 
 void FeaturesEditor::showKind(const std::string& kindText) {
     const int b = breakKindButton(kindText);
-    if (b >= 0) kindButtons[size_t(b)]->setChecked(true);
+    if (b >= 0) pressKind(b);
+}
+
+void FeaturesEditor::pressKind(int kind) {
+    // Exactly one button is pressed, and the Line menu ticks the same kind.
+    for (int i = 0; i < 4; ++i) {
+        kindButtons[size_t(i)]->setChecked(i == kind);
+        MNU_Line_Break[size_t(i)]->setChecked(i == kind);
+    }
 }
 
 void FeaturesEditor::checkBreakLineKind() {
@@ -809,14 +819,30 @@ void FeaturesEditor::checkBreakLineKind() {
 }
 
 void FeaturesEditor::setKindFromToolbar(int kind) {
+    // A click on the pressed button only keeps it pressed.
+    if (!kindButtons[size_t(kind)]->isChecked()) {
+        kindButtons[size_t(kind)]->setChecked(true);
+        return;
+    }
+    kindButtonClick(kind);
+}
+
+void FeaturesEditor::kindButtonClick(int kind) {
     QTableWidget* g = grids[0];
     const int row = g->currentRow();
-    if (row < 0 || row >= doc_.lineDefCount || gridsTab->currentIndex() != 0) return;
-    if (cellText(g, row, KindCol) != breakKindNames[size_t(kind)]) {
-        setCellText(g, row, KindCol, breakKindNames[size_t(kind)]);
-        markChanged();
-    }
+    pressKind(kind);
+    if (row < 0 || row >= doc_.lineDefCount) return;
+    const std::string old = cellText(g, row, KindCol);
+    const std::string& now = breakKindNames[size_t(kind)];
+    if (kvr::rt::equalsNoCase(now, old)) return;
+    setCellText(g, row, KindCol, now);
+    markChanged();
     checkBreakLineKind();
+}
+
+void FeaturesEditor::lineMenuClick(int kind) {
+    kindButtons[size_t(kind)]->setChecked(true);
+    kindButtonClick(kind);
 }
 
 // ---- sorting ----

@@ -22,6 +22,9 @@ class QTableWidget;
 class QToolButton;
 class QWidget;
 class QFrame;
+namespace features_editor {
+class StylePictures;
+}
 
 class FeaturesEditor : public QMainWindow {
     Q_OBJECT
@@ -108,6 +111,9 @@ public:
     QAction* MNU_Settings_Margins = nullptr;
     QToolButton* AddReference = nullptr;
     QToolButton* DeleteReference = nullptr;
+    // Line menu items 0 to 3: the break-line kinds of the toolbar's buttons.
+    std::array<QAction*, 4> MNU_Line_Break{};
+    QAction* MNU_Edit_DefineByPicture = nullptr;
 
 signals:
     // A code's drawing attributes changed; the code is the whole stored field.
@@ -151,6 +157,11 @@ private:
     void checkBreakLineKind();
     void showKind(const std::string& kindText);
     void setKindFromToolbar(int kind);
+    // Presses break-line button `kind` alone and ticks its Line menu item alone.
+    void pressKind(int kind);
+    // The toolbar's ButtonClick with button `kind` pressed: sets the current line row's kind.
+    void kindButtonClick(int kind);
+    void lineMenuClick(int kind);
     void sortGrid(int column);
     void saveAsCommand();
     void resizeColumns();
@@ -160,4 +171,7 @@ private:
     features_editor::LoadRequest request_;
     bool requestPending_ = false;
     bool closing_ = false;
+    // The pictures' and style buttons' commands.
+    friend class features_editor::StylePictures;
+    features_editor::StylePictures* pictures_ = nullptr;
 };

@@ -61,6 +61,9 @@
 #include "KVRModel.h"
 #include "ModelGlobals.h"
 #include "KVR_About.h"
+#include "Lib_BrowseChoosers.h"
+#include "SelectFeatureDlg.h"
+#include "SpreadGrid.h"
 #include "ModalDriver.h"
 #include "ModelSaveServices.h"
 #include "ModelSettings.h"
@@ -1096,6 +1099,8 @@ TEST_F(EndToEnd, EveryEnabledEntryOfTheFeaturesEditor) {
     add(about, [] {}, [] { EXPECT_EQ(ui().shown().back().title, "About Features Editor"); });
     add(e->MNU_File_ImportLinetypes, [&] { shown = false, onModal<frmAutocad_Linestyles>(closed); },
         [&] { EXPECT_TRUE(shown); });
+    add(e->MNU_Edit_DefineByPicture, [&] { show(1, 0), shown = false, onModal<SelectFeatureDlg>(closed); },
+        [&] { EXPECT_TRUE(shown); });
     add(e->MNU_File_Print, [&] { shown = false, onModal<QPrintDialog>([&shown](QPrintDialog* d) { shown = true, d->reject(); }); },
         [&] { EXPECT_TRUE(shown); });
     add(e->MNU_File_PrintSetup,
@@ -1204,4 +1209,69 @@ TEST_F(EndToEnd, AClosingRenderWindowClosesTheAttributesDialog) {
     EXPECT_TRUE(w->findChildren<FeaturesEditor*>().empty());
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(kvr::test::readBytes(file), bytes);
+}
+
+// The features editor's texture picture, style buttons, Line menu and
+// break-line toolbar on the sample: a picture from outside the texture folder
+// is imported for a point code and reaches the display's definitions with the
+// rotated style; a line code's kind follows the Line menu and the toolbar;
+// the style preview and Define by Picture take the picker's choice.
+TEST_F(EndToEnd, FeaturesEditorTexturesStylesAndBreakLineKinds) {
+    w->MNU_Features_Editor->trigger();
+    FeaturesEditor* e = FeaturesEditorCommand::featEditor();
+    ASSERT_TRUE(e && e->isVisible());
+    e->gridsTab->setCurrentIndex(1);
+    const int mh = e->indexOf("MH").number - 1;
+    ASSERT_GE(mh, 0);
+    e->grids[1]->setCurrentCell(mh, 0);
+    QImage brick(8, 8, QImage::Format_RGB32);
+    brick.fill(qRgb(160, 40, 20));
+    const std::string outside = (tmp / "brick.bmp").string();
+    ASSERT_TRUE(brick.save(QString::fromStdString(outside), "BMP"));
+    Lib_Browse::setFileChooser([&](const Lib_Browse::FileChooserRequest&) { return outside; });
+    kvr::test::ui().queueAnswer(kvr::ui::vbYes);
+    QTest::mouseClick(e->TexPic, Qt::LeftButton);
+    const fs::path imported = fs::path(e->doc().texturePath) / "brick.bmp";
+    EXPECT_TRUE(fs::exists(imported));
+    EXPECT_TRUE(fs::equivalent(e->doc().pointDefs[size_t(mh) + 1].Texture, imported));
+    QTest::mouseClick(e->optRotated, Qt::LeftButton);
+    bool reached = false;
+    for (int i = 1; i <= FeatFile::PointFeatureDefCount; ++i) {
+        const auto& d = FeatFile::PointFeatureDefs[size_t(i)];
+        if (d.Code.value() != "MH") continue;
+        reached = d.Style == 1 && fs::path(d.Texture).filename() == "brick.bmp";
+    }
+    EXPECT_TRUE(reached);
+
+    e->gridsTab->setCurrentIndex(0);
+    e->grids[0]->setCurrentCell(0, 0);
+    ASSERT_TRUE(e->MNU_Line->isEnabled());
+    e->MNU_Line_Break[1]->trigger();
+    EXPECT_EQ(e->grids[0]->item(0, 5)->text().toStdString(), "Break Line");
+    EXPECT_TRUE(e->kindButtons[1]->isChecked());
+    e->kindButtons[2]->click();
+    EXPECT_EQ(e->grids[0]->item(0, 5)->text().toStdString(), "Boundary L");
+    EXPECT_TRUE(e->MNU_Line_Break[2]->isChecked());
+    EXPECT_FALSE(e->MNU_Line_Break[1]->isChecked());
+
+    // The style preview opens the picker on the sample's symbols: a click and
+    // Edit > Define by Picture write the picked plan feature.
+    e->gridsTab->setCurrentIndex(1);
+    e->grids[1]->setCurrentCell(mh, 0);
+    kvr::test::onModal<SelectFeatureDlg>([](SelectFeatureDlg* d) {
+        d->search(".box", 2);
+        d->OKButton->click();
+    });
+    QTest::mouseClick(e->PointPic, Qt::LeftButton);
+    EXPECT_EQ(e->grids[1]->item(mh, 1)->text().toStdString(), ".BOX");
+    kvr::test::onModal<SelectFeatureDlg>([](SelectFeatureDlg* d) {
+        // The last number is the second extra point, ".Ellipse".
+        d->setChosen_Feature(d->fpSpread1->MaxRows());
+        d->OKButton->click();
+    });
+    ASSERT_TRUE(e->MNU_Edit_DefineByPicture->isEnabled());
+    e->MNU_Edit_DefineByPicture->trigger();
+    EXPECT_EQ(e->grids[1]->item(mh, 1)->text().toStdString(), ".CIRCLE");
+    e->doc().dataChanged = false;
+    e->close();
 }
