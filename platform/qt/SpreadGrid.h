@@ -1,0 +1,139 @@
+#pragma once
+// The spreadsheet grid of the dialogs: cells addressed by column and row, both
+// from 1, with row 0 the column headers and -1 standing for every row (or
+// column) where a setting applies to many. A cell is a text cell (the user
+// may edit it), a static text cell or a picture cell (an image shown centred,
+// neither stretched nor scaled, cut to the cell). Columns have widths in
+// character units, rows heights in points; either may be hidden. The grid
+// sorts all its rows by a key column, searches a column for a text, keeps an
+// active cell and a selection of whole rows, and tells of clicks, double
+// clicks, keys and the active cell leaving.
+//
+// Events come from the user only: moving the active cell, sorting or
+// selecting from code raises nothing.
+#include <QImage>
+#include <QString>
+#include <QTableWidget>
+#include <vector>
+
+namespace kvr::ui {
+
+class SpreadGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    enum class CellType { Text, StaticText, Picture };
+    // The order of the first sort key: none until the grid is first sorted.
+    enum class SortOrder { None = 0, Ascending = 1, Descending = 2 };
+    // Column search flags (may be combined; the first that applies of 4, 8, 2
+    // decides): 2 the cell begins with the text, letter case ignored; 4 the
+    // cell's value equals the text (as numbers when both are numbers, else as
+    // texts); 8 the cell's text equals the text exactly, letter case counting.
+    // With none of them the whole text must match, letter case ignored.
+    static constexpr int SearchPrefixIgnoreCase = 2;
+    static constexpr int SearchValueEqual = 4;
+    static constexpr int SearchTextEqual = 8;
+
+    explicit SpreadGrid(QWidget* parent = nullptr);
+
+    // Counts of data columns and rows (header row not counted).
+    int MaxCols() const { return columnCount(); }
+    void setMaxCols(int columns);
+    int MaxRows() const { return rowCount(); }
+    void setMaxRows(int rows);
+
+    // Cell text; row 0 is the column header. A picture cell has no text.
+    // Setting with row -1 writes every data row of the column.
+    QString Text(int col, int row) const;
+    void setText(int col, int row, const QString& text);
+    // The cell's text as a number (0 when it is not one).
+    double Value(int col, int row) const;
+
+    // Cell type of one cell, or with row -1 of the whole column (every cell,
+    // and cells made later).
+    CellType cellType(int col, int row) const;
+    void setCellType(int col, int row, CellType type);
+    // A picture cell's image (a null image for none).
+    QImage Picture(int col, int row) const;
+    void setPicture(int col, int row, const QImage& picture);
+
+    // Column widths in character units of the grid's font, and their twips.
+    double ColWidth(int col) const;
+    void setColWidth(int col, double units);
+    double TwipsToColWidth(double twips) const;
+    double ColWidthToTwips(double units) const;
+    // Row heights in points (row 0: the header row; -1: every data row).
+    double RowHeight(int row) const;
+    void setRowHeight(int row, double points);
+
+    bool ColHidden(int col) const { return isColumnHidden(col - 1); }
+    void setColHidden(int col, bool hidden) { setColumnHidden(col - 1, hidden); }
+    bool RowHiddenAt(int row) const { return isRowHidden(row - 1); }
+    void setRowHiddenAt(int row, bool hidden) { setRowHidden(row - 1, hidden); }
+
+    // Whether the grid repaints; switching it on again repaints once.
+    bool ReDraw() const { return reDraw_; }
+    void setReDraw(bool on);
+
+    // Sorts every data row by the key column (all columns move together, with
+    // their heights and hidden state), stably; numbers come before texts and
+    // compare as numbers, texts without regard to letter case, pictures as
+    // equal. The active cell and the selection follow their rows. The key
+    // and order are remembered as the first sort key.
+    void sortAllRows(int keyCol, SortOrder order);
+    int SortKey() const { return sortKey_; }
+    SortOrder SortKeyOrder() const { return sortOrder_; }
+
+    // The first row from firstRow to lastRow (-1: the first and the last)
+    // whose cell in the column matches the text under the flags; -1 when
+    // none does.
+    int SearchCol(int col, int firstRow, int lastRow, const QString& text, int flags) const;
+
+    // The active cell (column 1, row 1 until set); setting it raises no event.
+    int ActiveCol() const { return activeCol_; }
+    int ActiveRow() const { return activeRow_; }
+    void setActiveCell(int col, int row);
+
+    // The selection: whole rows. Selecting one row makes it the only one.
+    void selectWholeRow(int row);
+    void clearRowSelection();
+    bool isRowSelected(int row) const;
+    std::vector<int> selectedRowNumbers() const;
+
+    // Row and column headers shown or not.
+    void setRowHeadersShown(bool shown);
+    void setColHeadersShown(bool shown);
+
+signals:
+    // A cell (row 0: a column header) was clicked or double-clicked.
+    void Click(int col, int row);
+    void DblClick(int col, int row);
+    // A key went down: virtual key code and shift mask (1 Shift, 2 Ctrl,
+    // 4 Alt); a handler that sets the code to 0 takes the key away.
+    void KeyDown(int& keyCode, int shift);
+    // A character was typed; a handler that sets it to 0 takes it away.
+    void KeyPress(int& keyAscii);
+    // The user moves the active cell from (col, row) to (newCol, newRow); a
+    // handler that sets cancel keeps it where it was.
+    void LeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+
+private:
+    QTableWidgetItem* itemAt(int col, int row) const;
+    QTableWidgetItem* ensureItem(int col, int row);
+    void applyType(QTableWidgetItem* item, CellType type) const;
+    void onCurrentCellChanged(int row, int col, int previousRow, int previousCol);
+    double charUnitPixels() const;
+
+    std::vector<CellType> columnTypes_;
+    bool reDraw_ = true;
+    int sortKey_ = 0;
+    SortOrder sortOrder_ = SortOrder::None;
+    int activeCol_ = 1;
+    int activeRow_ = 1;
+    int quiet_ = 0;  // above 0 while the code moves things: no events
+};
+
+}  // namespace kvr::ui
