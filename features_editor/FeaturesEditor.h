@@ -61,6 +61,12 @@ public:
     void findFeatureCommand();
     // Edit > Default Features: the REC, SQR and C styles; new layers join both layer lists.
     void defaultFeaturesCommand();
+    // Edit > Features Definitions and Linestyles Manager: after OK the
+    // symbol table and style lists are read again, the grids kept.
+    void lineStylesManagerCommand();
+    // Rereads the symbol table and refills the style lists; the codes being
+    // edited and the changed flag stay as they were.
+    void reloadStyleLists();
     // The model's number of note columns, offered for a point's size.
     int numberOfNotesCols = 0;
 
@@ -95,6 +101,7 @@ public:
     QAction* MNU_Edit_Attributes = nullptr;
     QAction* MNU_Edit_Find = nullptr;
     QAction* MNU_Edit_DefaultFeatures = nullptr;
+    QAction* MNU_LineStylesManager = nullptr;
     QToolButton* DefaultAttributes = nullptr;
     QToolButton* GlobalButton = nullptr;
 

@@ -95,6 +95,14 @@ void showProperties(RenderEngineMain& window, const std::string& code) {
 
 FeaturesEditor* featEditor() { return editor.data(); }
 
+const feature_Render::FeatureItemTables* loadedFeatureItems() {
+    DXDisplay* display = DirectXMod::currentDisplay();
+    if (!display) return nullptr;
+    auto model = display->ModelDetails(DirectXMod::CurrentModel);
+    if (!model) model = display->ModelDetails(display->numModels());
+    return model ? &model->featureItems : nullptr;
+}
+
 void openFeaturesEditor(RenderEngineMain& window) {
     using namespace kvr::ui;
     DXDisplay* display = DirectXMod::currentDisplay();

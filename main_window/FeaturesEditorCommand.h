@@ -4,6 +4,9 @@
 class RenderEngineMain;
 class FeaturesEditor;
 class QString;
+namespace feature_Render {
+struct FeatureItemTables;
+}
 #include <string>
 
 namespace FeaturesEditorCommand {
@@ -21,5 +24,8 @@ void showProperties(RenderEngineMain& window, const std::string& code);
 void refreshPointFeatures(const QString& code, const QString& texture, int style, double height, double size,
                           bool save);
 void refreshLineFeatures(const QString& code, const QString& texture, double height, bool scaleToNext, bool save);
+// The feature items of the current display's current model (its last model
+// when none is current); null without a display or model.
+const feature_Render::FeatureItemTables* loadedFeatureItems();
 
 }  // namespace FeaturesEditorCommand
