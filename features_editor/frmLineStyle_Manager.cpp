@@ -123,7 +123,10 @@ frmLineStyle_Manager::frmLineStyle_Manager(QWidget* parent)
     kvr::installFunctionKeys(this);
 }
 
-frmLineStyle_Manager::~frmLineStyle_Manager() = default;
+frmLineStyle_Manager::~frmLineStyle_Manager() {
+    // The grid's pictures point into the sample store: the grid goes first.
+    delete fpSpread1;
+}
 
 void frmLineStyle_Manager::SetUpGrid() {
     SpreadGrid& g = *fpSpread1;
@@ -172,10 +175,15 @@ void frmLineStyle_Manager::RefreshList() {
     SpreadGrid& g = *fpSpread1;
     g.setReDraw(false);
     g.clearRowSelection();
+    // The old rows go before the store their pictures point into is renewed.
+    g.setMaxRows(0);
+    sampleWidth_ = std::clamp(fpSpread1->columnWidth(ColSample - 1), 1, Piccy->ClientWidth());
+    sampleHeight_ = Piccy->ClientHeight();
+    sampleStore_.assign(listing_.entries.size() * size_t((sampleWidth_ + 31) / 32 * 4) * size_t(sampleHeight_), 0);
     g.setMaxRows(static_cast<int>(listing_.entries.size()));
+    for (int l = 1; l <= g.MaxRows(); ++l) g.setRowHiddenAt(l, false);
     for (int l = 1; l <= g.MaxRows(); ++l) {
         const StyleListEntry& e = listing_.entries[size_t(l - 1)];
-        g.setRowHiddenAt(l, false);
         g.setText(ColStyle, l, q(kvr::rt::LCase(e.name)));
         DrawSampleCell(e, l);
         g.setText(ColType, l, q(kindText(e.kind)));
@@ -213,8 +221,29 @@ void frmLineStyle_Manager::DrawSampleCell(const StyleListEntry& e, int row) {
         })) {
         return;
     }
-    fpSpread1->setPicture(ColSample, row, pic.image());
-    pic.Cls();
+    // Only the part the cell shows is kept (the middle, as a centred picture
+    // is cut), one bit a pixel, in the one store of all the samples: a
+    // sample holds the background and the sample's colour alone.
+    const QImage& drawn = pic.image();
+    const size_t bytesPerLine = size_t((sampleWidth_ + 31) / 32 * 4);
+    const size_t size = bytesPerLine * size_t(sampleHeight_);
+    if (row < 1 || size_t(row) * size > sampleStore_.size() || drawn.format() != QImage::Format_RGB32) return;
+    uchar* out = sampleStore_.data() + size_t(row - 1) * size;
+    const int left = (drawn.width() - sampleWidth_) / 2;
+    const QRgb background = reinterpret_cast<const QRgb*>(drawn.constScanLine(0))[0];
+    QRgb ink = background;
+    for (int y = 0; y < sampleHeight_ && y < drawn.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(drawn.constScanLine(y)) + left;
+        uchar* line = out + size_t(y) * bytesPerLine;
+        for (int x = 0; x < sampleWidth_; ++x)
+            if (in[x] != background) {
+                line[x >> 3] |= uchar(1u << (x & 7));
+                ink = in[x];
+            }
+    }
+    QImage sample(out, sampleWidth_, sampleHeight_, int(bytesPerLine), QImage::Format_MonoLSB);
+    sample.setColorTable({background | 0xFF000000u, ink | 0xFF000000u});
+    fpSpread1->setPicture(ColSample, row, sample);
 }
 
 const StyleListEntry* frmLineStyle_Manager::entryOfRow(int row) const {

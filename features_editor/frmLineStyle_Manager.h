@@ -6,7 +6,9 @@
 // linetypes. Each change reaches its file at once; OK and Cancel only tell
 // the caller whether the user confirmed.
 #include <QDialog>
+#include <QtGlobal>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,4 +96,8 @@ private:
     bool typeAheadBusy_ = false;
     features_editor::StyleListing listing_;
     std::unique_ptr<kvr::plan::PictureBox> Piccy;
+    // The pixels of every row's sample, one after the other, that the grid's picture cells show.
+    std::vector<uchar> sampleStore_;
+    int sampleWidth_ = 1;
+    int sampleHeight_ = 1;
 };
