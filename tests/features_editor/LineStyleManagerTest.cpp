@@ -22,6 +22,8 @@
 #include "StyleManagerRows.h"
 #include "TestSupport.h"
 #include "frmLineStyle_Manager.h"
+#include "frmAutocad_Linestyles.h"
+#include <QTreeWidget>
 
 using namespace features_editor;
 using namespace kvr::test;
@@ -349,4 +351,17 @@ TEST_F(StyleFiles, EditorReloadsItsStyleListsAfterTheManagerAndKeepsItsCodes) {
     EXPECT_FALSE(listsTree());
     EXPECT_EQ(e.grids[1]->item(0, 0)->text().toStdString(), "EDITED");
     EXPECT_TRUE(e.doc().dataChanged);
+}
+
+TEST_F(ManagerWindow, ImportOpensTheLinetypeImportOnTheCadLineFile) {
+    std::string importedInto;
+    onModal<frmAutocad_Linestyles>([&](frmAutocad_Linestyles* d) {
+        importedInto = d->doc.cadFileName();
+        EXPECT_EQ(d->Existing_List->topLevelItemCount(), 2);  // the CAD line file's styles
+        d->CancelButton->click();
+    });
+    m->mnuImport->trigger();
+    EXPECT_EQ(importedInto, PRESENT::CadLineFile);
+    EXPECT_EQ(grid().MaxRows(), 12);
+    EXPECT_EQ(readBytes(PRESENT::CadLineFile), LineFile);
 }
