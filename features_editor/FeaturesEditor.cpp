@@ -50,6 +50,7 @@
 #include "frmAutocad_Linestyles.h"
 #include "FeaturesEditorPrinting.h"
 #include "PrintingWindows.h"
+#include "frmLineStyle_Manager.h"
 
 using namespace features_editor;
 
@@ -334,8 +335,9 @@ void FeaturesEditor::buildMenus() {
     MNU_Edit_Attributes->setStatusTip("The current code's attributes");
     MNU_Edit_DefaultFeatures = edit->addAction("Defau&lt Features...", this, [this] { defaultFeaturesCommand(); });
     MNU_Edit_DefaultFeatures->setStatusTip("The styles of the REC, SQR and C shapes drawn without a definition");
-    later(edit->addAction("Features Definitions and Linestyles Manager"),
-          "Edits the symbol file: comes with the style manager");
+    MNU_LineStylesManager = edit->addAction("Features Definitions and Linestyles Manager", this,
+                                            [this] { lineStylesManagerCommand(); });
+    MNU_LineStylesManager->setStatusTip("Lists, deletes and imports the line styles and point symbols");
 
     QMenu* line = menuBar()->addMenu("&Line");
     MNU_Line = line->menuAction();
@@ -411,11 +413,21 @@ void FeaturesEditor::importLinetypes() {
     frmAutocad_Linestyles dialog(this);
     dialog.setFeat_DataFile(doc_.featDataFileName);
     dialog.exec();
-    // Only the style lists are read again: the grids keep their unsaved edits.
-    if (dialog.OK_Pressed()) {
-        doc_.readSymbols();
-        fillStyleLists();
-    }
+    if (dialog.OK_Pressed()) reloadStyleLists();
+}
+
+void FeaturesEditor::reloadStyleLists() {
+    // Only the symbol table and the style lists are read again: the grids
+    // keep their unsaved edits and the changed flag its value.
+    doc_.readSymbols();
+    fillStyleLists();
+}
+
+void FeaturesEditor::lineStylesManagerCommand() {
+    frmLineStyle_Manager manager(this);
+    manager.setFeatFile(doc_.featDataFileName);
+    manager.exec();
+    if (manager.OK_Pressed()) reloadStyleLists();
 }
 
 void FeaturesEditor::setMenusForTab() {

@@ -69,6 +69,12 @@ public:
     // the current row's code after asking. Neither writes the file.
     void AddReference_Click();
     void DeleteReference_Click();
+    // Edit > Features Definitions and Linestyles Manager: after OK the
+    // symbol table and style lists are read again, the grids kept.
+    void lineStylesManagerCommand();
+    // Rereads the symbol table and refills the style lists; the codes being
+    // edited and the changed flag stay as they were.
+    void reloadStyleLists();
     // The model's number of note columns, offered for a point's size.
     int numberOfNotesCols = 0;
 
@@ -103,6 +109,7 @@ public:
     QAction* MNU_Edit_Attributes = nullptr;
     QAction* MNU_Edit_Find = nullptr;
     QAction* MNU_Edit_DefaultFeatures = nullptr;
+    QAction* MNU_LineStylesManager = nullptr;
     QToolButton* DefaultAttributes = nullptr;
     QToolButton* GlobalButton = nullptr;
     QAction* MNU_File_Print = nullptr;

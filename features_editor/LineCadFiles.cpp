@@ -160,7 +160,7 @@ bool ReadLineCadFile(const std::string& fileName, CadStyleTable& t) {
     return whole && !run.left();
 }
 
-bool SaveLineCadFile(const std::string& fileName, CadStyleTable& t) {
+bool SaveLineCadFile(const std::string& fileName, CadStyleTable& t, bool keepMarkers) {
     if (fileName.empty()) return false;
     namespace fs = std::filesystem;
     kvr::rt::SeqFile f;
@@ -178,7 +178,9 @@ bool SaveLineCadFile(const std::string& fileName, CadStyleTable& t) {
         for (const CadStyleRow& row : t.rows) {
             const int k = t.entryOf(row.name);
             if (k < 0) continue;
-            f.print("\"-" + row.name + "," + row.description + "\"");
+            const std::string& header = t.StyleHeaders[static_cast<size_t>(k)];
+            const char marker = keepMarkers && !header.empty() ? header[0] : '-';
+            f.print("\"" + std::string(1, marker) + row.name + "," + row.description + "\"");
             const int n = t.StyleStrokeCount[static_cast<size_t>(k)];
             f.print(std::to_string(n));
             for (int s = 0; s < n; ++s) {

@@ -58,8 +58,10 @@ bool ReadLineCadFile(const std::string& fileName, CadStyleTable& table);
 // Writes the rows in their order (rows without an entry are left out). The
 // old file is first copied to fileName + ".bak"; the file is replaced only
 // once the new content is completely written. False for an empty name or a
-// failed write (reported under "Save KVR LineCad File").
-bool SaveLineCadFile(const std::string& fileName, CadStyleTable& table);
+// failed write (reported under "Save KVR LineCad File"). With `keepMarkers`
+// each style keeps the kind marker of its header (a CAD point file's ".")
+// instead of the line-style marker "-".
+bool SaveLineCadFile(const std::string& fileName, CadStyleTable& table, bool keepMarkers = false);
 // Removes row itemIndex (1-based) and its entry; the entry's stroke rows
 // stay as an unused gap. False for an index below 1 or a row without entry.
 bool DeleteLineCadEntry(int32_t itemIndex, CadStyleTable& table);

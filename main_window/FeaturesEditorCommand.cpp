@@ -102,6 +102,14 @@ void closeAttributes() {
         if (auto* dialog = qobject_cast<DefaultFeatureAttributes*>(w); dialog && dialog->isVisible()) dialog->reject();
 }
 
+const feature_Render::FeatureItemTables* loadedFeatureItems() {
+    DXDisplay* display = DirectXMod::currentDisplay();
+    if (!display) return nullptr;
+    auto model = display->ModelDetails(DirectXMod::CurrentModel);
+    if (!model) model = display->ModelDetails(display->numModels());
+    return model ? &model->featureItems : nullptr;
+}
+
 void openFeaturesEditor(RenderEngineMain& window) {
     using namespace kvr::ui;
     DXDisplay* display = DirectXMod::currentDisplay();

@@ -4,6 +4,9 @@
 class RenderEngineMain;
 class FeaturesEditor;
 class QString;
+namespace feature_Render {
+struct FeatureItemTables;
+}
 #include <string>
 
 namespace FeaturesEditorCommand {
@@ -24,5 +27,8 @@ void refreshLineFeatures(const QString& code, const QString& texture, double hei
 // A closing render window ends an open attributes dialog as Cancel would:
 // nothing of it is kept, and the hidden editor of "Properties" goes with it.
 void closeAttributes();
+// The feature items of the current display's current model (its last model
+// when none is current); null without a display or model.
+const feature_Render::FeatureItemTables* loadedFeatureItems();
 
 }  // namespace FeaturesEditorCommand

@@ -12,6 +12,8 @@
 #include "FeatureLineServices.h"
 #include "ModelLongSection.h"
 #include "ModelStringSection.h"
+#include "FeaturesEditorCommand.h"
+#include "StyleManagerRows.h"
 
 namespace SubsystemRegistry {
 
@@ -25,6 +27,7 @@ void registerSubsystems() {
     DimensionDrawing::registerPainter();
     FeatureLineServices::registerWithDisplay();
     ModelLongSection::setCutter(ModelStringSection::longSection);
+    features_editor::setLoadedItemsSource(FeaturesEditorCommand::loadedFeatureItems);
 }
 
 }  // namespace SubsystemRegistry

@@ -57,6 +57,10 @@
 #include "FeaturesEditorCommand.h"
 #include "ProgramSettings.h"
 #include "frmAutocad_Linestyles.h"
+#include "frmLineStyle_Manager.h"
+#include "SpreadGrid.h"
+#include "StyleManagerRows.h"
+#include <QComboBox>
 #include "FileOpenDialog.h"
 #include "KVRModel.h"
 #include "ModelGlobals.h"
@@ -1101,6 +1105,13 @@ TEST_F(EndToEnd, EveryEnabledEntryOfTheFeaturesEditor) {
         [&] { EXPECT_TRUE(shown); });
     add(e->MNU_Edit_DefineByPicture, [&] { show(1, 0), shown = false, onModal<SelectFeatureDlg>(closed); },
         [&] { EXPECT_TRUE(shown); });
+    add(e->MNU_LineStylesManager,
+        [&] {
+            shown = false, onModal<frmLineStyle_Manager>([&shown](frmLineStyle_Manager* m) {
+                shown = true, m->btnCancel->click();
+            });
+        },
+        [&] { EXPECT_TRUE(shown); });
     add(e->MNU_File_Print, [&] { shown = false, onModal<QPrintDialog>([&shown](QPrintDialog* d) { shown = true, d->reject(); }); },
         [&] { EXPECT_TRUE(shown); });
     add(e->MNU_File_PrintSetup,
@@ -1274,4 +1285,48 @@ TEST_F(EndToEnd, FeaturesEditorTexturesStylesAndBreakLineKinds) {
     EXPECT_EQ(e->grids[1]->item(mh, 1)->text().toStdString(), ".CIRCLE");
     e->doc().dataChanged = false;
     e->close();
+}
+
+// Edit > Features Definitions and Linestyles Manager in the features editor
+// on the sample: the sample's symbols listed, the used point styles gathered
+// from the model's features (the sample's codes name the built-in shapes, no
+// "." symbol, so none is shown), Cancel and OK; deleting a symbol rewrites the
+// symbol file with the file's own definitions only and the editor's lists
+// follow after OK, its grids kept.
+TEST_F(EndToEnd, FeaturesEditorStylesManager) {
+    w->MNU_Features_Editor->trigger();
+    FeaturesEditor* e = FeaturesEditorCommand::featEditor();
+    ASSERT_TRUE(e && e->isVisible());
+    ASSERT_TRUE(e->MNU_LineStylesManager->isEnabled());
+    e->grids[0]->item(0, 1)->setText("edited");
+    std::vector<std::string> shown, gathered;
+    kvr::test::onModal<frmLineStyle_Manager>([&](frmLineStyle_Manager* m) {
+        EXPECT_EQ(m->fpSpread1->MaxRows(), 10);  // five built-ins and the sample's three symbols and two line styles
+        m->cboShow->setCurrentIndex(features_editor::UsedPointStyles);
+        for (int r = 1; r <= m->fpSpread1->MaxRows(); ++r)
+            if (!m->fpSpread1->RowHiddenAt(r)) shown.push_back(m->fpSpread1->Text(1, r).toStdString());
+        gathered = m->usedPointStyles;
+        m->btnCancel->click();
+    });
+    e->MNU_LineStylesManager->trigger();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_NE(std::find(gathered.begin(), gathered.end(), "C"), gathered.end());
+    const std::string symbols = e->doc().featDataFileName;
+    const std::string before = kvr::test::readBytes(symbols);
+    kvr::test::onModal<frmLineStyle_Manager>([&](frmLineStyle_Manager* m) {
+        ASSERT_GT(m->search(".box", 2), 0);
+        kvr::test::ui().queueAnswer(kvr::ui::vbYes);
+        m->mnuDelete->trigger();
+        EXPECT_EQ(m->fpSpread1->MaxRows(), 9);
+        m->btnOK->click();
+    });
+    e->MNU_LineStylesManager->trigger();
+    const std::string after = kvr::test::readBytes(symbols);
+    EXPECT_EQ(after.find("BOX"), std::string::npos);
+    EXPECT_EQ(after.find("SOLID"), std::string::npos);
+    EXPECT_EQ(after.substr(0, 9), before.substr(0, 9));  // ".CROSS" still first
+    bool boxListed = false;
+    for (int i = 0; i < e->codeList[1]->count(); ++i) boxListed |= e->codeList[1]->itemText(i) == ".BOX";
+    EXPECT_FALSE(boxListed);
+    EXPECT_EQ(e->grids[0]->item(0, 1)->text().toStdString(), "edited");
 }
