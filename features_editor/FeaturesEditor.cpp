@@ -199,6 +199,7 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
             return 0;
         }();
         MNU_Settings_Sort_Click(entry);
+        enterShownRow();
         grids[size_t(gridsTab->currentIndex())]->setFocus();
     });
     resize(634, 339);  // 9510 x 5085 twips
@@ -484,6 +485,24 @@ void FeaturesEditor::fillgrids() {
     if (FieldCodeCombo[0]->count() > 0) {
         FieldCodeCombo[0]->setCurrentIndex(0);
         grids[0]->setCurrentCell(0, 0);
+    }
+    if (gridsTab->currentIndex() == 1 && grids[1]->rowCount() > 0 && grids[1]->currentRow() < 0)
+        grids[1]->setCurrentCell(0, 0);
+    enterShownRow();
+}
+
+// The previews, texture and style buttons follow the current row of the grid
+// on show: the row remembered belongs to whichever grid was entered last.
+void FeaturesEditor::enterShownRow() {
+    const int tab = gridsTab->currentIndex();
+    const QTableWidget* g = grids[size_t(tab)];
+    currentRow = -1;
+    currentCol = -1;
+    if (g->currentRow() >= 0) {
+        enterCell(tab, g->currentRow(), std::max(g->currentColumn(), 0));
+    } else {
+        drawStylePreview(tab);
+        showTexturePicture(tab);
     }
 }
 

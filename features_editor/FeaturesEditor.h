@@ -156,6 +156,7 @@ private:
     bool endEdit(int tab);
     void cancelEdit(int tab);
     void afterCellChange(int tab, int row, int col, const std::string& before);
+    void enterShownRow();
     void enterCell(int tab, int row, int col);
     void moveFromEditor(int tab, int dRow, int dCol);
     bool commitLayer(int tab);

@@ -145,7 +145,7 @@ TEST(ModifyFeatureDlg, BoxesAreCheckedOnLeavingExceptForCancel) {
     ModifyFeatureDlg dlg;
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    dlg.activateWindow();
+    QApplication::setActiveWindow(&dlg);  // the test's X server has no window manager
     dlg.SizeBox->setFocus();
     QApplication::processEvents();
     dlg.SizeBox->setText("abc");

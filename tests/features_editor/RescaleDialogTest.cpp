@@ -58,7 +58,7 @@ TEST(RescaleDialog, OkChecksTheBoxesAndCancelOrClosingGivesFalse) {
         d->OKButton->click();
         QApplication::processEvents();
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), d->valbox[1]);
+        EXPECT_EQ(d->focusWidget(), d->valbox[1]);
         EXPECT_EQ(d->valbox[1]->selectedText(), "2.0");
         d->valbox[0]->setText("5");
         d->valbox[1]->setText("-5");

@@ -328,3 +328,27 @@ TEST_F(StylePicturesWindow, ThePictureChoosesThePlanFeatureThePickerGives) {
     EXPECT_EQ(run.openedOn, 4);  // "-DASH"
     EXPECT_EQ(e->grids[0]->item(fe, StyleCol)->text(), ".TREE");
 }
+
+// The texture picture shows the texture of the current row of the grid on
+// show, also right after opening (the points tab, whose first code has no
+// texture, while the lines' first code has one) and after switching tabs.
+TEST_F(StylePicturesWindow, TheTexturePictureFollowsTheGridOnShow) {
+    std::string text = Features;
+    const std::string plain = "Fences,3,Arial,0,0,0,,1.2,,";
+    ASSERT_NE(text.find(plain), std::string::npos);
+    text.replace(text.find(plain), plain.size(), "Fences,3,Arial,0,0,0,,1.2,grass.bmp,");
+    writeBytes(dir / "textured.ini", text);
+    FeaturesEditor opened;
+    opened.setLoadRequest(LoadRequest::parse((dir / "textured.ini").string()));
+    opened.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opened));
+    opened.Form_Activate();
+    ASSERT_EQ(opened.gridsTab->currentIndex(), 1);
+    auto shown = [&opened] { return !opened.TexPic->pixmap().isNull(); };
+    EXPECT_FALSE(shown());
+    opened.gridsTab->setCurrentIndex(0);
+    opened.grids[0]->setCurrentCell(rowOf(0, "FE"), 0);
+    EXPECT_TRUE(shown());
+    opened.gridsTab->setCurrentIndex(1);
+    EXPECT_FALSE(shown());
+}
