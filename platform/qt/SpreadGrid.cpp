@@ -103,14 +103,21 @@ QTableWidgetItem* SpreadGrid::itemAt(int col, int row) const {
     return item(row - 1, col - 1);
 }
 
-QTableWidgetItem* SpreadGrid::ensureItem(int col, int row) {
+template <class Fill>
+QTableWidgetItem* SpreadGrid::fillCell(int col, int row, Fill fill) {
     if (col < 1 || col > columnCount() || row < 0 || row > rowCount()) return nullptr;
-    if (auto* existing = itemAt(col, row)) return existing;
+    if (auto* existing = itemAt(col, row)) {
+        fill(existing);
+        return existing;
+    }
+    // A new cell gets its contents before it joins the table, so that the
+    // view hears of it once rather than once for each setting.
     auto* made = new QTableWidgetItem;
+    if (row != 0) applyType(made, columnTypes_[static_cast<size_t>(col - 1)]);
+    fill(made);
     if (row == 0) {
         setHorizontalHeaderItem(col - 1, made);
     } else {
-        applyType(made, columnTypes_[static_cast<size_t>(col - 1)]);
         Quiet q(quiet_);
         setItem(row - 1, col - 1, made);
     }
@@ -136,7 +143,7 @@ void SpreadGrid::setText(int col, int row, const QString& text) {
         for (int r = 1; r <= rowCount(); ++r) setText(col, r, text);
         return;
     }
-    if (auto* cell = ensureItem(col, row)) cell->setText(text);
+    fillCell(col, row, [&](QTableWidgetItem* cell) { cell->setText(text); });
 }
 
 double SpreadGrid::Value(int col, int row) const {
@@ -162,7 +169,7 @@ void SpreadGrid::setCellType(int col, int row, CellType type) {
         return;
     }
     if (row < 1) return;
-    if (auto* cell = ensureItem(col, row)) applyType(cell, type);
+    fillCell(col, row, [&](QTableWidgetItem* cell) { applyType(cell, type); });
 }
 
 QImage SpreadGrid::Picture(int col, int row) const {
@@ -172,10 +179,10 @@ QImage SpreadGrid::Picture(int col, int row) const {
 
 void SpreadGrid::setPicture(int col, int row, const QImage& picture) {
     if (row < 1) return;
-    if (auto* cell = ensureItem(col, row)) {
+    fillCell(col, row, [&](QTableWidgetItem* cell) {
         applyType(cell, CellType::Picture);
         cell->setData(PictureRole, picture);
-    }
+    });
 }
 
 double SpreadGrid::charUnitPixels() const { return QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')); }

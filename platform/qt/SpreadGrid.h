@@ -122,7 +122,9 @@ protected:
 
 private:
     QTableWidgetItem* itemAt(int col, int row) const;
-    QTableWidgetItem* ensureItem(int col, int row);
+    // The cell, made if need be, after fill has set it up.
+    template <class Fill>
+    QTableWidgetItem* fillCell(int col, int row, Fill fill);
     void applyType(QTableWidgetItem* item, CellType type) const;
     void onCurrentCellChanged(int row, int col, int previousRow, int previousCol);
     double charUnitPixels() const;
