@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,7 @@ template <class Fill>
 QTableWidgetItem* SpreadGrid::fillCell(int col, int row, Fill fill) {
     if (col < 1 || col > columnCount() || row < 0 || row > rowCount()) return nullptr;
     if (auto* existing = itemAt(col, row)) {
+        const QSignalBlocker hush = row == 0 ? QSignalBlocker(nullptr) : holdBackCellNews();
         fill(existing);
         return existing;
     }
@@ -119,9 +121,19 @@ QTableWidgetItem* SpreadGrid::fillCell(int col, int row, Fill fill) {
         setHorizontalHeaderItem(col - 1, made);
     } else {
         Quiet q(quiet_);
+        const QSignalBlocker hush = holdBackCellNews();
         setItem(row - 1, col - 1, made);
     }
     return made;
+}
+
+QSignalBlocker SpreadGrid::holdBackCellNews() {
+    // While the grid does not redraw, the view hears of the changed cells all
+    // at once when it is switched on again rather than cell by cell. The
+    // model's other news (rows added or removed) is never held back.
+    if (reDraw_) return QSignalBlocker(nullptr);
+    cellNewsHeld_ = true;
+    return QSignalBlocker(model());
 }
 
 void SpreadGrid::applyType(QTableWidgetItem* item, CellType type) const {
@@ -227,7 +239,11 @@ void SpreadGrid::setRowHeight(int row, double points) {
 void SpreadGrid::setReDraw(bool on) {
     reDraw_ = on;
     viewport()->setUpdatesEnabled(on);
-    if (on) viewport()->update();
+    if (!on) return;
+    if (cellNewsHeld_ && rowCount() > 0 && columnCount() > 0)
+        dataChanged(model()->index(0, 0), model()->index(rowCount() - 1, columnCount() - 1));
+    cellNewsHeld_ = false;
+    viewport()->update();
 }
 
 void SpreadGrid::sortAllRows(int keyCol, SortOrder order) {
