@@ -185,10 +185,10 @@ void frmLineStyle_Manager::RefreshList() {
     strokeRanges_ = Lib_Select_By_Picture::strokeRangesOf(listing_.combined.LinesPerFeatureDef);
     entryOfTable_.clear();
     g.setMaxRows(static_cast<int>(listing_.entries.size()));
-    for (int l = 1; l <= g.MaxRows(); ++l) g.setRowHiddenAt(l, false);
     for (int l = 1; l <= g.MaxRows(); ++l) {
         const StyleListEntry& e = listing_.entries[size_t(l - 1)];
-        g.setText(ColStyle, l, q(kvr::rt::LCase(e.name)));
+        const std::string name = kvr::rt::LCase(e.name);
+        g.setText(ColStyle, l, q(name));
         DrawSampleCell(e, l);
         g.setText(ColType, l, q(kindText(e.kind)));
         g.setText(ColRow, l, QString::number(l));
@@ -196,18 +196,11 @@ void frmLineStyle_Manager::RefreshList() {
         g.setText(ColSource, l, QString::number(e.sourceIndex));
         g.setText(ColKind, l, QString::number(e.kind));
         entryOfTable_.emplace(e.tableNumber, size_t(l - 1));
+        // The filter: rows it does not show are hidden.
+        g.setRowHiddenAt(l, !rowShown(filter, e.kind, name, usedLineStyles, usedPointStyles));
     }
-    applyFilter();
     g.setReDraw(true);
     if (!reselectName.empty()) search(reselectName, SpreadGrid::SearchPrefixIgnoreCase);
-}
-
-void frmLineStyle_Manager::applyFilter() {
-    SpreadGrid& g = *fpSpread1;
-    const int filter = cboShow->currentIndex();
-    for (int r = 1; r <= g.MaxRows(); ++r)
-        g.setRowHiddenAt(r, !rowShown(filter, static_cast<int32_t>(g.Value(ColKind, r)), g.Text(ColStyle, r).toStdString(),
-                                      usedLineStyles, usedPointStyles));
 }
 
 void frmLineStyle_Manager::DrawSampleCell(const StyleListEntry& e, int row) {

@@ -88,7 +88,6 @@ protected:
 private:
     void SetUpGrid();
     void DrawSampleCell(const features_editor::StyleListEntry& entry, int row);
-    void applyFilter();
     void headerClicked(int col);
     void rowDoubleClicked(int row);
     void setColourBox(int box, uint32_t colour);

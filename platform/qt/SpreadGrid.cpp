@@ -114,8 +114,9 @@ QTableWidgetItem* SpreadGrid::fillCell(int col, int row, Fill fill) {
     }
     // A new cell gets its contents before it joins the table, so that the
     // view hears of it once rather than once for each setting.
+    // A new cell of the column's type keeps no type of its own: it has the column's.
     auto* made = new QTableWidgetItem;
-    if (row != 0) applyType(made, columnTypes_[static_cast<size_t>(col - 1)]);
+    if (row != 0) made->setFlags(flagsOf(columnTypes_[static_cast<size_t>(col - 1)]));
     fill(made);
     if (row == 0) {
         setHorizontalHeaderItem(col - 1, made);
@@ -136,12 +137,16 @@ QSignalBlocker SpreadGrid::holdBackCellNews() {
     return QSignalBlocker(model());
 }
 
-void SpreadGrid::applyType(QTableWidgetItem* item, CellType type) const {
-    item->setData(TypeRole, static_cast<int>(type));
+Qt::ItemFlags SpreadGrid::flagsOf(CellType type) {
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (type == CellType::Text) flags |= Qt::ItemIsEditable;
-    item->setFlags(flags);
-    if (type != CellType::Picture) item->setData(PictureRole, QVariant());
+    return flags;
+}
+
+void SpreadGrid::applyType(QTableWidgetItem* item, CellType type) const {
+    item->setData(TypeRole, static_cast<int>(type));
+    item->setFlags(flagsOf(type));
+    if (type != CellType::Picture && item->data(PictureRole).isValid()) item->setData(PictureRole, QVariant());
 }
 
 QString SpreadGrid::Text(int col, int row) const {

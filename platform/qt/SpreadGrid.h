@@ -129,6 +129,7 @@ private:
     QTableWidgetItem* fillCell(int col, int row, Fill fill);
     QSignalBlocker holdBackCellNews();
     void applyType(QTableWidgetItem* item, CellType type) const;
+    static Qt::ItemFlags flagsOf(CellType type);
     void onCurrentCellChanged(int row, int col, int previousRow, int previousCol);
     double charUnitPixels() const;
 
