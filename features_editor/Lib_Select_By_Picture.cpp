@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "LIB_DRAW.h"
 #include "PictureBox.h"
@@ -34,6 +35,36 @@ Extents extentsOf(const std::vector<FeatFile::SymbolStroke>& lines, StrokeRange 
     return e;
 }
 
+// The picture cleared and set up, and the strokes drawn when there are any
+// to find (a range that could not be found leaves the picture empty).
+void drawSymbolSampleOf(kvr::plan::PictureBox& picture, std::optional<StrokeRange> range,
+                        const std::vector<FeatFile::SymbolStroke>& featureDefLines, uint32_t colour) {
+    // Every failing step is passed over.
+    auto quietly = [](auto&& step) {
+        try {
+            step();
+        } catch (...) {
+        }
+    };
+    quietly([&] { picture.Cls(); });
+    quietly([&] { picture.setDrawWidth(1); });
+    quietly([&] { picture.setDrawStyle(0); });
+    quietly([&] {
+        picture.setScaleLeft(0);
+        picture.setScaleTop(picture.Height());
+        picture.setScaleWidth(picture.Width());
+        picture.setScaleHeight(-picture.Height());
+    });
+    if (!range) return;
+    quietly([&] {
+        const double width = picture.ScaleWidth(), height = std::abs(picture.ScaleHeight());
+        // Fit mode 2: one scale from the height for both axes.
+        Three_D::drawFeatureShape(&picture, featureDefLines, range->first, range->last, width / 2, height / 2, -1,
+                                  -1, static_cast<float>(0.8 * width), static_cast<float>(0.8 * height), 2, colour, 0,
+                                  0, 0);
+    });
+}
+
 }  // namespace
 
 StrokeRange strokeRangeOf(const std::vector<int16_t>& linesPerFeatureDef, int definition) {
@@ -46,10 +77,28 @@ StrokeRange strokeRangeOf(const std::vector<int16_t>& linesPerFeatureDef, int de
     return r;
 }
 
+std::vector<StrokeRange> strokeRangesOf(const std::vector<int16_t>& linesPerFeatureDef) {
+    std::vector<StrokeRange> ranges(linesPerFeatureDef.size());
+    int64_t before = 0;
+    for (size_t k = 0; k < linesPerFeatureDef.size(); ++k) {
+        ranges[k].first = static_cast<int32_t>(1 + before);
+        ranges[k].last = static_cast<int32_t>(ranges[k].first + linesPerFeatureDef[k] - 1);
+        // Index 0 counts no strokes of the definitions after it.
+        if (k >= 1) before += linesPerFeatureDef[k];
+    }
+    return ranges;
+}
+
 void drawLineStyleSample(kvr::plan::PictureBox& picture, int definition,
                          const std::vector<FeatFile::SymbolStroke>& featureDefLines,
                          const std::vector<int16_t>& linesPerFeatureDef, uint32_t colour, float patternHeight) {
-    const StrokeRange range = strokeRangeOf(linesPerFeatureDef, definition);
+    drawLineStyleSample(picture, strokeRangeOf(linesPerFeatureDef, definition), featureDefLines, colour,
+                        patternHeight);
+}
+
+void drawLineStyleSample(kvr::plan::PictureBox& picture, StrokeRange range,
+                         const std::vector<FeatFile::SymbolStroke>& featureDefLines, uint32_t colour,
+                         float patternHeight) {
     const Extents e = extentsOf(featureDefLines, range);
     picture.Cls();
     picture.setDrawStyle(0);
@@ -73,31 +122,20 @@ void drawSymbolSample(kvr::plan::PictureBox& picture, int definition,
                       const std::vector<FeatFile::SymbolStroke>& featureDefLines,
                       const std::vector<int16_t>& linesPerFeatureDef, int numberOfDefs, uint32_t colour) {
     if (definition < 1 || definition > numberOfDefs) return;
-    // Every failing step is passed over.
-    auto quietly = [](auto&& step) {
-        try {
-            step();
-        } catch (...) {
-        }
-    };
-    quietly([&] { picture.Cls(); });
-    quietly([&] { picture.setDrawWidth(1); });
-    quietly([&] { picture.setDrawStyle(0); });
-    quietly([&] {
-        picture.setScaleLeft(0);
-        picture.setScaleTop(picture.Height());
-        picture.setScaleWidth(picture.Width());
-        picture.setScaleHeight(-picture.Height());
-    });
-    quietly([&] {
-        const StrokeRange range = strokeRangeOf(linesPerFeatureDef, definition);
-        const double width = picture.ScaleWidth(), height = std::abs(picture.ScaleHeight());
-        // Fit mode 2: one scale from the height for both axes.
-        Three_D::drawFeatureShape(&picture, featureDefLines, range.first, range.last, width / 2, height / 2, -1, -1,
-                                  static_cast<float>(0.8 * width), static_cast<float>(0.8 * height), 2, colour, 0, 0,
-                                  0);
-    });
+    std::optional<StrokeRange> range;
+    try {
+        range = strokeRangeOf(linesPerFeatureDef, definition);
+    } catch (...) {
+    }
+    drawSymbolSampleOf(picture, range, featureDefLines, colour);
 }
+
+void drawSymbolSample(kvr::plan::PictureBox& picture, int definition, StrokeRange range,
+                      const std::vector<FeatFile::SymbolStroke>& featureDefLines, int numberOfDefs, uint32_t colour) {
+    if (definition < 1 || definition > numberOfDefs) return;
+    drawSymbolSampleOf(picture, range, featureDefLines, colour);
+}
+
 
 void fitPictureToBox(kvr::ui::DrawingSurface& picture, double minX, double maxX, double minY, double maxY) {
     LIB_DRAW::scaleToFit(picture, minX, maxX, minY, maxY, 0);

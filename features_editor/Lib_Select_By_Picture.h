@@ -33,6 +33,9 @@ struct StrokeRange {
     int32_t last = 0;
 };
 StrokeRange strokeRangeOf(const std::vector<int16_t>& linesPerFeatureDef, int definition);
+// The stroke ranges of every index of the count table at once (index k as
+// strokeRangeOf gives for definition k), for callers drawing many samples.
+std::vector<StrokeRange> strokeRangesOf(const std::vector<int16_t>& linesPerFeatureDef);
 
 // A line style as its pattern repeated across the picture at mid-height:
 // the picture is cleared, its scale fitted to the strokes' extents widened by
@@ -42,6 +45,10 @@ StrokeRange strokeRangeOf(const std::vector<int16_t>& linesPerFeatureDef, int de
 void drawLineStyleSample(kvr::plan::PictureBox& picture, int definition,
                          const std::vector<FeatFile::SymbolStroke>& featureDefLines,
                          const std::vector<int16_t>& linesPerFeatureDef, uint32_t colour, float patternHeight);
+// The same with the definition's strokes given as their range.
+void drawLineStyleSample(kvr::plan::PictureBox& picture, StrokeRange range,
+                         const std::vector<FeatFile::SymbolStroke>& featureDefLines, uint32_t colour,
+                         float patternHeight);
 
 // A point symbol centred in the picture, its height 0.8 of the picture's and
 // its width at the same scale, in `colour`; the picture's scale becomes its
@@ -51,6 +58,9 @@ void drawLineStyleSample(kvr::plan::PictureBox& picture, int definition,
 void drawSymbolSample(kvr::plan::PictureBox& picture, int definition,
                       const std::vector<FeatFile::SymbolStroke>& featureDefLines,
                       const std::vector<int16_t>& linesPerFeatureDef, int numberOfDefs, uint32_t colour);
+// The same with the definition's strokes given as their range.
+void drawSymbolSample(kvr::plan::PictureBox& picture, int definition, StrokeRange range,
+                      const std::vector<FeatFile::SymbolStroke>& featureDefLines, int numberOfDefs, uint32_t colour);
 
 // The picture shows the box at equal units on both axes, centred, y upward
 // (LIB_DRAW::scaleToFit with no margin).

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <algorithm>
+#include <cstring>
 
 #include "ColourChooser.h"
 #include "Errors.h"
@@ -180,41 +182,50 @@ void frmLineStyle_Manager::RefreshList() {
     sampleWidth_ = std::clamp(fpSpread1->columnWidth(ColSample - 1), 1, Piccy->ClientWidth());
     sampleHeight_ = Piccy->ClientHeight();
     sampleStore_.assign(listing_.entries.size() * size_t((sampleWidth_ + 31) / 32 * 4) * size_t(sampleHeight_), 0);
+    strokeRanges_ = Lib_Select_By_Picture::strokeRangesOf(listing_.combined.LinesPerFeatureDef);
+    entryOfTable_.clear();
     g.setMaxRows(static_cast<int>(listing_.entries.size()));
-    for (int l = 1; l <= g.MaxRows(); ++l) g.setRowHiddenAt(l, false);
     for (int l = 1; l <= g.MaxRows(); ++l) {
         const StyleListEntry& e = listing_.entries[size_t(l - 1)];
-        g.setText(ColStyle, l, q(kvr::rt::LCase(e.name)));
+        const std::string name = kvr::rt::LCase(e.name);
+        g.setText(ColStyle, l, q(name));
         DrawSampleCell(e, l);
         g.setText(ColType, l, q(kindText(e.kind)));
         g.setText(ColRow, l, QString::number(l));
         g.setText(ColTable, l, QString::number(e.tableNumber));
         g.setText(ColSource, l, QString::number(e.sourceIndex));
         g.setText(ColKind, l, QString::number(e.kind));
+        entryOfTable_.emplace(e.tableNumber, size_t(l - 1));
+        // The filter: rows it does not show are hidden.
+        g.setRowHiddenAt(l, !rowShown(filter, e.kind, name, usedLineStyles, usedPointStyles));
     }
-    applyFilter();
     g.setReDraw(true);
     if (!reselectName.empty()) search(reselectName, SpreadGrid::SearchPrefixIgnoreCase);
-}
-
-void frmLineStyle_Manager::applyFilter() {
-    SpreadGrid& g = *fpSpread1;
-    const int filter = cboShow->currentIndex();
-    for (int r = 1; r <= g.MaxRows(); ++r)
-        g.setRowHiddenAt(r, !rowShown(filter, static_cast<int32_t>(g.Value(ColKind, r)), g.Text(ColStyle, r).toStdString(),
-                                      usedLineStyles, usedPointStyles));
 }
 
 void frmLineStyle_Manager::DrawSampleCell(const StyleListEntry& e, int row) {
     kvr::plan::PictureBox& pic = *Piccy;
     const auto& t = listing_.combined;
     Errors::StepRunner run("Drawing Features");
-    // Samples come from the combined table, so CAD entries show their own strokes.
+    // Samples come from the combined table, so CAD entries show their own
+    // strokes. The drawing clears the picture itself, except for a symbol it
+    // does not draw; a definition outside the count table goes the long way,
+    // which reports it.
+    const bool known = e.tableNumber >= 0 && size_t(e.tableNumber) < strokeRanges_.size();
     if (!run.step([&] {
-            pic.Cls();
-            if (drawnAsLine(e.kind))
-                Lib_Select_By_Picture::drawLineStyleSample(pic, e.tableNumber, t.FeatureDefLines, t.LinesPerFeatureDef,
-                                                           lineSampleColour, 0.6f);
+            if (drawnAsLine(e.kind)) {
+                if (known)
+                    Lib_Select_By_Picture::drawLineStyleSample(pic, strokeRanges_[size_t(e.tableNumber)],
+                                                               t.FeatureDefLines, lineSampleColour, 0.6f);
+                else
+                    Lib_Select_By_Picture::drawLineStyleSample(pic, e.tableNumber, t.FeatureDefLines,
+                                                               t.LinesPerFeatureDef, lineSampleColour, 0.6f);
+                return;
+            }
+            if (e.tableNumber < 1 || e.tableNumber > t.lastfeat) pic.Cls();
+            if (known)
+                Lib_Select_By_Picture::drawSymbolSample(pic, e.tableNumber, strokeRanges_[size_t(e.tableNumber)],
+                                                        t.FeatureDefLines, t.lastfeat, pointSampleColour);
             else
                 Lib_Select_By_Picture::drawSymbolSample(pic, e.tableNumber, t.FeatureDefLines, t.LinesPerFeatureDef,
                                                         t.lastfeat, pointSampleColour);
@@ -231,14 +242,36 @@ void frmLineStyle_Manager::DrawSampleCell(const StyleListEntry& e, int row) {
     uchar* out = sampleStore_.data() + size_t(row - 1) * size;
     const int left = (drawn.width() - sampleWidth_) / 2;
     const QRgb background = reinterpret_cast<const QRgb*>(drawn.constScanLine(0))[0];
-    QRgb ink = background;
+    // Most of a sample is background: a row equal to a row of background
+    // stays empty in the store, as does each run of eight such pixels; the
+    // rest is packed eight pixels a byte. The ink is the colour of the last
+    // pixel that is not the background.
+    if (blankRow_.size() != size_t(sampleWidth_) || (!blankRow_.empty() && blankRow_[0] != background))
+        blankRow_.assign(size_t(sampleWidth_), background);
+    const size_t rowBytes = size_t(sampleWidth_) * sizeof(QRgb);
+    int lastInkRow = -1;
     for (int y = 0; y < sampleHeight_ && y < drawn.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(drawn.constScanLine(y)) + left;
+        if (std::memcmp(in, blankRow_.data(), rowBytes) == 0) continue;
+        lastInkRow = y;
         uchar* line = out + size_t(y) * bytesPerLine;
-        for (int x = 0; x < sampleWidth_; ++x)
+        for (int x0 = 0; x0 < sampleWidth_; x0 += 8) {
+            const int n = std::min(8, sampleWidth_ - x0);
+            QRgb differs = 0;
+            for (int k = 0; k < n; ++k) differs |= in[x0 + k] ^ background;
+            if (!differs) continue;
+            unsigned bits = 0;
+            for (int k = 0; k < n; ++k) bits |= unsigned(in[x0 + k] != background) << k;
+            line[x0 >> 3] = uchar(bits);
+        }
+    }
+    QRgb ink = background;
+    if (lastInkRow >= 0) {
+        const auto* in = reinterpret_cast<const QRgb*>(drawn.constScanLine(lastInkRow)) + left;
+        for (int x = sampleWidth_ - 1; x >= 0; --x)
             if (in[x] != background) {
-                line[x >> 3] |= uchar(1u << (x & 7));
                 ink = in[x];
+                break;
             }
     }
     QImage sample(out, sampleWidth_, sampleHeight_, int(bytesPerLine), QImage::Format_MonoLSB);
@@ -248,10 +281,8 @@ void frmLineStyle_Manager::DrawSampleCell(const StyleListEntry& e, int row) {
 
 const StyleListEntry* frmLineStyle_Manager::entryOfRow(int row) const {
     if (row < 1 || row > fpSpread1->MaxRows()) return nullptr;
-    const int t = static_cast<int>(fpSpread1->Value(ColTable, row));
-    for (const StyleListEntry& e : listing_.entries)
-        if (e.tableNumber == t) return &e;
-    return nullptr;
+    const auto found = entryOfTable_.find(static_cast<int>(fpSpread1->Value(ColTable, row)));
+    return found == entryOfTable_.end() ? nullptr : &listing_.entries[found->second];
 }
 
 int frmLineStyle_Manager::search(const std::string& lookfor, int flags) {

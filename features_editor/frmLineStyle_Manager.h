@@ -6,13 +6,16 @@
 // linetypes. Each change reaches its file at once; OK and Cancel only tell
 // the caller whether the user confirmed.
 #include <QDialog>
+#include <QRgb>
 #include <QtGlobal>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "Lib_Select_By_Picture.h"
 #include "StyleManagerRows.h"
 
 class QAction;
@@ -85,7 +88,6 @@ protected:
 private:
     void SetUpGrid();
     void DrawSampleCell(const features_editor::StyleListEntry& entry, int row);
-    void applyFilter();
     void headerClicked(int col);
     void rowDoubleClicked(int row);
     void setColourBox(int box, uint32_t colour);
@@ -100,4 +102,10 @@ private:
     std::vector<uchar> sampleStore_;
     int sampleWidth_ = 1;
     int sampleHeight_ = 1;
+    // The strokes of every definition of the combined table, found once a refresh.
+    std::vector<Lib_Select_By_Picture::StrokeRange> strokeRanges_;
+    // A row of the picture's background, to tell empty rows of a sample at once.
+    std::vector<QRgb> blankRow_;
+    // The first entry of each table number.
+    std::unordered_map<int, size_t> entryOfTable_;
 };

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
@@ -103,26 +104,49 @@ QTableWidgetItem* SpreadGrid::itemAt(int col, int row) const {
     return item(row - 1, col - 1);
 }
 
-QTableWidgetItem* SpreadGrid::ensureItem(int col, int row) {
+template <class Fill>
+QTableWidgetItem* SpreadGrid::fillCell(int col, int row, Fill fill) {
     if (col < 1 || col > columnCount() || row < 0 || row > rowCount()) return nullptr;
-    if (auto* existing = itemAt(col, row)) return existing;
+    if (auto* existing = itemAt(col, row)) {
+        const QSignalBlocker hush = row == 0 ? QSignalBlocker(nullptr) : holdBackCellNews();
+        fill(existing);
+        return existing;
+    }
+    // A new cell gets its contents before it joins the table, so that the
+    // view hears of it once rather than once for each setting.
+    // A new cell of the column's type keeps no type of its own: it has the column's.
     auto* made = new QTableWidgetItem;
+    if (row != 0) made->setFlags(flagsOf(columnTypes_[static_cast<size_t>(col - 1)]));
+    fill(made);
     if (row == 0) {
         setHorizontalHeaderItem(col - 1, made);
     } else {
-        applyType(made, columnTypes_[static_cast<size_t>(col - 1)]);
         Quiet q(quiet_);
+        const QSignalBlocker hush = holdBackCellNews();
         setItem(row - 1, col - 1, made);
     }
     return made;
 }
 
-void SpreadGrid::applyType(QTableWidgetItem* item, CellType type) const {
-    item->setData(TypeRole, static_cast<int>(type));
+QSignalBlocker SpreadGrid::holdBackCellNews() {
+    // While the grid does not redraw, the view hears of the changed cells all
+    // at once when it is switched on again rather than cell by cell. The
+    // model's other news (rows added or removed) is never held back.
+    if (reDraw_) return QSignalBlocker(nullptr);
+    cellNewsHeld_ = true;
+    return QSignalBlocker(model());
+}
+
+Qt::ItemFlags SpreadGrid::flagsOf(CellType type) {
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (type == CellType::Text) flags |= Qt::ItemIsEditable;
-    item->setFlags(flags);
-    if (type != CellType::Picture) item->setData(PictureRole, QVariant());
+    return flags;
+}
+
+void SpreadGrid::applyType(QTableWidgetItem* item, CellType type) const {
+    item->setData(TypeRole, static_cast<int>(type));
+    item->setFlags(flagsOf(type));
+    if (type != CellType::Picture && item->data(PictureRole).isValid()) item->setData(PictureRole, QVariant());
 }
 
 QString SpreadGrid::Text(int col, int row) const {
@@ -136,7 +160,7 @@ void SpreadGrid::setText(int col, int row, const QString& text) {
         for (int r = 1; r <= rowCount(); ++r) setText(col, r, text);
         return;
     }
-    if (auto* cell = ensureItem(col, row)) cell->setText(text);
+    fillCell(col, row, [&](QTableWidgetItem* cell) { cell->setText(text); });
 }
 
 double SpreadGrid::Value(int col, int row) const {
@@ -162,7 +186,7 @@ void SpreadGrid::setCellType(int col, int row, CellType type) {
         return;
     }
     if (row < 1) return;
-    if (auto* cell = ensureItem(col, row)) applyType(cell, type);
+    fillCell(col, row, [&](QTableWidgetItem* cell) { applyType(cell, type); });
 }
 
 QImage SpreadGrid::Picture(int col, int row) const {
@@ -172,10 +196,10 @@ QImage SpreadGrid::Picture(int col, int row) const {
 
 void SpreadGrid::setPicture(int col, int row, const QImage& picture) {
     if (row < 1) return;
-    if (auto* cell = ensureItem(col, row)) {
+    fillCell(col, row, [&](QTableWidgetItem* cell) {
         applyType(cell, CellType::Picture);
         cell->setData(PictureRole, picture);
-    }
+    });
 }
 
 double SpreadGrid::charUnitPixels() const { return QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')); }
@@ -220,7 +244,11 @@ void SpreadGrid::setRowHeight(int row, double points) {
 void SpreadGrid::setReDraw(bool on) {
     reDraw_ = on;
     viewport()->setUpdatesEnabled(on);
-    if (on) viewport()->update();
+    if (!on) return;
+    if (cellNewsHeld_ && rowCount() > 0 && columnCount() > 0)
+        dataChanged(model()->index(0, 0), model()->index(rowCount() - 1, columnCount() - 1));
+    cellNewsHeld_ = false;
+    viewport()->update();
 }
 
 void SpreadGrid::sortAllRows(int keyCol, SortOrder order) {

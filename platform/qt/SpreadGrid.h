@@ -12,6 +12,7 @@
 // Events come from the user only: moving the active cell, sorting or
 // selecting from code raises nothing.
 #include <QImage>
+#include <QSignalBlocker>
 #include <QString>
 #include <QTableWidget>
 #include <vector>
@@ -70,7 +71,8 @@ public:
     bool RowHiddenAt(int row) const { return isRowHidden(row - 1); }
     void setRowHiddenAt(int row, bool hidden) { setRowHidden(row - 1, hidden); }
 
-    // Whether the grid repaints; switching it on again repaints once.
+    // Whether the grid repaints; switching it on again repaints once. Cells
+    // set meanwhile are announced to the view together when it comes on.
     bool ReDraw() const { return reDraw_; }
     void setReDraw(bool on);
 
@@ -122,13 +124,18 @@ protected:
 
 private:
     QTableWidgetItem* itemAt(int col, int row) const;
-    QTableWidgetItem* ensureItem(int col, int row);
+    // The cell, made if need be, after fill has set it up.
+    template <class Fill>
+    QTableWidgetItem* fillCell(int col, int row, Fill fill);
+    QSignalBlocker holdBackCellNews();
     void applyType(QTableWidgetItem* item, CellType type) const;
+    static Qt::ItemFlags flagsOf(CellType type);
     void onCurrentCellChanged(int row, int col, int previousRow, int previousCol);
     double charUnitPixels() const;
 
     std::vector<CellType> columnTypes_;
     bool reDraw_ = true;
+    bool cellNewsHeld_ = false;  // cells changed while the grid did not redraw
     int sortKey_ = 0;
     SortOrder sortOrder_ = SortOrder::None;
     int activeCol_ = 1;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "SpreadGrid.h"
@@ -232,4 +233,41 @@ TEST_F(GridFixture, SizesConvertBetweenGridUnitsAndTwips) {
     EXPECT_FALSE(grid.viewport()->updatesEnabled());
     grid.setReDraw(true);
     EXPECT_TRUE(grid.ReDraw());
+}
+
+// A shown grid filled while it does not redraw: meanwhile the view hears
+// nothing cell by cell; once redrawing it shows every cell as a grid filled
+// while redrawing does, and later changes reach the view one by one again.
+TEST(GridRedraw, AGridFilledWithoutRedrawShowsEveryCellOnceSwitchedOn) {
+    const auto build = [](SpreadGrid& g, bool quietFill) {
+        g.setMaxCols(3);
+        g.setCellType(2, -1, CellType::Picture);
+        g.resize(320, 240);
+        g.show();
+        QApplication::processEvents();
+        if (quietFill) g.setReDraw(false);
+        g.setMaxRows(6);
+        for (int r = 1; r <= 6; ++r) {
+            g.setText(1, r, QStringLiteral("name %1").arg(r));
+            g.setPicture(2, r, solid(12, 8, QColor::fromHsv(r * 50, 255, 255)));
+            g.setText(3, r, QString::number(r * 7));
+        }
+    };
+    SpreadGrid reference;
+    build(reference, false);
+    SpreadGrid grid;
+    QSignalSpy news(grid.model(), &QAbstractItemModel::dataChanged);
+    build(grid, true);
+    EXPECT_EQ(news.count(), 0);
+    EXPECT_EQ(grid.Text(1, 4), QStringLiteral("name 4"));
+    EXPECT_EQ(grid.Picture(2, 5).pixel(0, 0), QColor::fromHsv(250, 255, 255).rgb());
+    grid.setReDraw(true);
+    QApplication::processEvents();
+    reference.setReDraw(true);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.viewport()->grab().toImage(), reference.viewport()->grab().toImage());
+    grid.setText(1, 2, QStringLiteral("renamed"));
+    EXPECT_EQ(news.count(), 1);
+    QApplication::processEvents();
+    EXPECT_NE(grid.viewport()->grab().toImage(), reference.viewport()->grab().toImage());
 }
