@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "BenchSupport.h"
+#include "BenchWidgets.h"
 #include "FeaturesEditor.h"
 #include "FeaturesFileReader.h"
 #include "ProgramSettings.h"
@@ -28,9 +29,7 @@ const std::string& featuresFile(int64_t n) {
     static std::string name;
     static int64_t made = -1;
     if (made == n) return name;
-    const fs::path folder = fs::temp_directory_path() / ("kvr-bench-editor-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    kvr::ProgramFolder = folder.string() + "/";
+    const fs::path folder = kvr::bench::programFolder("editor");
     FILE* s = std::fopen((folder / "FEATDATA.DAT").c_str(), "wb");
     std::fputs("\".TREE\"\r\n1\r\n0,0,1,1\r\n\"-FENCE\"\r\n1\r\n0,0,1,0\r\n", s);
     std::fclose(s);
@@ -104,12 +103,4 @@ BENCHMARK(BM_SortGrid)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    kvr::ui::ScriptedInteraction quiet;
-    kvr::ui::setInteraction(&quiet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kvr::bench::runWidgetBenchmarks(argc, argv); }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "BenchWidgets.h"
 #include "FeatFileSort.h"
 #include "FeatureCodesReport.h"
 #include "Interaction.h"
@@ -128,12 +129,4 @@ BENCHMARK(BaselinePdfWriter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    kvr::ui::ScriptedInteraction quiet;
-    kvr::ui::setInteraction(&quiet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kvr::bench::runWidgetBenchmarks(argc, argv); }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "BenchSupport.h"
+#include "BenchWidgets.h"
 #include "FeatureSymbols.h"
 #include "ProgramSettings.h"
 #include "ScriptedInteraction.h"
@@ -31,9 +32,7 @@ const std::string& symbolFile(int64_t n) {
     static std::string name;
     static int64_t made = -1;
     if (made == n) return name;
-    const fs::path folder = fs::temp_directory_path() / ("kvr-bench-styles-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    kvr::ProgramFolder = folder.string() + "/";
+    const fs::path folder = kvr::bench::programFolder("styles");
     name = (folder / "FEATDATA.DAT").string();
     std::string text;
     for (int64_t i = 0; i < n; ++i) {
@@ -100,12 +99,4 @@ BENCHMARK(BM_ManagerList)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    kvr::ui::ScriptedInteraction quiet;
-    kvr::ui::setInteraction(&quiet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kvr::bench::runWidgetBenchmarks(argc, argv); }
