@@ -968,6 +968,12 @@ bool FeaturesEditor::exitCommand() {
 }
 
 void FeaturesEditor::closeEvent(QCloseEvent* event) {
+    // A close asked for while a file is read or written or the report prints
+    // (window events go on meanwhile) waits until that work has ended.
+    if (doc_.busy != Busy::Idle) {
+        event->ignore();
+        return;
+    }
     if (closing_) {
         event->accept();
         return;

@@ -127,3 +127,13 @@ TEST_F(FeaturesEditorPrinting_, FontsAndMarginsWaitForThePrintingWindows) {
     EXPECT_EQ(windows->margins, 1);
     EXPECT_EQ(kvr::ui::Printer().FontName(), "Courier New");  // the "Report" style, never set
 }
+
+// A close asked for while the report prints (window events are processed
+// meanwhile) is refused.
+TEST_F(FeaturesEditorPrinting_, TheWindowStaysOpenWhileItPrints) {
+    open();
+    e->doc().busy = Busy::Printing;
+    EXPECT_FALSE(e->close());
+    EXPECT_TRUE(e->isVisible());
+    e->doc().busy = Busy::Idle;
+}
