@@ -8,6 +8,7 @@
 #include "DialogState.h"
 #include "Errors.h"
 #include "FunctionKeyFilter.h"
+#include "ListDialogFit.h"
 #include "TwipsGeometry.h"
 
 namespace tw = kvr::twips;
@@ -67,17 +68,8 @@ SingleSelector::SingleSelector(QWidget* parent)
 
 void SingleSelector::sizeToItems() {
     Errors::StepRunner run(windowTitle().toStdString());
-    std::vector<double> widths;
-    if (!run.step([&] {
-            for (int i = 0; i < ItemList->count(); ++i)
-                widths.push_back(tw::textWidth(font(), ItemList->item(i)->text()));
-        }))
-        return;
-    layout_ = DialogLayout::layoutListDialog(DialogLayout::multiselectItemWidth(widths));
+    if (!fitListDialogToItems(run, *this, *ItemList, FormHeight, layout_)) return;
     const auto& l = layout_;
-    if (!run.step([&] { tw::placeForm(this, tw::perPixelX() * x(), tw::perPixelY() * y(), l.formWidth, FormHeight); }))
-        return;
-    if (!run.step([&] { tw::setWidth(ItemList, l.listWidth); })) return;
     if (!run.step([&] { tw::move(OKButton, l.buttonsLeft, 630); })) return;
     if (!run.step([&] { tw::move(CancelButton, l.buttonsLeft, 1050); })) return;
     if (!run.step([&] { tw::move(AllButton, l.buttonsLeft, 2880); })) return;

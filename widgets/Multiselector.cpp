@@ -10,6 +10,7 @@
 #include "DialogState.h"
 #include "Errors.h"
 #include "FunctionKeyFilter.h"
+#include "ListDialogFit.h"
 #include "TwipsGeometry.h"
 
 namespace tw = kvr::twips;
@@ -96,17 +97,8 @@ std::vector<bool> Multiselector::selection() const {
 
 void Multiselector::activate() {
     Errors::StepRunner run(windowTitle().toStdString());
-    std::vector<double> widths;
-    if (!run.step([&] {
-            for (int i = 0; i < ItemList->count(); ++i)
-                widths.push_back(tw::textWidth(font(), ItemList->item(i)->text()));
-        }))
-        return;
-    layout_ = DialogLayout::layoutListDialog(DialogLayout::multiselectItemWidth(widths));
+    if (!fitListDialogToItems(run, *this, *ItemList, FormHeight, layout_)) return;
     const auto& l = layout_;
-    if (!run.step([&] { tw::placeForm(this, tw::perPixelX() * x(), tw::perPixelY() * y(), l.formWidth, FormHeight); }))
-        return;
-    if (!run.step([&] { tw::setWidth(ItemList, l.listWidth); })) return;
     for (QWidget* b : {static_cast<QWidget*>(OKButton), static_cast<QWidget*>(CancelButton),
                        static_cast<QWidget*>(cmdOptions), static_cast<QWidget*>(AllButton)}) {
         if (!run.step([&] { tw::move(b, l.buttonsLeft, tw::perPixelY() * b->y()); })) return;

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "BenchApp.h"
 #include "BenchScene.h"
 #include "BenchSupport.h"
 #include "D3DXMath.h"
@@ -82,10 +83,4 @@ BENCHMARK(BM_DrawLitFrame)->Arg(200'000)->Arg(1'000'000)->Unit(benchmark::kMilli
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kvr::bench::runBenchmarks<QGuiApplication>(argc, argv); }

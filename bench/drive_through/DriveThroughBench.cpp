@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "BenchApp.h"
 #include "BenchGridModel.h"
 #include "BenchScene.h"
 #include "BenchSupport.h"
@@ -123,12 +124,6 @@ BENCHMARK(BM_FrameAlone)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(k
 }  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    const auto folder = std::filesystem::temp_directory_path() / "kvr-drive-bench";
-    std::filesystem::create_directories(folder);
-    kvr::ProgramFolder = folder.string() + "/";
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    kvr::bench::programFolder("drive");
+    return kvr::bench::runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchApp.h"
 #include "BenchGridModel.h"
 #include "BenchReporting.h"
 #include "BenchScene.h"
@@ -117,9 +118,7 @@ FRAME_BENCH(BM_FrameWithFeatures);
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    const auto folder = std::filesystem::temp_directory_path() / "kvr-feature-frame-bench";
-    std::filesystem::create_directories(folder);
-    kvr::ProgramFolder = folder.string() + "/";
+    const auto folder = kvr::bench::programFolder("feature-frame");
     kvr::bench::runInterleaved(argc, argv, [] {
         std::printf("model points: %d\n", static_cast<int>(gridModel().model.NumPts));
     });

@@ -25,6 +25,7 @@
 #include <numbers>
 #include <vector>
 
+#include "BenchApp.h"
 #include "BenchGridModel.h"
 #include "BenchScene.h"
 #include "BenchSupport.h"
@@ -250,13 +251,7 @@ BENCHMARK(BM_RenderPlainOpenGl)->Arg(Full)->Unit(benchmark::kMillisecond)->Itera
 }  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
     // The model's texture folder lies in a folder of the benchmark's own.
-    const auto folder = std::filesystem::temp_directory_path() / "kvr-model-bench";
-    std::filesystem::create_directories(folder);
-    kvr::ProgramFolder = folder.string() + "/";
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    kvr::bench::programFolder("model");
+    return kvr::bench::runBenchmarks<QGuiApplication>(argc, argv);
 }

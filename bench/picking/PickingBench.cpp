@@ -18,6 +18,7 @@
 #include <numbers>
 #include <vector>
 
+#include "BenchApp.h"
 #include "BenchGridModel.h"
 #include "BenchScene.h"
 #include "BenchSupport.h"
@@ -168,9 +169,7 @@ BENCHMARK(BM_PickEveryTriangle)->Arg(Full)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    const auto folder = std::filesystem::temp_directory_path() / "kvr-picking-bench";
-    std::filesystem::create_directories(folder);
-    kvr::ProgramFolder = folder.string() + "/";
+    kvr::bench::programFolder("picking");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <cmath>
 
+#include "BenchApp.h"
 #include "BenchGridModel.h"
 #include "BenchSupport.h"
 #include "Direct3DDevice8.h"
@@ -69,6 +70,25 @@ Scene& sharedScene() {
     return s;
 }
 
+// A section line from near one corner of the model to (endX, endY), held in
+// its string slot while it lives.
+struct SectionLine {
+    SectionLine(const Scene& scene, double endX, double endY)
+        : startX(kvr::bench::GridEast + scene.side * 0.5 * 0.05),
+          startY(kvr::bench::GridNorth + scene.side * 0.5 * 0.07),
+          held(make(startX, startY, endX, endY), true) {}
+    int slot() const { return held.slot(); }
+    const double startX, startY;
+
+private:
+    static int make(double x1, double y1, double x2, double y2) {
+        int slot = -1;
+        STRINGs::createStringFromPoints(x1, y1, x2, y2, slot, 0.0, false, 0.0);
+        return slot;
+    }
+    const STRINGs::HeldString held;
+};
+
 void BM_StripRedrawWhileDragging(benchmark::State& state) {
     Scene& scene = sharedScene();
     const double size = scene.side * 0.5;
@@ -78,12 +98,10 @@ void BM_StripRedrawWhileDragging(benchmark::State& state) {
     for (auto _ : state) {
         // The start fixed near one corner, the end moving along the far side.
         const double endX = e + size * (0.6 + 0.3 * std::sin(0.01 * step++)), endY = n + size * 0.93;
-        int slot = -1;
-        STRINGs::createStringFromPoints(e + size * 0.05, n + size * 0.07, endX, endY, slot, 0.0, false, 0.0);
-        const STRINGs::HeldString line(slot, true);
+        const SectionLine line(scene, endX, endY);
         double lowX = 0, lowY = 0, highX = 0, highY = 0;
         int32_t numHits = 0;
-        scene.model.CalcSection(slot, lowX, lowY, highX, highY, e + size * 0.05, n + size * 0.07, numHits, {});
+        scene.model.CalcSection(line.slot(), lowX, lowY, highX, highY, line.startX, line.startY, numHits, {});
         kvr::plan::PictureBox& p = scene.picture;
         p.setDrawWidth(2);
         p.Cls();
@@ -105,14 +123,11 @@ void BM_CalcSectionOnly(benchmark::State& state) {
     Scene& scene = sharedScene();
     const double size = scene.side * 0.5;
     const double e = kvr::bench::GridEast, n = kvr::bench::GridNorth;
-    int slot = -1;
-    STRINGs::createStringFromPoints(e + size * 0.05, n + size * 0.07, e + size * 0.9, n + size * 0.93, slot, 0.0,
-                                    false, 0.0);
-    const STRINGs::HeldString line(slot, true);
+    const SectionLine line(scene, e + size * 0.9, n + size * 0.93);
     for (auto _ : state) {
         double lowX = 0, lowY = 0, highX = 0, highY = 0;
         int32_t numHits = 0;
-        scene.model.CalcSection(slot, lowX, lowY, highX, highY, e + size * 0.05, n + size * 0.07, numHits, {});
+        scene.model.CalcSection(line.slot(), lowX, lowY, highX, highY, line.startX, line.startY, numHits, {});
         benchmark::DoNotOptimize(numHits);
     }
 }
@@ -122,15 +137,12 @@ void BM_CutOnly(benchmark::State& state) {
     Scene& scene = sharedScene();
     const double size = scene.side * 0.5;
     const double e = kvr::bench::GridEast, n = kvr::bench::GridNorth;
-    int slot = -1;
-    STRINGs::createStringFromPoints(e + size * 0.05, n + size * 0.07, e + size * 0.9, n + size * 0.93, slot, 0.0,
-                                    false, 0.0);
-    const STRINGs::HeldString line(slot, true);
+    const SectionLine line(scene, e + size * 0.9, n + size * 0.93);
     const KVRModel& m = scene.model;
     for (auto _ : state) {
         kvr::PagedArray<double> X(0), Y(0), Z(0);
         int32_t numHits = 0;
-        ModelStringSection::longSection(slot, m.pointX(), m.pointY(), m.pointZ(), m.triangleVertices(),
+        ModelStringSection::longSection(line.slot(), m.pointX(), m.pointY(), m.pointZ(), m.triangleVertices(),
                                         m.triangleNeighbours(), m.triangleFlags(), m.pointCount(), m.triangleCount(),
                                         X, Y, Z, numHits);
         benchmark::DoNotOptimize(numHits);
@@ -140,10 +152,4 @@ BENCHMARK(BM_CutOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kvr::bench::runBenchmarks<QGuiApplication>(argc, argv); }
