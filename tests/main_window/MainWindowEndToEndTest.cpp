@@ -866,6 +866,27 @@ TEST_F(EndToEnd, DxfImportOpensTheDrawingAndItsBinaryTwinAsTheSameModel) {
     EXPECT_EQ(models[0], models[1]);
     EXPECT_TRUE(kvr::test::ui().shown().empty());
 
+    // Drawings as other programs write them open whole.
+    for (const auto& [name, count] : std::vector<std::pair<std::string, int32_t>>{
+             {"dxf/binary_r2000.dxf", 2}, {"dxf/after_eof.dxf", 1}, {"dxf/smoothed_mesh.dxf", 4},
+             {"dxf/polyface_point_edge.dxf", 2}}) {
+        SCOPED_TRACE(name);
+        const int before = d->numModels();
+        kvr::test::ScriptedFileDialog::answers = {kvr::test::fixture(name).string()};
+        w->MNU_Import[1]->trigger();
+        ASSERT_EQ(d->numModels(), before + 1);
+        EXPECT_EQ(d->ModelDetails(before + 1)->triangleCount(), count);
+    }
+    {
+        // A survey's faces marked invisible are no ground.
+        const int before = d->numModels();
+        kvr::test::ScriptedFileDialog::answers = {kvr::test::fixture("landxml/hidden_faces.xml").string()};
+        w->MNU_Import[4]->trigger();
+        ASSERT_EQ(d->numModels(), before + 1);
+        EXPECT_EQ(d->ModelDetails(before + 1)->triangleCount(), 2);
+    }
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+
     const int before = d->numModels();
     const std::string lines = kvr::test::fixture("dxf/lines.dxf").string();
     kvr::test::ScriptedFileDialog::answers = {lines};
