@@ -123,6 +123,7 @@ void registry(const fs::path& file) {
     using namespace kvr::reg;
     const uint32_t root = HKEY_CURRENT_USER;
     fs::copy_file(file, storeFile(root), fs::copy_options::overwrite_existing);
+    int written = 0;
     std::function<void(const std::string&)> walk = [&](const std::string& key) {
         std::vector<std::string> values, subkeys;
         ASSERT_EQ(enumValueNames(root, key, values), ERROR_SUCCESS) << key;
@@ -130,11 +131,13 @@ void registry(const fs::path& file) {
             Data d;
             ASSERT_EQ(queryValue(root, key, v, d), ERROR_SUCCESS);
             ASSERT_EQ(setValue(root, key, v, d.type, d.bytes), ERROR_SUCCESS);
+            ++written;
         }
         ASSERT_EQ(enumSubkeyNames(root, key, subkeys), ERROR_SUCCESS);
         for (const std::string& k : subkeys) walk(key.empty() ? k : key + "\\" + k);
     };
     walk("");
+    EXPECT_EQ(written, 4);
     fs::copy_file(storeFile(root), file, fs::copy_options::overwrite_existing);
 }
 
@@ -193,6 +196,77 @@ TEST(FileRoundTrip, EveryWriterWritesAnUneditedFileBackByteForByte) {
             EXPECT_TRUE(kvr::test::ui().shown().empty());
             kvr::test::ui().reset();
         }
+    }
+}
+
+// The lines of `after` that differ from `before` at the same place; both
+// must have the same number of lines.
+std::vector<std::string> changedLines(const std::string& before, const std::string& after) {
+    auto split = [](const std::string& t) {
+        std::vector<std::string> out;
+        size_t pos = 0;
+        while (pos < t.size()) {
+            const size_t end = t.find('\n', pos);
+            out.push_back(t.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+            pos = end == std::string::npos ? t.size() : end + 1;
+        }
+        return out;
+    };
+    const auto a = split(before), b = split(after);
+    EXPECT_EQ(a.size(), b.size());
+    std::vector<std::string> out;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) out.push_back(b[i]);
+    return out;
+}
+
+// One edit of one entry: the file's diff shows that entry's lines and nothing else.
+TEST(FileRoundTrip, OneEditChangesOnlyTheLinesOfTheEditedEntry) {
+    const fs::path coord = samples() / "job" / "Coord";
+    struct Edit {
+        const char* what;
+        std::string name, bytes;
+        std::function<void(const fs::path&)> edit;
+        std::vector<std::string> changed;
+    };
+    const Edit edits[] = {
+        {"a surface colour", "site.prs", kvr::test::readBytes(coord / "site.prs"),
+         [](const fs::path& file) {
+             PRESENT::PresentationData d;
+             ASSERT_TRUE(PRESENT::ReadPresentationFile(file.string(), d));
+             d.surfaces[3].fillColour = 128;
+             PRESENT::SaveArguments args;
+             args.maxLayer = 3;
+             ASSERT_EQ(PRESENT::SavePresentationFile(file.string(), d, args), 0);
+         },
+         {" 3,128,255,-1,0,Footway,0,-1\r"}},
+        {"a borehole depth", "site.bhf", kvr::test::readBytes(coord / "site.bhf"),
+         [](const fs::path& file) {
+             boreholes::BoreholeTable t;
+             std::vector<boreholes::MaterialItem> m;
+             kvr::ui::KVR_Progometer progress;
+             kvr::ui::StatusLine status;
+             ASSERT_TRUE(boreholes::readBoreholeFiles(file.string(), t, m, progress, status));
+             t.row(2).layers.at(2).depth = 2.75;
+             ASSERT_TRUE(boreholes::saveBoreholeFiles(file.string(), t, m, progress, &status));
+         },
+         {"3,0,2.750\r"}},
+        {"a line style", "kvrline.dat", LineCadFile,
+         [](const fs::path& file) {
+             Lib_Autocad::CadStyleTable t;
+             ASSERT_TRUE(Lib_Autocad::ReadLineCadFile(file.string(), t));
+             t.StrokeX2[t.StyleFirstStroke[1]] = 0.4;
+             ASSERT_TRUE(Lib_Autocad::SaveLineCadFile(file.string(), t, true));
+         },
+         {"0,0,0.4,0\r"}},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        kvr::test::TempDir dir;
+        const fs::path file = dir / e.name;
+        kvr::test::writeBytes(file, e.bytes);
+        e.edit(file);
+        EXPECT_EQ(changedLines(e.bytes, kvr::test::readBytes(file)), e.changed);
     }
 }
 
