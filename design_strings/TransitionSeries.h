@@ -2,6 +2,7 @@
 // The series of a transition (radius times length constant) that the
 // alignment and section-line geometry share.
 #include <cmath>
+#include <numbers>
 
 namespace DesignStrings {
 
@@ -21,7 +22,7 @@ inline double alongTangent(double dl, double r) {
 
 // The angle from bearing `from` to bearing `to`, folded into -pi to pi.
 inline double signedTurn(double to, double from) {
-    const double full = 6.28318530717958;
+    const double full = 2 * std::numbers::pi;
     double d = std::fmod(to - from, full);
     if (d > full / 2) d -= full;
     if (d < -full / 2) d += full;

@@ -1,6 +1,7 @@
 #include "AxisIndicator.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "D3DXMath.h"
 #include "D3DXMesh.h"
@@ -10,7 +11,7 @@
 namespace AxisIndicator {
 
 namespace {
-constexpr float Pi = 3.14159265358979f;
+constexpr float Pi = std::numbers::pi_v<float>;
 
 void append(MeshGeometry& to, const MeshGeometry& part, float zShift) {
     const auto base = uint32_t(to.vertices.size());

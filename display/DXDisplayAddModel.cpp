@@ -58,7 +58,8 @@ std::string extensionOf(const std::string& name) {
 bool takenAs(const std::string& kind, const std::string& name) {
     const std::string ext = extensionOf(name);
     if (kind == "point cloud" || kind == "landxml") return true;
-    if (kind == "dxf") return ext == "DXF";
+    // Binary drawings are also written with the extension ".dxfb".
+    if (kind == "dxf") return ext == "DXF" || ext == "DXFB";
     if (kind == "rep") return ext == "REP";
     return ext == "GPF" || ext == "PDF";
 }

@@ -2,6 +2,8 @@
 // the camera view placed from a picked pixel or from survey coordinates, the
 // rotation centre and the logical camera, and the conversions between survey
 // coordinates and the relative frame.
+#include <numbers>
+
 #include "D3DXMath.h"
 #include "DXDisplay.h"
 #include "Direct3DDevice8.h"
@@ -9,7 +11,7 @@
 #include "geomcalc.h"
 
 namespace {
-constexpr double Pi = 3.14159265358979;
+constexpr double Pi = std::numbers::pi;
 }
 
 D3DVECTOR DXDisplay::toRelative(double x, double y, double z) const {

@@ -2,6 +2,7 @@
 // window, the rotation centre, the reset, the drive-through's camera and the
 // speed-driven steps of the keys and the navigation buttons.
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "D3DXMath.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
+constexpr double Pi = std::numbers::pi;
 
 // `p` turned by `angle` about the line through `a` with direction b − a
 // (right-hand rule), by the rotation-matrix form of Rodrigues' formula.

@@ -1,6 +1,7 @@
 // The scene of a display: view and projection, the two lights, the fixed
 // render states, shading and ambient light, and the start view.
 #include <cmath>
+#include <numbers>
 
 #include "D3DStepRunner.h"
 #include "D3DXMath.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
+constexpr double Pi = std::numbers::pi;
 
 float extentsDiagonal(const CameraState& c) {
     return float(geomcalc::FN3DDISTANCE(c.extentsMin.x, c.extentsMin.y, c.extentsMin.z, c.extentsMax.x, c.extentsMax.y,

@@ -1,6 +1,7 @@
 #include "RenderWindowKeys.h"
 
 #include <algorithm>
+#include <numbers>
 
 #include "DXDisplay.h"
 #include "DirectXMod.h"
@@ -31,7 +32,7 @@ enum Key {
     W = 87,
 };
 
-constexpr double Pi = 3.14159265358979;
+constexpr double Pi = std::numbers::pi;
 
 bool flyingMode() {
     const InteractionMode m = DirectXMod::CurrentMode;

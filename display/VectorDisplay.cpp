@@ -1,5 +1,7 @@
 #include "VectorDisplay.h"
 
+#include <numbers>
+
 #include "AxisIndicator.h"
 #include "D3DWindow.h"
 #include "D3DX8.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
+constexpr float Pi = std::numbers::pi_v<float>;
 
 // Colours of the arrows: diffuse and ambient, alpha 0.
 D3DMATERIAL8 material(float r, float g, float b) {

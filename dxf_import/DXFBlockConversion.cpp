@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 
 #include "DXFCurveEntities.h"
 #include "DXFEntities.h"
 #include "DxfPairReader.h"
+#include "DxfTextDecoding.h"
 #include "Errors.h"
 #include "Interaction.h"
 #include "MappedFile.h"
@@ -19,7 +21,7 @@ namespace kvr::dxf {
 namespace {
 
 constexpr const char* ErrorTitle = "Importing a DXF Block - Insert Block";
-constexpr double DegreesToRadians = 0.017453292519943278;
+constexpr double DegreesToRadians = std::numbers::pi / 180;
 
 std::string upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -97,9 +99,9 @@ void BlockWalk::pair(const DxfPairReader& p) {
         return;
     }
     if (g == 2) {
-        insertName_ = cleanDxfName(trimmed(p.raw()));
+        insertName_ = cleanDxfName(drawingText(trimmed(p.raw()), false));
     } else if (g == 6) {
-        lineCode_ = trimmed(p.raw());
+        lineCode_ = drawingText(trimmed(p.raw()), false);
         if (lineCode_ == "BYLAYER") {
             const std::string own = layerLinetype();
             if (!own.empty()) lineCode_ = own;
@@ -107,7 +109,8 @@ void BlockWalk::pair(const DxfPairReader& p) {
             lineCode_ = "BRK";
         }
     } else if (g == 8) {
-        layer_ = p.raw();
+        // Block files hold Windows-1252, as every file of the program.
+        layer_ = drawingText(p.raw(), false);
         const std::string own = layerLinetype();
         if (!own.empty()) lineCode_ = own;
     } else if (g >= 10 && g <= 18 && !blk) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "SPLINE.h"
 #include "geomcalc.h"
@@ -10,9 +11,9 @@ namespace kvr::dxf {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
+constexpr double Pi = std::numbers::pi;
 constexpr double TwoPi = 2 * Pi;
-constexpr double DegreesToRadians = 0.017453292519943278;
+constexpr double DegreesToRadians = std::numbers::pi / 180;
 
 // Whole segments for a sweep: halves to even, as the program rounds.
 int32_t segmentsFor(double sweep, int32_t perTurn) {
@@ -93,7 +94,12 @@ std::vector<PlanPoint> ellipsePoints(double cx, double cy, double majorX, double
     const float turn = static_cast<float>(std::atan2(majorY, majorX));
     const double t0 = wrap(startParameter);
     double t1 = wrap(endParameter);
-    if (t1 <= t0) t1 += TwoPi;
+    // Parameters as drawings write them (2π as 6.283185307179586, or rounded
+    // to fewer digits) meet their turn only within a tolerance: an end that
+    // comes back to the start closes the whole ellipse.
+    constexpr double Tolerance = 1e-6;
+    if (std::abs(t1 - t0) <= Tolerance || std::abs(std::abs(t1 - t0) - TwoPi) <= Tolerance) t1 = t0 + TwoPi;
+    else if (t1 < t0) t1 += TwoPi;
     const double sweep = t1 - t0;
     int32_t n = segmentsFor(sweep, segmentsPerTurn);
     if (n <= 2) n = 25;
@@ -161,6 +167,46 @@ std::vector<PlanPoint> throughFitPoints(const SplineDefinition& s) {
     return out;
 }
 
+// Two or three fit points: the natural cubic spline through them, taken
+// along the chords (two points give their straight line).
+std::vector<PlanPoint> throughFewFitPoints(const SplineDefinition& s) {
+    const auto& f = s.fit;
+    std::vector<PlanPoint> out;
+    if (f.size() == 2) {
+        out.push_back({f[0].x, f[0].y});
+        out.push_back({f[1].x, f[1].y});
+        return out;
+    }
+    const double h0 = std::hypot(f[1].x - f[0].x, f[1].y - f[0].y);
+    const double h1 = std::hypot(f[2].x - f[1].x, f[2].y - f[1].y);
+    if (!(h0 > 0) || !(h1 > 0) || !std::isfinite(h0 + h1)) {
+        for (const auto& p : f) out.push_back({p.x, p.y});
+        return out;
+    }
+    // Second derivatives: 0 at both ends, and at the middle point from
+    // h0 M0 + 2 (h0 + h1) M1 + h1 M2 = 6 (d1 - d0).
+    const auto second = [&](double a, double b, double c) { return 3 * ((c - b) / h1 - (b - a) / h0) / (h0 + h1); };
+    const double mx = second(f[0].x, f[1].x, f[2].x), my = second(f[0].y, f[1].y, f[2].y);
+    // On a span of length h from p (second derivative mp) to q (mq), at t from p.
+    const auto at = [](double p, double q, double mp, double mq, double h, double t) {
+        const double u = h - t;
+        return mp * u * u * u / (6 * h) + mq * t * t * t / (6 * h) + (p / h - mp * h / 6) * u + (q / h - mq * h / 6) * t;
+    };
+    constexpr int PerSpan = 20;
+    out.push_back({f[0].x, f[0].y});
+    for (int k = 1; k <= PerSpan; ++k) {
+        const double t = h0 * k / PerSpan;
+        out.push_back({at(f[0].x, f[1].x, 0, mx, h0, t), at(f[0].y, f[1].y, 0, my, h0, t)});
+    }
+    out.back() = {f[1].x, f[1].y};
+    for (int k = 1; k <= PerSpan; ++k) {
+        const double t = h1 * k / PerSpan;
+        out.push_back({at(f[1].x, f[2].x, mx, 0, h1, t), at(f[1].y, f[2].y, my, 0, h1, t)});
+    }
+    out.back() = {f[2].x, f[2].y};
+    return out;
+}
+
 std::vector<PlanPoint> alongControlPoints(const SplineDefinition& s) {
     const int32_t count = int32_t(s.control.size());
     if (count < 2) return {};
@@ -194,9 +240,12 @@ std::vector<PlanPoint> alongControlPoints(const SplineDefinition& s) {
 }  // namespace
 
 std::vector<PlanPoint> splinePoints(const SplineDefinition& spline) {
+    // The curve passes through its fit points whenever it has them.
     if (spline.fit.size() >= 4) {
         std::vector<PlanPoint> out = throughFitPoints(spline);
         if (!out.empty()) return out;
+    } else if (spline.fit.size() >= 2) {
+        return throughFewFitPoints(spline);
     }
     return alongControlPoints(spline);
 }

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "DXFTexts.h"
+#include "DxfTextDecoding.h"
 #include "RtError.h"
 #include "RtNumber.h"
 
@@ -13,7 +15,7 @@ namespace kvr::dxf {
 
 namespace {
 
-constexpr double DegreesToRadians = 0.017453292519943278;
+constexpr double DegreesToRadians = std::numbers::pi / 180;
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -149,18 +151,21 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
         if (spline && code == 41) spline_.weights.push_back(v);
         return;
     }
+    const bool utf8 = state_.utf8Text;
     switch (code) {
     case 1:
         if (kind_ == "MTEXT") {
-            text_ = mtext_ + std::string(value);
+            // Decoded whole: a character or an escape may span two chunks.
+            mtext_ += value;
+            text_ = drawingText(mtext_, utf8);
             mtext_.clear();
         } else {
-            text_ = trim(value);
+            text_ = drawingText(trim(value), utf8);
         }
         break;
     case 2:
         if (sectionOpen_ && section_.empty()) section_ = trim(value);
-        else insertName_ = cleanDxfName(block_ ? trim(value) : value);
+        else insertName_ = cleanDxfName(drawingText(block_ ? trim(value) : value, utf8));
         break;
     case 3:
         // Long texts come in chunks, kept in order as they stand.
@@ -168,7 +173,7 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
         break;
     case 6: {
         if (options_.sharedGroupsApplied) break;
-        std::string lineType = block_ ? std::string(value) : cleanDxfName(value);
+        std::string lineType = block_ ? drawingText(value, utf8) : cleanDxfName(drawingText(value, utf8));
         const bool byLayer = lineType == "BYLAYER" || (!block_ && lineType == "BYBLOCK");
         std::string layerType;
         if (byLayer && Lib_Autocad::GetLayerLinetype(state_.layerName, layers_, layerType) && !layerType.empty())
@@ -178,7 +183,8 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
     }
     case 8: {
         if (options_.sharedGroupsApplied) break;
-        state_.layerName = std::string(value);
+        state_.layerGiven = true;
+        state_.layerName = drawingText(value, utf8);
         Lib_Autocad::FindOrAddLayer(state_.layerName, layers_, state_.layerIndex);
         const size_t i = size_t(state_.layerIndex);
         state_.colour = i < layers_.colours.size() ? layers_.colours[i] : 0;
@@ -304,6 +310,11 @@ const DxfText& DXFEntities::lineType() {
 }
 
 DXFEntityRecord& DXFEntities::add() {
+    // An entity that names no layer lies on layer "0" until an entity names one.
+    if (!state_.layerGiven && state_.layerName != "0") {
+        state_.layerName = "0";
+        Lib_Autocad::FindOrAddLayer(state_.layerName, layers_, state_.layerIndex);
+    }
     if (state_.layerIndex < INT16_MIN || state_.layerIndex > INT16_MAX)
         fail(rt::Overflow, "the layer number " + std::to_string(state_.layerIndex) + " is too large");
     DXFEntityRecord& e = lists_.add();

@@ -77,6 +77,8 @@ struct DXFDrawState {
     int32_t colour = 0;
     int32_t lastColourNumber = 0;
     std::string lineType = "BRK";
+    bool utf8Text = false;  // the drawing's texts are UTF-8 (release 2007 on)
+    bool layerGiven = false;  // an entity has named its layer (group 8)
 };
 
 }  // namespace kvr::dxf

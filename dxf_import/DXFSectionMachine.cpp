@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "DXFEntities.h"
+#include "DxfTextDecoding.h"
 #include "RtError.h"
 
 namespace kvr::dxf {
@@ -29,6 +30,13 @@ int32_t colourOfSize(int32_t n) { return Lib_Autocad::AciToRgb(int16_t(std::min(
 void appendLine(std::string& out, std::string_view line) {
     out.append(line);
     out.append("\r\n");
+}
+
+// A drawing's line into a block file, which holds Windows-1252 as every file
+// of the program; most lines need nothing done.
+void appendBlockLine(std::string& out, std::string_view line, bool utf8Drawing) {
+    if (needsDecoding(line)) appendLine(out, blockFileText(line, utf8Drawing));
+    else appendLine(out, line);
 }
 
 }  // namespace
@@ -66,36 +74,37 @@ void DXFSectionMachine::pair() {
     switch (code) {
     case 1:
         if (in(Section::Classes)) className_ = r_.trimmed();
+        else if (in(Section::Header) && record_ == "$ACADVER") state_.utf8Text = utf8Version(r_.raw());
         break;
     case 2:
         if (inSection_ && in(Section::None)) setSection(r_.trimmed());
-        else if (in(Section::Blocks)) blockName_ = cleanDxfName(r_.trimmed());
+        else if (in(Section::Blocks)) blockName_ = cleanDxfName(text(r_.trimmed()));
         else if (tableRecord(Table::BlockRecord)) {
             ++owner_.BlockCount;
-            owner_.BlockList.push_back({cleanDxfName(r_.trimmed()), drawingUnits_, 0});
-        } else if (tableRecord(Table::Layer)) layerEntry(r_.raw());
+            owner_.BlockList.push_back({cleanDxfName(text(r_.trimmed())), drawingUnits_, 0});
+        } else if (tableRecord(Table::Layer)) layerEntry(text(r_.raw()));
         else if (linetype) {
             ++lists_.No_Linetypes;
             const size_t n = size_t(lists_.No_Linetypes) + 1;
             if (lists_.Linetype_Names.size() < n) lists_.Linetype_Names.resize(n);
             if (lists_.Linetype_Patterns.size() < n) lists_.Linetype_Patterns.resize(n);
-            lists_.Linetype_Names[n - 1] = "*" + std::string(r_.raw());
+            lists_.Linetype_Names[n - 1] = "*" + text(r_.raw());
             lists_.Linetype_Patterns[n - 1].clear();
         } else if (tableRecord(Table::Style)) {
             ++owner_.No_Style;
             const size_t n = size_t(owner_.No_Style) + 1;
             owner_.Style_Used.resize(std::max(owner_.Style_Used.size(), n));
             owner_.Style_FontName.resize(std::max(owner_.Style_FontName.size(), n));
-            owner_.Style_Used[n - 1] = r_.raw();
+            owner_.Style_Used[n - 1] = text(r_.raw());
         }
         break;
     case 3:
-        if (linetype) lists_.Linetype_Names[size_t(lists_.No_Linetypes)].append(",").append(r_.raw());
-        else if (tableRecord(Table::Style)) owner_.Style_FontName[size_t(owner_.No_Style)] = r_.raw();
+        if (linetype) lists_.Linetype_Names[size_t(lists_.No_Linetypes)].append(",").append(text(r_.raw()));
+        else if (tableRecord(Table::Style)) owner_.Style_FontName[size_t(owner_.No_Style)] = text(r_.raw());
         else if (in(Section::Classes)) classApplication_ = r_.raw();
         break;
     case 6:
-        state_.lineType = cleanDxfName(r_.raw());
+        state_.lineType = cleanDxfName(text(r_.raw()));
         if (tableRecord(Table::Layer)) {
             if (!layerIgnored_) lists_.Layers.linetypes[size_t(lists_.Layers.count)] = state_.lineType;
         } else if (state_.lineType == "BYLAYER" || state_.lineType == "BYBLOCK") {
@@ -105,13 +114,16 @@ void DXFSectionMachine::pair() {
         }
         break;
     case 8:
-        state_.layerName = r_.raw();
-        Lib_Autocad::FindOrAddLayer(state_.layerName, lists_.Layers, state_.layerIndex);
-        state_.colour = lists_.Layers.colours[size_t(state_.layerIndex)];
+        // A layer only where entities are: elsewhere (a table record, an
+        // object, a header variable) group 8 names no layer.
+        if (in(Section::Entities) || in(Section::Blocks)) {
+            state_.layerGiven = true;
+            onLayer(text(r_.raw()));
+        }
         break;
     case 9:
         if (in(Section::Header)) record_ = r_.raw();
-        else if (linetype) lists_.Linetype_Patterns[size_t(lists_.No_Linetypes)].append(",\"").append(r_.raw()).append("\"");
+        else if (linetype) lists_.Linetype_Patterns[size_t(lists_.No_Linetypes)].append(",\"").append(text(r_.raw())).append("\"");
         break;
     case 44:
     case 45:
@@ -161,6 +173,14 @@ void DXFSectionMachine::pair() {
     default: break;
     }
     if (sink_ && entities) sink_->pair(r_, state_);
+}
+
+std::string DXFSectionMachine::text(std::string_view value) const { return drawingText(value, state_.utf8Text); }
+
+void DXFSectionMachine::onLayer(const std::string& name) {
+    state_.layerName = name;
+    Lib_Autocad::FindOrAddLayer(state_.layerName, lists_.Layers, state_.layerIndex);
+    state_.colour = lists_.Layers.colours[size_t(state_.layerIndex)];
 }
 
 // The drawing's unit code counts only once $DIMALT said so; a code without a
@@ -322,7 +342,7 @@ bool DXFSectionMachine::copyTextBlock(std::string_view first, std::string& out, 
     std::string_view line;
     while (r_.nextRawLine(line)) {
         ++linesCopied_;
-        appendLine(out, trimBlanks(line));
+        appendBlockLine(out, trimBlanks(line), state_.utf8Text);
         if (line == "ENDBLK" || line == "EOF") {
             last = line;
             return true;
@@ -338,7 +358,7 @@ bool DXFSectionMachine::copyBinaryBlock(std::string_view first, std::string& out
     appendLine(out, first);
     while (r_.next()) {
         appendLine(out, std::to_string(r_.code()));
-        appendLine(out, r_.trimmed());
+        appendBlockLine(out, r_.trimmed(), state_.utf8Text);
         if (r_.raw() == "ENDBLK" || r_.raw() == "EOF") {
             last = r_.raw();
             return true;

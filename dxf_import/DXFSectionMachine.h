@@ -36,6 +36,8 @@ public:
     // The custom-object classes found, each listed once.
     const std::vector<std::string>& customObjects() const { return customObjects_; }
     const DXFDrawState& state() const { return state_; }
+    // The end-of-file record has been read: nothing after it belongs to the drawing.
+    bool atEnd() const { return eofSeen_; }
 
 private:
     void record(std::string_view raw, std::string_view trimmed);
@@ -44,6 +46,8 @@ private:
     bool copyTextBlock(std::string_view first, std::string& out, std::string& last);
     bool copyBinaryBlock(std::string_view first, std::string& out, std::string& last);
     void layerEntry(std::string_view name);
+    void onLayer(const std::string& name);
+    std::string text(std::string_view value) const;
     void layerColour(int16_t n);
     void customObject(int32_t flags);
     void unitsCode();

@@ -87,6 +87,8 @@ bool DXF_Blocks::ReadDXFFile(const std::string& DXFFile, DXFDrawingLists& lists,
                 if (percent != lastPercent) progress->setPercentDone(lastPercent = percent);
                 cancelled = progress->Cancel();
             }
+            // Whatever follows the end-of-file record is no part of the drawing.
+            if (machine.atEnd()) ended = true;
         }
         if (!run.step([&] { machine.finishBlockFiles(); })) return leave();
         if (ended && !run.step([&] { machine.endOfFile(); })) return leave();

@@ -29,9 +29,10 @@ Stored storedAs(int32_t c) {
         return Stored::String;
     if (in(310, 319) || c == 1004) return Stored::Chunk;
     if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059)) return Stored::Double;
-    if (in(60, 79) || in(170, 179) || in(270, 279) || in(370, 389) || in(400, 409) || in(1060, 1070))
+    if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) || in(1060, 1070))
         return Stored::Int16;
-    if (in(280, 299)) return Stored::Int8;
+    // Only the boolean flags take one byte.
+    if (in(290, 299)) return Stored::Int8;
     if (in(90, 99) || in(420, 429) || in(440, 459) || c == 1071) return Stored::Int32;
     if (in(160, 169)) return Stored::Int64;
     return Stored::Unknown;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "geomcalc.h"
 
@@ -9,7 +10,7 @@ namespace Lib_Autocad {
 
 namespace {
 
-constexpr double TwoPi = 6.28318530717958;
+constexpr double TwoPi = 2 * std::numbers::pi;
 
 void orBreak(std::string& lineCode) {
     if (lineCode.empty()) lineCode = "BRK";

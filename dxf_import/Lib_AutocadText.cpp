@@ -1,6 +1,7 @@
 #include "Lib_AutocadText.h"
 
 #include <cctype>
+#include <numbers>
 
 #include "Lib_CADLayers.h"
 #include "RtNumber.h"
@@ -34,7 +35,7 @@ void appendText(std::vector<PRESENT::ModelTextRecord>& texts, int32_t& count, co
     t.Y = y * scale;
     t.Z = z != 0 ? z * scale : -999.0;
     t.height = static_cast<float>(size * scale);
-    t.rotation = static_cast<float>(rotation * 57.29577951308238 * (3.14159265358979 / 180.0));
+    t.rotation = static_cast<float>(rotation);
 }
 
 }  // namespace

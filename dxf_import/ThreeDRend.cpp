@@ -42,6 +42,8 @@ public:
     }
 
     void use();
+    // The end-of-file record has been read.
+    bool atEnd() const { return atEnd_; }
 
 private:
     void entityStarts();
@@ -53,6 +55,7 @@ private:
     void resetCorners() {
         for (int i = 0; i < 9; ++i) cx_[i] = 0, cy_[i] = 0, cz_[i] = kvr::NoLevel;
         corner3Given_ = false;
+        vertexFlags_ = 0;
     }
     void resetPolyline() {
         vertices_.assign(1, MeshVertex{});
@@ -82,6 +85,8 @@ private:
     std::string section_, entity_;
     double cx_[9], cy_[9], cz_[9];
     bool corner3Given_ = false;
+    bool atEnd_ = false;
+    int32_t vertexFlags_ = 0;  // the flags (70) of the current VERTEX
     bool inPolyline_ = false, polygonMesh_ = false, polyface_ = false, meshVertex_ = false;
     int32_t M_ = 0, N_ = 0;
     std::vector<MeshVertex> vertices_{1};
@@ -109,7 +114,11 @@ void Import::use() {
     const bool isVertex = entity_ == "VERTEX", isPolyline = entity_ == "POLYLINE";
     switch (code) {
     case 70:
-        if (inPolyline_) flags(r_.integer());
+        if (inPolyline_) {
+            const int32_t v = r_.integer();
+            if (isVertex) vertexFlags_ = v;
+            flags(v);
+        }
         break;
     case 71:
         if (polygonMesh_) M_ = r_.integer();
@@ -153,6 +162,10 @@ void Import::flags(int32_t v) {
 
 void Import::entityStarts() {
     const std::string_view name = r_.trimmed();
+    if (name == "EOF") {
+        atEnd_ = true;
+        return;
+    }
     if (name == "SECTION") {
         inSection_ = true;
         section_.clear();
@@ -180,8 +193,11 @@ void Import::entityStarts() {
 
 void Import::completeEntity() {
     if (entity_ == "3DFACE") return face();
-    if (entity_ == "VERTEX" && inPolyline_ && (polygonMesh_ || (polyface_ && meshVertex_)))
-        vertices_.push_back({cx_[0], cy_[0], cz_[0]});
+    if (entity_ != "VERTEX" || !inPolyline_) return;
+    // A smoothed mesh also holds the vertices its smoothing made (bit 8
+    // without bit 16): the mesh is its M × N control vertices alone.
+    if (polygonMesh_ && (vertexFlags_ & (8 | 16)) == 8) return;
+    if (polygonMesh_ || (polyface_ && meshVertex_)) vertices_.push_back({cx_[0], cy_[0], cz_[0]});
 }
 
 void Import::face() {
@@ -213,7 +229,15 @@ void Import::completePolyline() {
 
 void Import::polyface() {
     for (int64_t k = 1; k <= facesRead_; ++k) {
-        const std::array<int32_t, 4> f = faceRow(k);
+        std::array<int32_t, 4> f = faceRow(k);
+        // A record of one or two vertices (a point or an edge beside the
+        // faces) is no face; a face's numbers close up over a gap.
+        std::array<int32_t, 4> given{0, 0, 0, 0};
+        size_t n = 0;
+        for (const int32_t v : f)
+            if (v != 0) given[n++] = v;
+        if (n < 3) continue;
+        if (f[0] == 0 || f[1] == 0 || f[2] == 0) f = given;
         const MeshVertex &v1 = vertex(f[0]), &v2 = vertex(f[1]), &v3 = vertex(f[2]);
         const int64_t a1 = std::llabs(int64_t(f[0])), a4 = std::llabs(int64_t(f[3]));
         const MeshVertex* v4 = a4 != 0 && a4 != a1 ? &vertex(f[3]) : nullptr;
@@ -314,6 +338,8 @@ DxfImportOutcome importDXF(const std::string& path, kvr::TriangleModelArrays& mo
                     break;
                 }
             }
+            // Whatever follows the end-of-file record is no part of the drawing.
+            if (import.atEnd()) break;
         }
     }
     if (failed) {

@@ -5,6 +5,7 @@
 // (BearingFormat: 0 degrees, minutes and seconds; 1 radians; 2 grads).
 // The routines that touch controls (LIB_CTRLControls in widgets/) call these.
 #include <cstdint>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -13,11 +14,11 @@
 namespace LIB_CTRL {
 
 // The angle constants, exactly as the program's angle texts use them.
-inline constexpr double DegToRad = 0.017453292519943278;
+inline constexpr double DegToRad = std::numbers::pi / 180;
 inline constexpr double GradToRad = 0.01570796326794895;
-inline constexpr double RadToDeg = 57.29577951308238;
+inline constexpr double RadToDeg = 180 / std::numbers::pi;
 inline constexpr double RadToGrad = 63.6619772367582;
-inline constexpr double FullTurn = 6.28318530717958;
+inline constexpr double FullTurn = 2 * std::numbers::pi;
 
 // The kind of entry validateValue checks.
 enum ValueCheckKind : int16_t {

@@ -11,15 +11,16 @@
 // 1 uses ScaleFactor, 2 StringScaleFactor, anything else 1; a factor of 0
 // counts as 1. Truth values are 16-bit, -1 true and 0 false.
 #include <cstdint>
+#include <numbers>
 #include <string>
 
 namespace MATHSLIB {
 
-inline constexpr double PI = 3.14159265358979;
-inline constexpr double PI_2 = 1.570796326794895;
-inline constexpr double PI3_2 = 4.712388980384685;
-inline constexpr double TWO_PI = 6.28318530717958;
-inline constexpr double DegreesPerRadian = 57.29577951308238;
+inline constexpr double PI = std::numbers::pi;
+inline constexpr double PI_2 = std::numbers::pi / 2;
+inline constexpr double PI3_2 = 3 * std::numbers::pi / 2;
+inline constexpr double TWO_PI = 2 * std::numbers::pi;
+inline constexpr double DegreesPerRadian = 180 / std::numbers::pi;
 inline constexpr double GradsPerRadian = 63.6619772367582;
 
 // The factor of a scale mode.

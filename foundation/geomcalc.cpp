@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "RtError.h"
 
@@ -10,8 +11,8 @@ namespace geomcalc {
 namespace {
 
 // The program's own angle constants.
-constexpr double Pi = 3.14159265358979;
-constexpr double TwoPi = 6.28318530717958;
+constexpr double Pi = std::numbers::pi;
+constexpr double TwoPi = 2 * std::numbers::pi;
 
 // Cross product (B - A) x (P - A), worked relative to A.
 double cross(double xa, double ya, double xb, double yb, double xp, double yp) {

@@ -1,6 +1,7 @@
 #include "mxtDXutils.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "MATHSLIB.h"
 #include "RtError.h"
@@ -31,7 +32,7 @@ double divide(double num, double den) {
 std::vector<LitVertex> buildCylinderVertices(const D3DVECTOR& topCentre, float radius, float height,
                                              int16_t faces) {
     if (faces < 1) kvr::rt::raise(kvr::rt::InvalidCall);
-    constexpr float TwoPi = 6.28318530717958f;
+    constexpr float TwoPi = 2 * std::numbers::pi_v<float>;
     const float step = TwoPi / static_cast<float>(faces);
     // Rotation about z by the step, as a row-vector matrix: x' = x·c − y·s, y' = x·s + y·c.
     const float c = std::cos(step), s = std::sin(step);

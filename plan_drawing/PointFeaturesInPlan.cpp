@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "DrawingSteps.h"
 #include "Errors.h"
@@ -25,7 +26,7 @@ namespace feature_Render {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
+constexpr double Pi = std::numbers::pi;
 using kvr::ui::DrawingSurface;
 using RenderEngine::WorldToScreenX;
 using RenderEngine::WorldToScreenY;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "LIB_API_Printer.h"
@@ -17,7 +18,7 @@ namespace {
 
 using kvr::ui::DrawingSurface;
 
-constexpr double Pi = 3.14159265358979;
+constexpr double Pi = std::numbers::pi;
 constexpr double TrialSize = 2048;
 constexpr int32_t UnlimitedLines = 32000;
 

@@ -1,6 +1,7 @@
 #include "StyledSegments.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "DrawingSteps.h"
 #include "Errors.h"
@@ -17,7 +18,7 @@ namespace feature_Render {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
+constexpr double Pi = std::numbers::pi;
 
 float directionOf(double x1, double y1, double x2, double y2) {
     if (geomcalc::FNEQUALS2(x2, x1, 1e-8)) return static_cast<float>(y2 > y1 ? Pi / 2 : 3 * Pi / 2);

@@ -258,6 +258,10 @@ bool KVR_LandXML::readSurfaceElements(kvr::TriangleModelArrays& m) {
     };
 
     const auto readFace = [&](LandXml::Surface& s, const pugi::xml_node& e) {
+        // A face marked invisible (i="1": outside the boundary, across a
+        // hole) is no ground.
+        for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
+            if (LandXmlText::localName(a) == "i" && LandXmlText::fieldNumber(a.value()) == 1.0) return true;
         LandXml::SurfaceFaceRecord f;
         bool sound = true;
         const bool goOn = run.step([&] {

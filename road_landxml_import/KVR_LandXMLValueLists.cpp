@@ -53,7 +53,7 @@ int32_t KVR_LandXML::networkTypeValue(std::string_view text) {
 }
 
 int32_t KVR_LandXML::angularUnitValue(std::string_view text) {
-    static constexpr ValueEntry list[] = {{"radians", 1}, {"grads", 2}, {"decimal degrees", 3}, {"dd.mm.ss", 4}};
+    static constexpr ValueEntry list[] = {{"radians", 1}, {"grads", 2}, {"decimal degrees", 3}, {"dd.mm.ss", 4}, {"decimal dd.mm.ss", 4}};
     return lookUp(text, list, Match::anyCase);
 }
 

@@ -3,6 +3,7 @@
 // bearing within the settings' tolerances); a point off it tries a changed
 // radius and then a transition before it opens a new element.
 #include <cmath>
+#include <numbers>
 
 #include "MossConversionSteps.h"
 #include "STRINGsGeometry.h"
@@ -14,7 +15,7 @@ namespace ThreeDRend {
 
 namespace {
 
-constexpr double TwoPi = 6.28318530717958;
+constexpr double TwoPi = 2 * std::numbers::pi;
 
 // Bearings compared as directions: a whole turn apart is no difference.
 double bearingDifference(double a, double b) {

@@ -1,6 +1,7 @@
 #include "MossConversion.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "Errors.h"
 #include "LIB_API.h"
@@ -21,9 +22,9 @@ namespace {
 
 using DesignStrings::table;
 
-constexpr double Pi = 3.14159265358979;
-constexpr double HalfPi = 1.570796326794895;
-constexpr double TwoPi = 6.28318530717958;
+constexpr double Pi = std::numbers::pi;
+constexpr double HalfPi = std::numbers::pi / 2;
+constexpr double TwoPi = 2 * std::numbers::pi;
 
 ConversionSettings readSettings() {
     ConversionSettings s;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 #include "Errors.h"
@@ -23,8 +24,8 @@ using kvr::rt::raise;
 
 constexpr int TableTop = 20;
 constexpr int OrderTableLimit = 1000;
-constexpr double TwoPi = 6.28318530717958;
-constexpr double Pi = 3.14159265358979;
+constexpr double TwoPi = 2 * std::numbers::pi;
+constexpr double Pi = std::numbers::pi;
 const char* const NullLine = "      -1.000      -1.000";
 
 std::string upper(std::string s) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "AtomicWrite.h"
@@ -32,7 +33,7 @@ constexpr int32_t StationBit = 0x4000000;    // bit 26
 constexpr int32_t ReferenceBit = 0x8000000;  // bit 27
 constexpr int32_t BacksightBits = StationBit | ReferenceBit;
 constexpr int32_t ObservedBits = 0x30000000;  // bits 28 and 29
-constexpr double HalfPi = 1.570796326794895;
+constexpr double HalfPi = std::numbers::pi / 2;
 
 std::string upper(std::string_view s) {
     std::string u(s);

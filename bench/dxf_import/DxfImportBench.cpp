@@ -87,13 +87,18 @@ int64_t writeFaces(const std::string& file, bool binary, int64_t count = -1) {
     for (int64_t i = 0; count < 0 ? int64_t(w.size()) < targetBytes() : i < count; ++i) {
         const double e = 500000.0 + double(i % 1000), n = 6000000.0 + double(i / 1000), z = 40.0 + double(i % 97) * 0.01;
         w.text(0, "3DFACE");
+        // The groups a release-2000 drawing gives every face beside its corners.
+        w.text(100, "AcDbEntity");
         w.text(8, "GROUND");
+        w.integer(370, -1);
+        w.text(100, "AcDbFace");
         const double corners[4][2] = {{e, n}, {e + 1, n}, {e + 1, n + 1}, {e, n + 1}};
         for (int k = 0; k < 4; ++k) {
             w.real(10 + k, corners[k][0]);
             w.real(20 + k, corners[k][1]);
             w.real(30 + k, z + k * 0.01);
         }
+        w.integer(70, 0);
         ++faces;
     }
     w.text(0, "ENDSEC");
@@ -190,7 +195,8 @@ void BM_PlainPairLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPairLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The pair reader alone over the mapped file: every pair, the coordinates as numbers.
+// The pair reader alone over the mapped file: every pair, the coordinates as
+// numbers (0 faces, 1 polyfaces, 2 binary faces).
 void BM_PairReader(benchmark::State& state) {
     const std::string& name = pick(int(state.range(0)));
     const size_t bytes = std::filesystem::file_size(name);
@@ -206,7 +212,7 @@ void BM_PairReader(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
-BENCHMARK(BM_PairReader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairReader)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The whole import into model arrays: 0 faces, 1 polyfaces, 2 binary faces.
 void BM_Import(benchmark::State& state) {

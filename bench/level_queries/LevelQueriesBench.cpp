@@ -10,6 +10,7 @@
 // The summary gives the median and spread of the nanoseconds per query over
 // the runs (target for the model's call: at most 2,000 ns).
 #include <benchmark/benchmark.h>
+#include <numbers>
 
 #include <chrono>
 #include <cmath>
@@ -73,7 +74,7 @@ std::vector<std::pair<double, double>> path(int64_t count, unsigned seed) {
         heading += turn(rng);
         double nx = x + step(rng) * std::cos(heading), ny = y + step(rng) * std::sin(heading);
         if (nx < 1 || ny < 1 || nx > size - 1 || ny > size - 1) {
-            heading += 3.14159265358979;
+            heading += std::numbers::pi;
             nx = x, ny = y;
         }
         x = nx, y = ny;

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "DXFEntities.h"
+#include "DXFEntityConverter.h"
 #include "DXFSectionMachine.h"
 #include "DXF_Blocks.h"
 #include "DxfPairReader.h"
@@ -31,9 +32,10 @@ std::string binaryTwin(const std::string& text) {
         const int c = r.code();
         put(int16_t(c));
         if (c >= 10 && c <= 59) put(r.number());
-        else if ((c >= 60 && c <= 79) || (c >= 1060 && c <= 1070)) put(int16_t(r.integer()));
+        else if ((c >= 60 && c <= 79) || (c >= 270 && c <= 289) || (c >= 370 && c <= 389) || (c >= 1060 && c <= 1070))
+            put(int16_t(r.integer()));
         else if (c >= 90 && c <= 99) put(int32_t(r.integer()));
-        else if (c >= 280 && c <= 289) out += char(int8_t(r.integer()));
+        else if (c >= 290 && c <= 299) out += char(int8_t(r.integer()));
         else out.append(r.raw()).append(1, '\0');
     }
     return out;
@@ -317,7 +319,8 @@ TEST(DxfDrawingReader, BadDrawingsGiveOneMessageNamingFileAndLineAndNoHalfBlockF
         {"tables cut off", cutInTables, kvr::ui::vbCancel, lines(cutInTables), {}, {}},
         {"blocks without ENDSEC", textDxf(join({layers, {{0, "SECTION"}, {2, "BLOCKS"}}, block("A", point), {{0, "EOF"}}})),
          kvr::ui::vbCancel, 0, {"A"}, {{"a.KLB", pointText}}},
-        {"a block ending at EOF", endsAtEof, kvr::ui::vbCancel, lines(endsAtEof), {"A"},
+        // The pair after the end-of-file record is no part of the drawing.
+        {"a block ending at EOF", endsAtEof, kvr::ui::vbCancel, lines(endsAtEof) - 2, {"A"},
          {{"a.KLB", "0\r\nPOINT\r\n8\r\n0\r\n10\r\n5\r\n20\r\n5\r\n0\r\nEOF\r\n"}}},
         {"a code line not a number", badCode, 0, lines(badCode) - 1, {"A"}, {{"a.KLB", pointText}}},
         {"a binary drawing cut in its entities", binary.substr(0, binary.find("ENTITIES") + 20), kvr::ui::vbCancel, 0,
@@ -464,4 +467,70 @@ TEST(DxfDrawingReader, ProgressCancelAndMissingFiles) {
         EXPECT_EQ(blocks.BlockList.size(), 1u);
     }
     EXPECT_TRUE(ui().shown().empty());
+}
+
+// Drawings as other programs write them: a binary release-2000 drawing (two-
+// byte 280 groups) reads as its text twin, bytes after the end-of-file record
+// are no part of the drawing.
+TEST(DxfDrawingReader, DrawingsAsOtherProgramsWriteThem) {
+    std::vector<std::vector<std::string>> results;
+    for (const std::string name : {"dxf/binary_r2000.dxf", "dxf/binary_r2000_text.dxf", "dxf/after_eof.dxf"}) {
+        SCOPED_TRACE(name);
+        ui().reset();
+        TempDir dir;
+        Read r;
+        readDrawing(r, dir, readBytes(fixture(name)));
+        EXPECT_TRUE(r.result);
+        EXPECT_TRUE(ui().shown().empty()) << ui().shown()[0].text;
+        std::vector<std::string> got = listed(r.lists);
+        got.insert(got.end(), r.lists.Layers.names.begin(), r.lists.Layers.names.end());
+        got.insert(got.end(), r.lists.Linetype_Names.begin(), r.lists.Linetype_Names.end());
+        got.insert(got.end(), r.lists.Linetype_Patterns.begin(), r.lists.Linetype_Patterns.end());
+        results.push_back(got);
+    }
+    EXPECT_EQ(results[0], (std::vector<std::string>{"MARK", "", "0", "GROUND", "", "*OLD,kept", "*DASHED,Dashed __ __",
+                                                    "", "65,1", "65,0.5,-0.25"}));
+    EXPECT_EQ(results[1], results[0]);
+    EXPECT_EQ(results[2], (std::vector<std::string>{"TICK", "", "0", "GROUND", "", "*OLD,kept", "", "65,1"}));
+}
+
+// Group 8 names a layer only in an entity: not in a header variable, a
+// DIMSTYLE record, a MATERIAL or an XRECORD object. An entity that names
+// no layer before any other did lies on layer "0".
+TEST(DxfDrawingReader, OnlyEntitiesNameLayers) {
+    TempDir dir;
+    Read r;
+    kvr::dxf::DXFEntityLists entities;
+    kvr::dxf::DXFEntityConverter converter(entities);
+    readDrawing(r, dir, readBytes(fixture("dxf/layers_outside_entities.dxf")), &converter);
+    EXPECT_EQ(r.lists.Layers.names, (std::vector<std::string>{"", "0", "GROUND"}));
+    ASSERT_EQ(entities.No_Entities, 4);
+    EXPECT_EQ(entities.EntityList[1].LayerNo, 1) << "the first LINE lies on layer 0";
+    EXPECT_EQ(entities.EntityList[3].LayerNo, 2);
+    EXPECT_TRUE(ui().shown().empty());
+}
+
+// Texts of a 2007 drawing (UTF-8) and of a 2000 drawing (Windows-1252) come in
+// as the same program text, \U+XXXX escapes decoded and characters that
+// Windows-1252 lacks as "?"; the block file holds Windows-1252.
+TEST(DxfDrawingReader, TextsOfEveryReleaseComeInAsTheProgramsText) {
+    for (const std::string name : {"dxf/texts_r2007.dxf", "dxf/texts_r2000.dxf"}) {
+        SCOPED_TRACE(name);
+        ui().reset();
+        TempDir dir;
+        Read r;
+        kvr::dxf::DXFEntityLists entities;
+        kvr::dxf::DXFEntityConverter converter(entities);
+        readDrawing(r, dir, readBytes(fixture(name)), &converter);
+        EXPECT_TRUE(r.result);
+        EXPECT_EQ(r.lists.Layers.names, (std::vector<std::string>{"", "Straße", "0"}));
+        std::vector<std::string> texts;
+        for (int i = 1; i <= entities.No_Entities; ++i)
+            if (entities.EntityList[size_t(i)].IsText) texts.push_back(entities.EntityList[size_t(i)].Text);
+        EXPECT_EQ(texts, (std::vector<std::string>{"Grün ü ?", "Maß \\\\U+00FC"}));
+        EXPECT_EQ(entities.EntityList[1].LayerNo, 1);
+        const std::string block = readBytes(r.blocks.BlockFiles().fileOf(1));
+        EXPECT_NE(block.find("\r\nGr\xFCn\xE9\r\n"), std::string::npos) << block;
+        EXPECT_TRUE(ui().shown().empty());
+    }
 }

@@ -3,18 +3,20 @@
 // to end counter-clockwise (bounded whatever the parameters), and splines
 // through their fit points or along the B-spline of their control points.
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <cmath>
 
 #include "DXFCurveEntities.h"
 #include "DxfEntityTestSupport.h"
+#include "TestSupport.h"
 
 using namespace kvr::dxf;
 using namespace kvr::test;
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
+constexpr double Pi = std::numbers::pi;
 
 double angleOf(const PlanPoint& p, double cx = 0, double cy = 0) {
     double a = std::atan2(p.y - cy, p.x - cx);
@@ -66,6 +68,11 @@ TEST(DxfCurves, EllipsesFollowTheirAxesAndDirection) {
         {"equal parameters: the whole ellipse", 4, 0, 0.5, h, h, false, 0, 2, 2 * Pi},
         {"ratio 0 is a circle", 4, 0, 0, 0, 0, false, 4, 0, 2 * Pi},
         {"mirrored upper half lies below", 4, 0, 0.5, 0, Pi, true, 4, 0, Pi, 0, -2},
+        // The end parameter as drawings write a whole turn.
+        {"full, end 6.283185307179586", 4, 0, 0.5, 0, 6.283185307179586, false, 4, 0, 2 * Pi},
+        {"full, end 6.28318530717959", 4, 0, 0.5, 0, 6.28318530717959, false, 4, 0, 2 * Pi},
+        {"full, end 6.28318530717958", 4, 0, 0.5, 0, 6.28318530717958, false, 4, 0, 2 * Pi},
+        {"full from a quarter turn", 4, 0, 0.5, h, h + 2 * Pi, false, 0, 2, 2 * Pi},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,4 +161,47 @@ TEST(DxfCurves, CurveEntitiesStartLinesOfTheirOwn) {
     EXPECT_EQ(starts, 3);
     EXPECT_TRUE(d[1].StartsLine);
     EXPECT_LT(distanceFrom(d[1], 2, 0), 1e-5);
+}
+
+// A drawing's full ellipse (end parameter 2π as written) is drawn whole, and a
+// spline of three fit points passes through them, not along its control points.
+TEST(DxfCurves, FullEllipsesAndFewFitPointsInADrawing) {
+    ConvertedDrawing d;
+    convertInto(d, readBytes(fixture("dxf/full_ellipse_fit_spline.dxf")));
+    ASSERT_EQ(d.lists.No_Ellipses, 1);
+    ASSERT_EQ(d.lists.No_Splines, 1);
+    std::vector<std::vector<PlanPoint>> runs;
+    for (int i = 1; i <= d.count(); ++i) {
+        if (d[i].StartsLine) runs.emplace_back();
+        runs.back().push_back({d[i].X, d[i].Y});
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    // Around the centre (10, 20): every quadrant of the ellipse is drawn.
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const PlanPoint& p : runs[0]) {
+        EXPECT_NEAR((p.x - 10) * (p.x - 10) / 16 + (p.y - 20) * (p.y - 20) / 4, 1, 1e-4);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    EXPECT_NEAR(minX, 6, 1e-3);
+    EXPECT_NEAR(maxX, 14, 1e-3);
+    EXPECT_NEAR(minY, 18, 1e-3);
+    EXPECT_NEAR(maxY, 22, 1e-3);
+    for (const PlanPoint f : {PlanPoint{0, 0}, PlanPoint{2.5, 4}, PlanPoint{5, 0}}) {
+        double best = 1e9;
+        for (const PlanPoint& p : runs[1]) best = std::min(best, std::hypot(p.x - f.x, p.y - f.y));
+        EXPECT_LT(best, 1e-5) << f.x << "," << f.y;
+    }
+    double top = -1e9;
+    for (const PlanPoint& p : runs[1]) top = std::max(top, p.y);
+    EXPECT_LT(top, 4.5) << "the curve does not bulge to its control points";
+}
+
+TEST(DxfCurves, TwoFitPointsGiveTheirLine) {
+    SplineDefinition s;
+    s.fit = {{1, 1, 0}, {4, 5, 0}};
+    s.control = {{0, 0, 0}, {9, 9, 0}, {1, 7, 0}};
+    const auto pts = splinePoints(s);
+    ASSERT_EQ(pts.size(), 2u);
+    EXPECT_EQ(pts[0].x, 1);
+    EXPECT_EQ(pts[1].y, 5);
 }

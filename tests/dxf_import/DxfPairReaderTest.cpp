@@ -175,3 +175,56 @@ TEST(DxfPairReader, BrokenBinaryDrawingsStopWithOneError) {
         EXPECT_LE(pairs, 2);
     }
 }
+
+// Each range of the published table of group-code value types, written by
+// hand as a binary value of its size: the reader takes exactly that many
+// bytes and meets the next pair in step.
+TEST(DxfPairReader, BinaryValuesTakeTheSizeTheirCodeRangeGives) {
+    auto bytes = [](auto v) { return std::string(reinterpret_cast<const char*>(&v), sizeof v); };
+    struct Case {
+        int code;
+        std::string value;  // the value's bytes as stored
+        std::string text;   // what raw() gives
+    };
+    const std::string text = std::string("ab", 3), chunk = std::string("\x02\x01\xff", 3);
+    const std::vector<Case> cases{
+        {0, text, "ab"},           {9, text, "ab"},          {10, bytes(2.5), "2.5"},
+        {38, bytes(-1.5), "-1.5"}, {59, bytes(4.0), "4"},    {60, bytes(int16_t(300)), "300"},
+        {79, bytes(int16_t(-2)), "-2"},                      {90, bytes(int32_t(70000)), "70000"},
+        {99, bytes(int32_t(-70000)), "-70000"},              {100, text, "ab"},
+        {102, text, "ab"},         {105, text, "ab"},        {110, bytes(1.0), "1"},
+        {149, bytes(3.0), "3"},    {160, bytes(int64_t(5000000000)), "5000000000"},
+        {170, bytes(int16_t(301)), "301"},                   {210, bytes(0.5), "0.5"},
+        {239, bytes(1.0), "1"},    {270, bytes(int16_t(302)), "302"},
+        {280, bytes(int16_t(303)), "303"},                   {284, bytes(int16_t(3)), "3"},
+        {289, bytes(int16_t(-304)), "-304"},                 {290, bytes(int8_t(1)), "1"},
+        {299, bytes(int8_t(0)), "0"},                        {300, text, "ab"},
+        {310, chunk, "\x01\xff"},  {320, text, "ab"},        {330, text, "ab"},
+        {369, text, "ab"},         {370, bytes(int16_t(-3)), "-3"},
+        {389, bytes(int16_t(305)), "305"},                   {390, text, "ab"},
+        {400, bytes(int16_t(306)), "306"},                   {410, text, "ab"},
+        {420, bytes(int32_t(16777215)), "16777215"},         {430, text, "ab"},
+        {440, bytes(int32_t(70001)), "70001"},               {450, bytes(int32_t(70002)), "70002"},
+        {460, bytes(2.0), "2"},    {470, text, "ab"},        {481, text, "ab"},
+        {999, text, "ab"},         {1000, text, "ab"},       {1004, chunk, "\x01\xff"},
+        {1005, text, "ab"},        {1010, bytes(7.0), "7"},  {1059, bytes(8.0), "8"},
+        {1060, bytes(int16_t(307)), "307"},                  {1070, bytes(int16_t(308)), "308"},
+        {1071, bytes(int32_t(70003)), "70003"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string file = std::string(kvr::dxf::BinarySentinel) + bytes(int16_t(0)) + std::string("SECTION", 8) +
+                                 bytes(int16_t(c.code)) + c.value + bytes(int16_t(0)) + std::string("EOF", 4);
+        DxfPairReader r(file, "b.dxf");
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.raw(), "SECTION");
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.code(), c.code);
+        EXPECT_EQ(r.raw(), c.text);
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.code(), 0);
+        EXPECT_EQ(r.raw(), "EOF");
+        EXPECT_FALSE(r.next());
+        EXPECT_EQ(r.bytesRead(), r.size());
+    }
+}

@@ -288,3 +288,35 @@ TEST(DxfModelImport, ADrawingWithoutFacesSaysSoNamingTheFile) {
     EXPECT_TRUE(ThreeDRend::importDxfSurface(file, withFace, nullptr));
     EXPECT_TRUE(ui().shown().empty());
 }
+
+// Drawings as other programs write them: a binary release-2000 drawing with
+// two-byte 280 groups, bytes after the end-of-file record, a smoothed mesh
+// (its control vertices, never the ones its smoothing made) and a polyface
+// whose face records include a point and an edge (passed over).
+TEST(DxfModelImport, DrawingsAsOtherProgramsWriteThem) {
+    struct Case {
+        std::string fixture;
+        int32_t points;
+        std::vector<std::string> triangles;
+    };
+    const std::vector<std::string> quad{"0,0,1|10,0,2|10,10,3|-1", "10,10,3|0,0,1|0,10,4|-1"};
+    const std::vector<Case> cases{
+        {"dxf/binary_r2000.dxf", 6, quad},
+        {"dxf/binary_r2000_text.dxf", 6, quad},
+        {"dxf/after_eof.dxf", 3, {"0,0,1|10,0,2|10,10,3|-1"}},
+        {"dxf/smoothed_mesh.dxf", 6,
+         {"0,0,1|0,10,2|10,0,3|-1", "0,10,2|10,10,4|10,0,3|-1", "10,0,3|10,10,4|20,0,5|-1",
+          "10,10,4|20,10,6|20,0,5|-1"}},
+        {"dxf/polyface_point_edge.dxf", 6, {"0,0,1|10,0,2|10,10,3|-1", "0,0,1|10,10,3|0,10,4|-1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        ui().reset();
+        TempDir dir;
+        const Imported i = importBytes(dir, readBytes(fixture(c.fixture)));
+        EXPECT_FALSE(i.outcome.failed);
+        EXPECT_EQ(i.model.NumPts, c.points);
+        EXPECT_EQ(triangles(i.model), c.triangles);
+        EXPECT_TRUE(ui().shown().empty()) << ui().shown()[0].text;
+    }
+}

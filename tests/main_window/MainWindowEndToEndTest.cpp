@@ -892,6 +892,32 @@ TEST_F(EndToEnd, DxfImportOpensTheDrawingAndItsBinaryTwinAsTheSameModel) {
     EXPECT_EQ(models[0], models[1]);
     EXPECT_TRUE(kvr::test::ui().shown().empty());
 
+    // Drawings as other programs write them open whole, a binary one also
+    // under the extension ".dxfb".
+    const std::string dxfb = (tmp / "binary.dxfb").string();
+    kvr::test::writeBytes(dxfb, kvr::test::readBytes(kvr::test::fixture("dxf/binary_r2000.dxf")));
+    for (const auto& [name, count] : std::vector<std::pair<std::string, int32_t>>{
+             {kvr::test::fixture("dxf/binary_r2000.dxf").string(), 2}, {dxfb, 2},
+             {kvr::test::fixture("dxf/after_eof.dxf").string(), 1},
+             {kvr::test::fixture("dxf/smoothed_mesh.dxf").string(), 4},
+             {kvr::test::fixture("dxf/polyface_point_edge.dxf").string(), 2}}) {
+        SCOPED_TRACE(name);
+        const int before = d->numModels();
+        kvr::test::ScriptedFileDialog::answers = {name};
+        w->MNU_Import[1]->trigger();
+        ASSERT_EQ(d->numModels(), before + 1);
+        EXPECT_EQ(d->ModelDetails(before + 1)->triangleCount(), count);
+    }
+    {
+        // A survey's faces marked invisible are no ground.
+        const int before = d->numModels();
+        kvr::test::ScriptedFileDialog::answers = {kvr::test::fixture("landxml/hidden_faces.xml").string()};
+        w->MNU_Import[4]->trigger();
+        ASSERT_EQ(d->numModels(), before + 1);
+        EXPECT_EQ(d->ModelDetails(before + 1)->triangleCount(), 2);
+    }
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+
     const int before = d->numModels();
     const std::string lines = kvr::test::fixture("dxf/lines.dxf").string();
     kvr::test::ScriptedFileDialog::answers = {lines};

@@ -49,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         UnitsCase{"unlisted linear unit", "<Units><Metric linearUnit=\"feet\"/></Units>", true, 9, 9},
         UnitsCase{"the last unit element decides, comments passed over",
                   "<Units><Metric linearUnit=\"kilometer\"/><!-- c --><Imperial/></Units>", false, 9, 3},
-        UnitsCase{"no units", "<Project name=\"x\"/>", false, 9, 9}),
+        UnitsCase{"no units", "<Project name=\"x\"/>", false, 9, 9},
+        UnitsCase{"degrees, minutes and seconds as the schemas name them",
+                  "<Units><Metric linearUnit=\"meter\" angularUnit=\"decimal dd.mm.ss\"/></Units>", true, 4, 2},
+        UnitsCase{"direction unit as the schemas name it",
+                  "<Units><Imperial linearUnit=\"foot\" directionUnit=\"decimal dd.mm.ss\"/></Units>", false, 4, 0}),
     [](const auto& info) { return kvr::test::caseIdentifier(info.param.name); });
 
 TEST(CgPoints, FollowTheSurfacePointsWithNamesCodesAndDescriptionsAsNotes) {

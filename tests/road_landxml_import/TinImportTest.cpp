@@ -74,6 +74,10 @@ std::vector<TinCase> tinCases() {
          surfaces("<Surface name=\"G\"><P id=\"9\">1 1 1</P><Definition><P id=\"8\">1 1 1</P><Pnts>" + threePoints +
                   "</Pnts><Faces><F>1 2 3</F></Faces></Definition></Surface>"),
          {{200, 100, 5}, {200, 101, 6}, {201, 100, 7}}, {{1, 2, 3}}, ""},
+        {"faces marked invisible are no ground",
+         surfaces(surface("G", threePoints + "<P id=\"4\">101 201 8</P>\n",
+                          "<F i=\"1\">1 2 3</F>\n<F i=\"0\">2 4 3</F>\n<F>3 1 2</F>\n<F i=\"1\">1 2 9</F>\n")),
+         {{200, 100, 5}, {200, 101, 6}, {201, 100, 7}, {201, 101, 8}}, {{2, 4, 3}, {3, 1, 2}}, ""},
         {"a face naming a point the surface does not hold",
          surfaces(surface("G", threePoints, "<F>1 2 3</F>\n<F>1 2 9</F>\n")), {}, {},
          "(line 12): a face names point 9, which surface \"G\" does not hold"},
@@ -271,3 +275,22 @@ TEST(TinImportErrorPrompt, GoesOnOrEndsWithoutTrianglesAsAnswered) {
 }
 
 }  // namespace
+
+// A survey as other programs write it: faces across the hole marked
+// invisible are left out, and its units are those the schemas name.
+TEST(TinImportOfASurvey, LeavesOutHiddenFacesAndReadsItsUnits) {
+    LoadedLandXml doc(kvr::test::readBytes(kvr::test::fixture("landxml/hidden_faces.xml")));
+    kvr::TriangleModelArrays m;
+    doc.reader.ImportLandXML_TIN(m);
+    EXPECT_EQ(m.NumPts, 5);
+    ASSERT_EQ(m.NumTri, 2);
+    const std::vector<Tri> expected{{1, 2, 5}, {3, 4, 5}};
+    for (int32_t t = 1; t <= 2; ++t)
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(m.EdTri(t, k), expected[size_t(t - 1)][size_t(k - 1)]);
+    bool metric = false;
+    int16_t angular = 0, linear = 0;
+    doc.reader.ImportLandXML_Units(metric, angular, linear);
+    EXPECT_TRUE(metric);
+    EXPECT_EQ(angular, 4);
+    EXPECT_EQ(linear, 2);
+}

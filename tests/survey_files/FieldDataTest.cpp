@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <locale>
+#include <numbers>
 
 #include "BIGCNVRT.h"
 #include "BIGPDFIN.h"
@@ -147,7 +148,7 @@ TEST(FieldDataFile, ObservationsBeforeAnySetUp) {
     EXPECT_EQ(no.records[1].flag, Station);
     EXPECT_EQ(no.records[2].flag, Reference);
     EXPECT_EQ(no.records[3].flag, Backsight);
-    EXPECT_EQ(no.observations[3].horizontal, 1.570796326794895);
+    EXPECT_EQ(no.observations[3].horizontal, std::numbers::pi / 2);
     EXPECT_EQ(no.records[4].flag, Notes);  // the observation itself
     EXPECT_EQ(no.records[4].PtNo, "5");
     EXPECT_EQ(no.labels[4], "TP");
