@@ -190,7 +190,9 @@ void KVRModel::KillModel() {
         s.secondVertices = {};
         s.thirdVertices = {};
     }
-    vertices_ = {};
+    vertexDataMade_ = false;
+    ++vertexGeneration_;
+    vertexCopy_ = {};
     pointVertexStart_ = {};
     pointVertexPositions_ = {};
     pointX_ = {};

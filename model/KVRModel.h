@@ -23,6 +23,7 @@
 #include "ModelBuildArgs.h"
 #include "ModelFrame.h"
 #include "ModelVertexBuffer.h"
+#include "ModelVertexSource.h"
 #include "PagedArray.h"
 #include "PointNoteTable.h"
 #include "SurfaceRecord.h"
@@ -347,10 +348,17 @@ public:
     const SurveyVector& centre() const { return centre_; }
     int16_t surfaceCount() const { return surfaceCount_; }
     const std::array<SurfaceRecord, 256>& surfaces() const { return surfaces_; }
-    const std::vector<LitVertex>& vertices() const { return vertices_; }
+    // The vertex data as they are on the device (0 to vertexCount, the last
+    // unused), made when asked from the points and the surfaces' triangle
+    // lists: the model keeps no copy of its own, so this is for tests and
+    // tools; the drawing, picking and editing code use vertexSource().
+    const std::vector<LitVertex>& vertices() const;
+    // What makes the vertex data, valid until the model's surfaces or points change.
+    ModelVertexSource vertexSource() const;
     int32_t vertexCount() const { return vertexCount_; }
     const ModelVertexBuffer& vertexBuffer() const { return vertexBuffer_; }
-    // The vertex positions made from point q, in the order they were made.
+    // The vertex positions made from point q, in the order they were made
+    // (worked out at the first call after the vertex data change).
     std::span<const int32_t> pointVertexPositions(int32_t q) const;
     int32_t pointCount() const { return pointCount_; }
     int32_t triangleCount() const { return triangleCount_; }
@@ -407,7 +415,6 @@ private:
     void buildTrianglePass(ModelBuildProgress& progress);
     void buildSurfacePass(const ModelBuildArgs& args, ModelBuildProgress& progress);
     void buildPointsOnly(const ModelBuildArgs& args);
-    void makeTriangleVertices(const SurfaceRecord& r, int32_t& p, const std::vector<D3DVECTOR>& frame);
     void loadSurfaceTextures(const ModelBuildArgs& args);
     void applyShading(const ModelBuildArgs& args);
     void createVertexBuffer();
@@ -456,14 +463,20 @@ private:
     int32_t noteCount_ = 0;
     int16_t noteColumnCount_ = 0;
 
-    // Vertex data: `vertices_` in memory (0 to vertexCount, the last unused),
-    // the same on the device in chunks; where each point's vertices lie.
-    std::vector<LitVertex> vertices_;
+    // Vertex data: on the device in chunks, made from the points and the
+    // surfaces' triangle lists (ModelVertexSource) when uploaded, kept in
+    // memory only when vertices() is asked for; where each point's vertices lie.
+    bool vertexDataMade_ = false;
+    uint64_t vertexGeneration_ = 1;  // changes whenever the vertex data change
+    mutable std::vector<LitVertex> vertexCopy_;
+    mutable uint64_t vertexCopyGeneration_ = 0;
     int32_t vertexCount_ = 0;
     ModelVertexBuffer vertexBuffer_;
-    std::vector<int32_t> pointVertexStart_;      // pointCount + 2 offsets into pointVertexPositions_
-    std::vector<int32_t> pointVertexPositions_;  // vertex positions grouped by point
-    std::vector<int32_t> pointVertexCursor_;     // while the build fills them
+    // Where each point's vertices lie, made when first asked for.
+    mutable std::vector<int32_t> pointVertexStart_;      // pointCount + 2 offsets into pointVertexPositions_
+    mutable std::vector<int32_t> pointVertexPositions_;  // vertex positions grouped by point
+    mutable uint64_t pointVertexGeneration_ = 0;
+    std::vector<uint8_t> pointUsed_;  // while the build works out the extents
 
     // Wire frame: each drawn edge once, as a line list, made at the first
     // frame that needs it; per triangle of the buffer the number of lines
@@ -502,8 +515,8 @@ private:
     bool boreholesLoaded_ = false;
 
     // Picking: the triangle a pick kept and the plan grid over the vertex
-    // data, made at the first pick. Whatever replaces or moves vertices_
-    // after the build drops pickIndex_.
+    // data, made at the first pick. Whatever replaces or moves the vertex
+    // data after the build drops pickIndex_.
     bool pointInTriangle(const D3DVECTOR& h, const D3DVECTOR& a, const D3DVECTOR& b, const D3DVECTOR& c) const;
     void setSelectedTri(const D3DVECTOR& a, const D3DVECTOR& b, const D3DVECTOR& c);
     void sizeSelectedTri();

@@ -45,7 +45,9 @@ bool KVRModel::BuildModel(ModelBuildArgs args) {
         centre_ = args.midCoord;
         device_ = args.d3ddev;
         d3dx_ = args.d3dx;
-        vertices_.clear();
+        vertexDataMade_ = false;
+        ++vertexGeneration_;
+        vertexCopy_ = {};
         pickIndex_.reset();
         surfaces_ = {};
         pointVertexStart_.clear();
@@ -151,7 +153,7 @@ void KVRModel::buildTrianglePass(ModelBuildProgress& progress) {
     // is sized once.
     std::vector<uint8_t> surfaceOf(size_t(n) + 1, 0);
     std::array<int32_t, 256> perSurface{};
-    pointVertexStart_.assign(size_t(pointCount_) + 2, 0);
+    pointUsed_.assign(size_t(pointCount_) + 1, 0);
     int64_t badSurface = 0, badPoint = 0;
     for (int32_t i = 1; i <= n; ++i) {
         if (triangleFlags_[i] == 0) continue;
@@ -165,9 +167,7 @@ void KVRModel::buildTrianglePass(ModelBuildProgress& progress) {
         } else {
             surfaceOf[size_t(i)] = uint8_t(s);
             ++perSurface[size_t(s)];
-            ++pointVertexStart_[size_t(a) + 1];
-            ++pointVertexStart_[size_t(b) + 1];
-            ++pointVertexStart_[size_t(c) + 1];
+            pointUsed_[size_t(a)] = pointUsed_[size_t(b)] = pointUsed_[size_t(c)] = 1;
         }
     }
     for (int s = 1; s <= 255; ++s) {
@@ -217,14 +217,12 @@ void KVRModel::buildTrianglePass(ModelBuildProgress& progress) {
 void KVRModel::buildSurfacePass(const ModelBuildArgs& args, ModelBuildProgress& progress) {
     const int32_t m = primitivesPerCall();
 
-    // Each point's position in the model frame, the centre taken off in
-    // double; the extents over the points that drawn triangles use.
-    std::vector<D3DVECTOR> frame(size_t(pointCount_) + 1);
+    // The extents of the points that drawn triangles use, in the model frame
+    // (the centre taken off in double).
     D3DVECTOR lo = minimumCoord_, hi = maximumCoord_;
     for (int32_t v = 1; v <= pointCount_; ++v) {
+        if (pointUsed_[size_t(v)] == 0) continue;
         const D3DVECTOR f = ModelFrame::toModel(centre_, pointX_[v], pointY_[v], pointZ_[v]);
-        frame[size_t(v)] = f;
-        if (pointVertexStart_[size_t(v) + 1] == 0) continue;
         lo.x = std::min(lo.x, f.x), hi.x = std::max(hi.x, f.x);
         lo.y = std::min(lo.y, f.y), hi.y = std::max(hi.y, f.y);
         lo.z = std::min(lo.z, f.z), hi.z = std::max(hi.z, f.z);
@@ -232,14 +230,9 @@ void KVRModel::buildSurfacePass(const ModelBuildArgs& args, ModelBuildProgress& 
     minimumCoord_ = lo;
     maximumCoord_ = hi;
 
-    // Where each point's vertices lie: counted by the triangle pass, filled in drawing order.
-    for (size_t q = 1; q < pointVertexStart_.size(); ++q) pointVertexStart_[q] += pointVertexStart_[q - 1];
-    pointVertexPositions_.resize(size_t(pointVertexStart_.back()));
-    pointVertexCursor_.assign(pointVertexStart_.begin(), pointVertexStart_.end() - 1);
+    pointUsed_ = {};
 
-    vertices_.clear();
-    vertices_.reserve(size_t(vertexCount_) + 1);
-    int32_t p = 0;
+    // The vertex data themselves are made from the surfaces' lists as they are uploaded.
     for (int s = 1; s <= 255; ++s) {
         SurfaceRecord& r = surfaces_[size_t(s)];
         r.name = args.layerNames[size_t(s)];
@@ -253,44 +246,10 @@ void KVRModel::buildSurfacePass(const ModelBuildArgs& args, ModelBuildProgress& 
             const BatchPlan plan = DrawBatches::planTriangles(r.triangleCount, m);
             r.batchCount = plan.batchCount;
             r.lastBatchSize = plan.lastBatchSize;
-            makeTriangleVertices(r, p, frame);
         }
         progress.show(s, 255);
     }
-    // The room of triangles left out stays zero.
-    vertices_.resize(size_t(vertexCount_) + 1);
-    pointVertexCursor_ = {};
-}
-
-void KVRModel::makeTriangleVertices(const SurfaceRecord& r, int32_t& p, const std::vector<D3DVECTOR>& frame) {
-    for (int32_t k = 1; k <= r.triangleCount; ++k) {
-        const int32_t points[3] = {r.firstVertices[size_t(k)], r.secondVertices[size_t(k)],
-                                   r.thirdVertices[size_t(k)]};
-        const D3DVECTOR& a = frame[size_t(points[0])];
-        const D3DVECTOR& b = frame[size_t(points[1])];
-        const D3DVECTOR& c = frame[size_t(points[2])];
-        // The flat normal, unit (B - A) x (C - A), as DirectXHelper::calcNormal makes it.
-        const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-        const float vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-        D3DVECTOR n{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
-        const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-        n = length == 0 ? D3DVECTOR{0, 0, 0} : D3DVECTOR{n.x / length, n.y / length, n.z / length};
-        // The triangle's own extent in x and in z spans 0 to 1 of the picture.
-        const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
-        const float minZ = std::min({a.z, b.z, c.z}), maxZ = std::max({a.z, b.z, c.z});
-        const float wx = std::fabs(minX - maxX), wz = std::fabs(minZ - maxZ);
-        const D3DVECTOR* corners[3] = {&a, &b, &c};
-        for (int i = 0; i < 3; ++i) {
-            const D3DVECTOR& v = *corners[i];
-            float u = v.x - minX;
-            if (u != 0) u = std::fabs(u / wx);
-            float t = v.z - minZ;
-            if (t != 0) t = std::fabs(t / wz);
-            vertices_.push_back(LitVertex{v.x, v.y, v.z, n.x, n.y, n.z, u, t});
-            pointVertexPositions_[size_t(pointVertexCursor_[size_t(points[i])]++)] = p;
-            ++p;
-        }
-    }
+    vertexDataMade_ = true;
 }
 
 // ---- Points-only model ----
@@ -309,18 +268,12 @@ void KVRModel::buildPointsOnly(const ModelBuildArgs& args) {
     r.used = true;
 
     const int32_t n = pointCount_;
-    vertices_.assign(size_t(n) + 1, LitVertex{});
     const BatchPlan plan = DrawBatches::planPoints(n, primitivesPerCall());
     r.batchCount = plan.batchCount;
     r.lastBatchSize = plan.lastBatchSize;
-    for (int32_t j = 1; j <= n; ++j) {
-        const D3DVECTOR pos = ModelFrame::toModel(centre_, pointX_[j], pointY_[j], pointZ_[j]);
-        // The normal points away from the centre; a point at the centre faces up.
-        D3DVECTOR normal = D3DXVec3Normalize(pos);
-        if (normal.x == 0 && normal.y == 0 && normal.z == 0) normal = D3DVECTOR{0, 0, 1};
-        vertices_[size_t(j) - 1] = LitVertex{pos.x, pos.y, pos.z, normal.x, normal.y, normal.z, 0, 0};
-    }
+    // Vertex j - 1 is point j, made from the point as it is uploaded.
     vertexCount_ = n;
+    vertexDataMade_ = true;
 }
 
 // ---- Upload ----
@@ -331,25 +284,51 @@ void KVRModel::createVertexBuffer() {
     edgesBefore_ = {};
     edgeListMade_ = false;
     const uint32_t count = uint32_t(vertexCount_);
-    if (shadingColours_.empty()) {
+    const bool withColours = !shadingColours_.empty();
+    if (withColours)
+        vertexBuffer_.create(*device_, count, ShadedVertexFVF, sizeof(ShadedVertex));
+    else
         vertexBuffer_.create(*device_, count, LitVertexFVF, sizeof(LitVertex));
-        vertexBuffer_.upload(0, count, vertices_.data());
-        return;
-    }
-    vertexBuffer_.create(*device_, count, ShadedVertexFVF, sizeof(ShadedVertex));
-    const std::vector<int32_t> owner = vertexPoints();
+    // Made and uploaded a small block at a time: no copy of the whole data
+    // is ever held in memory.
+    const ModelVertexSource source = vertexSource();
+    const uint32_t step = std::min<uint32_t>(ModelVertexBuffer::chunkVertices(), 65532);
+    std::vector<LitVertex> block;
     std::vector<ShadedVertex> staging;
-    const uint32_t step = ModelVertexBuffer::chunkVertices();
     for (uint32_t first = 0; first < count; first += step) {
         const uint32_t n = std::min(step, count - first);
+        block.resize(n);
+        source.range(first, n, block.data());
+        if (!withColours) {
+            vertexBuffer_.upload(first, n, block.data());
+            continue;
+        }
         staging.resize(n);
         for (uint32_t i = 0; i < n; ++i) {
-            const int32_t q = owner[first + i];
+            const int32_t q = source.pointOf(first + i);
             const uint32_t colour = q > 0 && size_t(q) < shadingColours_.size() ? uint32_t(shadingColours_[size_t(q)]) : 0u;
-            staging[i] = shaded(vertices_[first + i], colour);
+            staging[i] = shaded(block[i], colour);
         }
         vertexBuffer_.upload(first, n, staging.data());
     }
+}
+
+ModelVertexSource KVRModel::vertexSource() const {
+    return ModelVertexSource(surfaces_, pointX_, pointY_, pointZ_, pointCount_, centre_, builtWithoutTriangles_,
+                             vertexDataMade_ ? vertexCount_ : 0);
+}
+
+const std::vector<LitVertex>& KVRModel::vertices() const {
+    if (!vertexDataMade_) {
+        vertexCopy_.clear();
+        return vertexCopy_;
+    }
+    if (vertexCopyGeneration_ != vertexGeneration_ || vertexCopy_.size() != size_t(vertexCount_) + 1) {
+        vertexCopy_.resize(size_t(vertexCount_) + 1);
+        vertexSource().range(0, int64_t(vertexCount_) + 1, vertexCopy_.data());
+        vertexCopyGeneration_ = vertexGeneration_;
+    }
+    return vertexCopy_;
 }
 
 std::vector<int32_t> KVRModel::vertexPoints() const {
@@ -372,6 +351,25 @@ std::vector<int32_t> KVRModel::vertexPoints() const {
 }
 
 std::span<const int32_t> KVRModel::pointVertexPositions(int32_t q) const {
+    if (pointVertexGeneration_ != vertexGeneration_) {
+        // Counted per point, then filled in the order of the vertex data.
+        pointVertexStart_.assign(size_t(std::max(pointCount_, 0)) + 2, 0);
+        pointVertexPositions_.clear();
+        if (vertexDataMade_ && !builtWithoutTriangles_) {
+            const std::vector<int32_t> owner = vertexPoints();
+            for (const int32_t p : owner)
+                if (p > 0 && p <= pointCount_) ++pointVertexStart_[size_t(p) + 1];
+            for (size_t k = 1; k < pointVertexStart_.size(); ++k) pointVertexStart_[k] += pointVertexStart_[k - 1];
+            pointVertexPositions_.resize(size_t(pointVertexStart_.back()));
+            std::vector<int32_t> cursor(pointVertexStart_.begin(), pointVertexStart_.end() - 1);
+            for (size_t v = 0; v < owner.size(); ++v)
+                if (owner[v] > 0 && owner[v] <= pointCount_)
+                    pointVertexPositions_[size_t(cursor[size_t(owner[v])]++)] = int32_t(v);
+        } else {
+            pointVertexStart_.clear();
+        }
+        pointVertexGeneration_ = vertexGeneration_;
+    }
     if (q < 0 || size_t(q) + 1 >= pointVertexStart_.size()) return {};
     const int32_t from = pointVertexStart_[size_t(q)], to = pointVertexStart_[size_t(q) + 1];
     return std::span<const int32_t>(pointVertexPositions_.data() + from, size_t(to - from));

@@ -80,6 +80,7 @@ void KVRModel::ensureEdgeList() {
         return true;
     };
 
+    const ModelVertexSource source = vertexSource();
     uint32_t count = 0;
     int32_t t = 0;
     for (int s = 1; s <= 255; ++s) {
@@ -90,13 +91,15 @@ void KVRModel::ensureEdgeList() {
             // Buffer vertices 3t, 3t + 1, 3t + 2 hold input points 2, 1, 3.
             const int32_t pts[3] = {r.secondVertices[size_t(k)], r.firstVertices[size_t(k)],
                                     r.thirdVertices[size_t(k)]};
-            const size_t at[3] = {size_t(3 * t + 1), size_t(3 * t), size_t(3 * t + 2)};
+            LitVertex corners[3];
+            source.triangle(t, corners);
+            const size_t at[3] = {1, 0, 2};
             const int32_t i = replayed ? inputOf[size_t(t)] : 0;
             for (int col = 1; col <= 3; ++col) {
                 const int e0 = col - 1, e1 = col % 3;
                 if (i > 0 && !owns(i, col, pts[e0], pts[e1])) continue;
-                lines.push_back(vertices_[at[e0]]);
-                lines.push_back(vertices_[at[e1]]);
+                lines.push_back(corners[at[e0]]);
+                lines.push_back(corners[at[e1]]);
                 if (withColours) {
                     linePoints.push_back(pts[e0]);
                     linePoints.push_back(pts[e1]);

@@ -14,8 +14,6 @@
 
 namespace {
 
-D3DVECTOR position(const LitVertex& v) { return D3DVECTOR{v.x, v.y, v.z}; }
-
 // Within the smallest and largest of the three corners on every axis, bounds
 // included, in single precision.
 bool inBox(const D3DVECTOR& h, const D3DVECTOR& a, const D3DVECTOR& b, const D3DVECTOR& c) {
@@ -31,8 +29,11 @@ const ModelPickIndex& KVRModel::pickIndex() {
     // Every three vertices from the first, while the third is within the data
     // (the last vertex is the unused one after vertexCount).
     const int32_t triangles = vertexCount_ >= 2 ? (vertexCount_ + 1) / 3 : 0;
-    if (!pickIndex_ || pickIndex_->source() != vertices_.data() || pickIndex_->triangleCount() != triangles)
-        pickIndex_ = std::make_shared<ModelPickIndex>(vertices_.data(), triangles);
+    if (!pickIndex_ || pickIndex_->triangleCount() != triangles) {
+        const ModelVertexSource source = vertexSource();
+        pickIndex_ = std::make_shared<ModelPickIndex>(
+            [&source](int32_t t, D3DVECTOR out[3]) { source.positions(t, out); }, triangles);
+    }
     return *pickIndex_;
 }
 
@@ -41,7 +42,7 @@ D3DVECTOR KVRModel::PickPoint(const D3DMATRIX& m_matrix, const D3DMATRIX& transM
                               bool showSelectedTri, bool showCursorPos, double& Distance) {
     (void)showCursorPos;
     D3DVECTOR result{};
-    if (!built_ || !device_ || vertexCount_ < 2 || vertices_.size() < size_t(vertexCount_) + 1) return result;
+    if (!built_ || !device_ || vertexCount_ < 2 || !vertexDataMade_) return result;
 
     const D3DMATRIX world = device_->GetTransform(D3DTS_WORLD);
     const D3DMATRIX view = device_->GetTransform(D3DTS_VIEW);
@@ -61,10 +62,12 @@ D3DVECTOR KVRModel::PickPoint(const D3DMATRIX& m_matrix, const D3DMATRIX& transM
     thread_local std::vector<int32_t> candidates;
     pickIndex().candidates(nearP, D3DXVec3Subtract(farP, nearP), candidates);
 
+    const ModelVertexSource source = vertexSource();
     double best = 0;  // 0: no hit yet
     for (const int32_t t : candidates) {
-        const size_t i = size_t(t) * 3;
-        const D3DVECTOR a = position(vertices_[i]), b = position(vertices_[i + 1]), c = position(vertices_[i + 2]);
+        D3DVECTOR corner[3];
+        source.positions(t, corner);
+        const D3DVECTOR a = corner[0], b = corner[1], c = corner[2];
         const auto hit = D3DXPlaneIntersectLine(D3DXPlaneFromPoints(a, b, c), nearP, farP);
         if (!hit) continue;
         if (!inBox(*hit, a, b, c)) continue;

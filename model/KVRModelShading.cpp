@@ -140,9 +140,12 @@ std::shared_ptr<Direct3DVertexBuffer8> KVRModel::shadedModel(const D3DCOLORVALUE
     };
     const float range = maximumCoord_.z - minimumCoord_.z;
     if (range == 0) kvr::rt::raise(kvr::rt::DivisionByZero);
-    std::vector<ColouredVertex> out(vertices_.size());
-    for (size_t i = 0; i < vertices_.size(); ++i) {
-        const LitVertex& v = vertices_[i];
+    const size_t total = vertexDataMade_ ? size_t(vertexCount_) + 1 : 0;
+    std::vector<ColouredVertex> out(total);
+    const ModelVertexSource source = vertexSource();
+    LitVertex v;
+    for (size_t i = 0; i < total; ++i) {
+        source.range(int64_t(i), 1, &v);
         const float t = (maximumCoord_.z - v.z) / range;
         out[i] = ColouredVertex{v.x, v.y, v.z, uint32_t(rampColour(t, maxcol, mincol))};
     }

@@ -44,27 +44,21 @@ void KVRModel::ChangeTriangleSurface(int32_t triNumber, int32_t originalTri, int
     const int16_t old = GetTriangleSurface(triNumber);
     if (old == 0 || old == newSurface) return;
     const int64_t s = 3 * int64_t(triNumber) - 3;
-    if (s < 0 || size_t(s) + 2 >= vertices_.size()) return;
+    if (s < 0 || !vertexDataMade_ || s + 2 >= int64_t(vertexCount_) + 1) return;
 
     Errors::StepRunner run("Changing Triangle Surface");
-    int64_t T = 0;  // triangles of surfaces 1 to newSurface before the move
     int64_t before = 0;  // triangles of the surfaces before the old one
     for (int i = 1; i <= 255; ++i) {
         const SurfaceRecord& r = surfaces_[size_t(i)];
         const int64_t count = r.used ? r.triangleCount : 0;
-        if (i <= newSurface) T += count;
         if (i < old) before += count;
     }
     const int32_t k = int32_t(int64_t(triNumber) - before);  // its place in the old surface's list
 
-    // The vertices: a rotation of the range between the two places by one triangle.
-    if (!run.step([&] {
-            if (old < newSurface)
-                std::rotate(vertices_.begin() + s, vertices_.begin() + s + 3, vertices_.begin() + 3 * T);
-            else
-                std::rotate(vertices_.begin() + 3 * T, vertices_.begin() + s, vertices_.begin() + s + 3);
-        }))
-        return;
+    // The vertex data follow the surfaces' lists: the moved triangle leaves
+    // its place, those between close up by one triangle, and it becomes the
+    // last of the new surface's block.
+    ++vertexGeneration_;
 
     SurfaceRecord& from = surfaces_[size_t(old)];
     SurfaceRecord& to = surfaces_[size_t(newSurface)];
@@ -97,17 +91,6 @@ void KVRModel::ChangeTriangleSurface(int32_t triNumber, int32_t originalTri, int
         }))
         return;
 
-    // Where each point's vertices lie, in the new order.
-    if (!run.step([&] {
-            if (pointVertexStart_.empty()) return;
-            const std::vector<int32_t> owner = vertexPoints();
-            std::vector<int32_t> cursor(pointVertexStart_.begin(), pointVertexStart_.end() - 1);
-            for (size_t v = 0; v < owner.size(); ++v) {
-                const int32_t q = owner[v];
-                if (q > 0 && size_t(q) < cursor.size()) pointVertexPositions_[size_t(cursor[size_t(q)]++)] = int32_t(v);
-            }
-        }))
-        return;
     pickIndex_.reset();
     run.step([&] { createVertexBuffer(); });
 }

@@ -11,7 +11,7 @@ constexpr double TrianglesPerCell = 8.0;
 constexpr int64_t MaxCells = int64_t(1) << 22;
 constexpr int32_t MaxSide = 4096;
 
-// A triangle's plan box; x0 is NaN for a triangle left out.
+// A triangle's plan box.
 struct PlanBox {
     float x0, y0, x1, y1;
 };
@@ -27,33 +27,51 @@ int64_t ModelPickIndex::cellIndex(double v, double origin, double size, int32_t 
 
 ModelPickIndex::ModelPickIndex(const LitVertex* vertices, int32_t triangleCount)
     : source_(vertices), triangleCount_(std::max(triangleCount, 0)) {
-    // One pass over the vertices: each triangle's plan box, and the box of all.
-    std::vector<PlanBox> boxes(static_cast<size_t>(triangleCount_));
-    float lo[3] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-                   std::numeric_limits<float>::infinity()};
-    float hi[3] = {-lo[0], -lo[1], -lo[2]};
-    int32_t indexed = 0;
-    for (int32_t t = 0; t < triangleCount_; ++t) {
+    build([vertices](int32_t t, D3DVECTOR out[3]) {
         const LitVertex* p = vertices + 3 * int64_t(t);
+        for (int c = 0; c < 3; ++c) out[c] = D3DVECTOR{p[c].x, p[c].y, p[c].z};
+    });
+}
+
+ModelPickIndex::ModelPickIndex(const CornerSource& corners, int32_t triangleCount)
+    : triangleCount_(std::max(triangleCount, 0)) {
+    build(corners);
+}
+
+void ModelPickIndex::build(const CornerSource& corners) {
+    // The triangles' plan boxes are worked out again in each of three passes
+    // (the box of all, the count per cell, the placing) rather than kept: a
+    // model of millions of triangles would hold as many boxes at once.
+    const auto boxOf = [&](int32_t t, PlanBox& b, float zlo[1], float zhi[1]) {
+        D3DVECTOR p[3];
+        corners(t, p);
         const float xs[3] = {p[0].x, p[1].x, p[2].x}, ys[3] = {p[0].y, p[1].y, p[2].y},
                     zs[3] = {p[0].z, p[1].z, p[2].z};
         bool finite = true;
         for (int c = 0; c < 3; ++c)
             finite = finite && std::isfinite(xs[c]) && std::isfinite(ys[c]) && std::isfinite(zs[c]);
-        if (!finite) {
-            boxes[size_t(t)].x0 = std::numeric_limits<float>::quiet_NaN();
-            continue;
-        }
+        if (!finite) return false;
+        b = PlanBox{std::min({xs[0], xs[1], xs[2]}), std::min({ys[0], ys[1], ys[2]}), std::max({xs[0], xs[1], xs[2]}),
+                    std::max({ys[0], ys[1], ys[2]})};
+        zlo[0] = std::min({zs[0], zs[1], zs[2]});
+        zhi[0] = std::max({zs[0], zs[1], zs[2]});
+        return true;
+    };
+    float lo[3] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                   std::numeric_limits<float>::infinity()};
+    float hi[3] = {-lo[0], -lo[1], -lo[2]};
+    int32_t indexed = 0;
+    for (int32_t t = 0; t < triangleCount_; ++t) {
+        PlanBox b;
+        float zlo = 0, zhi = 0;
+        if (!boxOf(t, b, &zlo, &zhi)) continue;
         ++indexed;
-        const PlanBox b{std::min({xs[0], xs[1], xs[2]}), std::min({ys[0], ys[1], ys[2]}),
-                        std::max({xs[0], xs[1], xs[2]}), std::max({ys[0], ys[1], ys[2]})};
-        boxes[size_t(t)] = b;
         lo[0] = std::min(lo[0], b.x0);
         lo[1] = std::min(lo[1], b.y0);
         hi[0] = std::max(hi[0], b.x1);
         hi[1] = std::max(hi[1], b.y1);
-        lo[2] = std::min({lo[2], zs[0], zs[1], zs[2]});
-        hi[2] = std::max({hi[2], zs[0], zs[1], zs[2]});
+        lo[2] = std::min(lo[2], zlo);
+        hi[2] = std::max(hi[2], zhi);
     }
     empty_ = indexed == 0;
     if (empty_) return;
@@ -92,14 +110,18 @@ ModelPickIndex::ModelPickIndex(const LitVertex* vertices, int32_t triangleCount)
         for (int64_t j = j0; j <= j1; ++j)
             for (int64_t i = i0; i <= i1; ++i) visit(size_t(j * nx_ + i));
     };
-    for (const PlanBox& b : boxes)
-        if (!std::isnan(b.x0)) forCells(b, [&](size_t cell) { ++cellStart_[cell + 1]; });
+    for (int32_t t = 0; t < triangleCount_; ++t) {
+        PlanBox b;
+        float zlo = 0, zhi = 0;
+        if (boxOf(t, b, &zlo, &zhi)) forCells(b, [&](size_t cell) { ++cellStart_[cell + 1]; });
+    }
     for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
     entries_.resize(cellStart_.back());
     std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
     for (int32_t t = 0; t < triangleCount_; ++t) {
-        const PlanBox& b = boxes[size_t(t)];
-        if (!std::isnan(b.x0)) forCells(b, [&](size_t cell) { entries_[fill[cell]++] = t; });
+        PlanBox b;
+        float zlo = 0, zhi = 0;
+        if (boxOf(t, b, &zlo, &zhi)) forCells(b, [&](size_t cell) { entries_[fill[cell]++] = t; });
     }
 }
 

@@ -8,6 +8,7 @@
 //
 // Triangle t (from 0) is made of vertices 3t, 3t + 1 and 3t + 2.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "D3DBasicTypes.h"
@@ -18,6 +19,9 @@ public:
     // triangleCount vertices). A triangle with a coordinate that is not a
     // finite number can be hit by no line and is left out.
     ModelPickIndex(const LitVertex* vertices, int32_t triangleCount);
+    // Indexes `triangleCount` triangles whose corners `corners(t, out)` gives.
+    using CornerSource = std::function<void(int32_t triangle, D3DVECTOR corners[3])>;
+    ModelPickIndex(const CornerSource& corners, int32_t triangleCount);
 
     // The triangles (from 0, ascending, each once) that the line through
     // `origin` along `direction` may hit: every triangle whose box holds a
@@ -31,6 +35,7 @@ public:
 
 private:
     int64_t cellIndex(double v, double origin, double size, int32_t count) const;
+    void build(const CornerSource& corners);
 
     const LitVertex* source_ = nullptr;
     int32_t triangleCount_ = 0;

@@ -4,7 +4,9 @@
 // the grid spacing from the presentation file, and failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Direct3DVertexBuffer8.h"
 #include "DrawBatches.h"
@@ -321,6 +323,73 @@ TEST_F(ModelBuild, GridSpacingFromThePresentationFile) {
         model.setModelname((dir / "ground.gpf").string());
         ASSERT_TRUE(model.BuildModel(std::move(args)));
         EXPECT_FLOAT_EQ(model.GridSpacing(), c.spacing) << (c.file ? c.file : "no file");
+    }
+}
+
+// The vertex data are made as they go to the device, from the points and
+// the surfaces' triangle lists: every vertex on the device, across chunk
+// boundaries, is its triangle's corner as worked out here by hand (surfaces
+// in turn, input corners 2, 1, 3, the flat normal, the triangle's own extent
+// for the texture), at survey size; a triangle left out leaves zeros.
+TEST_F(ModelBuild, EveryVertexOnTheDeviceIsItsTrianglesCorner) {
+    RecordingScene scene;
+    ModelVertexBuffer::setChunkVertices(12);
+    ModelBuildArgs args = gridModel(3, 2, 1, 0, SurveyVector{500000, 6000000, 40});
+    const int32_t n = args.model.NumTri;
+    for (int32_t i = 1; i <= n; ++i) {
+        args.model.EdLayers[i] = int16_t(i % 3 == 0 ? 0 : i % 3 == 1 ? 7 : 2);  // 0 draws in surface 1
+        args.model.Z[args.model.EdTri(i, 1)] = 40 + 0.25 * i;
+    }
+    args.model.EdCon[5] = 0;  // left out
+    args.UseLayer[2] = args.UseLayer[7] = -1;
+    const kvr::TriangleModelArrays m = args.model;
+    const SurveyVector c = args.midCoord;
+    args.d3ddev = scene.device;
+    KVRModel model;
+    const bool ok = model.BuildModel(std::move(args));
+    ModelVertexBuffer::setChunkVertices(1048572);
+    ASSERT_TRUE(ok);
+
+    std::vector<LitVertex> expected;
+    for (int s : {1, 2, 7})
+        for (int32_t i = 1; i <= n; ++i) {
+            if (m.EdCon[i] == 0 || (m.EdLayers[i] == 0 ? 1 : m.EdLayers[i]) != s) continue;
+            double p[3][3];
+            const int corner[3] = {2, 1, 3};
+            for (int k = 0; k < 3; ++k) {
+                const int32_t q = m.EdTri(i, corner[k]);
+                p[k][0] = float(c.x - m.X[q]), p[k][1] = float(m.Y[q] - c.y), p[k][2] = float(m.Z[q] - c.z);
+            }
+            const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+            const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+            double nrm[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            const double len = std::sqrt(nrm[0] * nrm[0] + nrm[1] * nrm[1] + nrm[2] * nrm[2]);
+            for (double& e : nrm) e /= len;
+            const double x0 = std::min({p[0][0], p[1][0], p[2][0]}), x1 = std::max({p[0][0], p[1][0], p[2][0]});
+            const double z0 = std::min({p[0][2], p[1][2], p[2][2]}), z1 = std::max({p[0][2], p[1][2], p[2][2]});
+            for (int k = 0; k < 3; ++k)
+                expected.push_back(LitVertex{float(p[k][0]), float(p[k][1]), float(p[k][2]), float(nrm[0]),
+                                             float(nrm[1]), float(nrm[2]), x1 > x0 ? float((p[k][0] - x0) / (x1 - x0)) : 0.0f,
+                                             z1 > z0 ? float((p[k][2] - z0) / (z1 - z0)) : 0.0f});
+        }
+    expected.resize(size_t(3 * n), LitVertex{});
+
+    ASSERT_EQ(model.vertexBuffer().vertexCount(), uint32_t(3 * n));
+    const auto& chunks = model.vertexBuffer().chunks();
+    for (size_t at = 0; at < expected.size(); ++at) {
+        LitVertex back;
+        chunks[at / 12]->GetData(uint32_t(at % 12) * 32, 32, 0, &back);
+        const LitVertex& e = expected[at];
+        EXPECT_EQ(back.x, e.x) << at;
+        EXPECT_EQ(back.y, e.y) << at;
+        EXPECT_EQ(back.z, e.z) << at;
+        EXPECT_NEAR(back.nx, e.nx, 1e-6) << at;
+        EXPECT_NEAR(back.ny, e.ny, 1e-6) << at;
+        EXPECT_NEAR(back.nz, e.nz, 1e-6) << at;
+        EXPECT_NEAR(back.tu, e.tu, 1e-6) << at;
+        EXPECT_NEAR(back.tv, e.tv, 1e-6) << at;
+        // What the model makes when asked is what the device holds, to the bit.
+        EXPECT_EQ(std::memcmp(&back, &model.vertices()[at], sizeof back), 0) << at;
     }
 }
 

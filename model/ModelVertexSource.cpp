@@ -1,0 +1,146 @@
+#include "ModelVertexSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "D3DXMath.h"
+
+ModelVertexSource::ModelVertexSource(const std::array<SurfaceRecord, 256>& surfaces, const kvr::PagedArray<double>& x,
+                                     const kvr::PagedArray<double>& y, const kvr::PagedArray<double>& z,
+                                     int32_t pointCount, const SurveyVector& centre, bool pointsOnly,
+                                     int64_t vertexCount)
+    : surfaces_(surfaces), x_(x), y_(y), z_(z), pointCount_(std::max(pointCount, 0)), centre_(centre),
+      pointsOnly_(pointsOnly), vertexCount_(std::max<int64_t>(vertexCount, 0)) {
+    int64_t sum = 0;
+    for (int s = 1; s <= 255; ++s) {
+        start_[size_t(s)] = sum;
+        const SurfaceRecord& r = surfaces_[size_t(s)];
+        if (r.used) sum += std::max(r.triangleCount, 0);
+    }
+    start_[256] = sum;
+    // Never more triangles than the vertex data hold.
+    drawn_ = pointsOnly_ ? 0 : std::min(sum, vertexCount_ / 3);
+}
+
+void ModelVertexSource::makeTriangle(const D3DVECTOR& a, const D3DVECTOR& b, const D3DVECTOR& c, LitVertex out[3]) {
+    // The flat normal, unit (B - A) x (C - A), as DirectXHelper::calcNormal makes it.
+    const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const float vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    D3DVECTOR n{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+    const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    n = length == 0 ? D3DVECTOR{0, 0, 0} : D3DVECTOR{n.x / length, n.y / length, n.z / length};
+    // The triangle's own extent in x and in z spans 0 to 1 of the picture.
+    const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const float minZ = std::min({a.z, b.z, c.z}), maxZ = std::max({a.z, b.z, c.z});
+    const float wx = std::fabs(minX - maxX), wz = std::fabs(minZ - maxZ);
+    const D3DVECTOR* corners[3] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i) {
+        const D3DVECTOR& v = *corners[i];
+        float u = v.x - minX;
+        if (u != 0) u = std::fabs(u / wx);
+        float t = v.z - minZ;
+        if (t != 0) t = std::fabs(t / wz);
+        out[i] = LitVertex{v.x, v.y, v.z, n.x, n.y, n.z, u, t};
+    }
+}
+
+LitVertex ModelVertexSource::makePoint(const D3DVECTOR& pos) {
+    // The normal points away from the centre; a point at the centre faces up.
+    D3DVECTOR normal = D3DXVec3Normalize(pos);
+    if (normal.x == 0 && normal.y == 0 && normal.z == 0) normal = D3DVECTOR{0, 0, 1};
+    return LitVertex{pos.x, pos.y, pos.z, normal.x, normal.y, normal.z, 0, 0};
+}
+
+D3DVECTOR ModelVertexSource::at(int32_t point) const {
+    return ModelFrame::toModel(centre_, x_[point], y_[point], z_[point]);
+}
+
+bool ModelVertexSource::locate(int64_t t, int& surface, int32_t& entry) const {
+    if (t < 0 || t >= drawn_) return false;
+    int s = lastSurface_;
+    const auto holds = [&](int k) {
+        return start_[size_t(k)] <= t && t < start_[size_t(k) + 1] && surfaces_[size_t(k)].used;
+    };
+    if (!holds(s)) {
+        // The last surface whose start is at or before t and that holds triangles.
+        s = int(std::upper_bound(start_.begin() + 1, start_.begin() + 256, t) - start_.begin()) - 1;
+        while (s > 1 && !holds(s)) --s;
+        if (!holds(s)) return false;
+        lastSurface_ = s;
+    }
+    surface = s;
+    entry = int32_t(t - start_[size_t(s)] + 1);
+    return true;
+}
+
+int32_t ModelVertexSource::pointOf(int64_t v) const {
+    if (v < 0 || v >= vertexCount_) return 0;
+    if (pointsOnly_) return v < pointCount_ ? int32_t(v + 1) : 0;
+    int s = 0;
+    int32_t k = 0;
+    if (!locate(v / 3, s, k)) return 0;
+    const SurfaceRecord& r = surfaces_[size_t(s)];
+    const int c = int(v % 3);
+    return c == 0 ? r.firstVertices[size_t(k)] : c == 1 ? r.secondVertices[size_t(k)] : r.thirdVertices[size_t(k)];
+}
+
+void ModelVertexSource::positions(int64_t t, D3DVECTOR out[3]) const {
+    if (pointsOnly_) {
+        for (int c = 0; c < 3; ++c) {
+            const int32_t q = pointOf(3 * t + c);
+            out[c] = q > 0 ? at(q) : D3DVECTOR{0, 0, 0};
+        }
+        return;
+    }
+    int s = 0;
+    int32_t k = 0;
+    if (!locate(t, s, k)) {
+        out[0] = out[1] = out[2] = D3DVECTOR{0, 0, 0};
+        return;
+    }
+    const SurfaceRecord& r = surfaces_[size_t(s)];
+    out[0] = at(r.firstVertices[size_t(k)]);
+    out[1] = at(r.secondVertices[size_t(k)]);
+    out[2] = at(r.thirdVertices[size_t(k)]);
+}
+
+void ModelVertexSource::triangle(int64_t t, LitVertex out[3]) const {
+    if (pointsOnly_) {
+        for (int c = 0; c < 3; ++c) {
+            const int32_t q = pointOf(3 * t + c);
+            out[c] = q > 0 ? makePoint(at(q)) : LitVertex{};
+        }
+        return;
+    }
+    D3DVECTOR p[3];
+    int s = 0;
+    int32_t k = 0;
+    if (!locate(t, s, k)) {
+        out[0] = out[1] = out[2] = LitVertex{};
+        return;
+    }
+    positions(t, p);
+    makeTriangle(p[0], p[1], p[2], out);
+}
+
+void ModelVertexSource::range(int64_t first, int64_t count, LitVertex* out) const {
+    LitVertex tri[3];
+    int64_t made = -1;
+    for (int64_t i = 0; i < count; ++i) {
+        const int64_t v = first + i;
+        if (pointsOnly_) {
+            const int32_t q = pointOf(v);
+            out[i] = q > 0 ? makePoint(at(q)) : LitVertex{};
+            continue;
+        }
+        if (v < 0 || v >= vertexCount_ || v / 3 >= drawn_) {
+            out[i] = LitVertex{};
+            continue;
+        }
+        if (v / 3 != made) {
+            made = v / 3;
+            triangle(made, tri);
+        }
+        out[i] = tri[v % 3];
+    }
+}
