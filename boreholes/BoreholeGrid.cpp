@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "Errors.h"
 #include "LIB_API.h"
+#include "RtError.h"
+#include "RtFile.h"
 #include "RtNumber.h"
 #include "RtText.h"
 #include "geomcalc.h"
@@ -23,9 +26,63 @@ std::string depthText(double depth) { return kvr::rt::CStr(depth); }
 int32_t colourOfValue(const std::string& value) {
     const size_t semi = value.find(';');
     if (semi == std::string::npos) return 0;
-    const double v = std::nearbyint(kvr::rt::Val(value.substr(semi + 1)));
+    const std::string text = value.substr(semi + 1);
+    double v = 0;
+    try {
+        v = std::nearbyint(kvr::rt::Val(text));
+    } catch (const kvr::rt::Error&) {
+        kvr::rt::raise(BadDatabaseFormat,
+                       "Not in the correct format: the colour " + kvr::rt::Trim(text) + " is no number a colour can be");
+    }
     if (v < double(std::numeric_limits<int32_t>::min()) || v > double(std::numeric_limits<int32_t>::max())) return 0;
     return int32_t(v);
+}
+
+int32_t lineOfIniKey(const std::string& file, const std::string& section, const std::string& key) {
+    std::string bytes;
+    try {
+        bytes = kvr::rt::readFileBytes(file);
+    } catch (const kvr::rt::Error&) {
+        return 0;
+    }
+    bool inSection = false;
+    int32_t line = 0;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = bytes.size();
+        ++line;
+        const std::string text = kvr::rt::Trim(std::string_view(bytes).substr(at, end - at));
+        if (!text.empty() && text[0] == '[') {
+            const size_t close = text.find(']');
+            inSection = close != std::string::npos && kvr::rt::equalsNoCase(kvr::rt::Trim(text.substr(1, close - 1)),
+                                                                            kvr::rt::Trim(section));
+        } else if (inSection) {
+            const size_t eq = text.find('=');
+            if (eq != std::string::npos && kvr::rt::equalsNoCase(kvr::rt::Trim(text.substr(0, eq)), kvr::rt::Trim(key)))
+                return line;
+        }
+        at = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
+    }
+    return 0;
+}
+
+void raiseAtEntry(const kvr::rt::Error& e, const std::string& file, const std::string& section,
+                  const std::string& key) {
+    const int32_t line = lineOfIniKey(file, section, key);
+    kvr::rt::raise(e.number(),
+                   e.description() + " (materials database " + file +
+                       (line > 0 ? ", line " + std::to_string(line) : std::string()) + ": " + key + ")",
+                   line);
+}
+
+int32_t colourOfEntry(const std::string& file, const std::string& section, const std::string& key,
+                      const std::string& value) {
+    try {
+        return colourOfValue(value);
+    } catch (const kvr::rt::Error& e) {
+        raiseAtEntry(e, file, section, key);
+    }
 }
 
 std::vector<GridRow> gridRowsFor(const BoreholeTable& t, const std::vector<MaterialItem>& materials, int32_t i) {
@@ -133,7 +190,10 @@ std::vector<GridMaterial> excavationMaterials(const std::string& databaseFile) {
         // A key written twice reads the value of its first line.
         const std::string value = LIB_API::getIniString("Materials", keys[size_t(k)], databaseFile, "Not Found", 1024);
         if (value.find("Excavation") == std::string::npos) continue;
-        list.push_back({keys[size_t(k)], colourOfValue(value)});
+        int32_t colour = 0;
+        Errors::StepRunner run("Materials Database");
+        run.step([&] { colour = colourOfEntry(databaseFile, "Materials", keys[size_t(k)], value); });
+        list.push_back({keys[size_t(k)], colour});
     }
     return list;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BoreholeTable.h"
+#include "RtError.h"
 
 namespace boreholes {
 
@@ -62,7 +63,25 @@ std::vector<PictureBox> columnPicture(const std::vector<GridRow>& rows, const st
 std::vector<GridMaterial> excavationMaterials(const std::string& databaseFile);
 
 // The colour part of a materials database value: the number after the first
-// ";", rounded; 0 without ";".
+// ";", rounded; 0 without ";" or beyond a 32-bit number. A colour too large
+// for any number (1E999) raises error 321, the file not being in the
+// correct format.
 int32_t colourOfValue(const std::string& value);
+
+// The error number of a materials database that is not in the correct format.
+inline constexpr int32_t BadDatabaseFormat = 321;
+
+// The colour of entry `key` of a section of the materials database: as
+// colourOfValue, with error 321 naming the file and the line of the entry.
+int32_t colourOfEntry(const std::string& file, const std::string& section, const std::string& key,
+                      const std::string& value);
+
+// Raises `e` again with the file and the line of entry `key` added to its description.
+[[noreturn]] void raiseAtEntry(const kvr::rt::Error& e, const std::string& file, const std::string& section,
+                               const std::string& key);
+
+// Line number (from 1) of the first line of `key` in `section` of an INI
+// file, names compared without regard to case; 0 when none is found.
+int32_t lineOfIniKey(const std::string& file, const std::string& section, const std::string& key);
 
 }  // namespace boreholes

@@ -1,6 +1,7 @@
 #include "MaterialsDatabase.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "BoreholeGrid.h"
 #include "Errors.h"
@@ -74,7 +75,10 @@ std::vector<Material> readMaterials() {
     std::vector<Material> list;
     for (const auto& key : keysOf("Materials", file)) {
         const std::string value = valueOf("Materials", key, file);
-        Material m{key, 0, boreholes::colourOfValue(value)};
+        // A colour that is no number is reported, naming its line, and reads as 0.
+        Material m{key, 0, 0};
+        Errors::StepRunner run("Materials Database");
+        run.step([&] { m.colour = boreholes::colourOfEntry(file, "Materials", key, value); });
         if (kvr::rt::findNoCase(value, "Excavation") != std::string::npos) m.flags |= Excavation;
         if (kvr::rt::findNoCase(value, "Deposition") != std::string::npos) m.flags |= Fill;
         list.push_back(std::move(m));
@@ -130,7 +134,22 @@ Category categoryOf(const std::string& name, const std::string& value) {
 std::vector<Category> readCategories() {
     const std::string file = fileName();
     std::vector<Category> list;
-    for (const auto& key : keysOf("categories.3d", file)) list.push_back(categoryOf(key, valueOf("categories.3d", key, file)));
+    for (const auto& key : keysOf("categories.3d", file)) {
+        const std::string value = valueOf("categories.3d", key, file);
+        // Colours that are no numbers are reported, naming the line, and the
+        // category keeps its default colours.
+        Errors::StepRunner run("Category Database");
+        std::optional<Category> c;
+        run.step([&] {
+            try {
+                c = categoryOf(key, value);
+            } catch (const kvr::rt::Error& e) {
+                boreholes::raiseAtEntry(e, file, "categories.3d", key);
+            }
+        });
+        if (!c) c = categoryOf(key, value.substr(0, value.find(';')));
+        list.push_back(std::move(*c));
+    }
     return list;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "BoreholeFiles.h"
+#include "BoreholeGrid.h"
 #include "GlobalState.h"
 #include "KVRBoreholeColumn.h"
 #include "LIB_API.h"
@@ -41,13 +42,15 @@ const std::vector<std::string>& lastLoadProblems() { return problems; }
 void noteLoadProblem(const std::string& text) { problems.push_back(text); }
 
 int32_t materialColour(const std::string& materialName) {
-    const std::string value =
-        LIB_API::getIniString("Materials", materialName, kvr::ProgramFolder + "duvodove.ini", "Not Found", 1024);
-    const size_t semi = value.find(';');
-    if (semi == std::string::npos) return 0;
-    const double v = std::nearbyint(kvr::rt::Val(value.substr(semi + 1)));
-    if (v < double(std::numeric_limits<int32_t>::min()) || v > double(std::numeric_limits<int32_t>::max())) return 0;
-    return int32_t(v);
+    const std::string file = kvr::ProgramFolder + "duvodove.ini";
+    const std::string value = LIB_API::getIniString("Materials", materialName, file, "Not Found", 1024);
+    // A colour that is no number is noted among the load's problems and drawn black.
+    try {
+        return boreholes::colourOfEntry(file, "Materials", materialName, value);
+    } catch (const kvr::rt::Error& e) {
+        noteLoadProblem(e.description());
+        return 0;
+    }
 }
 
 std::vector<std::shared_ptr<KVRBoreholeColumn>> loadBoreholes3D(const std::string& fileName,

@@ -6,6 +6,7 @@
 
 #include "Errors.h"
 #include "RtError.h"
+#include "StringTable.h"
 
 namespace STRINGs {
 
@@ -115,6 +116,15 @@ public:
             out = int16_t(v);
         });
     }
+    // Value `field` of a horizontal alignment record, refused when no alignment could hold it.
+    void horizontalValue(int field, double& out) {
+        item(true, [&](const std::string& t) {
+            const double v = toNumber(t, items_);
+            const std::string why = DesignStrings::horizontalValueProblem(field, v);
+            if (!why.empty()) items_.fail(DesignStrings::BadStringFileFormat, why);
+            out = v;
+        });
+    }
     void text(std::string& out) { item(false, [&](const std::string& t) { out = t; }); }
     bool failed() const { return failed_; }
 
@@ -144,7 +154,7 @@ void section(ItemReader& in, std::vector<Row>& rows, ReadRow&& readRow) {
 }
 
 void alignment7(ItemReader& in, std::array<double, 7>& r) {
-    for (double& v : r) in.number(v);
+    for (int i = 0; i < 7; ++i) in.horizontalValue(i, r[size_t(i)]);
 }
 void vertical(ItemReader& in, std::array<double, 3>& r) {
     for (double& v : r) in.number(v);

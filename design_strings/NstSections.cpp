@@ -132,7 +132,11 @@ void readSectionLine(Section section, const std::string& line, StringRecord& r, 
     switch (section) {
     case Section::Horizontal: {
         std::array<double, 7> h{};
-        for (int i = 0; i < 7; ++i) h[size_t(i)] = rt::Val(f[size_t(i + 1)]);
+        for (int i = 0; i < 7; ++i) {
+            h[size_t(i)] = rt::Val(f[size_t(i + 1)]);
+            const std::string why = DesignStrings::horizontalValueProblem(i, h[size_t(i)]);
+            if (!why.empty()) rt::raise(DesignStrings::BadStringFileFormat, why);
+        }
         r.horizontal.push_back(h);
         return;
     }

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "Cp1252.h"
+#include "Errors.h"
 #include "GlobalState.h"
 #include "LIB_API.h"
 #include "PathLayer.h"
@@ -12,6 +13,7 @@
 #include "RtError.h"
 #include "RtNumber.h"
 #include "RtText.h"
+#include "StringTable.h"
 #include "geomcalc.h"
 
 namespace NEWSTRNG {
@@ -56,14 +58,28 @@ int16_t getAlignmentVersion(const std::string& folder, const std::string& name) 
     if (file.empty()) return version;
     std::vector<std::string> lines;
     if (!readTextLines(file, lines)) return version;
-    for (const auto& line : lines) {
-        const std::string first = kvr::rt::UCase(line.substr(0, line.find(',')));
+    Errors::StepRunner run("Checking alignment version");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string first = kvr::rt::UCase(lines[i].substr(0, lines[i].find(',')));
         if (first.find("FORMAT - ") == std::string::npos) continue;
         // The last word separated by blanks.
         const std::string_view t = kvr::rt::trimView(first);
         const size_t blank = t.find_last_of(' ');
-        const double v = kvr::rt::Val(blank == std::string_view::npos ? t : t.substr(blank + 1));
-        version = v == 2 ? 2 : (v == 2.1 ? 3 : 1);
+        const std::string word(blank == std::string_view::npos ? t : t.substr(blank + 1));
+        const bool went = run.step([&] {
+            double v = 0;
+            try {
+                v = kvr::rt::Val(word);
+            } catch (const kvr::rt::Error&) {
+                const auto line = int32_t(i + 1);
+                kvr::rt::raise(DesignStrings::BadStringFileFormat,
+                               "Not in the correct format: the format version " + word + " is no version (string file " +
+                                   file + ", line " + std::to_string(line) + ")",
+                               line);
+            }
+            version = v == 2 ? 2 : (v == 2.1 ? 3 : 1);
+        });
+        if (!went) break;
     }
     return version;
 }

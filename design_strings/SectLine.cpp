@@ -165,7 +165,7 @@ void pointOnElement(double c, double c0, double oE, double oN, double B0, std::o
         chord = DesignStrings::alongTangent(dl, r) / std::cos(delta);
     }
     MATHSLIB::calcPolarPoint(oE, oN, chordBearing, chord, easting, northing, 2);
-    while (bearing > TWO_PI) bearing -= TWO_PI;
+    bearing = geomcalc::turnsDown(bearing, TWO_PI);
 }
 
 void chainageOffsetOnElement(double c0, double oE, double oN, double B0, double R, double A, double pE, double pN,
@@ -199,7 +199,7 @@ void chainageOffsetOnElement(double c0, double oE, double oN, double B0, double 
             theta = a + TWO_PI - beta;
             offset = d + R;
         }
-        while (theta >= TWO_PI) theta -= TWO_PI;
+        theta = geomcalc::turnsDown(theta, TWO_PI, true);
         if (geomcalc::FNEQUALS2(theta, TWO_PI, 1e-5)) theta = 0;
         chainage = c0 + std::fabs(R) * theta;
         radius = R;

@@ -1,5 +1,7 @@
 #include "StringTable.h"
 
+#include <cmath>
+
 #include "GlobalState.h"
 #include "RtError.h"
 #include "RtNumber.h"
@@ -101,6 +103,16 @@ DesignStringTable& table() { return instance(); }
 void resetDesignStringTable() {
     (void)registered;
     instance() = DesignStringTable{};
+}
+
+std::string horizontalValueProblem(int field, double value) {
+    static constexpr const char* names[] = {"start chainage",       "origin chainage", "origin easting",
+                                            "origin northing",      "bearing",         "radius",
+                                            "transition parameter"};
+    static constexpr double limits[] = {1e9, 1e9, 1e9, 1e9, 1e4, 1e9, 1e15};
+    if (field < 0 || field > 6 || std::abs(value) <= limits[field]) return {};
+    return "Not in the correct format: the horizontal alignment's " + std::string(names[field]) + " " +
+           kvr::rt::CStr(value) + " is beyond any real alignment";
 }
 
 }  // namespace DesignStrings

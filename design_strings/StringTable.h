@@ -180,4 +180,13 @@ struct DesignStringTable {
 DesignStringTable& table();
 void resetDesignStringTable();
 
+// The error number of a string file that is not in the correct format.
+inline constexpr int32_t BadStringFileFormat = 321;
+// Why value `field` (0 to 6: chainStart, chainOrigin, eOrigin, nOrigin,
+// Borigin, sRad, sRL) of a horizontal alignment record cannot be sound: not
+// finite, or beyond any real alignment (chainages, coordinates and radii
+// beyond 1e9, a bearing beyond 1e4 radians, a transition parameter beyond
+// 1e15). Empty when it can be.
+std::string horizontalValueProblem(int field, double value);
+
 }  // namespace DesignStrings

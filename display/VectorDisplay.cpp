@@ -78,9 +78,9 @@ void VectorDisplay::renderVectorDisp(const D3DMATRIX& g) {
     });
     step([&] { dev.BeginScene(); });
     // Shafts: red along z, blue along y, green along x.
-    for (const auto& [m, q] : {std::pair{red, D3DXMatrixIdentity()}, std::pair{blue, up}, std::pair{green, right}}) {
-        step([&] { dev.SetMaterial(m); });
-        draw(D3DXMatrixMultiply(D3DXMatrixMultiply(alongShaft, q), a), *shaft_);
+    for (const auto& shaft : {std::pair{red, D3DXMatrixIdentity()}, std::pair{blue, up}, std::pair{green, right}}) {
+        step([&] { dev.SetMaterial(shaft.first); });
+        draw(D3DXMatrixMultiply(D3DXMatrixMultiply(alongShaft, shaft.second), a), *shaft_);
     }
     // Heads, each followed by its letter in the same colour.
     step([&] { dev.SetMaterial(red); });

@@ -34,6 +34,53 @@ std::vector<std::string> splitAtCommas(const std::string& line, size_t most) {
 
 }  // namespace
 
+namespace {
+
+// Reads one entry from where the file stands: the name line, the count and
+// as many stroke lines as it announces (0 for those past the end).
+void readEntry(kvr::rt::SeqFile& f, LineCadEntry& e) {
+    e = LineCadEntry{};
+    e.begin = f.position();
+    e.name = beforeComma(f.inputText());
+    e.count = kvr::rt::CInt(f.inputNumber());
+    for (int s = 0; s < e.count; ++s) {
+        std::array<float, 4> row{};
+        for (float& v : row) v = f.eof() ? 0.0f : static_cast<float>(f.inputNumber());
+        e.strokes.push_back(row);
+    }
+    e.end = f.position();
+    e.kept = e.count > 0 && !kvr::rt::Trim(e.name.size() > 1 ? e.name.substr(1) : std::string()).empty();
+}
+
+}  // namespace
+
+bool ReadLineCadEntries(const std::string& fileName, std::vector<LineCadEntry>& entries, std::string& bytes) {
+    entries.clear();
+    bytes.clear();
+    std::error_code ec;
+    if (fileName.empty() || !std::filesystem::is_regular_file(kvr::rt::resolvePath(fileName), ec)) return false;
+    kvr::rt::SeqFile f;
+    Errors::StepRunner run("Reading Cad Feature Definitions");
+    bool whole = run.step([&] {
+        f.open(fileName, kvr::rt::FileMode::Input);
+        bytes = kvr::rt::readFileBytes(fileName);
+    });
+    whole = whole && run.step([&] {
+        while (!f.eof()) {
+            LineCadEntry e;
+            readEntry(f, e);
+            entries.push_back(std::move(e));
+        }
+    });
+    // The bytes must be those the entries were read from.
+    if (!whole || run.anyFailure() || run.lastAnswer() || static_cast<int64_t>(bytes.size()) != f.length()) {
+        entries.clear();
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
 void ReadCadLineStyles(const std::string& fileName, std::vector<std::string>& styleNames, int32_t& lastStyle,
                        FeatFile::FeatureSymbolTables& t) {
     lastStyle = -1;
@@ -46,38 +93,30 @@ void ReadCadLineStyles(const std::string& fileName, std::vector<std::string>& st
     Errors::StepRunner run("Reading Cad Feature Definitions");
     if (!run.step([&] { f.open(fileName, kvr::rt::FileMode::Input); })) return;
     // An entry cut short by an error is not kept: the names handed back and
-    // the definitions appended stay in step.
-    int committed = t.lastfeat;
+    // the definitions appended stay in step. Entries that are not kept leave
+    // nothing behind.
     run.step([&] {
         while (!f.eof()) {
-            t.lastfeat = committed;
-            ++t.lastfeat;
-            const size_t k = static_cast<size_t>(t.lastfeat);
+            LineCadEntry e;
+            readEntry(f, e);
+            if (!e.kept) continue;
+            const size_t k = static_cast<size_t>(t.lastfeat) + 1;
             if (k >= t.FeatureDefNames.size()) t.FeatureDefNames.resize(k + 100);
             if (k >= t.LinesPerFeatureDef.size()) t.LinesPerFeatureDef.resize(k + 100);
-            const std::string name = beforeComma(f.inputText());
-            t.FeatureDefNames[k] = name;
-            const int16_t n = kvr::rt::CInt(f.inputNumber());
-            t.LinesPerFeatureDef[k] = n;
-            for (int s = 0; s < n; ++s) {
+            if (static_cast<size_t>(r) + e.strokes.size() >= t.FeatureDefLines.size())
+                t.FeatureDefLines.resize(static_cast<size_t>(r) + e.strokes.size() + 200);
+            for (const auto& stroke : e.strokes) {
                 ++r;
-                if (static_cast<size_t>(r) >= t.FeatureDefLines.size()) t.FeatureDefLines.resize(static_cast<size_t>(r) + 200);
                 auto& row = t.FeatureDefLines[static_cast<size_t>(r)];
-                for (int c = 0; c < 4; ++c) row[static_cast<size_t>(c)] = f.eof() ? 0.0f : static_cast<float>(f.inputNumber());
+                for (size_t c = 0; c < 4; ++c) row[c] = stroke[c];
             }
-            if (n <= 0 || kvr::rt::Trim(name.size() > 1 ? name.substr(1) : std::string()).empty()) {
-                t.FeatureDefNames[k].clear();
-                t.LinesPerFeatureDef[k] = 0;
-                --t.lastfeat;
-                r -= std::max<int>(0, n);
-            } else {
-                ++lastStyle;
-                styleNames.push_back(name);
-            }
-            committed = t.lastfeat;
+            t.FeatureDefNames[k] = e.name;
+            t.LinesPerFeatureDef[k] = e.count;
+            t.lastfeat = static_cast<int>(k);
+            ++lastStyle;
+            styleNames.push_back(e.name);
         }
     });
-    t.lastfeat = committed;
 }
 
 std::string headerName(const std::string& header) {

@@ -4,6 +4,7 @@
 // line of x1, y1, x2, y2 per stroke. Appending a file's styles to feature
 // symbol tables, and the working set of the linetype import dialog: loading
 // it from a file, writing it back and deleting one style.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,20 @@ namespace Lib_Autocad {
 // of 0 or a blank name are dropped with their strokes.
 void ReadCadLineStyles(const std::string& fileName, std::vector<std::string>& styleNames, int32_t& lastStyle,
                        FeatFile::FeatureSymbolTables& tables);
+
+// One entry of a LineCad file as ReadCadLineStyles reads it.
+struct LineCadEntry {
+    std::string name;  // the name line's text before its first comma, marker included
+    int16_t count = 0;  // the stroke count as read
+    std::vector<std::array<float, 4>> strokes;  // x1, y1, x2, y2; missing ones at the file's end are 0
+    size_t begin = 0, end = 0;  // the bytes of the file the entry spans
+    bool kept = false;  // false for a count of 0 or less or a blank name: not listed
+};
+// Every entry of a LineCad file in file order, kept or not, with the bytes
+// of the file; the reader the listing of ReadCadLineStyles comes from. False
+// (entries empty) for a missing file or a read error, which is reported
+// under "Reading Cad Feature Definitions".
+bool ReadLineCadEntries(const std::string& fileName, std::vector<LineCadEntry>& entries, std::string& bytes);
 
 // One row of the registered-styles list.
 struct CadStyleRow {

@@ -1,13 +1,21 @@
 #include "StyleManagerRows.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <filesystem>
 
+#include "AtomicWrite.h"
+#include "Errors.h"
 #include "FeatDataFile.h"
 #include "FeatureDefs.h"
 #include "GlobalState.h"
 #include "LIB_FILE.h"
 #include "LineCadFiles.h"
+#include "RtError.h"
+#include "RtFile.h"
 #include "RtText.h"
 
 namespace features_editor {
@@ -41,6 +49,62 @@ std::vector<std::string> collectUsed(const auto& items, int32_t count, const Def
         if (std::find(used.begin(), used.end(), n) == used.end()) used.push_back(n);
     }
     return used;
+}
+
+// The entries as listed: names, counts and strokes.
+bool sameEntries(const std::vector<Lib_Autocad::LineCadEntry>& a, const std::vector<Lib_Autocad::LineCadEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.name == y.name && x.count == y.count && x.strokes == y.strokes;
+    });
+}
+
+// Puts `bytes` in place of a CAD file once they read back as the `kept`
+// entries: written beside it under a hidden name, read, then moved over it.
+// Until then the old file stays as it was. Failures are reported under
+// "Save KVR LineCad File"; false when the file was not replaced.
+bool replaceCadFile(const std::string& file, const std::string& bytes,
+                    const std::vector<Lib_Autocad::LineCadEntry>& kept) {
+    namespace fs = std::filesystem;
+    Errors::StepRunner run = Errors::StepRunner::forFile(file, "Save KVR LineCad File");
+    fs::path hidden;
+    const bool done = run.step([&] {
+        if (!hidden.empty()) {
+            std::error_code ec;
+            fs::remove(hidden, ec);
+            hidden.clear();
+        }
+        const fs::path target = kvr::io::replacementTarget(kvr::rt::resolvePath(file));
+        int fd = -1;
+        if (int err = kvr::io::checkReplaceable(target); err != 0) kvr::rt::raiseFromErrno(err);
+        if (int err = kvr::io::createHiddenBeside(target, "new", hidden, fd); err != 0) kvr::rt::raiseFromErrno(err);
+        for (size_t at = 0; at < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                const int err = errno;
+                ::close(fd);
+                kvr::rt::raiseFromErrno(err);
+            }
+            at += size_t(n);
+        }
+        if (int err = kvr::io::flushAndClose(fd); err != 0) kvr::rt::raiseFromErrno(err);
+        std::vector<Lib_Autocad::LineCadEntry> back;
+        std::string backBytes;
+        if (!Lib_Autocad::ReadLineCadEntries(hidden.string(), back, backBytes) || backBytes != bytes) {
+            back.clear();
+        }
+        std::erase_if(back, [](const Lib_Autocad::LineCadEntry& e) { return !e.kept; });
+        if (!sameEntries(back, kept))
+            kvr::rt::raise(kvr::rt::DeviceIOError, "The styles written to " + file +
+                                                       " did not read back as they were; the file is left as it was.");
+        if (::rename(hidden.c_str(), target.c_str()) != 0) kvr::rt::raiseFromErrno(errno);
+        hidden.clear();
+    });
+    if (!hidden.empty()) {
+        std::error_code ec;
+        fs::remove(hidden, ec);
+    }
+    return done && !run.left() && !run.anyFailure() && !run.lastAnswer();
 }
 
 bool inList(const std::string& name, const std::vector<std::string>& list) {
@@ -149,18 +213,24 @@ bool deleteStyle(const StyleListing& l, const StyleListEntry& entry, const std::
     if (file.empty() || !LIB_FILE::fileExists(file) || entry.sourceIndex < 0 ||
         entry.sourceIndex >= static_cast<int32_t>(names.size()))
         return false;
-    // The row of the file holding this entry: the same name, as often met
-    // before it (the list reader keeps entries the symbol reader drops).
-    const std::string name = names[size_t(entry.sourceIndex)].substr(1);
-    const auto occurrence = std::count(names.begin(), names.begin() + entry.sourceIndex, names[size_t(entry.sourceIndex)]);
-    Lib_Autocad::CadStyleTable table;
-    if (!Lib_Autocad::ReadLineCadFile(file, table)) return false;
-    int32_t item = 0;  // 1-based, 0 for none
-    long seen = 0;
-    for (size_t r = 0; r < table.rows.size() && item == 0; ++r)
-        if (table.rows[r].name == name && seen++ == occurrence) item = static_cast<int32_t>(r) + 1;
-    if (item == 0 || !Lib_Autocad::DeleteLineCadEntry(item, table)) return false;
-    return Lib_Autocad::SaveLineCadFile(file, table, true);
+    // The file is read again by the reader that listed it, so the entry at
+    // the same listed position is the chosen one; it must still carry the
+    // listed name (the file may have changed since).
+    std::vector<Lib_Autocad::LineCadEntry> entries;
+    std::string bytes;
+    if (!Lib_Autocad::ReadLineCadEntries(file, entries, bytes)) return false;
+    std::vector<Lib_Autocad::LineCadEntry> kept;
+    size_t chosen = entries.size();
+    int32_t listed = 0;
+    for (size_t e = 0; e < entries.size(); ++e) {
+        if (!entries[e].kept) continue;
+        if (listed++ == entry.sourceIndex) chosen = e;
+        else kept.push_back(entries[e]);
+    }
+    if (chosen == entries.size() || entries[chosen].name != names[size_t(entry.sourceIndex)]) return false;
+    // Exactly the chosen entry's bytes go; every other byte stays.
+    const std::string rest = bytes.substr(0, entries[chosen].begin) + bytes.substr(entries[chosen].end);
+    return replaceCadFile(file, rest, kept);
 }
 
 uint32_t contrastColour(uint32_t background) { return 0xFFFFFFu - (background & 0xFFFFFFu); }

@@ -96,10 +96,12 @@ StyleSource sourceOf(const StyleListing& listing, int32_t tableNumber);
 
 // Deletes an entry's definition from its file, without asking: a symbol-file
 // definition through Delete_FeatData and Save_FeatData (only the file's own
-// definitions are written back, never the five built-ins); a CAD entry
-// through the LineCad maintenance, which keeps every other entry's name line
-// and description. The file is written only when the removal succeeded.
-// False when nothing was written.
+// definitions are written back, never the five built-ins); a CAD entry by
+// reading the file again with the reader that listed it and taking out the
+// chosen entry's bytes, every other byte kept (names, descriptions and the
+// entries the listing passes over). The new CAD file replaces the old one
+// only once it reads back as the old entries less the chosen one. The file
+// is written only when the removal succeeded. False when nothing was written.
 bool deleteStyle(const StyleListing& listing, const StyleListEntry& entry, const std::string& featFile,
                  const std::string& cadPointFile, const std::string& cadLineFile);
 

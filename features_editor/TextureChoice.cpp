@@ -38,8 +38,10 @@ std::string importQuestion() {
 std::optional<std::string> textureFromChosenFile(const std::string& chosen, const std::string& texturePath) {
     using namespace kvr::ui;
     if (chosen.empty()) return std::nullopt;
-    if (!lib_GraphicLoad::pictureFromFile(chosen)) {
-        msgBox("The file " + chosen + " is not a picture and cannot be a texture.", vbExclamation, "Choose texture");
+    std::string refusal;
+    if (!lib_GraphicLoad::pictureFromFile(chosen, &refusal)) {
+        msgBox(!refusal.empty() ? refusal : "The file " + chosen + " is not a picture and cannot be a texture.",
+               vbExclamation, "Choose texture");
         return std::nullopt;
     }
     if (isInsideFolder(chosen, texturePath)) return chosen;

@@ -168,9 +168,7 @@ std::string formatBearing(double bearing, int16_t degreeSign, int16_t secondsMar
         return {};
     }
     if (!std::isfinite(bearing)) return {};
-    if (std::abs(bearing) > 1e6) bearing = std::fmod(bearing, TWO_PI);
-    while (bearing < 0) bearing += TWO_PI;
-    while (bearing > TWO_PI) bearing -= TWO_PI;
+    bearing = geomcalc::turnsDown(geomcalc::turnsUp(bearing, TWO_PI), TWO_PI);
     const double deg = bearing * DegreesPerRadian;
     int D = static_cast<int>(std::trunc(deg));
     double m = (deg - D) * 60;

@@ -73,6 +73,24 @@ double FNANGLE(double a, double b) {
     return r;
 }
 
+double turnsDown(double a, double turn, bool orEqual) {
+    const auto above = [&](double v) { return orEqual ? v >= turn : v > turn; };
+    if (!std::isfinite(a) || !above(a)) return a;
+    a -= turn;
+    if (!above(a)) return a;
+    const double r = std::fmod(a, turn);
+    // The loop stops at one whole turn where it does not take it off.
+    return r == 0 && !orEqual ? turn : r;
+}
+
+double turnsUp(double a, double turn) {
+    if (!std::isfinite(a) || a >= 0) return a;
+    a += turn;
+    if (a >= 0) return a;
+    const double r = std::fmod(a, turn);
+    return r < 0 ? r + turn : r;
+}
+
 double FNLINEANGLE(double xa, double ya, double xb, double yb, double xc, double yc) {
     const double toA = std::atan2(ya - yb, xa - xb);
     const double toC = std::atan2(yc - yb, xc - xb);

@@ -38,6 +38,14 @@ double FN3DDISTANCE(double x1, double y1, double z1, double x2, double y2, doubl
 double FNASN(double s);
 // a - b folded into 0 <= result < 2 pi (so FNANGLE(a, 0) reduces a to one turn).
 double FNANGLE(double a, double b);
+// What `while (a > turn) a -= turn;` leaves (with `orEqual`, the loop on
+// a >= turn), in constant time however large a is: the first turn comes off
+// by subtraction as the loop takes it, further ones by fmod. A non-finite
+// angle comes back unchanged (the loop would never end on one).
+double turnsDown(double a, double turn = 6.28318530717958, bool orEqual = false);
+// What `while (a < 0) a += turn;` leaves, in constant time; a non-finite
+// angle comes back unchanged.
+double turnsUp(double a, double turn = 6.28318530717958);
 // The angle at B from arm BA to arm BC, measured anticlockwise, 0 to 2 pi.
 double FNLINEANGLE(double xa, double ya, double xb, double yb, double xc, double yc);
 // Signed distance of P from the line AB: positive left of A->B, negative

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "AtomicWrite.h"
+#include "PictureLimits.h"
 #include "RtError.h"
 
 // The resources of a static library are registered by hand, once.
@@ -84,7 +85,7 @@ std::optional<QByteArray> resourceBytes(const std::string& id, const std::string
 
 }  // namespace
 
-std::optional<QImage> pictureFromBytes(std::string_view bytes, std::string_view nameHint) {
+std::optional<QImage> pictureFromBytes(std::string_view bytes, std::string_view nameHint, std::string* refusal) {
     if (bytes.empty() || bytes.size() > size_t(UINT32_MAX)) return std::nullopt;
     auto* data = reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data()));
     Memory memory(FreeImage_OpenMemory(data, DWORD(bytes.size())));
@@ -95,19 +96,23 @@ std::optional<QImage> pictureFromBytes(std::string_view bytes, std::string_view 
         if (dot != std::string_view::npos) fif = formatOfExtension(nameHint.substr(dot + 1));
     }
     if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) return std::nullopt;
+    // A size of nothing, or one beyond the limits, gives no picture.
+    const auto usable = [&](FIBITMAP* b) {
+        const unsigned w = FreeImage_GetWidth(b), h = FreeImage_GetHeight(b);
+        if (w == 0 || h == 0) return false;
+        const std::string why = kvr::picture::sizeRefusal(std::string(nameHint), w, h);
+        if (!why.empty() && refusal) *refusal = why;
+        return why.empty();
+    };
     // The size first, without the pixels, where the format allows it.
     if (FreeImage_FIFSupportsNoPixels(fif)) {
         FreeImage_SeekMemory(memory.get(), 0, SEEK_SET);
         Bitmap header(FreeImage_LoadFromMemory(fif, memory.get(), FIF_LOAD_NOPIXELS));
-        if (!header) return std::nullopt;
-        const unsigned w = FreeImage_GetWidth(header.get()), h = FreeImage_GetHeight(header.get());
-        if (w == 0 || h == 0 || w > MaxPictureSide || h > MaxPictureSide) return std::nullopt;
+        if (!header || !usable(header.get())) return std::nullopt;
     }
     FreeImage_SeekMemory(memory.get(), 0, SEEK_SET);
     Bitmap raw(FreeImage_LoadFromMemory(fif, memory.get(), 0));
-    if (!raw) return std::nullopt;
-    const unsigned w = FreeImage_GetWidth(raw.get()), h = FreeImage_GetHeight(raw.get());
-    if (w == 0 || h == 0 || w > MaxPictureSide || h > MaxPictureSide) return std::nullopt;
+    if (!raw || !usable(raw.get())) return std::nullopt;
     Bitmap bmp(FreeImage_ConvertTo32Bits(raw.get()));
     if (!bmp) return std::nullopt;
     QImage image = toImage(bmp.get());
@@ -115,11 +120,11 @@ std::optional<QImage> pictureFromBytes(std::string_view bytes, std::string_view 
     return image;
 }
 
-std::optional<QImage> pictureFromFile(const std::string& path) {
+std::optional<QImage> pictureFromFile(const std::string& path, std::string* refusal) {
     std::string bytes;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec) || kvr::io::readWholeFile(path, bytes) != 0) return std::nullopt;
-    return pictureFromBytes(bytes, path);
+    return pictureFromBytes(bytes, path, refusal);
 }
 
 std::string pictureToBytes(const QImage& picture, std::string_view extension) {

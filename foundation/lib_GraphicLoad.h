@@ -9,19 +9,24 @@
 #include <string>
 #include <string_view>
 
+#include "PictureLimits.h"
+
 namespace lib_GraphicLoad {
 
-// Largest side of a picture that is loaded; a file claiming more is refused
-// before its pixels are read.
-inline constexpr int MaxPictureSide = 16384;
+// Largest side of a picture that is loaded; a file claiming more (or more
+// than 256 MB of pixels) is refused before its pixels are read.
+inline constexpr int MaxPictureSide = int(kvr::picture::MaxSide);
 
 // The picture held by the bytes, or none when they are empty, are not a
 // picture or are damaged. `nameHint` (a file name) helps with formats that
-// carry no signature of their own (Targa).
-std::optional<QImage> pictureFromBytes(std::string_view bytes, std::string_view nameHint = {});
+// carry no signature of their own (Targa). A picture beyond the size limits
+// gives none, and `refusal` (when given) receives the reason, naming
+// `nameHint` and the size.
+std::optional<QImage> pictureFromBytes(std::string_view bytes, std::string_view nameHint = {},
+                                       std::string* refusal = nullptr);
 
 // The picture of a file, or none (a missing or unreadable file included).
-std::optional<QImage> pictureFromFile(const std::string& path);
+std::optional<QImage> pictureFromFile(const std::string& path, std::string* refusal = nullptr);
 
 // The bytes of a picture file of the format its extension names ("bmp",
 // "jpg", "png", "tga", "gif"); empty for a format that cannot be written or a

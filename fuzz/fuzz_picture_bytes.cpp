@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto picture = lib_GraphicLoad::pictureFromBytes(in.bytes, names[in.mode % 6]);
     if (picture) {
         if (picture->isNull() || picture->width() > lib_GraphicLoad::MaxPictureSide ||
-            picture->height() > lib_GraphicLoad::MaxPictureSide)
+            picture->height() > lib_GraphicLoad::MaxPictureSide ||
+            picture->sizeInBytes() > qsizetype(kvr::picture::MaxDecodedBytes))
             std::abort();
         if (lib_GraphicLoad::pictureToBytes(*picture, "png").empty()) std::abort();
     }

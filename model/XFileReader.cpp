@@ -1,5 +1,6 @@
 #include "XFileReader.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -7,15 +8,25 @@
 
 #include "D3DXMath.h"
 #include "PathLayer.h"
+#include "RtError.h"
 #include "RtFile.h"
 
 namespace {
 
 [[noreturn]] void bad() { d3dRaise(D3DXERR_INVALIDDATA); }
 
+// The file's own reason, with the line it was found on.
+[[noreturn]] void bad(const std::string& why, int32_t line) {
+    kvr::rt::raise(D3DXERR_INVALIDDATA, "The .x file " + why + " (line " + std::to_string(line) + ").", line);
+}
+
+// Frames and objects inside one another; real files nest a handful of levels.
+constexpr int MaxNesting = 64;
+
 struct Token {
     enum Kind { Name, Number, String, Open, Close, End } kind = End;
     std::string text;
+    int32_t line = 0;
 };
 
 // Splits the body of a text .x file into names, numbers, strings and braces;
@@ -24,45 +35,51 @@ std::vector<Token> tokenize(const std::string& s, size_t from) {
     std::vector<Token> out;
     size_t i = from;
     const size_t n = s.size();
+    int32_t line = 1 + int32_t(std::count(s.begin(), s.begin() + std::min(from, n), '\n'));
+    const auto push = [&](Token::Kind kind, std::string text) { out.push_back({kind, std::move(text), line}); };
     while (i < n) {
         const char c = s[i];
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ';') {
+        if (c == '\n') {
+            ++line;
+            ++i;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == ',' || c == ';') {
             ++i;
         } else if (c == '#' || (c == '/' && i + 1 < n && s[i + 1] == '/')) {
             while (i < n && s[i] != '\n') ++i;
         } else if (c == '<') {
-            while (i < n && s[i] != '>') ++i;
+            while (i < n && s[i] != '>') line += s[i++] == '\n';
             ++i;
         } else if (c == '{') {
-            out.push_back({Token::Open, "{"});
+            push(Token::Open, "{");
             ++i;
         } else if (c == '}') {
-            out.push_back({Token::Close, "}"});
+            push(Token::Close, "}");
             ++i;
         } else if (c == '"') {
             const size_t end = s.find('"', i + 1);
             if (end == std::string::npos) bad();
-            out.push_back({Token::String, s.substr(i + 1, end - i - 1)});
+            push(Token::String, s.substr(i + 1, end - i - 1));
+            line += int32_t(std::count(s.begin() + i, s.begin() + end, '\n'));
             i = end + 1;
         } else if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.') {
             size_t j = i + 1;
             while (j < n && ((s[j] >= '0' && s[j] <= '9') || s[j] == '.' || s[j] == 'e' || s[j] == 'E' ||
                              s[j] == '-' || s[j] == '+'))
                 ++j;
-            out.push_back({Token::Number, s.substr(i, j - i)});
+            push(Token::Number, s.substr(i, j - i));
             i = j;
         } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
             size_t j = i + 1;
             while (j < n && ((s[j] >= 'A' && s[j] <= 'Z') || (s[j] >= 'a' && s[j] <= 'z') ||
                              (s[j] >= '0' && s[j] <= '9') || s[j] == '_' || s[j] == '-' || s[j] == '.'))
                 ++j;
-            out.push_back({Token::Name, s.substr(i, j - i)});
+            push(Token::Name, s.substr(i, j - i));
             i = j;
         } else {
             bad();
         }
     }
-    out.push_back({Token::End, ""});
+    push(Token::End, "");
     return out;
 }
 
@@ -103,6 +120,17 @@ private:
         if (v < 0 || v > 1e8 || v != std::floor(v)) bad();
         return uint32_t(v);
     }
+    // A count of things that take at least `tokensEach` tokens each: refused
+    // when the rest of the file cannot hold that many, so nothing is sized
+    // beyond what the file can fill.
+    uint32_t count(size_t tokensEach, const char* what) {
+        const int32_t line = peek().line;
+        const uint32_t n = count();
+        const size_t left = t_.size() - 1 - p_;
+        if (size_t(n) * tokensEach > left)
+            bad("declares " + std::to_string(n) + " " + what + ", more than the rest of the file holds", line);
+        return n;
+    }
     void skipBody() {
         int depth = 1;
         while (depth > 0) {
@@ -120,13 +148,17 @@ private:
     }
 
     void object(const D3DMATRIX& transform) {
-        const std::string type = next().text;
+        const Token type = next();
         const std::string name = header();
-        if (type == "Frame") {
+        if (type.text == "Frame") {
+            if (++depth_ > MaxNesting)
+                bad("is too deeply nested: more than " + std::to_string(MaxNesting) + " frames inside one another",
+                    type.line);
             frame(transform);
-        } else if (type == "Mesh") {
+            --depth_;
+        } else if (type.text == "Mesh") {
             mesh(transform);
-        } else if (type == "Material") {
+        } else if (type.text == "Material") {
             named_[name] = material();
         } else {
             skipBody();  // templates and everything else
@@ -188,13 +220,13 @@ private:
     }
 
     void mesh(const D3DMATRIX& transform) {
-        const uint32_t nv = count();
+        const uint32_t nv = count(3, "positions");
         std::vector<D3DVECTOR> positions(nv);
         for (auto& v : positions) v = {float(number()), float(number()), float(number())};
-        const uint32_t nf = count();
+        const uint32_t nf = count(4, "faces");
         std::vector<std::vector<uint32_t>> faces(nf);
         for (auto& f : faces) {
-            const uint32_t k = count();
+            const uint32_t k = count(1, "corners");
             if (k < 3) bad();
             f.resize(k);
             for (auto& i : f) {
@@ -217,12 +249,13 @@ private:
             const std::string type = next().text;
             header();
             if (type == "MeshNormals") {
-                normals.resize(count());
+                normals.resize(count(3, "normals"));
                 for (auto& v : normals) v = {float(number()), float(number()), float(number())};
-                normalFaces.resize(count());
-                if (normalFaces.size() != nf) bad();
+                const uint32_t nn = count(4, "normal faces");
+                if (nn != nf) bad();
+                normalFaces.resize(nn);
                 for (size_t f = 0; f < normalFaces.size(); ++f) {
-                    normalFaces[f].resize(count());
+                    normalFaces[f].resize(count(1, "corners"));
                     if (normalFaces[f].size() != faces[f].size()) bad();
                     for (auto& i : normalFaces[f]) {
                         i = count();
@@ -231,12 +264,12 @@ private:
                 }
                 expect(Token::Close);
             } else if (type == "MeshTextureCoords") {
-                uv.resize(count());
+                uv.resize(count(2, "texture coordinates"));
                 for (auto& c : uv) c = {float(number()), float(number())};
                 expect(Token::Close);
             } else if (type == "MeshMaterialList") {
                 const uint32_t nm = count();
-                faceMaterial.resize(count());
+                faceMaterial.resize(count(1, "face materials"));
                 for (auto& i : faceMaterial) {
                     i = count();
                     if (i >= nm) bad();
@@ -316,6 +349,7 @@ private:
 
     std::vector<Token> t_;
     size_t p_ = 0;
+    int depth_ = 0;
     std::map<std::string, XFileMaterial> named_;
     XFileMesh out_;
 };

@@ -180,11 +180,11 @@ void DimsDlg::Form_Load() {
     });
     xBox->setText(QStringLiteral("0.250"));
     yBox->setText(QStringLiteral("0.250"));
-    for (auto [key, box] : {std::pair{"arrow x", xBox}, std::pair{"arrow y", yBox}}) {
+    for (const auto& keyAndBox : {std::pair{"arrow x", xBox}, std::pair{"arrow y", yBox}}) {
         quietly([&] {
-            const std::string v = value(key);
+            const std::string v = value(keyAndBox.first);
             if (v != "Not Found" && kvr::rt::IsNumeric(v))
-                box->setText(QString::fromStdString(kvr::rt::Format(kvr::rt::Val(v), kvr::NumberFormat)));
+                keyAndBox.second->setText(QString::fromStdString(kvr::rt::Format(kvr::rt::Val(v), kvr::NumberFormat)));
         });
     }
 }

@@ -15,6 +15,7 @@
 #include "STRINGsGeometry.h"
 #include "StringTable.h"
 #include "TransitionGeometry.h"
+#include "geomcalc.h"
 
 namespace ThreeDRend {
 
@@ -51,9 +52,7 @@ double stepBearing(double dE, double dN) {
         B = std::atan(dE / dN) - Pi;
         if (dN > 0) B += Pi;
     }
-    while (B < 0) B += TwoPi;
-    while (B > TwoPi) B -= TwoPi;
-    return B;
+    return geomcalc::turnsDown(geomcalc::turnsUp(B, TwoPi), TwoPi);
 }
 
 void prepareSlot(ConversionState& s, const std::string& name) {

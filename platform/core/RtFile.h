@@ -54,6 +54,8 @@ public:
     // --- input
     // True when nothing is left to read.
     bool eof() const;
+    // Bytes of an input file read so far (where the next read starts).
+    size_t position() const { return pos_; }
     // The length of the file in bytes.
     int64_t length() const;
     // The next line without its line end (Line Input); 62 when nothing is left.

@@ -11,6 +11,8 @@
 
 #include "AtomicWrite.h"
 #include "D3DTypes.h"
+#include "PictureLimits.h"
+#include "RtError.h"
 
 namespace {
 
@@ -66,9 +68,21 @@ D3DXPicture loadPictureFile(const std::string& path) {
     FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
     if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(path.c_str());
     if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) d3dRaise(D3DXERR_INVALIDDATA);
+    // The size the header states decides the memory: checked before the
+    // pixels are decoded where the format allows, and again once they are.
+    const auto refuseOversized = [&](FIBITMAP* b) {
+        const std::string why = kvr::picture::sizeRefusal(path, FreeImage_GetWidth(b), FreeImage_GetHeight(b));
+        if (!why.empty()) kvr::rt::raise(D3DXERR_INVALIDDATA, why);
+    };
+    if (FreeImage_FIFSupportsNoPixels(fif)) {
+        Bitmap header(FreeImage_Load(fif, path.c_str(), FIF_LOAD_NOPIXELS));
+        if (!header) d3dRaise(D3DXERR_INVALIDDATA);
+        refuseOversized(header.get());
+    }
     Bitmap raw(FreeImage_Load(fif, path.c_str(), 0));
     if (!raw || FreeImage_GetWidth(raw.get()) == 0 || FreeImage_GetHeight(raw.get()) == 0)
         d3dRaise(D3DXERR_INVALIDDATA);
+    refuseOversized(raw.get());
     Bitmap bmp(FreeImage_ConvertTo32Bits(raw.get()));
     if (!bmp) d3dRaise(D3DXERR_INVALIDDATA);
     return fromBitmap(bmp.get());

@@ -2,7 +2,11 @@
 // default colours, the hierarchy and its default list, and the printout.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "BoreholeGrid.h"
 #include "MaterialsDatabase.h"
+#include "boreholes3D.h"
 #include "Module1.h"
 #include "ProgramSettings.h"
 #include "TestSupport.h"
@@ -80,6 +84,55 @@ TEST_F(Database, AFailedWriteIsReportedAndLeaves) {
     EXPECT_FALSE(writeMaterials({{"Clay", 0, 0}}));
     ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
     EXPECT_NE(kvr::test::ui().shown()[0].title.find("Materials Database"), std::string::npos);
+}
+
+// A colour too large for any number: each reader gives the database's own
+// report with the line of the entry and reads on, the colour as 0 (black)
+// or, for a category, its default colours; nothing escapes as a bare error.
+TEST_F(Database, AColourBeyondAnyNumberIsReportedWithItsLine) {
+    writeBytes(dir / "DUVODOVE.INI", "[Materials]\r\nClay=Deposition; 255\r\nSand=Excavation; 1E999\r\n"
+                                     "[categories.3d]\r\nCut=Excavation; 1E999, 5\r\nFill=Deposition; 1, 2\r\n");
+    const std::string file = kvr::ProgramFolder + "DUVODOVE.INI";
+    struct Case {
+        const char* reader;
+        std::function<void()> read;
+        const char* title;
+        const char* line;
+    };
+    std::vector<Material> materials;
+    std::vector<Category> categories;
+    std::vector<boreholes::GridMaterial> offered;
+    int32_t colour = -1;
+    const Case cases[] = {
+        {"materials editor", [&] { materials = readMaterials(); }, "Error in Materials Database", "line 3: Sand"},
+        {"categories editor", [&] { categories = readCategories(); }, "Error in Category Database", "line 5: Cut"},
+        {"borehole editor", [&] { offered = boreholes::excavationMaterials(file); }, "Error in Materials Database",
+         "line 3: Sand"},
+    };
+    for (const Case& c : cases) {
+        kvr::test::ui().reset();
+        kvr::test::ui().queueAnswer(kvr::ui::vbOK);
+        ASSERT_NO_THROW(c.read()) << c.reader;
+        const auto& shown = kvr::test::ui().shown();
+        ASSERT_EQ(shown.size(), 1u) << c.reader;
+        EXPECT_EQ(shown[0].title, c.title) << c.reader;
+        EXPECT_NE(shown[0].text.find("Not in the correct format: the colour 1E999"), std::string::npos) << shown[0].text;
+        EXPECT_NE(shown[0].text.find(c.line), std::string::npos) << shown[0].text;
+    }
+    EXPECT_EQ(materials, (std::vector<Material>{{"Clay", Fill, 255}, {"Sand", Excavation, 0}}));
+    ASSERT_EQ(categories.size(), 2u);
+    EXPECT_EQ(categories[0].normal, 136);
+    EXPECT_EQ(categories[0].highlight, 255);
+    EXPECT_EQ(categories[1].highlight, 2);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].colour, 0);
+    // The 3D boreholes note it among the load's problems and draw it black.
+    kvr::test::ui().reset();
+    ASSERT_NO_THROW(colour = boreholes3D::materialColour("Sand"));
+    EXPECT_EQ(colour, 0);
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+    ASSERT_FALSE(boreholes3D::lastLoadProblems().empty());
+    EXPECT_NE(boreholes3D::lastLoadProblems().back().find("line 3: Sand"), std::string::npos);
 }
 
 TEST(MaterialPrintout, EveryUseIsPrintedWithRealTabs) {

@@ -171,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadStg{"EndsInsideTheOffsets", Stg.substr(0, Stg.rfind("100,0.5")), 30924, 0, ""},
                       BadStg{"MissingFields", "1\n0,0,1000\n", 30924, 0, ""},
                       BadStg{"TextForANumber", "1\nzero,0,0,0,0,0,0\n0\n0\n0\n", 0, 1, "OLD1.STG, line 2"},
+                      BadStg{"AbsurdBearing", "1\n0,0,0,0,1e300,0,0\n0\n0\n0\n", 0, 1,
+                             "bearing 1E+300 is beyond any real alignment (string file "},
                       BadStg{"CountBeyond16Bits", "1\n0,0,0,0,0,0,0\n40000\n", 30924, 1, "OLD1.STG, line 3"},
                       BadStg{"IncompleteRightProfile", Stg + "2\n0,1,0\n", 30924, 0, ""}),
     [](const auto& i) { return std::string(i.param.name); });

@@ -407,4 +407,47 @@ TEST_F(NstReader, OddInputNeverBreaksTheReader) {
     EXPECT_EQ(table().horizontal.eOrigin(r.slot, 4), 5);
 }
 
+// Values no string file can mean: the reader's own report, naming the file
+// and line, and the read ends at once (no hang on a bearing of 1e300, no bare
+// overflow out of the version check).
+TEST_F(NstReader, AbsurdValuesAreReportedWithTheirLine) {
+    struct Case {
+        const char* name;
+        std::string file;
+        bool reads;         // the string is read all the same (the version check only reports)
+        const char* title;  // of the box
+        const char* says;
+        int line;
+    };
+    const std::string version = "FORMAT - KVR NEW STRING FILE VERSION 2";
+    const Case cases[] = {
+        {"BEARING", crlf({version.c_str(), "[HORIZONTAL]", "0,0,1000,2000,1e300,0,0", "100,100,1000,2100,0,0,0"}),
+         false, "Error in Read design string", "bearing 1E+300 is beyond any real alignment", 3},
+        {"RADIUS", crlf({version.c_str(), "[HORIZONTAL]", "0,0,1000,2000,0,0,0", "0,0,1000,2000,0,-4e16,0"}), false,
+         "Error in Read design string", "radius -4E+16 is beyond any real alignment", 4},
+        {"EAST", crlf({version.c_str(), "[HORIZONTAL]", "0,0,2e200,2000,0,0,0"}), false,
+         "Error in Read design string", "origin easting 2E+200 is beyond any real alignment", 3},
+        {"LENGTH", crlf({version.c_str(), "[HORIZONTAL]", "-5e99,0,0,0,0,0,0"}), false,
+         "Error in Read design string", "start chainage -5E+99 is beyond any real alignment", 3},
+        {"VERSION", crlf({"FORMAT - KVR NEW STRING FILE VERSION 1E999", "[HORIZONTAL]", "0,0,0,0,0,0,0"}), true,
+         "Error in Checking alignment version", "format version 1E999 is no version", 1},
+    };
+    for (const Case& c : cases) {
+        write(c.name, c.file);
+        kvr::test::ui().reset();
+        kvr::test::ui().queueAnswer(kvr::ui::vbCancel);
+        const auto r = read(c.name);
+        EXPECT_EQ(r.ok, c.reads) << c.name;
+        const auto& shown = kvr::test::ui().shown();
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].title, c.title) << c.name;
+        EXPECT_NE(shown[0].text.find("Not in the correct format"), std::string::npos) << shown[0].text;
+        EXPECT_NE(shown[0].text.find(c.says), std::string::npos) << shown[0].text;
+        EXPECT_NE(shown[0].text.find(std::string(c.name) + ".NST, line " + std::to_string(c.line)), std::string::npos)
+            << shown[0].text;
+        if (!c.reads) EXPECT_EQ(slotsInUse(), 0) << c.name;
+        if (r.ok) STRINGs::clearString(r.slot);
+    }
+}
+
 }  // namespace

@@ -262,7 +262,7 @@ TEST(WalkKeys, PriorityUpDownLeftRightEsc) {
         {{VkUp, VkDown, VkLeft, VkRight, VkEscape}, 1},
     };
     for (const auto& [held, code] : cases) {
-        const auto state = [&held](int vk) { return std::find(held.begin(), held.end(), vk) != held.end(); };
+        const auto state = [&held = held](int vk) { return std::find(held.begin(), held.end(), vk) != held.end(); };
         EXPECT_EQ(readWalkKey(state), code) << held.size();
     }
 }

@@ -11,11 +11,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "FeatureDefs.h"
 #include "FeaturesEditor.h"
 #include "Lib_CADLayers.h"
+#include "LineCadFiles.h"
 #include "ModalDriver.h"
 #include "ProgramSettings.h"
 #include "SpreadGrid.h"
@@ -148,6 +150,57 @@ TEST_F(StyleFiles, DeletingWritesOnlyTheFilesOwnDefinitionsAndKeepsDescriptions)
         const StyleListing l = list();
         EXPECT_TRUE(deleteStyle(l, l.entries[size_t(c.table - 1)], featFile, PRESENT::CadPointFile, PRESENT::CadLineFile));
         EXPECT_EQ(readBytes(dir / c.file), c.bytes);
+        EXPECT_TRUE(ui().shown().empty());
+    }
+}
+
+// The delete reads the file with the reader that listed it, so it removes
+// exactly the chosen entry's bytes: with a lone CR inside a stroke line, with
+// two entries of one name, with entries the listing passes over.
+TEST_F(StyleFiles, DeletingRemovesExactlyTheChosenEntry) {
+    struct Case {
+        const char* name;
+        std::string file;
+        int listed;  // the CAD line entry chosen, from 0
+        std::vector<std::string> left;
+        std::string bytes;  // the file afterwards
+    };
+    const std::string a = "\"-A,a\"\r\n1\r\n0,0\r\"-Z\",1\r\n0,0,3,0\r\n";
+    const std::string b = "\"-B,b\"\r\n1\r\n0,0,2,0\r\n";
+    const std::string twin1 = "\"-T,first\"\r\n1\r\n0,0,1,0\r\n", twin2 = "\"-T,second\"\r\n2\r\n0,0,4,0\r\n5,0,6,0\r\n";
+    const std::string skipped = "\"-GONE,no strokes\"\r\n0\r\n\"- ,blank\"\r\n1\r\n0,0,1,0\r\n";
+    const std::vector<Case> cases{
+        {"lone CR", a + b, 1, {"-A"}, a},
+        {"second of two names", twin1 + twin2 + b, 1, {"-T", "-B"}, twin1 + b},
+        {"first of two names", twin1 + twin2, 0, {"-T"}, twin2},
+        {"past entries not listed", skipped + twin1 + skipped + b, 1, {"-T"}, skipped + twin1 + skipped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(PRESENT::CadLineFile, c.file);
+        const StyleListing l = list();
+        const auto chosen = std::find_if(l.entries.begin(), l.entries.end(), [&](const StyleListEntry& e) {
+            return e.kind == CadLineStyle && e.sourceIndex == c.listed;
+        });
+        ASSERT_NE(chosen, l.entries.end());
+        const std::vector<Lib_Autocad::LineCadEntry> before = [&] {
+            std::vector<Lib_Autocad::LineCadEntry> e;
+            std::string bytes;
+            Lib_Autocad::ReadLineCadEntries(PRESENT::CadLineFile, e, bytes);
+            std::erase_if(e, [](const auto& x) { return !x.kept; });
+            return e;
+        }();
+        EXPECT_TRUE(deleteStyle(l, *chosen, featFile, PRESENT::CadPointFile, PRESENT::CadLineFile));
+        EXPECT_EQ(readBytes(PRESENT::CadLineFile), c.bytes);
+        EXPECT_EQ(list().cadLineStyleNames, c.left);
+        // Every entry left keeps its own strokes.
+        std::vector<Lib_Autocad::LineCadEntry> after;
+        std::string bytes;
+        ASSERT_TRUE(Lib_Autocad::ReadLineCadEntries(PRESENT::CadLineFile, after, bytes));
+        std::erase_if(after, [](const auto& x) { return !x.kept; });
+        ASSERT_EQ(after.size() + 1, before.size());
+        for (size_t i = 0, j = 0; i < before.size(); ++i)
+            if (int(i) != c.listed) EXPECT_EQ(after[j++].strokes, before[i].strokes) << i;
         EXPECT_TRUE(ui().shown().empty());
     }
 }

@@ -87,6 +87,26 @@ TEST(PictureFromBytes, NothingFromEmptyForeignOrOversizedBytes) {
     EXPECT_TRUE(gl::pictureToBytes(sample(), "xyz").empty());
 }
 
+// Headers stating more pixels than are decoded: no picture, and the reason
+// names the file and its size; the header alone is read.
+TEST(PictureFromFile, RefusesAPictureBeyondTheLimitsFromItsHeader) {
+    struct Case {
+        const char* file;
+        const char* size;
+    };
+    for (const Case& c : {Case{"pictures/large-area.bmp", "10246 x 11008 pixels (431 MB decoded)"},
+                          Case{"pictures/tall.bmp", "32 x 4000000 pixels"}}) {
+        const std::string path = kvr::test::fixture(c.file).string();
+        std::string refusal;
+        EXPECT_FALSE(gl::pictureFromFile(path, &refusal).has_value()) << c.file;
+        EXPECT_NE(refusal.find("The picture " + path + " is " + c.size), std::string::npos) << refusal;
+    }
+    // Inside the limits: read, and no reason given.
+    std::string refusal;
+    EXPECT_TRUE(gl::pictureFromBytes(gl::pictureToBytes(sample(), "png"), "x.png", &refusal).has_value());
+    EXPECT_EQ(refusal, "");
+}
+
 TEST(ExtractResourceFile, WritesEveryResourceAskedForAndKeepsExistingFiles) {
     kvr::test::TempDir dir;
     for (const char* id : {"KVR_LOGO", "kvrbgrnd", "PLUS", "MINUS", "MODELON", "MODELOFF"}) {

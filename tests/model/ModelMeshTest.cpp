@@ -123,6 +123,52 @@ TEST_F(ModelMesh, ReadsTheTextForm) {
     }
 }
 
+// Files that would take the reader's stack or gigabytes of memory: each is
+// refused with its own reason and line, quickly and without allocating more
+// than the file could fill.
+TEST_F(ModelMesh, RefusesFilesBeyondWhatTheyCanHold) {
+    std::string nested = "xof 0303txt 0032\n";
+    for (int i = 0; i < 100000; ++i) nested += "Frame{\n";
+    struct Case {
+        std::string file;
+        const char* reason;
+        int32_t line;
+    };
+    const Case cases[] = {
+        {nested, "too deeply nested", 66},
+        {"xof 0303txt 0032 Mesh { 0; 100000000; }", "declares 100000000 faces", 1},
+        {"xof 0303txt 0032\nMesh {\n 4000000000; }", "", 0},  // beyond any count
+        {"xof 0303txt 0032\nMesh {\n 90000000;\n 0;0;0;; }", "declares 90000000 positions", 3},
+        {"xof 0303txt 0032 Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 99999999; 0,1,2;; }", "declares 99999999 corners", 1},
+        {"xof 0303txt 0032 Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3; 0,1,2;;\n MeshTextureCoords { 50000000; } }",
+         "declares 50000000 texture coordinates", 2},
+        {"xof 0303txt 0032 Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3; 0,1,2;;\n MeshNormals { 70000000; } }",
+         "declares 70000000 normals", 2},
+        {"xof 0303txt 0032 Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3; 0,1,2;;\n MeshMaterialList { 1; 80000000; } }",
+         "declares 80000000 face materials", 2},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.file.substr(0, 60);
+        try {
+            XFileReader::parse(c.file);
+            ADD_FAILURE() << "read: " << shown;
+        } catch (const kvr::rt::Error& e) {
+            EXPECT_EQ(e.number(), D3DXERR_INVALIDDATA) << shown;
+            EXPECT_NE(e.description().find(c.reason), std::string::npos) << shown << ": " << e.description();
+            EXPECT_EQ(e.line(), c.line) << shown;
+            if (c.line > 0)
+                EXPECT_NE(e.description().find("(line " + std::to_string(c.line) + ")"), std::string::npos)
+                    << e.description();
+        }
+    }
+    // Nesting a real file uses stays readable.
+    std::string framed = "xof 0303txt 0032\n";
+    for (int i = 0; i < 20; ++i) framed += "Frame{\n";
+    framed += "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3; 0,1,2;; }\n";
+    for (int i = 0; i < 20; ++i) framed += "}\n";
+    EXPECT_EQ(XFileReader::parse(framed).indices.size(), 3u);
+}
+
 TEST_F(ModelMesh, LoadsMaterialsAndTexturesFromTheFilesFolder) {
     KVRMesh mesh;
     ASSERT_TRUE(mesh.initFromFile(scene.device, writeQuad().string()));
