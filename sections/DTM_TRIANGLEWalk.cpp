@@ -216,7 +216,8 @@ private:
                 const int16_t k = slotOf(net_, u, p);
                 if (k == 0) break;
                 const int32_t next = net_.neighbour(u, way == 0 ? k : nextSide(nextSide(k)));
-                if (next == 0 || next == cur || slotOf(net_, next, p) == 0) break;
+                if (next == cur) return best;  // round the vertex: every triangle about it seen
+                if (next == 0 || slotOf(net_, next, p) == 0) break;
                 visit(next);
                 u = next;
             }
