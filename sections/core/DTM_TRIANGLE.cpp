@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "Errors.h"
 #include "MATHSLIB.h"
@@ -47,11 +49,28 @@ bool holdsPoint(double px, double py, const kvr::PagedArray<double>& X, const kv
 }
 
 // The search that does not depend on the neighbours: from the last triangle
-// down, the first that holds the point; 0 when none does.
+// down, the first that holds the point; 0 when none does. Each point is first
+// marked with the sides of the point's box (widened by Tol) it lies beyond,
+// in one pass over the points; a triangle whose three corners all lie beyond
+// one side cannot hold the point, which the marks tell without reading its
+// corners' coordinates. So most of the model costs a look at three marks.
 int32_t scanForPoint(double px, double py, const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
                      const kvr::PagedArray3<int32_t>& EdTri, int32_t NumTri) {
-    for (int32_t t = NumTri; t >= 1; --t)
+    const int64_t points = std::min(X.capacity(), Y.capacity());
+    std::vector<uint8_t> beyond(static_cast<size_t>(points));
+    for (int64_t p = 1; p < points; ++p) {
+        const double x = X[p], y = Y[p];
+        const auto mark = static_cast<uint8_t>((x < px - Tol) | (x > px + Tol) << 1 | (y < py - Tol) << 2 |
+                                               (y > py + Tol) << 3);
+        beyond[static_cast<size_t>(p)] = mark;
+    }
+    const int32_t last = static_cast<int32_t>(std::min<int64_t>(NumTri, EdTri.capacity() - 1));
+    for (int32_t t = last; t >= 1; --t) {
+        const int32_t a = EdTri(t, 1), b = EdTri(t, 2), c = EdTri(t, 3);
+        if (a < 1 || b < 1 || c < 1 || a >= points || b >= points || c >= points) continue;
+        if (beyond[static_cast<size_t>(a)] & beyond[static_cast<size_t>(b)] & beyond[static_cast<size_t>(c)]) continue;
         if (holdsPoint(px, py, X, Y, EdTri, t)) return t;
+    }
     return 0;
 }
 
