@@ -15,50 +15,23 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-// The walk from the midpoint M with the perpendicular bearing P.
+// The walk from the midpoint M with the perpendicular bearing P: from the
+// triangle that holds M toward (x2, y2), measuring along the walk and turning
+// the distances back afterwards, then toward (x1, y1); from where the line
+// first meets the model when M lies outside it.
 void walkSectionLine(const Network& net, SectionState& section, double mx, double my, double P,
-                     int32_t& startTriangle, BoundaryStart& boundaryStart) {
+                     int32_t& startTriangle) {
     findTri2(mx, my, net.X, net.Y, net.Tri, net.Adj, net.triangleCount, startTriangle);
-    if (startTriangle < 1 || startTriangle > net.triangleCount) {
-        startTriangle = 0;
-        if (boundaryStart.triangle == 0)
-            findBoundaryTriangle(net, net.triangleCount, boundaryStart.triangle, boundaryStart.side);
-        if (boundaryStart.triangle == 0) return;
-        int32_t t = boundaryStart.triangle;
-        int16_t s = boundaryStart.side;
-        ExitRecord first, second;
-        const bool found = findBoundaryCrossings(net, mx, my, P, t, s, first, second);
-        if (std::fabs(second.distance) < std::fabs(first.distance)) std::swap(first, second);
-        if (!found) return;
-        walkFromCrossing(net, section, mx, my, normalisedBearing(P + Pi), first.next, first.backSide, first.x, first.y,
-                         first.distance, 0);
-        return;
-    }
+    if (startTriangle < 1 || startTriangle > net.triangleCount) startTriangle = 0;
     const double W = normalisedBearing(P + Pi / 2);
-    ExitRecord first, second;
-    const bool walkable = exitsFromStartTriangle(net, section, mx, my, W, startTriangle, first, second);
-    // A neighbour that does not link back: the network cannot be walked from here.
-    if (!walkable || (first.next > 0 && first.backSide == 0) || (second.next > 0 && second.backSide == 0)) {
-        sectionAllFlaggedTriangles(net, section, mx, my, W);
+    if (startTriangle == 0) {
+        walkLine(net, section, mx, my, W, 0);
         return;
     }
-    if (second.next > 0 && (first.next == 0 || second.distance < first.distance)) std::swap(first, second);
-    // Toward (x2, y2) first, measuring along the walk and turning the
-    // distances back afterwards, then toward (x1, y1).
-    bool handedOver = false;
-    for (const ExitRecord* e : {&first, &second}) {
-        if (e->next == 0 || handedOver) continue;
-        if (e->distance < 0) {
-            const size_t before = section.hits.size();
-            handedOver = walkFromCrossing(net, section, mx, my, P, e->next, e->backSide, e->x, e->y, -e->distance,
-                                          e->fromTriangle);
-            for (size_t i = before; i < section.hits.size(); ++i)
-                section.hits[i].distance = -section.hits[i].distance;
-        } else {
-            handedOver = walkFromCrossing(net, section, mx, my, normalisedBearing(P + Pi), e->next, e->backSide, e->x,
-                                          e->y, e->distance, e->fromTriangle);
-        }
-    }
+    const size_t before = section.hits.size();
+    const bool handedOver = walkLine(net, section, mx, my, normalisedBearing(W + Pi), startTriangle);
+    for (size_t i = before; i < section.hits.size(); ++i) section.hits[i].distance = -section.hits[i].distance;
+    if (!handedOver) walkLine(net, section, mx, my, W, startTriangle);
 }
 
 }  // namespace
@@ -79,8 +52,7 @@ void sectionThroughTriangles(const Network& net, double x1, double y1, double x2
     section.halfLength = L / 2;
     Errors::StepRunner run("Taking Sections");
     run.step([&] {
-        walkSectionLine(net, section, (x1 + x2) / 2, (y1 + y2) / 2, normalisedBearing(B) + Pi / 2, startTriangle,
-                        boundaryStart);
+        walkSectionLine(net, section, (x1 + x2) / 2, (y1 + y2) / 2, normalisedBearing(B) + Pi / 2, startTriangle);
     });
     std::stable_sort(section.hits.begin(), section.hits.end(),
                      [](const SectionHit& a, const SectionHit& b) { return a.distance < b.distance; });

@@ -3,7 +3,8 @@
 // survey-like paths:
 // - as a model answers them (KVRModel::ModelHeight): the walk starts at the
 //   triangle the model's start grid names for the point (LevelStartGrid, then
-//   GetLevelAtPoint), each query on its own;
+//   GetLevelAtPoint), each query on its own; also at points outside the
+//   model, where the walk gives way to a search of every triangle;
 // - as a query with no start answers them: the walk from the newest triangle;
 // - with the triangle found carried from one path point to the next;
 // - by a brute-force scan of every triangle.
@@ -111,6 +112,35 @@ std::vector<std::pair<double, double>> randomPoints(int64_t count, unsigned seed
     return pts;
 }
 
+// Points up to 20 m outside the model's west edge: each walk meets the
+// boundary, and the search of every triangle that follows finds none.
+std::vector<std::pair<double, double>> outsidePoints(int64_t count, unsigned seed) {
+    const double size = network().size;
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(1, size - 1), off(1, 20);
+    std::vector<std::pair<double, double>> pts;
+    for (int64_t k = 0; k < count; ++k) pts.emplace_back(E0 - off(rng), N0 + u(rng));
+    return pts;
+}
+
+void BM_OutsidePoints(benchmark::State& state) {
+    const auto& net = network();
+    const auto pts = outsidePoints(kvr::bench::size(20, 5), 4);
+    double sum = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (const auto& [x, y] : pts) {
+            int32_t tri = net.start.startFor(x, y);
+            const double level = RenderEngine::GetLevelAtPoint(x, y, net.m, tri);
+            if (level != kvr::NoLevel) return state.SkipWithError("a level outside the model");
+            sum += level;
+        }
+        const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        kvr::bench::recordValue("model's call, points outside the model", ns / static_cast<double>(pts.size()));
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
 enum class Start { ModelGrid, Newest, Carried };
 
 // Times the queries of `pts`, started as `how` says; one run per iteration.
@@ -171,6 +201,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(name, levels, std::string(name), c.first, c.second)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(kvr::bench::tiny() ? 1 : 7);
+    benchmark::RegisterBenchmark("model's call, points outside the model", BM_OutsidePoints)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kvr::bench::tiny() ? 1 : 3);
     benchmark::RegisterBenchmark("scan of every triangle", BM_BruteForceScan)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(kvr::bench::tiny() ? 1 : 3);

@@ -1,6 +1,9 @@
 #include "DTM_TRIANGLE.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "Errors.h"
 #include "MATHSLIB.h"
@@ -18,6 +21,61 @@ bool badVertex(int32_t v, const kvr::PagedArray<double>& X) { return v < 1 || kv
 
 }  // namespace
 
+namespace {
+
+// Whether triangle t holds (px, py) inside or on its boundary: no side has the
+// point beyond it, and a side whose line it lies on has it within its box
+// (both within Tol). A triangle with an unusable vertex holds nothing.
+bool holdsPoint(double px, double py, const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
+                const kvr::PagedArray3<int32_t>& EdTri, int32_t t) {
+    if (t < 1 || t >= EdTri.capacity()) return false;
+    double x[3], y[3];
+    for (int k = 0; k < 3; ++k) {
+        const int32_t v = EdTri(t, k + 1);
+        if (v < 1 || v >= X.capacity() || v >= Y.capacity()) return false;
+        x[k] = X[v];
+        y[k] = Y[v];
+    }
+    // The box first: most triangles of a scan are far from the point.
+    if (px < std::min({x[0], x[1], x[2]}) - Tol || px > std::max({x[0], x[1], x[2]}) + Tol ||
+        py < std::min({y[0], y[1], y[2]}) - Tol || py > std::max({y[0], y[1], y[2]}) + Tol)
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        const int j = (k + 1) % 3;
+        const int s = geomcalc::FNONLINE3(x[k], y[k], x[j], y[j], px, py, Tol);
+        if (s > 0 || (s == 0 && !geomcalc::FNINBOX2(x[k], y[k], x[j], y[j], px, py, Tol))) return false;
+    }
+    return true;
+}
+
+// The search that does not depend on the neighbours: from the last triangle
+// down, the first that holds the point; 0 when none does. Each point is first
+// marked with the sides of the point's box (widened by Tol) it lies beyond,
+// in one pass over the points; a triangle whose three corners all lie beyond
+// one side cannot hold the point, which the marks tell without reading its
+// corners' coordinates. So most of the model costs a look at three marks.
+int32_t scanForPoint(double px, double py, const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
+                     const kvr::PagedArray3<int32_t>& EdTri, int32_t NumTri) {
+    const int64_t points = std::min(X.capacity(), Y.capacity());
+    std::vector<uint8_t> beyond(static_cast<size_t>(points));
+    for (int64_t p = 1; p < points; ++p) {
+        const double x = X[p], y = Y[p];
+        const auto mark = static_cast<uint8_t>((x < px - Tol) | (x > px + Tol) << 1 | (y < py - Tol) << 2 |
+                                               (y > py + Tol) << 3);
+        beyond[static_cast<size_t>(p)] = mark;
+    }
+    const int32_t last = static_cast<int32_t>(std::min<int64_t>(NumTri, EdTri.capacity() - 1));
+    for (int32_t t = last; t >= 1; --t) {
+        const int32_t a = EdTri(t, 1), b = EdTri(t, 2), c = EdTri(t, 3);
+        if (a < 1 || b < 1 || c < 1 || a >= points || b >= points || c >= points) continue;
+        if (beyond[static_cast<size_t>(a)] & beyond[static_cast<size_t>(b)] & beyond[static_cast<size_t>(c)]) continue;
+        if (holdsPoint(px, py, X, Y, EdTri, t)) return t;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void findTri2(double px, double py, const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
               const kvr::PagedArray3<int32_t>& EdTri, const kvr::PagedArray3<int32_t>& EdAdj, int32_t NumTri,
               int32_t& T) {
@@ -28,7 +86,11 @@ void findTri2(double px, double py, const kvr::PagedArray<double>& X, const kvr:
     if (T == 0 || T > NumTri) T = NumTri;
 
     Errors::StepRunner run("findTri2");
-    bool scanning = false;
+    // The walk cannot go on (a side on the boundary or a neighbour link that
+    // does not lead back, a defective triangle, neighbours in a circle): the
+    // point may still lie in another part of the model, beyond a gap, or
+    // behind the faulty link, so every triangle is asked.
+    const auto fallBack = [&] { run.step([&] { T = scanForPoint(px, py, X, Y, EdTri, NumTri); }); };
     int32_t steps = 0;
     int side = 1;
     while (side <= 3) {
@@ -48,39 +110,26 @@ void findTri2(double px, double py, const kvr::PagedArray<double>& X, const kvr:
             }))
             return;  // the user left: T keeps the value it had
         if (defective) {
-            T = 0;
+            fallBack();
             return;
         }
         if (!done) {  // the user chose to go on past the failing side
             ++side;
             continue;
         }
-        if (!scanning) {
-            if (s > 0) {
-                int32_t n = 0;
-                if (!run.step([&] { n = EdAdj.at(T, side); })) return;
-                T = n < 1 || n > NumTri ? 0 : n;
-                if (T == 0) return;  // walked off the model
-                side = 1;
-                if (++steps > NumTri) {
-                    // Going in circles: scan from the last triangle down.
-                    scanning = true;
-                    T = NumTri;
-                }
-                continue;
+        if (s > 0) {
+            int32_t n = 0;
+            if (!run.step([&] { n = EdAdj.at(T, side); })) return;
+            // Walked off the model, or going in circles.
+            if (n < 1 || n > NumTri || ++steps > NumTri) {
+                fallBack();
+                return;
             }
-            if (s == 0 && inBox) return;
-            ++side;
-            continue;
-        }
-        // The scan: a triangle holds the point when no side has it beyond,
-        // and a side whose line it lies on has it within its box.
-        if (s > 0 || (s == 0 && !inBox)) {
-            --T;
+            T = n;
             side = 1;
-            if (T == 0) return;
             continue;
         }
+        if (s == 0 && inBox) return;
         ++side;
     }
     // Side 3 tested without a step: T holds the point.

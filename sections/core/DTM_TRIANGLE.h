@@ -17,13 +17,16 @@ namespace DTM_TRIANGLE {
 // The triangle that holds (px, py), walking from triangle to triangle from
 // T (0 or above the count: from the last triangle), left in T; 0 when none
 // holds it. A negative T gives 0 without searching; so do a count below 1 and
-// an x or y that is not a finite number. A triangle with a vertex number
-// below 1 or beyond the last page of X ends the search with 0. Neighbour
-// entries below 0 or above the count count as 0. A walk that takes more steps
-// than there are triangles (neighbours that lead in a circle) gives way to a
-// scan from the last triangle down, which returns the first triangle that
-// holds the point inside or on its boundary. Failures go to the error
-// reporter ("findTri2"); on leaving, T keeps the value it had.
+// an x or y that is not a finite number. Neighbour entries below 0 or above
+// the count count as 0. A walk that cannot go on (it meets a side on the
+// boundary, or a neighbour link that does not lead back, before the point; a
+// triangle with a vertex number below 1 or beyond the last page of X; more
+// steps than there are triangles, neighbours that lead in a circle) gives way
+// to a search that does not use the neighbours: from the last triangle down,
+// the first triangle that holds the point inside or on its boundary (within
+// 0.0001), skipping defective ones; 0 when none does. So a point in any part
+// of a model of several parts, or behind a faulty link, is found. Failures go
+// to the error reporter ("findTri2"); on leaving, T keeps the value it had.
 void findTri2(double px, double py, const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
               const kvr::PagedArray3<int32_t>& EdTri, const kvr::PagedArray3<int32_t>& EdAdj, int32_t NumTri,
               int32_t& T);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
 
 #include "DisplayModelServices.h"
 #include "DisplayTestSupport.h"
@@ -128,6 +132,74 @@ TEST_F(Sections, OnlyOneEndOrNoCrossingDrawsNoProfile) {
     EXPECT_EQ(d.sectionExtents()[3], -1E+20);
     EXPECT_EQ(countColour(picture.image(), 0x0000FF), 0);
     EXPECT_EQ(d.drawSec, -1);  // the marker is built and shown all the same
+}
+
+// A model of two parts with a gap between them (the 6 by 6 grid without its
+// third column of cells): the profile shows both parts, with nothing drawn
+// over the gap, wherever the line's midpoint falls.
+TEST_F(Sections, AModelOfTwoPartsShowsBothInTheProfile) {
+    ModelBuildArgs args = surveyGrid(6, 40, 0.5);
+    for (auto& c : args.LayerFillColours) c = 0x0000FF;
+    // Triangles 2k + 1 and 2k + 2 fill cell k = 6 j + i: those of column 2
+    // go, the rest are numbered anew and lose their links into the gap.
+    auto& m = args.model;
+    std::vector<int32_t> renumber(size_t(m.NumTri) + 1, 0);
+    int32_t kept = 0;
+    for (int32_t t = 1; t <= m.NumTri; ++t)
+        if ((t - 1) / 2 % 6 != 2) renumber[size_t(t)] = ++kept;
+    for (int32_t t = 1; t <= m.NumTri; ++t) {
+        const int32_t to = renumber[size_t(t)];
+        if (to == 0) continue;
+        for (int k = 1; k <= 3; ++k) {
+            m.EdTri(to, k) = m.EdTri(t, k);
+            const int32_t n = m.EdAdj(t, k);
+            m.EdAdj(to, k) = n > 0 ? renumber[size_t(n)] : 0;
+        }
+        m.EdCon[to] = m.EdCon[t];
+        m.EdLayers[to] = m.EdLayers[t];
+    }
+    m.NumTri = kept;
+    auto model = addToDisplay(d, std::move(args));
+    // The gap runs from x = 20.123 to 30.123; the midpoints lie in the gap,
+    // in the western part and in the eastern one.
+    for (const auto& l : {std::array{5.0, 15.0, 55.0, 15.0}, std::array{5.0, 25.0, 45.0, 35.0},
+                          std::array{2.0, 15.0, 38.0, 15.0}, std::array{12.0, 15.0, 58.0, 15.0}}) {
+        SCOPED_TRACE(l[0] + l[2]);
+        picture.Cls();
+        line(l[0], l[1], l[2], l[3]);
+        d.CalcSectionThroughModels(picture);
+        const int32_t n = model->sectionHitCount();
+        const double perX = std::hypot(l[2] - l[0], l[3] - l[1]) / (l[2] - l[0]);
+        const double gapFrom = (20.123 - l[0]) * perX, gapTo = (30.123 - l[0]) * perX;
+        int west = 0, east = 0, overGap = 0;
+        for (int32_t i = 1; i <= n; ++i) {
+            const double c = model->sectionChainages()[size_t(i)];
+            west += c < gapFrom + 1e-6;
+            east += c > gapTo - 1e-6;
+            // A stretch that ends beyond the gap and starts before it is not drawn.
+            if (i > 1 && model->sectionChainages()[size_t(i) - 1] < gapFrom + 1e-6 && c > gapTo - 1e-6)
+                overGap += model->sectionGaps()[size_t(i)] ? 0 : 1;
+        }
+        for (int32_t i = 1; i <= n; ++i) std::fprintf(stderr, " %.3f%s", model->sectionChainages()[size_t(i)], model->sectionGaps()[size_t(i)] ? "g" : ""); std::fprintf(stderr, "\n");
+        EXPECT_GE(west, 3);
+        EXPECT_GE(east, 3);
+        EXPECT_EQ(overGap, 0);
+        // Columns of the picture: the profile's colour left and right of the
+        // gap, none in the middle of it.
+        const QImage img = picture.image();
+        const auto column = [&](double chainage) {
+            return int((chainage - picture.ScaleLeft()) / picture.ScaleWidth() * img.width());
+        };
+        const auto colouredIn = [&](double from, double to) {
+            int count = 0;
+            for (int x = std::max(column(from), 0); x < std::min(column(to), img.width()); ++x)
+                for (int y = 0; y < img.height(); ++y) count += (img.pixel(x, y) & 0xFFFFFF) == 0xFF0000u;
+            return count;
+        };
+        EXPECT_GT(colouredIn(0.5, gapFrom - 0.5), 10);
+        EXPECT_GT(colouredIn(gapTo + 0.5, d.sectionExtents()[2] - 0.5), 10);
+        EXPECT_EQ(colouredIn(gapFrom + 1, gapTo - 1), 0);
+    }
 }
 
 // The mouse tool over a model whose pick answers at the pixel's own x and

@@ -19,9 +19,12 @@ inline double planeLevel(double x, double y) { return 100 + 0.05 * (x - E0) + 0.
 
 struct SectionNetwork {
     PagedModel m;
+    double (*plane)(double, double) = planeLevel;  // the plane every level lies on
     explicit SectionNetwork(int nx, int ny) {
         fillBundle(gridTriangleModel(nx, ny, 10, E0, N0, [](int i, int j) { return 100 + 0.5 * i + 0.2 * j; }), m);
     }
+    // Any network whose levels lie on the given plane.
+    SectionNetwork(const GridTriangleModel& g, double (*levels)(double, double)) : plane(levels) { fillBundle(g, m); }
     DTM_TRIANGLE::Network net() const {
         return {m.X, m.Y, m.Z, m.EdTri, m.EdAdj, m.EdCon, m.NumPts, m.NumTri};
     }
@@ -48,7 +51,7 @@ struct SectionNetwork {
                 SectLine::intersectLineWithSegment(x2, y2, b, m.X[a], m.Y[a], m.X[c], m.Y[c], hx, hy, missed);
                 const double d = (hx - x2) * std::sin(b) + (hy - y2) * std::cos(b);
                 if (missed || d < -1e-9 || d > len + 1e-9) continue;
-                hits.push_back({d, {hx, hy, planeLevel(hx, hy)}});
+                hits.push_back({d, {hx, hy, plane(hx, hy)}});
             }
         }
         std::stable_sort(hits.begin(), hits.end(), [](auto& p, auto& q) { return p.first < q.first; });

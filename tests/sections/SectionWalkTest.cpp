@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <numbers>
 #include <random>
 
 #include "DTM_TRIANGLEWalkSteps.h"
+#include "RandomTriangleNetwork.h"
 #include "SectionNetwork.h"
 #include "TestSupport.h"
 
 using kvr::test::E0;
 using kvr::test::N0;
+using kvr::test::GridTriangleModel;
 using kvr::test::SectionNetwork;
 using DTM_TRIANGLE::SectionPoint;
 
@@ -16,7 +20,8 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-void expectSameSection(const std::vector<SectionPoint>& got, const std::vector<SectionPoint>& want) {
+void expectSameSection(const std::vector<SectionPoint>& got, const std::vector<SectionPoint>& want,
+                       double (*plane)(double, double) = kvr::test::planeLevel) {
     const auto list = [](const std::vector<SectionPoint>& v) {
         std::string t;
         for (const SectionPoint& p : v) t += " (" + std::to_string(p.x - E0) + ", " + std::to_string(p.y - N0) + ")";
@@ -27,7 +32,7 @@ void expectSameSection(const std::vector<SectionPoint>& got, const std::vector<S
         SCOPED_TRACE(i);
         EXPECT_NEAR(got[i].x, want[i].x, 1e-6);
         EXPECT_NEAR(got[i].y, want[i].y, 1e-6);
-        EXPECT_NEAR(got[i].level, kvr::test::planeLevel(got[i].x, got[i].y), 1e-6);
+        EXPECT_NEAR(got[i].level, plane(got[i].x, got[i].y), 1e-6);
     }
 }
 
@@ -81,12 +86,14 @@ TEST(SectionWalk, UnflaggedTrianglesAndCracks) {
     for (const SectionPoint& p : got) EXPECT_GT(std::fabs(p.x - (E0 + 15)), 0.01) << "inner diagonal of cell 1";
     ASSERT_FALSE(got.empty());
 
-    // A crack at x = 20: the walk from the midpoint's side (the side the
-    // triangle search reaches from the last triangle) stops there.
+    // A crack at x = 20 (the model is two parts that touch there): the walk
+    // goes on from the other part, both ways.
     SectionNetwork c(4, 1);
     c.m.EdAdj(3, 2) = 0;
     c.m.EdAdj(6, 3) = 0;
-    expectSameSection(c.section(10, 5, 38, 5), c.slowSection(20, 5, 38, 5));
+    expectSameSection(c.section(10, 5, 38, 5), c.slowSection(10, 5, 38, 5));
+    expectSameSection(c.section(38, 5, 10, 5), c.slowSection(38, 5, 10, 5));
+    expectSameSection(c.section(28, 5, 3, 5), c.slowSection(28, 5, 3, 5));
 }
 
 // A neighbour link that does not point back asks whether to go on: Yes
@@ -110,6 +117,119 @@ TEST(SectionWalk, BrokenBackLinkAsksTheUser) {
         EXPECT_NE(text.find("The triangles concerned are at:\n( "), std::string::npos) << text;
         expectSameSection(got, n.slowSection(52, 5, r.wantFrom, 5));
     }
+}
+
+namespace {
+
+// Two parts of 2 by 2 cells of 10 m, x 0 to 20 and 30 to 50, y 0 to 20, each
+// cell split lower-left to upper-right; levels on randomNetworkPlane.
+// Triangles 1 to 8 lie in the lower row (1 and 2 in the first cell), 9 to 16
+// in the upper one; 9 to 12 and 1 to 4 form the western part.
+GridTriangleModel twoParts() {
+    kvr::test::RandomNetworkSpec spec;
+    spec.nx = 5, spec.ny = 2, spec.jitter = 0, spec.gapColumn = 2, spec.randomDiagonals = false;
+    return kvr::test::randomNetwork(spec);
+}
+
+}  // namespace
+
+// A section across a model of two parts with a gap between them gives the
+// crossings of both, wherever its midpoint lies; one wholly in the part the
+// triangle search does not start in gives its own.
+TEST(SectionWalk, ModelOfTwoPartsWithAGap) {
+    const SectionNetwork n(twoParts(), kvr::test::randomNetworkPlane);
+    struct Row {
+        const char* what;
+        double x1, y1, x2, y2;
+        bool west, east;  // crossings expected in the part
+    };
+    const Row rows[] = {
+        {"midpoint in the gap", 2, 5, 48, 5, true, true},
+        {"midpoint in the gap, near the western part", 2, 5, 40, 5, true, true},
+        {"midpoint in the western part", 2, 7, 36, 13, true, true},
+        {"midpoint in the eastern part", 45, 3, 4, 17, true, true},
+        {"beyond the model at both ends", -10, 2, 60, 19, true, true},
+        {"wholly in the western part", 3, 4, 17, 15, true, false},
+        {"along the middle row of sides", 1, 10, 49, 10, true, true},
+        {"through the corners", 0, 0, 50, 20, true, true},
+        {"within the gap", 22, 1, 28, 19, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const auto got = n.section(r.x1, r.y1, r.x2, r.y2);
+        expectSameSection(got, n.slowSection(r.x1, r.y1, r.x2, r.y2), kvr::test::randomNetworkPlane);
+        const auto in = [&](double a, double b) {
+            return std::any_of(got.begin(), got.end(), [&](const SectionPoint& p) {
+                return p.x - E0 > a && p.x - E0 < b;
+            });
+        };
+        EXPECT_EQ(in(-1, 21), r.west);
+        EXPECT_EQ(in(29, 51), r.east);
+    }
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
+// A link that points one way only, in the part the triangle search does not
+// start in: the section behind it is found and the walk across the link
+// asks the user; Yes crosses every triangle, No ends that direction there.
+TEST(SectionWalk, OneWayLinkInTheOtherPartAsks) {
+    GridTriangleModel g = twoParts();
+    g.adj[4][2] = 0;  // triangle 4 (above the diagonal of the second cell) no longer lists 1 across x = 10
+    const SectionNetwork n(g, kvr::test::randomNetworkPlane);
+    for (const int answer : {kvr::ui::vbYes, kvr::ui::vbNo}) {
+        SCOPED_TRACE(answer);
+        kvr::test::ui().reset();
+        kvr::test::ui().queueAnswer(answer);
+        const auto got = n.section(2, 3, 16, 6);  // walked east first, from (9, 4.5) in triangle 1
+        ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
+        EXPECT_NE(kvr::test::ui().shown()[0].text.find("The triangles concerned are at:\n( "), std::string::npos);
+        auto want = n.slowSection(2, 3, 16, 6);
+        if (answer == kvr::ui::vbNo)
+            want.erase(std::remove_if(want.begin(), want.end(), [](const SectionPoint& p) { return p.x > E0 + 10.0001; }),
+                       want.end());
+        expectSameSection(got, want, kvr::test::randomNetworkPlane);
+    }
+}
+
+// Bad input has one answer each and ends: sections of zero length (at a
+// vertex, on a shared side, inside a triangle, outside), and a section
+// across a triangle of no area on the boundary.
+TEST(SectionWalk, ZeroLengthAndDegenerateTriangles) {
+    const SectionNetwork n(4, 4);
+    struct Row {
+        const char* what;
+        double x, y;
+        size_t count;
+    };
+    for (const Row r : {Row{"at a vertex", 10, 10, 1}, Row{"on a shared side", 15, 15, 1},
+                        Row{"on a side running east", 14, 10, 1},
+                        Row{"on a side running north, as the line does: its ends are the crossings", 10, 4, 0}, Row{"inside a triangle", 12, 3, 0},
+                        Row{"outside", -5, -5, 0}, Row{"on a boundary vertex", 40, 0, 1}}) {
+        SCOPED_TRACE(r.what);
+        const auto got = n.section(r.x, r.y, r.x, r.y);
+        ASSERT_EQ(got.size(), r.count);
+        if (r.count) {
+            EXPECT_NEAR(got[0].x, E0 + r.x, 1e-9);
+            EXPECT_NEAR(got[0].y, N0 + r.y, 1e-9);
+            EXPECT_NEAR(got[0].level, kvr::test::planeLevel(got[0].x, got[0].y), 1e-9);
+        }
+    }
+    // A square of 10 m: (0,0) A, (10,0) B, (10,10) C, (0,10) D and E = (5,0) on
+    // AB; triangles E B C, E C D, A E D, and A B E of no area along the bottom.
+    GridTriangleModel g;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}, {5.0, 0.0}}) {
+        g.X.push_back(E0 + x), g.Y.push_back(N0 + y), g.Z.push_back(kvr::test::planeLevel(E0 + x, N0 + y));
+    }
+    g.tri = {{0, 0, 0}, {5, 2, 3}, {5, 3, 4}, {1, 5, 4}, {1, 2, 5}};
+    g.adj = {{0, 0, 0}, {4, 0, 2}, {1, 0, 3}, {4, 2, 0}, {0, 1, 3}};
+    g.con = {0, -1, -1, -1, -1};
+    const SectionNetwork d(g, kvr::test::planeLevel);
+    for (const auto& l : {std::array{3.0, -5.0, 3.0, 8.0}, std::array{7.0, 12.0, 7.0, -3.0},
+                          std::array{-2.0, 0.0, 12.0, 0.0}, std::array{5.0, -5.0, 5.0, 5.0}}) {
+        SCOPED_TRACE(l[0]);
+        expectSameSection(d.section(l[0], l[1], l[2], l[3]), d.slowSection(l[0], l[1], l[2], l[3]));
+    }
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
 }
 
 // Corrupt triangle data ends every section (no hang, no read outside the

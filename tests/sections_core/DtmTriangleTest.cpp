@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
 
 #include "DTM_TRIANGLE.h"
 #include "GridTriangleModel.h"
+#include "RandomTriangleNetwork.h"
 #include "TestSupport.h"
 
 using kvr::test::PagedModel;
@@ -227,5 +229,95 @@ TEST(DtmTriangle, NeighbourSideTable) {
         DTM_TRIANGLE::findNeighbourSide(m.EdAdj, r.T, r.N, side, notFound);
         EXPECT_EQ(side, r.side) << r.T << " " << r.N;
         EXPECT_EQ(notFound, r.notFound) << r.T << " " << r.N;
+    }
+}
+
+// A walk that meets the boundary of one part, or a link that does not lead
+// back, before the point gives way to a search of every triangle: a point in
+// the other part of a model with a gap, or behind the faulty link, is found
+// with its level; a point in the gap is in no triangle.
+TEST(DtmTriangle, PointsBeyondAGapOrAOneWayLink) {
+    // Two parts of 2 by 2 cells of 10 m, x 0 to 20 and 30 to 50: the last
+    // triangle lies in the eastern part.
+    kvr::test::RandomNetworkSpec gap;
+    gap.nx = 5, gap.ny = 2, gap.jitter = 0, gap.gapColumn = 2, gap.randomDiagonals = false;
+    const kvr::test::GridTriangleModel twoParts = kvr::test::randomNetwork(gap);
+    // The hand model with triangle 1 no longer listing triangle 2 across the
+    // diagonal of the first cell (2 still lists 1).
+    kvr::test::GridTriangleModel oneWay = kvr::test::gridTriangleModel(2, 2, 10, E0, N0, [](int i, int j) {
+        return kvr::test::randomNetworkPlane(E0 + 10 * i, N0 + 10 * j);
+    });
+    oneWay.adj[1][2] = 0;
+    struct Row {
+        const char* what;
+        const kvr::test::GridTriangleModel& g;
+        double x, y;
+        int32_t start;
+        bool found;
+    };
+    const Row rows[] = {
+        {"western part, walking from the eastern one", twoParts, 7, 2, 0, true},
+        {"western part, near the gap", twoParts, 19.5, 15, 0, true},
+        {"eastern part, walking from the western one", twoParts, 43, 17, 1, true},
+        {"in the gap", twoParts, 25, 10, 0, false},
+        {"in the gap, from the western part", twoParts, 25, 10, 1, false},
+        {"beyond the one-way link", oneWay, 3, 8, 1, true},
+        {"beyond the one-way link, from afar", oneWay, 3, 8, 3, true},
+        {"outside the one-way model", oneWay, -3, 8, 1, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        PagedModel m;
+        kvr::test::fillBundle(r.g, m);
+        const double x = E0 + r.x, y = N0 + r.y;
+        const int32_t T = find(m, x, y, r.start);
+        const auto want = kvr::test::trianglesHolding(r.g, x, y, 0);
+        ASSERT_EQ(want.size(), r.found ? 1u : 0u);
+        EXPECT_EQ(T, r.found ? want[0] : 0);
+        if (T < 1) continue;
+        double level = -999;
+        EXPECT_EQ(DTM_TRIANGLE::CalcLevelFromModel(T, m.X, m.Y, m.Z, m.EdTri, x, y, level), -1);
+        EXPECT_NEAR(level, kvr::test::randomNetworkPlane(x, y), 1e-6);
+    }
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
+// On random models with gaps, holes and one-way links, from random starts,
+// the search answers the triangle that holds the point (every triangle asked
+// by brute force), none when none holds it, and the level on the plane.
+TEST(DtmTriangle, SearchAgreesWithAskingEveryTriangle) {
+    std::mt19937 rng(49);
+    for (int round = 0; round < 40; ++round) {
+        kvr::test::RandomNetworkSpec spec;
+        spec.nx = 6 + round % 7, spec.ny = 5 + round % 5;
+        spec.gapColumn = round % 3 == 0 ? -1 : int(rng() % unsigned(spec.nx));
+        spec.holeShare = (round % 4) * 0.08;
+        spec.oneWayLinks = round % 5;
+        spec.seed = 1000 + round;
+        const kvr::test::GridTriangleModel g = kvr::test::randomNetwork(spec);
+        PagedModel m;
+        kvr::test::fillBundle(g, m);
+        std::uniform_real_distribution<double> ux(-5, spec.nx * 10 + 5), uy(-5, spec.ny * 10 + 5);
+        for (int probe = 0; probe < 150; ++probe) {
+            const double x = E0 + ux(rng), y = N0 + uy(rng);
+            const int32_t start = int32_t(rng() % unsigned(g.numTri() + 2));
+            SCOPED_TRACE(::testing::Message() << "round " << round << " at " << x - E0 << ", " << y - N0 << " from "
+                                              << start);
+            const int32_t T = find(m, x, y, start);
+            const auto inside = kvr::test::trianglesHolding(g, x, y, 1e-6);
+            const auto near = kvr::test::trianglesHolding(g, x, y, -2e-4);
+            if (!inside.empty()) {
+                ASSERT_EQ(inside.size(), 1u);
+                ASSERT_EQ(T, inside[0]);
+            } else if (near.empty()) {
+                ASSERT_EQ(T, 0);
+            } else if (T != 0) {
+                ASSERT_NE(std::find(near.begin(), near.end(), T), near.end());
+            }
+            if (T == 0) continue;
+            double level = -999;
+            ASSERT_TRUE(DTM_TRIANGLE::CalcLevelFromModel(T, m.X, m.Y, m.Z, m.EdTri, x, y, level));
+            ASSERT_NEAR(level, kvr::test::randomNetworkPlane(x, y), 1e-6);
+        }
     }
 }
