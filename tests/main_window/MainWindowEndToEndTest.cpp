@@ -179,12 +179,21 @@ private:
         const QRect screen = w->screen()->availableGeometry();
         if (!screen.contains(frame))
             faults.push_back(name + " runs off the screen");
-        if (owner && !owner->frameGeometry().contains(frame.center()) && !frame.contains(owner->frameGeometry().center()))
+        // Over its owner: centred on it the first time it opens, unless the
+        // screen's edge holds it back (a window shown again may stay where it was).
+        const QRect o = owner ? owner->frameGeometry() : QRect();
+        const bool firstTime = seenOnce_.insert(w).second;
+        const bool atScreenEdge = frame.left() == screen.left() || frame.top() == screen.top() ||
+                                  frame.right() == screen.right() || frame.bottom() == screen.bottom();
+        if (owner && firstTime && !atScreenEdge && (frame.center() - o.center()).manhattanLength() > 4)
+            faults.push_back(name + " does not open centred over its owner");
+        if (owner && !o.contains(frame.center()) && !frame.contains(o.center()))
             faults.push_back(name + " does not lie over its owner");
         for (const std::string& f : kvr::test::layoutFaults(w)) faults.push_back(name + ": " + f);
     }
     QPointer<QWidget> main_;
     bool busy_ = false;
+    std::set<QWidget*> seenOnce_;
 };
 
 class EndToEnd : public ::testing::Test {
