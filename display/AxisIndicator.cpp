@@ -1,5 +1,6 @@
 #include "AxisIndicator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -29,6 +30,13 @@ std::shared_ptr<D3DXMesh> makeArrow(std::shared_ptr<Direct3DDevice8> device, flo
     append(arrow, cylinderGeometry(radius, radius, shaft, 12, 1), shaft / 2);
     append(arrow, cylinderGeometry(radius * 2.5f, 0, head, 12, 1), shaft + head / 2);
     return std::make_shared<D3DXMesh>(std::move(device), "arrow", std::move(arrow.vertices), std::move(arrow.indices));
+}
+
+float distanceFor(QSize client) {
+    // At distance d the view is 2·d·tan(π/8) units high over the client's
+    // height in pixels; a head-on arrow's tip stays clear of the near plane.
+    const float d = ArrowLength * float(client.height()) / (2.0f * std::tan(Pi / 8) * float(ArrowPixels));
+    return std::max(d, 2.0f + ArrowLength);
 }
 
 D3DMATRIX rotationPart(const D3DMATRIX& m) {
@@ -64,7 +72,7 @@ void draw(Direct3DDevice8& dev, const D3DMATRIX& rotation, QSize client, const D
             const auto farPoint = D3DXVec3Unproject(D3DVECTOR{x, y, 1}, viewport, own, view, identity);
             if (!nearPoint || !farPoint) return;
             const D3DVECTOR dir = D3DXVec3Normalize(D3DXVec3Subtract(*farPoint, *nearPoint));
-            const D3DVECTOR at = D3DXVec3Add(*nearPoint, D3DXVec3Scale(dir, Distance - 1.0f));
+            const D3DVECTOR at = D3DXVec3Add(*nearPoint, D3DXVec3Scale(dir, distanceFor(client) - 1.0f));
             m = D3DXMatrixMultiply(rotationPart(rotation), D3DXMatrixTranslation(at.x, at.y, at.z));
         }))
         return;
@@ -75,10 +83,12 @@ void draw(Direct3DDevice8& dev, const D3DMATRIX& rotation, QSize client, const D
         D3DMATRIX turn;
         D3DMATERIAL8 material;
     };
+    // Each arrow is made along +z: pitch −π/2 turns it to +y (north), yaw
+    // −π/2 to −x (east in the mirrored relative frame).
     const Arrow arrows[] = {
         {second, D3DXMatrixIdentity(), arrowMaterial(1, 0, 0)},
-        {first, D3DXMatrixRotationYawPitchRoll(0, Pi / 2, 0), arrowMaterial(0, 1, 0)},
-        {second, D3DXMatrixRotationYawPitchRoll(Pi / 2, 0, 0), arrowMaterial(0, 0, 1)},
+        {first, D3DXMatrixRotationYawPitchRoll(0, -Pi / 2, 0), arrowMaterial(0, 1, 0)},
+        {second, D3DXMatrixRotationYawPitchRoll(-Pi / 2, 0, 0), arrowMaterial(0, 0, 1)},
     };
     for (const Arrow& a : arrows) {
         if (!step([&] { dev.SetMaterial(a.material); })) break;

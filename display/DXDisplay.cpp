@@ -70,6 +70,18 @@ D3DMATERIAL8 frameMaterial() {
     return m;
 }
 
+// World units per mesh unit of the section end markers at relative point
+// `p`: MarkerPixelsPerUnit pixels on the screen at p's depth in the view.
+float sectionMarkerScale(Direct3DDevice8& dev, const D3DVECTOR& p, const D3DMATRIX& world) {
+    constexpr float MarkerPixelsPerUnit = 0.5f;  // the sphere 10 pixels across, lifted 10 above the end
+    const D3DMATRIX projection = dev.GetTransform(D3DTS_PROJECTION);
+    const D3DVIEWPORT8 viewport = dev.GetViewport();
+    const D3DVECTOR v = D3DXVec3TransformCoord(D3DXVec3TransformCoord(p, world), dev.GetTransform(D3DTS_VIEW));
+    if (!(v.z > 0) || projection.m[1][1] == 0 || viewport.Height == 0) return 1.0f;
+    // The view is 2·z / projection₂₂ units high at depth z.
+    return MarkerPixelsPerUnit * 2.0f * v.z / (projection.m[1][1] * float(viewport.Height));
+}
+
 // The drag band: opaque red, lit or not.
 D3DMATERIAL8 dragBandMaterial() {
     D3DMATERIAL8 m;
@@ -300,9 +312,16 @@ void DXDisplay::drawFrame() {
         });
 
     if (drawSec != 0 && doingSections != 0 && sectionMarker_) {
+        // The end markers keep their size on the screen: a mesh unit is
+        // MarkerPixelsPerUnit pixels at the end's distance from the eye,
+        // so that the markers neither hide the line's ends nor vanish.
         auto marker = [&](int end, float lift) {
             const D3DVECTOR p = toRelative(sectionPoints_[end][0], sectionPoints_[end][1], sectionPoints_[end][2]);
-            dev.SetTransform(D3DTS_WORLD, D3DXMatrixMultiply(D3DXMatrixTranslation(p.x, p.y, p.z + lift), frameWorld));
+            const float s = sectionMarkerScale(dev, p, frameWorld);
+            dev.SetTransform(D3DTS_WORLD,
+                             D3DXMatrixMultiply(D3DXMatrixMultiply(D3DXMatrixScaling(s, s, s),
+                                                                   D3DXMatrixTranslation(p.x, p.y, p.z + lift * s)),
+                                                frameWorld));
         };
         run.step([&] { dev.SetStreamSource(0, sectionMarker_, sizeof(LitVertex)); });
         run.step([&] {

@@ -48,7 +48,11 @@ public:
 
     // Public variables (truth values are −1 and 0 where their value matters).
     float ModelVertScale = 0;            // vertical exaggeration of the model view
-    float howFarAway = 0;                // distance of the start eye: diagonal of the extents
+    float howFarAway = 0;                // diagonal of the extents
+    // Distance of the start eye above the models' centre: the diagonal of
+    // the extents, or farther when the models would not fit a window of
+    // this aspect (width over height).
+    float startDistance(float aspect) const;
     int16_t GotSectionPt1 = 0;           // the section's start has been picked
     int16_t GotSectionPt2 = 0;           // the section's end has been picked
     int16_t GotDragLine = 0;             // the drag band is drawn in the frame being rendered

@@ -1,5 +1,6 @@
 // The display's corner axis indicator.
 #include "AxisIndicator.h"
+#include "D3DXMath.h"
 #include "D3DXMesh.h"
 #include "DXDisplay.h"
 #include "DisplayWindow.h"
@@ -26,5 +27,7 @@ void DXDisplay::drawAxisIndicator(const std::function<bool(const std::function<v
             }))
             return;
     }
-    AxisIndicator::draw(*device_, cam_.rotationMatrix, myTarget_->clientSize(), *axisMesh1_, *axisMesh2_, step);
+    // The camera view draws the models without their model-view rotation.
+    const D3DMATRIX turn = cam_.view == 1 ? D3DXMatrixIdentity() : cam_.rotationMatrix;
+    AxisIndicator::draw(*device_, turn, myTarget_->clientSize(), *axisMesh1_, *axisMesh2_, step);
 }

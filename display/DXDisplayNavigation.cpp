@@ -139,12 +139,24 @@ void DXDisplay::setRotationCentre(float x, float y) {
 }
 
 void DXDisplay::DXUnzoom() {
+    // A corner taken in the view being left means nothing in the new one.
+    if (myTarget_) myTarget_->forgetHalfMadeInput();
     cam_.XPosition = cam_.YPosition = cam_.ZPosition = 0;
     cam_.fieldOfView = float(Pi / 4);
     if (device_) setPerspective(cam_.fieldOfView);
     ModelVertScale = 1;
     cam_.rotationCentre = D3DVECTOR{};
     cam_.rotationMatrix = D3DXMatrixIdentity();
+    // The start view of the model view for the window as it is now: all of
+    // the models in sight, whatever the window's shape.
+    if (cam_.view == 0) {
+        cam_.modelEye = D3DVECTOR{0, 0, startDistance(aspect())};
+        cam_.modelTarget = D3DVECTOR{0, 0, 0};
+        cam_.modelUp = D3DVECTOR{0, 1, 0};
+        cam_.modelViewMatrix = D3DXMatrixLookAtLH(cam_.modelEye, cam_.modelTarget, cam_.modelUp);
+        cam_.viewMatrix = cam_.modelViewMatrix;
+        if (device_) device_->SetTransform(D3DTS_VIEW, cam_.viewMatrix);
+    }
     RenderDisplay();
 }
 

@@ -17,6 +17,7 @@ SurveyVector DXDisplay::Pick(float x, float y, int32_t& triangle, bool CheckAllM
     bool accepted = false;
     double best = 0;
     D3DVECTOR hit;
+    int hitModel = 0;
     for (int i = 1; i <= numModels(); ++i) {
         modelIndex = i;
         const auto& model = models_[size_t(i) - 1];
@@ -28,10 +29,15 @@ SurveyVector DXDisplay::Pick(float x, float y, int32_t& triangle, bool CheckAllM
             triangle = r.triangle;
             hit = r.point;
             best = r.distance;
+            hitModel = i;
         }
         if (!CheckAllModels) break;
     }
-    if (accepted) return toSurvey(hit);
+    // The model of the accepted hit, not the last one examined.
+    if (accepted) {
+        modelIndex = hitModel;
+        return toSurvey(hit);
+    }
     return toSurvey(pickPlane(x, y, useRotation));
 }
 

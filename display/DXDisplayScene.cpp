@@ -14,6 +14,7 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
+constexpr float LightStrength = 0.5f;  // diffuse of the two lights
 
 float extentsDiagonal(const CameraState& c) {
     return float(geomcalc::FN3DDISTANCE(c.extentsMin.x, c.extentsMin.y, c.extentsMin.z, c.extentsMax.x, c.extentsMax.y,
@@ -42,13 +43,28 @@ float aspectOf(const DisplayWindow* w) {
 
 float DXDisplay::aspect() const { return aspectOf(myTarget_); }
 
+float DXDisplay::startDistance(float aspect) const {
+    // The diagonal of the extents, or farther when that would cut the models
+    // off: the extents box, seen from above its centre under the vertical
+    // field π/4, fits the window's height and width with a margin, its top
+    // face (the nearest to the eye) included.
+    const float diagonal = extentsDiagonal(cam_);
+    const double t = std::tan(Pi / 8);
+    const double halfX = std::fabs(double(cam_.extentsMax.x) - cam_.extentsMin.x) / 2;
+    const double halfY = std::fabs(double(cam_.extentsMax.y) - cam_.extentsMin.y) / 2;
+    const double halfZ = std::fabs(double(cam_.extentsMax.z) - cam_.extentsMin.z) / 2;
+    const double a = aspect > 0 ? double(aspect) : 1.0;
+    const double fit = std::max(halfY / t, halfX / (t * a)) + halfZ;
+    return fit <= diagonal ? diagonal : float(1.05 * fit);
+}
+
 void DXDisplay::setPerspective(float fov) {
     device_->SetTransform(D3DTS_PROJECTION, D3DXMatrixPerspectiveFovLH(fov, aspect(), 1.0f, 100000.0f));
 }
 
 bool DXDisplay::InitScene(DisplayWindow& diplayForm, bool doTrans) {
     howFarAway = extentsDiagonal(cam_);
-    cam_.modelEye = D3DVECTOR{0, 0, howFarAway};
+    cam_.modelEye = D3DVECTOR{0, 0, startDistance(aspectOf(&diplayForm))};
     cam_.modelTarget = D3DVECTOR{0, 0, 0};
     cam_.modelUp = D3DVECTOR{0, 1, 0};
     if (!device_) return false;
@@ -86,6 +102,12 @@ bool DXDisplay::setupLights() {
     if (!run.step([&] { device_->LightEnable(0, false); })) return false;
     if (!run.step([&] { device_->LightEnable(1, false); })) return false;
 
+    // Relief shows when faces turned to the light are brighter than faces
+    // turned away: the light of the model view falls obliquely, from the
+    // north-west of the start view (upper left) at 45° above the ground, and
+    // the lights are half as strong as full white, so that with the ambient
+    // light a level face of a pale colour is not already as bright as white
+    // (which would draw every face alike).
     D3DLIGHT8& l1 = cam_.displayLights[1];
     if (cam_.view == 0) {
         l1.Type = D3DLIGHT_DIRECTIONAL;
@@ -94,14 +116,15 @@ bool DXDisplay::setupLights() {
         l1.Type = D3DLIGHT_POINT;
         l1.Position = cam_.cameraEye;
     }
-    l1.Diffuse = D3DCOLORVALUE{1, 1, 1, 0};
+    l1.Diffuse = D3DCOLORVALUE{LightStrength, LightStrength, LightStrength, 0};
     l1.Range = 10000;
-    l1.Direction = D3DVECTOR{0, 0, -1};
+    // Travelling east (−x in the mirrored frame), south and down.
+    l1.Direction = D3DVECTOR{-0.5f, -0.5f, -0.70710678f};
     l1.Attenuation0 = 1;
 
     D3DLIGHT8& l2 = cam_.displayLights[2];
     l2.Type = D3DLIGHT_DIRECTIONAL;
-    l2.Diffuse = D3DCOLORVALUE{1, 1, 1, 0};
+    l2.Diffuse = D3DCOLORVALUE{LightStrength, LightStrength, LightStrength, 0};
     l2.Range = 10000;
     l2.Position = D3DVECTOR{0, 0, -150};
     l2.Direction = D3DVECTOR{0, 0, 10};

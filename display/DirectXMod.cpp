@@ -161,6 +161,7 @@ bool createDisplay() {
     }
 
     DisplayCount = n;
+    mainWindow().displaysChanged();
     w->setCaption(std::to_string(n));
     w->setIndex(n);
     w->setBackColour(ScreenColour);
@@ -205,6 +206,7 @@ void deleteDisplay(int n) {
         }
     }
     DisplayCount = count - 1;
+    mainWindow().displaysChanged();
     // A current display after the removed one keeps being current under its
     // new number; the removed one's own number is left for its window's
     // successor to take when activated.
@@ -359,6 +361,9 @@ InteractionMode setInteractionMode(InteractionMode& request) {
         break;
     }
 
+    // Leaving a mode (or choosing it afresh) forgets what it had half taken.
+    for (int i = 1; i <= DisplayCount; ++i)
+        if (DisplayWindow* w = window(i)) w->forgetHalfMadeInput();
     CurrentMode = request;
     mw.setStatusMessage();
     return previous;

@@ -33,4 +33,9 @@ public:
     // The zoom-window rubber band drawn over the picture until the next frame
     // is presented (client pixels; none removes it).
     virtual void setRubberBand(std::optional<QRect> band) = 0;
+
+    // Forgets input a mode has half taken (the first corner of a zoom window,
+    // the start of a drag line): called when the mode changes or the view is
+    // reset, so that the next click starts afresh.
+    virtual void forgetHalfMadeInput() {}
 };

@@ -41,6 +41,9 @@ public:
     // Shows the status text of the current interaction mode.
     virtual void setStatusMessage() {}
 
+    // A display was added or removed (commands that need one follow).
+    virtual void displaysChanged() {}
+
     virtual void clearModelList() {}
     virtual void clearPropertyGrid() {}
     virtual void populateModelList() {}

@@ -9,6 +9,7 @@
 #include <QOpenGLFunctions>
 #include <QPainter>
 #include <QStringList>
+#include <algorithm>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -152,7 +153,22 @@ void RenderWindow::setBackColour(int32_t colour) {
 }
 
 void RenderWindow::showWindow() {
-    if (sub_) sub_->show();
+    if (sub_) {
+        sub_->show();
+        // The area places a new window a step below and right of the last
+        // one: kept wholly within the area, so that nothing beside the area
+        // (the side panel) covers part of it.
+        if (QMdiArea* area = sub_->mdiArea()) {
+            const QSize room = area->viewport()->size();
+            if (room.width() > 0 && room.height() > 0) {
+                QRect r = sub_->geometry();
+                r.setSize(r.size().boundedTo(room));
+                r.moveLeft(std::max(0, std::min(r.left(), room.width() - r.width())));
+                r.moveTop(std::max(0, std::min(r.top(), room.height() - r.height())));
+                if (r != sub_->geometry()) sub_->setGeometry(r);
+            }
+        }
+    }
     show();
 }
 
@@ -169,6 +185,8 @@ void RenderWindow::requestClose() {
     QWidget* target = sub_ ? static_cast<QWidget*>(sub_) : this;
     QTimer::singleShot(0, target, [target] { target->close(); });
 }
+
+void RenderWindow::forgetHalfMadeInput() { logic().forgetHalfMadeInput(); }
 
 void RenderWindow::setRubberBand(std::optional<QRect> band) {
     band_ = band;

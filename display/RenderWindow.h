@@ -52,6 +52,7 @@ public:
     bool isShown() const override;
     void requestClose() override;
     void setRubberBand(std::optional<QRect> band) override;
+    void forgetHalfMadeInput() override;
 
 protected:
     void initializeGL() override;

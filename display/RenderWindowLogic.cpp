@@ -57,6 +57,12 @@ void RenderWindowLogic::showCameraBoxes(DXDisplay& d, bool camera, bool view) {
     if (view) setBoxes(Box::ViewBox, d.LogicalCameraDir());
 }
 
+void RenderWindowLogic::forgetHalfMadeInput() {
+    if (zoomBoxStarted) window_.setRubberBand(std::nullopt);
+    zoomBoxStarted = false;
+    dragLineActive = false;
+}
+
 void RenderWindowLogic::mouseDown(int button, int shift, float x, float y) {
     DXDisplay* own = ownDisplay();
     if (!own) return;

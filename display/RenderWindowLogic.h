@@ -41,6 +41,9 @@ public:
     DXDisplay* ownDisplay() const;
     DXDisplay* currentDisplay() const;
 
+    // Drops the first corner of a zoom window and the start of a drag line.
+    void forgetHalfMadeInput();
+
     void mouseDown(int button, int shift, float x, float y);
     void mouseMove(int buttons, int shift, float x, float y);
     void mouseUp(int button, int shift, float x, float y);

@@ -27,7 +27,7 @@ std::string removeAll(std::string text, const std::string& part) {
 }  // namespace
 
 int32_t ReadAutocadLinFile(const std::string& fileName, std::vector<std::string>& headers,
-                           std::vector<std::string>& patterns) {
+                           std::vector<std::string>& patterns, std::vector<std::string>* leftOut) {
     headers.assign(51, std::string());
     patterns.assign(51, std::string());
     if (fileName.empty() || !LIB_FILE::fileExists(fileName)) return 0;
@@ -47,6 +47,7 @@ int32_t ReadAutocadLinFile(const std::string& fileName, std::vector<std::string>
             expectPattern = true;
         } else if (expectPattern) {
             if (holdsComplexElement(line)) {
+                if (leftOut) leftOut->push_back(headers[static_cast<size_t>(count)]);
                 headers[static_cast<size_t>(count)].clear();
                 --count;
             } else {

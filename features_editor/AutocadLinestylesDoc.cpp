@@ -61,14 +61,26 @@ void AutocadLinestylesDoc::setFile_Name(const std::string& file) {
     }
 }
 
+std::string AutocadLinestylesDoc::leftOutMessage() const {
+    if (leftOut.empty()) return {};
+    std::string names;
+    for (const std::string& n : leftOut) names += (names.empty() ? "" : ", ") + n;
+    return (leftOut.size() == 1 ? "The linetype " + names + " is" : "The linetypes " + names + " are") +
+           " not offered: " + (leftOut.size() == 1 ? "it draws" : "they draw") +
+           " texts or shapes along the line, which a line style cannot hold.";
+}
+
 void AutocadLinestylesDoc::FillList(const std::string& file) {
     LinetypeHeaders.assign(1, std::string());
     LinetypePatterns.assign(1, std::string());
     LinetypeCount = 0;
+    leftOut.clear();
     const std::string ext = kvr::rt::LCase(file.size() >= 4 ? file.substr(file.size() - 4) : file);
     if (ext == ".lin") {
         const HourglassCursor busy;
-        LinetypeCount = Lib_Autocad::ReadAutocadLinFile(file, LinetypeHeaders, LinetypePatterns);
+        std::vector<std::string> complex;
+        LinetypeCount = Lib_Autocad::ReadAutocadLinFile(file, LinetypeHeaders, LinetypePatterns, &complex);
+        for (const std::string& h : complex) leftOut.push_back(linetypeName(h));
     } else if (ext == ".dxf") {
         const HourglassCursor busy;
         DXF_Blocks reader;

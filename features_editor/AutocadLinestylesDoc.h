@@ -69,6 +69,11 @@ public:
     std::vector<std::string> LinetypeHeaders{""};
     std::vector<std::string> LinetypePatterns{""};
     int32_t LinetypeCount = 0;
+    // Names of the linetypes of the last file read that hold texts or
+    // shapes, which a line style cannot draw: they are not offered.
+    std::vector<std::string> leftOut;
+    // What the window tells the user about them; empty when none was left out.
+    std::string leftOutMessage() const;
     std::vector<std::string> DefinitionNames;
     ListSort leftSort, rightSort;
 

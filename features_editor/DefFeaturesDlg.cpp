@@ -86,6 +86,8 @@ DefFeaturesDlg::DefFeaturesDlg(QWidget* parent)
     LayerList->installEventFilter(this);
 
     tw::placeForm(this, 0, 0, 6930, 2085);
+    // Room for the grid and the buttons whatever the frame the screen gives.
+    setFixedSize(size().expandedTo(QSize(childrenRect().right() + 3, childrenRect().bottom() + 3)));
     kvr::installFunctionKeys(this, kvr::FunctionKeyEvent::KeyUp);
 }
 

@@ -1,4 +1,5 @@
 #include "FeaturesEditor.h"
+#include "LineStylePreview.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -789,7 +790,12 @@ void FeaturesEditor::drawStylePreview(int tab) {
         const std::string name = cellText(g, row, StyleCol);
         const int n = doc_.symbols.find(name);
         const auto colour = static_cast<uint32_t>(cellColour(g, row));
-        if (n >= 1 && n <= doc_.symbols.lastfeat) {
+        if (tab == 0) {
+            // A line style shows as a line: its pattern along the middle.
+            previewPen = previewPenWidth(cellText(g, row, WidthCol), pic.TwipsPerPixelX());
+            pic.setDrawWidth(previewPen);
+            drawLineStylePreview(pic, doc_.symbols, n, name, colour);
+        } else if (n >= 1 && n <= doc_.symbols.lastfeat) {
             previewPen = previewPenWidth(cellText(g, row, WidthCol), pic.TwipsPerPixelX());
             pic.setDrawWidth(previewPen);
             const int first = doc_.symbols.firstRow(n);

@@ -128,12 +128,12 @@ GlobalSwitch::GlobalSwitch(QWidget* parent)
     }
     posOpt[0]->setChecked(true);
     auto* addToGroup = new QWidget(extra);
-    tw::place(addToGroup, 1320, 630, 2100, 1080);
+    tw::place(addToGroup, 1140, 630, 2340, 1080);
     const QString addToNames[4] = {QStringLiteral("Easting"), QStringLiteral("Northing"), QStringLiteral("Level"),
                                    QStringLiteral("No other annotation")};
     for (int i = 0; i < 4; ++i) {
         addToOpt[i] = new QRadioButton(addToNames[i], addToGroup);
-        tw::place(addToOpt[i], 0, 255 * i, 2100, 255);
+        tw::place(addToOpt[i], 0, 255 * i, 2340, 255);
     }
     addToOpt[2]->setChecked(true);
 
@@ -195,12 +195,12 @@ void GlobalSwitch::setDoingLines(bool lines) {
     featTitles[2]->setVisible(lines);
     if (lines) {
         tw::move(FeatCombo[3], 8760, 480);
-        tw::move(featTitles[3], 9600, 240);
+        tw::move(featTitles[3], 8760, 240);
         FeatCombo[2]->addItems({QStringLiteral("None"), QStringLiteral("Break Line"), QStringLiteral("Boundary L"),
                                 QStringLiteral("Boundary R")});
     } else {
         tw::move(FeatCombo[3], 6600, 480);
-        tw::move(featTitles[3], 7440, 240);
+        tw::move(featTitles[3], 6600, 240);
     }
     changeFrames[3]->setVisible(lines);
     ChkChange[3]->setVisible(lines);

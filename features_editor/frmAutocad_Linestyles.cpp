@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "AutocadLinFiles.h"
+#include "Interaction.h"
 #include "Lib_BrowseChoosers.h"
 
 namespace {
@@ -124,6 +125,8 @@ void frmAutocad_Linestyles::FillList(const std::string& file) {
     doc.FillList(file);
     fillLeft();
     leftChanged();
+    if (const std::string said = doc.leftOutMessage(); !said.empty())
+        kvr::ui::msgBox(said, kvr::ui::vbOKOnly | kvr::ui::vbInformation, "Import AutoCAD Linestyles");
 }
 
 void frmAutocad_Linestyles::fillLeft() {

@@ -61,10 +61,11 @@ frmLineStyle_Manager::frmLineStyle_Manager(QWidget* parent)
 
     auto* filterLabel = new QLabel(QStringLiteral("Filter: "), this);
     tw::place(filterLabel, 60, top + 90, 555, 255);
+    filterLabel->resize(std::max(filterLabel->width(), filterLabel->sizeHint().width()), filterLabel->height());
     cboShow = new QComboBox(this);
     for (const char* f : FilterTexts) cboShow->addItem(QString::fromLatin1(f));
     cboShow->setCurrentIndex(0);
-    tw::place(cboShow, 600, top + 45, 3000, 330);
+    tw::place(cboShow, 660, top + 45, 2940, 330);
     filterLabel->setBuddy(cboShow);
     const char* boxTexts[2] = {"Point Style ", "Line Style "};
     for (int i = 0; i < 2; ++i) {
@@ -122,6 +123,8 @@ frmLineStyle_Manager::frmLineStyle_Manager(QWidget* parent)
         key = 0;
     });
     tw::placeForm(this, (tw::screenWidth() - 8115) / 2, (tw::screenHeight() - 6420) / 2, 8115, 6420);
+    // Room for the grid whatever the frame the screen gives.
+    setFixedSize(size().expandedTo(QSize(childrenRect().right() + 3, childrenRect().bottom() + 3)));
     kvr::installFunctionKeys(this);
 }
 

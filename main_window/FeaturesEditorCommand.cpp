@@ -125,8 +125,11 @@ void openFeaturesEditor(RenderEngineMain& window) {
     if (!editor) {
         editor = new FeaturesEditor(&window);
         connectRefresh(editor, true);
+        // A dialog-type window of the main window: window managers keep it
+        // above the main window, so a click in a 3D view does not hide it.
+        editor->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     }
-    editor->setWindowFlag(Qt::Window, true);
     editor->setLoadRequest({features, presentation});
     editor->show();
     editor->Form_Activate();

@@ -34,6 +34,11 @@ std::string renderIni() { return kvr::ProgramFolder + "render.ini"; }
 void closeCurrentDisplay() {
     closeDisplay(DirectXMod::CurrentDisplay);
     if (DirectXMod::DisplayCount > 0) {
+        // The model number of the closed display means nothing in the one
+        // that becomes current: its first model is selected, so that the
+        // side panel shows it at once.
+        if (DXDisplay* next = DirectXMod::display(DirectXMod::DisplayCount))
+            DirectXMod::CurrentModel = next->numModels() > 0 ? 1 : 0;
         DirectXMod::setCurrentDisplay(DirectXMod::DisplayCount);
     } else {
         DirectXMod::CurrentDisplay = 0;

@@ -22,6 +22,9 @@ const QColor TurnColour(255, 255, 192);  // buttons driven by the turn speed
 
 // Reports a press and a release of any mouse button on a held button; the
 // button keeps the mouse while it is held, so its release comes back to it.
+// Qt hands a disabled widget's mouse events to its event filters: a press on
+// a disabled button starts nothing, and only the release of a hold begun
+// while the button was enabled ends it.
 class HeldFilter : public QObject {
 public:
     HeldFilter(QObject* parent, std::function<void()> down, std::function<void()> up)
@@ -29,10 +32,19 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* w = qobject_cast<QWidget*>(watched);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: down_(); break;
-        case QEvent::MouseButtonRelease: up_(); break;
+        case QEvent::MouseButtonDblClick:
+            if (w && !w->isEnabled()) return true;
+            holding_ = true;
+            down_();
+            break;
+        case QEvent::MouseButtonRelease:
+            if (!holding_) return w && !w->isEnabled();
+            holding_ = false;
+            up_();
+            break;
         default: break;
         }
         return QObject::eventFilter(watched, event);
@@ -40,6 +52,7 @@ protected:
 
 private:
     std::function<void()> down_, up_;
+    bool holding_ = false;
 };
 
 void colour(QWidget* w, const QColor& c) {

@@ -45,6 +45,7 @@
 #include "ProgramSettings.h"
 #include "ProgressDlg.h"
 #include "StatusProgometer.h"
+#include "WindowPlacement.h"
 #include "QtFileOpenDialog.h"
 #include "MeasurementDialog.h"
 #include "NavigationButtons.h"
@@ -134,6 +135,10 @@ public:
     }
     int sectionStripHeight() const override { return w_ ? w_->SectionPic->height() * 15 : 0; }
 
+    void displaysChanged() override {
+        if (w_) w_->updateLoadBoreholes();
+    }
+
     void enableCameraBoxes() override {
         if (!w_) return;
         for (QLineEdit* b : w_->CamBox) b->setEnabled(true);
@@ -200,6 +205,8 @@ RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(
     // Readers first: the menus show which of them the program holds.
     SubsystemRegistry::registerSubsystems();
     setWindowTitle(QString::fromUtf8(kvr::ui::ProgramTitle));
+    // Every window and dialog opens over the window it belongs to, on the screen.
+    kvr::windows::install(this);
     mdi_->setBackground(palette().brush(QPalette::Dark));
 
     auto* centre = new QWidget(this);

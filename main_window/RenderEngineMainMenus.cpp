@@ -111,6 +111,8 @@ void RenderEngineMain::buildMenus() {
     MNU_File[9] = file->addSeparator();
     MNU_Load_Boreholes = item(file, "Load Boreholes", [this] { BoreholeCommands::loadBoreholes(*this); });
     MNU_Load_Boreholes->setStatusTip("Reads a borehole file and shows its boreholes beside the current model");
+    // Offered only while a 3D window is open (updateLoadBoreholes).
+    MNU_Load_Boreholes->setEnabled(false);
     file->addSeparator();
     for (int i = 1; i <= 4; ++i) {
         MNU_LastFile[size_t(i)] =
@@ -295,6 +297,10 @@ void RenderEngineMain::connectWindowCommands() {
     SectionPic->setRedraw([redraw](kvr::plan::PictureBox& picture) {
         if (DXDisplay* d = DirectXMod::currentDisplay()) redraw(*d, picture);
     });
+    SectionPic->setHasSection([] {
+        const DXDisplay* d = DirectXMod::currentDisplay();
+        return d && d->GotSectionPt1 != 0 && d->GotSectionPt2 != 0;
+    });
     // A right click on a point offers its feature codes and their textures.
     renderWindowHooks().pointMenu = [self](RenderWindowLogic& window, float x, float y) {
         DXDisplay* own = window.ownDisplay();
@@ -433,6 +439,9 @@ void RenderEngineMain::SwitchViewSpace(int newView) {
         Frame2->setVisible(false);
         Frame3->setVisible(true);
         VectorPic->setVisible(true);
+        // The camera bar's commands act in camera space only: it gives its
+        // room back to the other tool bars.
+        CamBar->setVisible(false);
         return;
     }
     cameraSpace_ = true;

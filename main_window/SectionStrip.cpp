@@ -27,8 +27,18 @@ void SectionStrip::resizeEvent(QResizeEvent* event) {
     update();
 }
 
+QString SectionStrip::hint() {
+    return QStringLiteral("Click the start of the section in the 3D view, then its end.");
+}
+
 void SectionStrip::paintEvent(QPaintEvent*) {
     if (height() <= 0) return;
     QPainter painter(this);
+    if (hasSection_ && !hasSection_()) {
+        painter.fillRect(rect(), palette().window());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, hint());
+        return;
+    }
     painter.drawImage(0, 0, picture().image());
 }

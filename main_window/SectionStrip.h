@@ -21,6 +21,10 @@ public:
     kvr::plan::PictureBox& picture();
     // What draws the sections again into a picture made anew.
     void setRedraw(std::function<void(kvr::plan::PictureBox&)> redraw) { redraw_ = std::move(redraw); }
+    // Whether the current display has a section to show; until it has, the
+    // strip says how to take one instead of showing an empty black picture.
+    void setHasSection(std::function<bool()> has) { hasSection_ = std::move(has); }
+    static QString hint();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -29,4 +33,5 @@ protected:
 private:
     std::unique_ptr<kvr::plan::PictureBox> picture_;
     std::function<void(kvr::plan::PictureBox&)> redraw_;
+    std::function<bool()> hasSection_;
 };

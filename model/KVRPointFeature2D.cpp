@@ -1,10 +1,31 @@
 #include "KVRPointFeature2D.h"
 
+#include <algorithm>
+
+#include "D3DXMath.h"
 #include "Direct3DDevice8.h"
 #include "Direct3DVertexBuffer8.h"
 #include "DirectXHelper.h"
 #include "DirectXHelperRecords.h"
 #include "ProgramColour.h"
+
+namespace {
+
+// How much nearer the eye the strokes are drawn, as a share of the depth
+// range: the depth of about 1.5 pixels' width of ground at the outline's
+// distance z, which a stroke across a slope of up to 1 in 1 needs. Depth
+// (near plane 1) changes by 1/z² a unit of distance, and a pixel spans
+// 2·z·tan(fov/2)/height units, so the share is 1.5·2·tan(fov/2)/(z·height).
+float outlineDepthBias(const Direct3DDevice8& d, const D3DVECTOR& at, const D3DVIEWPORT8& viewport) {
+    const D3DVECTOR v = D3DXVec3TransformCoord(D3DXVec3TransformCoord(at, d.GetTransform(D3DTS_WORLD)),
+                                               d.GetTransform(D3DTS_VIEW));
+    const D3DMATRIX projection = d.GetTransform(D3DTS_PROJECTION);
+    if (!(v.z > 1) || projection.m[1][1] == 0 || viewport.Height == 0) return 1e-5f;
+    const float share = 1.5f * 2.0f / (projection.m[1][1] * v.z * float(viewport.Height));
+    return std::clamp(share, 1e-7f, 1e-3f);
+}
+
+}  // namespace
 
 void KVRPointFeature2D::InitFeature(std::shared_ptr<Direct3DDevice8> d3ddev) {
     device_ = std::move(d3ddev);
@@ -34,6 +55,24 @@ void KVRPointFeature2D::renderFeature() {
     try {
         device_->SetMaterial(material_);
         device_->SetStreamSource(0, buffer_, sizeof(LitVertex));
+        // The strokes lie on the ground: drawn a few depth steps nearer the
+        // eye than they are, so that the ground's own triangles do not hide
+        // them in part (a circle would show as broken arcs).
+        const D3DVIEWPORT8 kept = device_->GetViewport();
+        D3DVIEWPORT8 nearer = kept;
+        const D3DVECTOR at{points_[0].x, points_[0].y, points_[0].z};
+        nearer.MaxZ = kept.MaxZ - outlineDepthBias(*device_, at, kept) * (kept.MaxZ - kept.MinZ);
+        device_->SetViewport(nearer);
+        struct PutBack {
+            Direct3DDevice8& device;
+            D3DVIEWPORT8 viewport;
+            ~PutBack() {
+                try {
+                    device.SetViewport(viewport);
+                } catch (const std::exception&) {
+                }
+            }
+        } putBack{*device_, kept};
         for (size_t i = 0; i + 1 < points_.size(); i += 2) device_->DrawPrimitive(D3DPT_LINESTRIP, uint32_t(i), 1);
     } catch (const std::exception&) {
         // An outline that cannot be drawn is left out of this frame.

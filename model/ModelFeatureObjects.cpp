@@ -141,7 +141,7 @@ void buildLineFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labe
 }
 
 bool addSymbolOutline(KVRPointFeature& feature, const std::string& symbol, double width, double height,
-                      float rotation, float x, float y, float z, int32_t colour) {
+                      float rotation, float x, float y, float z, int32_t colour, const GroundLevel& groundAt) {
     const FeatFile::FeatureSymbolTables& t = FeatFile::FeatureSymbols;
     const std::string wanted = feature_Render::upperText(symbol);
     int first = 1, k = 1;
@@ -182,7 +182,8 @@ bool addSymbolOutline(KVRPointFeature& feature, const std::string& symbol, doubl
             for (int e = 0; e < 2; ++e) {
                 double ex = double(x) - s[size_t(2 * e)] * scale, ey = double(y) + s[size_t(2 * e + 1)] * scale;
                 if (rotation != 0) geomcalc::ROTATEXYAROUNDAB(ex, ey, rotation, x, y, ex, ey);
-                feature.AddPointToFeature(float(ex), float(ey), z);
+                const std::optional<float> ground = groundAt ? groundAt(float(ex), float(ey)) : std::nullopt;
+                feature.AddPointToFeature(float(ex), float(ey), ground.value_or(z));
             }
         }
     feature.FinalizeFeature(colour);
@@ -196,6 +197,14 @@ void buildPointFeatures(KVRModel& model, MissingTextures* missing) {
     model.pointFeatureOrder.clear();
     const auto& items = model.featureItems;
     const auto pictures = listTexturePictures(model.texturePath);
+    // The ground under a place of the model frame, from the model's triangles.
+    const SurveyVector centre = model.centre();
+    const GroundLevel ground = [&model, centre](float x, float y) -> std::optional<float> {
+        const SurveyVector s = ModelFrame::toSurvey(centre, D3DVECTOR{x, y, 0});
+        const double level = model.ModelHeight(s.x, s.y);
+        if (level == -999) return std::nullopt;
+        return float(level - centre.z);
+    };
     for (int32_t i = 1; i <= items.PointFeatureItemCount; ++i) {
         const feature_Render::PointFeatureItem& item = items.PointFeatureItems[i];
         if (item.DefIndex < 0 || item.PointNumber < 1 || item.PointNumber > model.pointCount()) continue;
@@ -219,7 +228,7 @@ void buildPointFeatures(KVRModel& model, MissingTextures* missing) {
         feature->Init(model.device(), textureNoting(model, texture, missing), float(width), float(height), item.Rotation,
                       def.Style);
         addSymbolOutline(*feature, def.CodeReference.value(), width, height, item.Rotation, at.x, at.y, at.z,
-                         def.Colour);
+                         def.Colour, ground);
         feature->moveto(at.x, at.y, at.z);
         feature->resize(float(width), float(height));
         feature->setRotation(item.Rotation, false);

@@ -5,7 +5,9 @@
 // the previous vertex closed its line) and one KVRPointFeature per point item
 // of a point definition, with its plan symbol's outline scaled, turned and
 // placed at the point. Textures are looked for in the model's texture folder.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,11 @@ inline constexpr const char* MissingTexturesTitle = "Feature Textures";
 // height (one scale for both axes), turned by `rotation` about the point and
 // placed at the model-frame position (x, y, z) of the point; then closes the
 // outline in `colour`. Returns false (adding nothing) for an unknown symbol.
+// With `groundAt` (model-frame level at a model-frame x, y; none where there
+// is no ground) each stroke end lies on the ground under it, so that the
+// outline follows a slope instead of running into it; elsewhere at z.
+using GroundLevel = std::function<std::optional<float>(float x, float y)>;
 bool addSymbolOutline(KVRPointFeature& feature, const std::string& symbol, double width, double height,
-                      float rotation, float x, float y, float z, int32_t colour);
+                      float rotation, float x, float y, float z, int32_t colour, const GroundLevel& groundAt = {});
 
 }  // namespace ModelFeatureObjects

@@ -29,6 +29,10 @@ void ModelVertexSource::makeTriangle(const D3DVECTOR& a, const D3DVECTOR& b, con
     D3DVECTOR n{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
     const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
     n = length == 0 ? D3DVECTOR{0, 0, 0} : D3DVECTOR{n.x / length, n.y / length, n.z / length};
+    // Ground faces up whichever way round its corners are listed (files
+    // list them either way): the light from above then shades every
+    // triangle by its own slope, not by the order of its corners.
+    if (n.z < 0) n = D3DVECTOR{-n.x, -n.y, -n.z};
     // The triangle's own extent in x and in z spans 0 to 1 of the picture.
     const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     const float minZ = std::min({a.z, b.z, c.z}), maxZ = std::max({a.z, b.z, c.z});

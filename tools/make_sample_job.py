@@ -389,9 +389,10 @@ def main():
     # points on white, the colour the program keys out of .bmp pictures.
     write_bmp(os.path.join(root, "support", "Textures", "fence.bmp"), 32, 32,
               lambda x, y: (150, 105, 60) if x % 8 < 6 else (60, 40, 25))
+    # The tree stands upright: its crown in the upper part, the trunk below it.
     write_bmp(os.path.join(root, "support", "Textures", "tree.bmp"), 32, 32,
-              lambda x, y: (40, 140, 40) if (x - 16) ** 2 + (y - 20) ** 2 < 110
-              else (100, 70, 40) if abs(x - 16) < 2 else (255, 255, 255))
+              lambda x, y: (40, 140, 40) if (x - 16) ** 2 + (y - 12) ** 2 < 110
+              else (100, 70, 40) if abs(x - 16) < 2 and y > 12 else (255, 255, 255))
     # The same ground as a LandXML 1.2 surface, as other programs export it:
     # points by id (the point labels), northing first, faces by point id.
     lx = ['<?xml version="1.0" encoding="UTF-8"?>',

@@ -90,14 +90,15 @@ TEST_F(CornerIndicator, ARotationWithATranslationDrawsAsItsPureRotation) {
     }
     ASSERT_EQ(worlds[0].size(), 3u);
     for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(near(worlds[0][i], worlds[1][i])) << i;
-    // The arrows stand near the lower-left corner, the set distance from the eye.
+    // The arrows stand near the lower-left corner, at the distance for the client's height.
     const D3DVECTOR at{worlds[0][0].m[3][0], worlds[0][0].m[3][1], worlds[0][0].m[3][2]};
     const D3DVECTOR onScreen = D3DXVec3Project(at, dev->GetViewport(),
                                                D3DXMatrixPerspectiveFovLH(Pi / 4, 400.0f / 300.0f, 1, 100000),
                                                dev->GetTransform(D3DTS_VIEW), D3DXMatrixIdentity());
     EXPECT_NEAR(onScreen.x, AxisIndicator::CornerInset, 1.0);
     EXPECT_NEAR(onScreen.y, 300 - AxisIndicator::CornerInset, 1.0);
-    EXPECT_NEAR(D3DXVec3Length(D3DXVec3Subtract(at, D3DVECTOR{0, 0, -500})), AxisIndicator::Distance, 0.5);
+    EXPECT_NEAR(D3DXVec3Length(D3DXVec3Subtract(at, D3DVECTOR{0, 0, -500})), AxisIndicator::distanceFor(client),
+                0.5);
 }
 
 // ---- The axis display in a picture box ----
@@ -208,7 +209,7 @@ TEST(AxisDisplayPixels, RedAwayBlueUpGreenRightAndTranslationChangesNothing) {
 
 TEST(CornerIndicatorPixels, ArrowsShowInTheLowerLeftCornerInTheirColours) {
     REQUIRE_GL();
-    GlTestDevice gl(QSize(200, 150));
+    GlTestDevice gl(QSize(400, 300));
     Direct3DDevice8& dev = *gl.device;
     dev.SetRenderState(D3DRS_AMBIENT, 0xFFFFFFFF);
     dev.SetTransform(D3DTS_VIEW, D3DXMatrixLookAtLH({0, 0, -500}, {0, 0, 0}, {0, 1, 0}));
@@ -221,19 +222,77 @@ TEST(CornerIndicatorPixels, ArrowsShowInTheLowerLeftCornerInTheirColours) {
         dev.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0);
         dev.BeginScene();
         dev.SetVertexShader(LitVertexFVF);
-        AxisIndicator::draw(dev, g, QSize(200, 150), *first, *second, step);
+        AxisIndicator::draw(dev, g, QSize(400, 300), *first, *second, step);
         dev.EndScene();
         dev.Present();
         return gl.frame();
     };
     const auto picture = drawn(Turned);
     for (auto is : {isRed, isGreen, isBlue}) {
-        const Blob blob = blobOf(picture, 200, is);
+        const Blob blob = blobOf(picture, 400, is);
         ASSERT_GT(blob.count, 5);
-        EXPECT_LT(blob.x, 100);  // left half
-        EXPECT_GT(blob.y, 75);   // lower half
+        EXPECT_LT(blob.x, 200);  // left half
+        EXPECT_GT(blob.y, 150);  // lower half
     }
     EXPECT_EQ(drawn(TurnedAndMoved), picture);
+}
+
+// A plan view as a display starts: the eye above the models, east to the
+// right and north up on the screen (the relative frame's x grows westward).
+// The blue arrow points east, the green north, whatever the window's size,
+// and no arrow reaches the window's edge. Turning the models half a turn
+// about the vertical turns both arrows round with them.
+TEST(CornerIndicatorPixels, ArrowsPointEastAndNorthAsThePlanShowsThemAndStayInsideTheWindow) {
+    REQUIRE_GL();
+    for (const QSize size : {QSize(320, 240), QSize(1000, 760), QSize(1600, 1150)}) {
+        SCOPED_TRACE(size.width());
+        GlTestDevice gl(size);
+        Direct3DDevice8& dev = *gl.device;
+        dev.SetRenderState(D3DRS_AMBIENT, 0xFFFFFFFF);
+        dev.SetTransform(D3DTS_VIEW, D3DXMatrixLookAtLH({0, 0, 800}, {0, 0, 0}, {0, 1, 0}));
+        // East on the screen: the relative point (−1, 0, 0) lies right of the origin.
+        const auto project = [&](const D3DVECTOR& p) {
+            return D3DXVec3Project(p, dev.GetViewport(),
+                                   D3DXMatrixPerspectiveFovLH(Pi / 4, float(size.width()) / float(size.height()), 1,
+                                                              100000),
+                                   dev.GetTransform(D3DTS_VIEW), D3DXMatrixIdentity());
+        };
+        ASSERT_GT(project({-1, 0, 0}).x, project({0, 0, 0}).x);
+        ASSERT_LT(project({0, 1, 0}).y, project({0, 0, 0}).y);
+        const auto first = AxisIndicator::makeArrow(gl.device, AxisIndicator::ArrowLength, 0.035f);
+        const auto second = AxisIndicator::makeArrow(gl.device, AxisIndicator::ArrowLength, 0.04f);
+        const AxisIndicator::Step step = [](const std::function<void()>& f) {
+            f();
+            return true;
+        };
+        auto drawn = [&](const D3DMATRIX& g) {
+            dev.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0);
+            dev.BeginScene();
+            dev.SetVertexShader(LitVertexFVF);
+            AxisIndicator::draw(dev, g, size, *first, *second, step);
+            dev.EndScene();
+            dev.Present();
+            return gl.frame();
+        };
+        const double baseX = AxisIndicator::CornerInset, baseY = size.height() - AxisIndicator::CornerInset;
+        const auto plan = drawn(D3DXMatrixIdentity());
+        const Blob east = blobOf(plan, size.width(), isBlue), north = blobOf(plan, size.width(), isGreen);
+        ASSERT_GT(east.count, 5);
+        ASSERT_GT(north.count, 5);
+        EXPECT_GT(east.x, baseX + 8);  // blue to the right
+        EXPECT_NEAR(east.y, baseY, 4);
+        EXPECT_LT(north.y, baseY - 8);  // green upward
+        EXPECT_NEAR(north.x, baseX, 4);
+        // Every arrow pixel inside the window, clear of its edges.
+        for (size_t i = 0; i < plan.size(); ++i) {
+            if (!(isRed(plan[i]) || isGreen(plan[i]) || isBlue(plan[i]))) continue;
+            const int x = int(i % size_t(size.width())), y = int(i / size_t(size.width()));
+            ASSERT_TRUE(x > 2 && y > 2 && x < size.width() - 3 && y < size.height() - 3) << x << ", " << y;
+        }
+        const auto turned = drawn(D3DXMatrixRotationZ(Pi));
+        EXPECT_LT(blobOf(turned, size.width(), isBlue).x, baseX - 8);
+        EXPECT_GT(blobOf(turned, size.width(), isGreen).y, baseY + 8);
+    }
 }
 
 }  // namespace

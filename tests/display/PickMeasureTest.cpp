@@ -87,6 +87,28 @@ TEST_F(PickDisplay, TheFirstModelHitDecidesUnlessEveryModelIsAsked) {
     EXPECT_NEAR(got.z, d.modelOrigin().z, 1e-3);
 }
 
+// Every model asked: the model number names the model of the nearest hit,
+// whichever place it has in the list (not the last model examined).
+TEST_F(PickDisplay, EveryModelAskedNamesTheModelOfTheNearestHit) {
+    const struct {
+        double first, second;  // levels of models 1 and 2
+        int model;
+    } cases[] = {{10, 0, 1}, {0, 10, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        DXDisplay& two = newDisplay();
+        addToDisplay(two, surveyGrid(4, c.first, 0));
+        addToDisplay(two, surveyGrid(4, c.second, 0));
+        two.RenderDisplay();
+        const D3DVECTOR px = kvr::test::pixelOf(two, SurveyVector{E0 + 0.123 + 17, N0 + 0.456 + 12, 5});
+        int32_t triangle = 0;
+        int model = 0;
+        const SurveyVector got = two.Pick(px.x, px.y, triangle, true, false, model);
+        EXPECT_EQ(model, c.model);
+        EXPECT_NEAR(got.z, 10, 1e-3);
+    }
+}
+
 TEST_F(PickDisplay, APickOnAModelWithoutTrianglesFallsOnThePlane) {
     ModelBuildArgs points = surveyGrid(2, 7, 0);
     points.model.NumTri = 0;

@@ -209,6 +209,29 @@ TEST_F(PointMenuRun, RingsThePointShowsItsCodesThenActsAndTakesTheRingAway) {
     }
 }
 
+// A second model below the first, with codes of its own: the click on the
+// first model's point names that point's codes and rings it there.
+TEST_F(PointMenuRun, WithASecondModelThePointOfTheModelClickedIsNamedAndRinged) {
+    ModelBuildArgs below = kvr::test::surveyGrid(4, 0, 0);
+    for (int32_t i = 1; i <= below.model.NumPts; ++i) below.model.Labels[i] = "GS";
+    const auto second = kvr::test::addToDisplay(d, std::move(below));
+    d.RenderDisplay();
+    bool secondRinged = false;
+    PointMenu::Ui ui = menu();
+    const auto choose = ui.choose;
+    ui.choose = [&](const std::vector<PointMenu::Entry>& entries) {
+        secondRinged = second->highlightShown;
+        return choose(entries);
+    };
+    const D3DVECTOR px = kvr::test::pixelOf(d, {kvr::test::E0 + 21, kvr::test::N0 + 19, 10});
+    EXPECT_FALSE(PointMenu::run(d, px.x, px.y, ui));
+    ASSERT_EQ(menus.size(), 1u);
+    ASSERT_FALSE(menus[0].empty());
+    EXPECT_EQ(menus[0][0].text, "KERB");
+    EXPECT_TRUE(ringWhileShown);
+    EXPECT_FALSE(secondRinged);
+}
+
 TEST_F(PointMenuRun, ADisplayWithoutModelsEndsThePressWithoutAMenu) {
     DXDisplay& empty = newDisplay();
     EXPECT_TRUE(PointMenu::run(empty, 200, 150, menu()));

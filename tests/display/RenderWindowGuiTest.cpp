@@ -106,8 +106,9 @@ struct GlDisplay : ::testing::Test {
     GlDisplay() { kvr::ProgramFolder = support.str() + "/"; }
 };
 
-bool isRed(uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60 && (c & 0xFF) < 60; }
-bool isGreen(uint32_t c) { return ((c >> 8) & 0xFF) > 200 && ((c >> 16) & 0xFF) < 60 && (c & 0xFF) < 60; }
+// The model's colours, as lit: a face turned from the light shows darker.
+bool isRed(uint32_t c) { return ((c >> 16) & 0xFF) > 120 && ((c >> 8) & 0xFF) < 60 && (c & 0xFF) < 60; }
+bool isGreen(uint32_t c) { return ((c >> 8) & 0xFF) > 120 && ((c >> 16) & 0xFF) < 60 && (c & 0xFF) < 60; }
 
 }  // namespace
 

@@ -68,8 +68,26 @@ TEST_F(Scene, ExtentsOfTheFirstModelGiveTheOriginAndTheStartDistance) {
         EXPECT_TRUE(near(d.modelOrigin(), c.origin)) << c.name;
         d.InitScene(window(DirectXMod::DisplayCount), true);
         EXPECT_NEAR(d.howFarAway, c.diagonal, 1e-3) << c.name;
-        EXPECT_NEAR(d.camera().modelEye.z, c.diagonal, 1e-3) << c.name;
-        EXPECT_LT(d.camera().modelEye.z, 100000.0f) << c.name;
+        // The start eye: at the diagonal's distance, or farther when every
+        // corner of the extents box would not be in sight from there.
+        const float eye = d.camera().modelEye.z;
+        EXPECT_GE(eye, c.diagonal - 1e-3f) << c.name;
+        EXPECT_LT(eye, 100000.0f) << c.name;
+        const D3DMATRIX view = D3DXMatrixLookAtLH({0, 0, eye}, {0, 0, 0}, {0, 1, 0});
+        const D3DMATRIX seen = D3DXMatrixMultiply(view, perspective(400.0f / 300.0f));
+        bool allInSight = true, allInSightNearer = true;
+        const D3DMATRIX nearer =
+            D3DXMatrixMultiply(D3DXMatrixLookAtLH({0, 0, 0.9f * eye}, {0, 0, 0}, {0, 1, 0}), perspective(400.0f / 300.0f));
+        for (int k = 0; k < 8 && !c.x.empty(); ++k) {
+            const D3DVECTOR lo = d.camera().extentsMin, hi = d.camera().extentsMax, o = d.modelOrigin();
+            const D3DVECTOR corner{float(o.x - (k & 1 ? hi.x : lo.x)), float((k & 2 ? hi.y : lo.y) - o.y),
+                                   float((k & 4 ? hi.z : lo.z) - o.z)};
+            const D3DVECTOR p = D3DXVec3TransformCoord(corner, seen), q = D3DXVec3TransformCoord(corner, nearer);
+            allInSight &= std::fabs(p.x) <= 1.0001f && std::fabs(p.y) <= 1.0001f;
+            allInSightNearer &= std::fabs(q.x) <= 1.0001f && std::fabs(q.y) <= 1.0001f;
+        }
+        EXPECT_TRUE(allInSight) << c.name;
+        if (eye > c.diagonal + 1e-3f) EXPECT_FALSE(allInSightNearer) << c.name << ": no farther than needed";
     }
 }
 
@@ -91,8 +109,9 @@ TEST_F(Scene, TheTwoLightsAndTheFixedRenderStates) {
     const D3DLIGHT8 l0 = light(0), l1 = light(1);
     EXPECT_EQ(l0.Type, D3DLIGHT_DIRECTIONAL);
     EXPECT_TRUE(near(l0.Position, D3DVECTOR{0, 0, 50}));
-    EXPECT_TRUE(near(l0.Direction, D3DVECTOR{0, 0, -1}));
-    EXPECT_EQ(l0.Diffuse.r, 1.0f);
+    // From the upper left of the start view (north-west), 45° above the ground, half strength.
+    EXPECT_TRUE(near(l0.Direction, D3DVECTOR{-0.5f, -0.5f, -0.70710678f}));
+    EXPECT_EQ(l0.Diffuse.r, 0.5f);
     EXPECT_EQ(l0.Diffuse.a, 0.0f);
     EXPECT_EQ(l0.Range, 10000.0f);
     EXPECT_EQ(l0.Attenuation0, 1.0f);

@@ -23,7 +23,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabBar>
@@ -36,6 +38,7 @@
 #include <deque>
 #include <filesystem>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -67,6 +70,8 @@
 #include "KVRModel.h"
 #include "ModelGlobals.h"
 #include "KVR_About.h"
+#include "LayoutCheck.h"
+#include "WindowPlacement.h"
 #include "Lib_BrowseChoosers.h"
 #include "SelectFeatureDlg.h"
 #include "SpreadGrid.h"
@@ -139,6 +144,58 @@ struct Entry {
     std::function<::testing::AssertionResult(const State& before, const State& after)> effect;
 };
 
+// Every window and dialog a test opens, checked once it is on the screen: it
+// lies over the window it belongs to (its parent's window, else the main
+// window), wholly inside the screen's available area, and its captions,
+// headers and button texts have room and do not overlap.
+class OpenedWindows : public QObject {
+public:
+    explicit OpenedWindows(QWidget* main) : main_(main) { qApp->installEventFilter(this); }
+    ~OpenedWindows() override { qApp->removeEventFilter(this); }
+    std::vector<std::string> faults;
+    std::set<std::string> seen;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show || !o->isWidgetType() || busy_) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || w == main_ || !(w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            return false;
+        // Checked once the showing is over (the window may place and size
+        // itself), before it reaches the screen and before a test closes it.
+        busy_ = true;
+        QCoreApplication::sendEvent(w, e);
+        busy_ = false;
+        check(w);
+        return true;
+    }
+
+private:
+    void check(QWidget* w) {
+        const std::string name = w->metaObject()->className() + std::string(" \"") + w->windowTitle().toStdString() + "\"";
+        seen.insert(name);
+        QWidget* owner = kvr::windows::ownerOf(w);
+        const QRect frame = w->frameGeometry();
+        const QRect screen = w->screen()->availableGeometry();
+        if (!screen.contains(frame))
+            faults.push_back(name + " runs off the screen");
+        // Over its owner: centred on it the first time it opens, unless the
+        // screen's edge holds it back (a window shown again may stay where it was).
+        const QRect o = owner ? owner->frameGeometry() : QRect();
+        const bool firstTime = seenOnce_.insert(w).second;
+        const bool atScreenEdge = frame.left() == screen.left() || frame.top() == screen.top() ||
+                                  frame.right() == screen.right() || frame.bottom() == screen.bottom();
+        if (owner && firstTime && !atScreenEdge && (frame.center() - o.center()).manhattanLength() > 4)
+            faults.push_back(name + " does not open centred over its owner");
+        if (owner && !o.contains(frame.center()) && !frame.contains(o.center()))
+            faults.push_back(name + " does not lie over its owner");
+        for (const std::string& f : kvr::test::layoutFaults(w)) faults.push_back(name + ": " + f);
+    }
+    QPointer<QWidget> main_;
+    bool busy_ = false;
+    std::set<QWidget*> seenOnce_;
+};
+
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -150,6 +207,7 @@ protected:
         w->resize(1100, 800);
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        opened = std::make_unique<OpenedWindows>(w.get());
         kvr::setFileOpenDialogMaker([] { return std::make_unique<kvr::test::ScriptedFileDialog>(); });
         kvr::test::ScriptedFileDialog::reset();
         gpf = (tmp / "job" / "Coord" / "site.gpf").string();
@@ -163,6 +221,11 @@ protected:
         start = picture();
     }
     void TearDown() override {
+        if (opened) {
+            QTest::qWait(1);
+            for (const std::string& f : opened->faults) ADD_FAILURE() << f;
+            opened.reset();
+        }
         if (w) w->close();
         w.reset();
     }
@@ -219,6 +282,7 @@ protected:
 
     kvr::test::TempDir tmp;
     std::unique_ptr<RenderEngineMain> w;
+    std::unique_ptr<OpenedWindows> opened;
     std::string gpf;
     DXDisplay* d = nullptr;
     RenderWindow* view = nullptr;
@@ -987,8 +1051,14 @@ TEST_F(EndToEnd, FeaturesEditorImportsLinetypes) {
     const std::string lin = (tmp / "job" / "Coord" / "site.lin").string();
     const std::string target = kvr::ProgramFolder + "kvrline.dat";
     kvr::test::onModal<frmAutocad_Linestyles>([&](frmAutocad_Linestyles* d) {
+        const size_t said = kvr::test::ui().shown().size();
         d->FillList(lin);
         ASSERT_EQ(d->Lines_ListView->topLevelItemCount(), 3);  // the text-style linetype is left out
+        // and the user is told which and why.
+        ASSERT_EQ(kvr::test::ui().shown().size(), said + 1);
+        EXPECT_EQ(kvr::test::ui().shown().back().text,
+                  "The linetype GASMAIN is not offered: it draws texts or shapes along the line, which a line style "
+                  "cannot hold.");
         d->Lines_ListView->topLevelItem(0)->setCheckState(0, Qt::Checked);
         d->Lines_ListView->topLevelItem(1)->setCheckState(0, Qt::Checked);
         d->Add_LineStyles->click();
@@ -1401,4 +1471,115 @@ TEST_F(EndToEnd, FeaturesEditorStylesManager) {
     for (int i = 0; i < e->codeList[1]->count(); ++i) boxListed |= e->codeList[1]->itemText(i) == ".BOX";
     EXPECT_FALSE(boxListed);
     EXPECT_EQ(e->grids[0]->item(0, 1)->text().toStdString(), "edited");
+}
+
+// Zoom Window takes two clicks. A first corner taken before the view was
+// reset, or before another mode was chosen, is forgotten: the next click is
+// a first corner again and zooms nothing.
+TEST_F(EndToEnd, ZoomWindowForgetsItsFirstCornerWhenTheViewIsResetOrTheModeLeft) {
+    const QPoint c = view->rect().center();
+    const std::vector<std::pair<const char*, std::function<void()>>> leaves = {
+        {"Reset View", [this] { QTest::mouseClick(w->navigationButtons()->cmdZoomExtents, Qt::LeftButton); }},
+        {"Pan and back", [this] {
+             QTest::mouseClick(w->navigationButtons()->optMoveMode, Qt::LeftButton);
+             QTest::mouseClick(w->navigationButtons()->optZoomArea, Qt::LeftButton);
+         }},
+    };
+    for (const auto& [name, leave] : leaves) {
+        SCOPED_TRACE(name);
+        QTest::mouseClick(w->navigationButtons()->optZoomArea, Qt::LeftButton);
+        ASSERT_EQ(DirectXMod::CurrentMode, (InteractionMode{1, 4}));
+        QTest::mouseClick(view, Qt::LeftButton, {}, c - QPoint(100, 80));
+        leave();
+        ASSERT_EQ(DirectXMod::CurrentMode, (InteractionMode{1, 4}));
+        const QImage before = picture();
+        QTest::mouseClick(view, Qt::LeftButton, {}, c + QPoint(60, 40));
+        EXPECT_TRUE(view->logic().zoomBoxStarted);
+        EXPECT_EQ(changedPixels(before, picture()), 0);
+        QTest::mouseClick(w->navigationButtons()->optNoneMode, Qt::LeftButton);
+        EXPECT_FALSE(view->logic().zoomBoxStarted);
+    }
+}
+
+// The camera bar shows with the camera view and goes with it, giving its
+// room back to the other tool bars.
+TEST_F(EndToEnd, TheCameraBarGoesWithTheCameraView) {
+    // Every tool bar's buttons in sight, none pushed behind an overflow chevron.
+    auto allButtonsShow = [this](const char* when) {
+        SCOPED_TRACE(when);
+        QTest::qWait(20);
+        for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+            if (!bar->isVisible()) continue;
+            for (QAction* a : bar->actions()) {
+                QWidget* b = bar->widgetForAction(a);
+                if (!b || a->isSeparator() || !a->isVisible()) continue;
+                EXPECT_TRUE(b->isVisible()) << bar->objectName().toStdString() << ": " << a->text().toStdString();
+            }
+        }
+    };
+    EXPECT_FALSE(w->CamBar->isVisible());
+    w->resize(1280, 800);
+    allButtonsShow("at the start");
+    w->MNU_Camera_Move[1]->trigger();
+    ASSERT_TRUE(w->cameraSpace());
+    EXPECT_TRUE(w->CamBar->isVisible());
+    w->MNU_Display[6]->trigger();  // Reset View: back to the model view
+    ASSERT_FALSE(w->cameraSpace());
+    EXPECT_FALSE(w->CamBar->isVisible());
+    allButtonsShow("back in the model view");
+}
+
+// Every control that is greyed out, in the model view and in the camera view,
+// pressed as a user presses it: neither the view nor the models change.
+TEST_F(EndToEnd, EveryDisabledControlDoesNothing) {
+    auto disabled = [this] {
+        std::vector<QWidget*> out;
+        for (QAbstractButton* b : w->navigationButtons()->findChildren<QAbstractButton*>())
+            if (!b->isEnabled() && b->isVisible()) out.push_back(b);
+        for (QToolBar* bar : w->findChildren<QToolBar*>())
+            for (QAction* a : bar->actions())
+                if (QWidget* b = bar->widgetForAction(a); b && !a->isEnabled() && b->isVisible()) out.push_back(b);
+        return out;
+    };
+    auto disabledActions = [this] {
+        std::vector<QAction*> out;
+        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            for (QAction* a : menu->actions()) {
+                if (a->menu()) walk(a->menu());
+                else if (!a->isSeparator() && !a->isEnabled()) out.push_back(a);
+            }
+        };
+        for (QAction* a : w->menuBar()->actions())
+            if (a->menu()) walk(a->menu());
+        return out;
+    };
+    w->setMoveSpeed(10);
+    for (const bool camera : {false, true}) {
+        SCOPED_TRACE(camera ? "camera view" : "model view");
+        if (camera) {
+            w->MNU_Camera_Move[1]->trigger();
+            ASSERT_TRUE(w->cameraSpace());
+        }
+        const QImage before = picture();
+        const CameraState camBefore = d->camera();
+        const int models = d->numModels();
+        const std::vector<QWidget*> controls = disabled();
+        if (camera) EXPECT_GE(controls.size(), 12u);  // the hold-to-move buttons at least
+        for (QWidget* b : controls) {
+            QTest::mousePress(b, Qt::LeftButton);
+            QTest::qWait(3 * NavigationButtons::PeriodMs);
+            QTest::mouseRelease(b, Qt::LeftButton);
+            QTest::mouseClick(b, Qt::RightButton);
+        }
+        for (QAction* a : disabledActions()) a->trigger();
+        QTest::qWait(2 * NavigationButtons::PeriodMs);
+        EXPECT_EQ(changedPixels(before, picture()), 0);
+        EXPECT_EQ(d->numModels(), models);
+        const CameraState& now = d->camera();
+        EXPECT_EQ(now.XPosition, camBefore.XPosition);
+        EXPECT_EQ(now.YPosition, camBefore.YPosition);
+        EXPECT_EQ(now.ZPosition, camBefore.ZPosition);
+        EXPECT_EQ(std::memcmp(&now.cameraEye, &camBefore.cameraEye, sizeof now.cameraEye), 0);
+        EXPECT_EQ(std::memcmp(&now.rotationMatrix, &camBefore.rotationMatrix, sizeof now.rotationMatrix), 0);
+    }
 }

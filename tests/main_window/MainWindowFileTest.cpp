@@ -256,3 +256,32 @@ TEST_F(MainWindowFile, ExitClosesAsTheCloseBoxDoes) {
     }
     EXPECT_EQ(afterExit, afterCloseBox);
 }
+
+// Load Boreholes is offered only while a display exists: not at start-up,
+// and no longer once the last display has gone by its window's close box
+// (which removes the display without a File command).
+TEST_F(MainWindowFile, LoadBoreholesFollowsTheDisplaysHoweverTheyComeAndGo) {
+    EXPECT_FALSE(main->MNU_Load_Boreholes->isEnabled());
+    ASSERT_TRUE(DirectXMod::createDisplay());
+    EXPECT_TRUE(main->MNU_Load_Boreholes->isEnabled());
+    ASSERT_TRUE(DirectXMod::createDisplay());
+    DirectXMod::deleteDisplay(2);
+    EXPECT_TRUE(main->MNU_Load_Boreholes->isEnabled());
+    DirectXMod::deleteDisplay(1);
+    EXPECT_EQ(DisplayCount, 0);
+    EXPECT_FALSE(main->MNU_Load_Boreholes->isEnabled());
+}
+
+// Removing the last model of the current display closes it; the display that
+// becomes current shows its first model in the side panel at once.
+TEST_F(MainWindowFile, AfterADisplayIsClosedByRemoveTheNextShowsItsFirstModel) {
+    displayWith({"a.gpf", "b.gpf"});
+    displayWith({"c.gpf"});
+    CurrentModel = 1;
+    main->MNU_File_Click(3);
+    EXPECT_EQ(DisplayCount, 1);
+    EXPECT_EQ(CurrentDisplay, 1);
+    EXPECT_EQ(CurrentModel, 1);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"a.gpf", "b.gpf"}));
+    EXPECT_EQ(main->ModelList->currentIndex(), 0);
+}

@@ -283,3 +283,32 @@ TEST_F(Panel, TheExitButtonTakesAClickAtItsCentre) {
     EXPECT_TRUE(nav.optNoneMode->isChecked());
     EXPECT_FALSE(nav.optRotateMode->isChecked());
 }
+
+// In camera space the hold-to-move buttons are greyed out: pressing and
+// holding one, with any button of the mouse, moves nothing and draws nothing.
+TEST_F(Panel, AGreyedOutHeldButtonDoesNothing) {
+    DXDisplay& d = addDisplay();
+    nav.setMoveSpeed(2);
+    nav.setTurnSpeed(0.2f);
+    nav.setCameraSpace(true);
+    const CameraState before = d.camera();
+    const int framesBefore = frames(1);
+    for (QToolButton* b : {nav.cmdMoveUp, nav.cmdMoveLeft, nav.cmdMoveDown, nav.cmdMoveRight, nav.cmdZoomIn,
+                           nav.cmdZoomOut, nav.cmdTiltUp, nav.cmdTiltDown, nav.cmdPitchUp, nav.cmdPitchDown,
+                           nav.cmdRotateLeft, nav.cmdRotateRight}) {
+        SCOPED_TRACE(b->toolTip().toStdString());
+        ASSERT_FALSE(b->isEnabled());
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            QTest::mousePress(b, button);
+            QTest::qWait(3 * NavigationButtons::PeriodMs);
+            QTest::mouseRelease(b, button);
+        }
+        QTest::mouseDClick(b, Qt::LeftButton);
+        EXPECT_TRUE(near(d.camera().rotationMatrix, before.rotationMatrix, 1e-6f));
+        EXPECT_EQ(d.XPosition(), before.XPosition);
+        EXPECT_EQ(d.YPosition(), before.YPosition);
+        EXPECT_EQ(d.ZPosition(), before.ZPosition);
+        EXPECT_EQ(frames(1), framesBefore);
+    }
+    EXPECT_EQ(sorted, 0);
+}

@@ -1,6 +1,12 @@
 #include "LayoutCheck.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <algorithm>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -55,6 +61,31 @@ QRect groupTitleRect(const QGroupBox* g) {
     return g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
 }
 
+// The width a button needs to show its caption whole: the text, and for a
+// check box or option button its indicator and the gap before the text;
+// a push or tool button its frame's margins. Buttons that show only a
+// picture need none.
+int buttonTextWidth(const QAbstractButton* b) {
+    QString text = b->text();
+    if (text.isEmpty()) return 0;
+    if (auto* tool = qobject_cast<const QToolButton*>(b); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly &&
+                                                            !tool->icon().isNull())
+        return 0;
+    text.remove(QRegularExpression("&(?!&)"));
+    int need = 0;
+    for (const QString& line : text.split('\n')) need = std::max(need, b->fontMetrics().horizontalAdvance(line));
+    const QStyle* st = b->style();
+    if (qobject_cast<const QCheckBox*>(b))
+        need += st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) +
+                st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+    else if (qobject_cast<const QRadioButton*>(b))
+        need += st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b) +
+                st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b);
+    else
+        need += 2 * st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) / 2 + 2;
+    return need;
+}
+
 }  // namespace
 
 std::vector<std::string> layoutFaults(const QWidget* root) {
@@ -90,6 +121,23 @@ std::vector<std::string> layoutFaults(const QWidget* root) {
             if (!g->title().isEmpty()) texts.push_back({g, inRoot(g, groupTitleRect(g))});
         } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
             buttons.push_back({b, inRoot(b, b->rect())});
+            if (const int need = buttonTextWidth(b); need > b->width())
+                faults.push_back(nameOf(b) + " needs " + std::to_string(need) + " pixels across for its text but has " +
+                                 std::to_string(b->width()));
+        } else if (auto* h = qobject_cast<const QHeaderView*>(w)) {
+            for (int s = 0; s < h->count(); ++s) {
+                if (h->isSectionHidden(s) || h->sectionSize(s) == 0) continue;
+                const QString text = h->model()->headerData(s, h->orientation(), Qt::DisplayRole).toString();
+                if (text.isEmpty()) continue;
+                const QFontMetrics fm(h->font());
+                int need = 0;
+                for (const QString& line : text.split('\n')) need = std::max(need, fm.horizontalAdvance(line));
+                need += 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+                const int room = h->orientation() == Qt::Horizontal ? h->sectionSize(s) : h->width();
+                if (need > room)
+                    faults.push_back(nameOf(h) + " header \"" + text.toStdString() + "\" needs " +
+                                     std::to_string(need) + " pixels but has " + std::to_string(room));
+            }
         }
     }
 
