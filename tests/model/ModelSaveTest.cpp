@@ -15,6 +15,7 @@
 #include "ModelTestSupport.h"
 #include "PrivateProfile.h"
 #include "RenderSettings.h"
+#include "SaveFaults.h"
 #include "TestSupport.h"
 
 using namespace modeltest;
@@ -424,4 +425,24 @@ TEST_F(ModelSave, ThePresentationFileIsWrittenAgainWithTheModelsSurfacesKeepingW
     EXPECT_NE(text.find("max layer= 7\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n7,\r\n[Column Text]"), std::string::npos);
     EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
+namespace {
+class ModelSaveFaults : public ModelSave {};
+}  // namespace
+
+// The model's save with the survey files' writers and the presentation
+// writer, under a fault at every file call (SaveFaults.h): the three files
+// are all old or all new once the folder is next opened or saved.
+TEST_F(ModelSaveFaults, TheThreeFilesAreAllOldOrAllNew) {
+    ModelSaveServices::setCoordinateFileWriter(nullptr);  // the survey files' writers
+    ModelSaveServices::setTriangleFileWriter(nullptr);
+    ModelSaveServices::setPresentationFileWriter(ModelSaveServices::writePresentationFile);
+    load("site.gpf");
+    kvr::test::checkSaveUnderFaults({dir.path(), {"site.gpf", "site.TRI", "site.PRS"}, true,
+                                     [&] {
+                                         oldFiles("site");
+                                         writeBytes(dir / "site.PRS", "[Surfaces]\r\n 7,1,2,0,9,Old,3,0\r\n");
+                                     },
+                                     [&] { return !model.SaveModelFile(false).empty(); }});
 }
