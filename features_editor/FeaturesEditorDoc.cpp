@@ -1,11 +1,14 @@
 #include "FeaturesEditorDoc.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "DosFeaturesFile.h"
 #include "FEATIO2.h"
 #include "FeaturesFileReader.h"
+#include "FileSet.h"
+#include "AtomicWrite.h"
 #include "Interaction.h"
 #include "LIB_API.h"
 #include "LIB_PRN.h"
@@ -166,13 +169,15 @@ void FeaturesEditorDoc::keepFileAfterSwitch(bool returnToSaved) {
 
 bool FeaturesEditorDoc::writeClosingSettings(int sortEntry) const {
     using kvr::ini::ProfileChange;
-    // One replace per file, each holding all of its changes; a file that
-    // could not be written is named, and the others are still written.
+    // One write per file, each holding all of its changes, and the files
+    // replaced together: a failure leaves every one as it was, and says so.
     std::vector<std::pair<std::string, std::vector<ProfileChange>>> files;
     const std::string quorvel = kvr::ProgramFolder + "QUORVEL.INI";
     std::vector<ProfileChange> quorvelChanges;
     if (!presentationFileName.empty()) {
-        files.push_back({presentationFileName, {{"Features", "Features File", featuresFileName}}});
+        // Only a ".PRS" name is written to.
+        if (isPresentationName(presentationFileName))
+            files.push_back({presentationFileName, {{"Features", "Features File", featuresFileName}}});
     } else {
         if (kvr::hasJob()) files.push_back({kvr::jobSettingsFile(), {{"settings", "Features File", featuresFileName}}});
         quorvelChanges.push_back({"Features", "Features file", featuresFileName});
@@ -188,11 +193,27 @@ bool FeaturesEditorDoc::writeClosingSettings(int sortEntry) const {
         styles.push_back({"STYLES", keys[i], value});
     }
     files.push_back({kvr::ProgramFolder + "kvr.ini", styles});
-    std::string failed;
-    for (const auto& [file, changes] : files)
-        if (!kvr::ini::WritePrivateProfileStrings(changes, file)) failed += LIB_STRG::LineBreak + file;
-    if (failed.empty()) return true;
-    kvr::ui::msgBox("These settings files could not be written; they are as they were:" + failed,
+    kvr::io::FileSet set;
+    std::string failed, why;
+    for (const auto& [file, changes] : files) {
+        const auto edited = kvr::ini::ProfileWithChanges(changes, file);
+        int err = edited ? 0 : EIO;
+        if (edited && edited->changed) err = set.stageBytes(edited->file, edited->bytes);
+        if (err) {
+            failed = file;
+            why = edited ? kvr::io::failureText(err) : "it cannot be read";
+            break;
+        }
+    }
+    if (failed.empty()) {
+        const kvr::io::FileSet::Result done = set.commit();
+        if (done.committed) return true;
+        failed = done.failed.string();
+        why = done.reason();
+    }
+    set.discard();
+    kvr::ui::msgBox("The settings were not saved: " + failed + " could not be written: " + why + "." +
+                        LIB_STRG::LineBreak + "The settings files are as they were.",
                     kvr::ui::vbExclamation, "Features Manager");
     return false;
 }

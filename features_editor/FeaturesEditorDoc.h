@@ -96,8 +96,9 @@ public:
     // the presentation file (a ".PRS" name) or, without one, the job settings
     // file and "quorvel.ini"; then the text styles into "kvr.ini"; with a
     // sort entry of 0 or more, that entry into "quorvel.ini" as well. One
-    // write per file; false, with the files named to the user, when one
-    // could not be written.
+    // write per file, the files replaced together (FileSet.h); false, with
+    // the file named to the user, when one could not be written, and then
+    // every file is as it was.
     bool writeClosingSettings(int sortEntry = -1) const;
 
 private:

@@ -185,8 +185,6 @@ bool SaveLineCadFile(const std::string& fileName, CadStyleTable& t, bool keepMar
     std::vector<Written> rows;
     std::string text;
     for (const CadStyleRow& row : t.rows) {
-        const int k = t.entryOf(row.name);
-        if (k < 0) continue;
         for (const auto& [value, isName] : {std::pair{&row.name, true}, std::pair{&row.description, false}}) {
             const std::string why = unstorableReason(*value, isName);
             if (why.empty()) continue;
@@ -197,6 +195,8 @@ bool SaveLineCadFile(const std::string& fileName, CadStyleTable& t, bool keepMar
                             kvr::ui::vbExclamation, "Save KVR LineCad File");
             return false;
         }
+        const int k = t.entryOf(row.name);
+        if (k < 0) continue;
         const std::string& header = t.StyleHeaders[static_cast<size_t>(k)];
         const char marker = keepMarkers && !header.empty() ? header[0] : '-';
         Written w{row.name, row.description, {}};

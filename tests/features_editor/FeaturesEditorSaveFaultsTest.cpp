@@ -38,7 +38,7 @@ TEST(FeaturesEditorSaveFaults, TheFeaturesFileAndThePresentationFileTogether) {
 TEST(FeaturesEditorSaveFaults, ClosingSettingsOneWritePerFile) {
     TempDir dir;
     kvr::ProgramFolder = dir.str() + "/";
-    checkSaveUnderFaults({dir.path(), {"QUORVEL.INI", "kvr.ini"}, false,
+    checkSaveUnderFaults({dir.path(), {"QUORVEL.INI", "kvr.ini"}, true,
                           [&] {
                               writeBytes(dir / "QUORVEL.INI", "[Features]\r\nFeatures file=old.ini\r\nSort=0\r\n");
                               writeBytes(dir / "kvr.ini", "[STYLES]\r\nTitle=old\r\nCaption=old\r\n[Other]\r\nx=1\r\n");

@@ -230,7 +230,7 @@ TEST_F(ModelSave, WhenTheOldFilesCannotAllBePutBackTheMessageSaysWhereEachIs) {
     // The old coordinate file is kept under a hidden name beside it.
     fs::path kept;
     for (const auto& e : fs::directory_iterator(dir.path()))
-        if (e.path().filename().string().front() == '.') kept = e.path();
+        if (e.path().filename().string().rfind(".kvr-aside-", 0) == 0) kept = e.path();
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(readBytes(kept), "old");
     EXPECT_EQ(readBytes(dir / "ground.gpf"), "new gpf 4 P1");
@@ -239,7 +239,13 @@ TEST_F(ModelSave, WhenTheOldFilesCannotAllBePutBackTheMessageSaysWhereEachIs) {
     EXPECT_EQ(shown[0].text, "The model was not saved: " + d + "ground.PRS could not be replaced: Input/output error.\r\n"
                              "Not every file could be put back as it was:\r\n" +
                                  d + "ground.gpf: holds the new model; the old file is kept as " + kept.string() +
-                                 "\r\n" + d + "ground.TRI: as it was\r\n" + d + "ground.PRS: as it was");
+                                 "\r\n" + d + "ground.TRI: as it was\r\n" + d + "ground.PRS: as it was\r\n"
+                                 "The next save or opening of a model in this folder puts the files back together.");
+    // And so it does: the old files back, nothing hidden left.
+    kvr::io::tidyFolder(dir.path());
+    EXPECT_EQ(readBytes(dir / "ground.gpf"), "old");
+    EXPECT_EQ(readBytes(dir / "ground.TRI"), oldTri);
+    for (const auto& e : fs::directory_iterator(dir.path())) EXPECT_NE(e.path().filename().string().front(), '.');
 }
 
 TEST_F(ModelSave, ASaveLeavesTheProgramsSurfaceDefaultsAsTheyWere) {

@@ -33,7 +33,7 @@ const std::vector<WriterRow>& writers() {
          "FeaturesFileFaults.TheFeaturesFileIsOldOrNew"},
         {"Features editor Save", "the features file and the .PRS naming it, together",
          {"features_editor/FeaturesEditorDoc.cpp"}, "FeaturesEditorSaveFaults.TheFeaturesFileAndThePresentationFileTogether"},
-        {"Features editor closing settings", "kvr.ini [STYLES], QUORVEL.INI, the job .ini or the .PRS: one write each",
+        {"Features editor closing settings", "kvr.ini [STYLES], QUORVEL.INI, the job .ini or the .PRS: one write each, together",
          {"features_editor/FeaturesEditorDoc.cpp"}, "FeaturesEditorSaveFaults.ClosingSettingsOneWritePerFile"},
         {"LineCad save", "the LineCad file and its .bak, together",
          {"features_editor/LineCadFiles.cpp"}, "LineCadSaveFaults.TheFileAndItsBackUpTogether"},

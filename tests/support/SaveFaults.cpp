@@ -154,7 +154,9 @@ FaultRunSummary checkSaveUnderFaults(const SaveUnderTest& s) {
                 if (success) EXPECT_TRUE(allNew) << "success reported without the new files";
                 if (at.role == ops::Role::Data) {
                     EXPECT_FALSE(success) << "a failed data call is not reported";
-                    EXPECT_TRUE(allOld) << "a failed save changed files";
+                    // Files that do not go together may be new one by one
+                    // (a key made on first use before the store it signs).
+                    if (s.together) EXPECT_TRUE(allOld) << "a failed save changed files";
                 } else {
                     EXPECT_TRUE(success) << "a failed clean-up failed the save";
                 }
@@ -167,6 +169,7 @@ FaultRunSummary checkSaveUnderFaults(const SaveUnderTest& s) {
         }
     }
     box.onUnexpected = quiet;
+    std::printf("save under faults: %d file calls, %d faulted runs checked\n", summary.calls, summary.runs);
     return summary;
 }
 

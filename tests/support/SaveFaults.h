@@ -5,9 +5,9 @@
 // (in a child process). After each run, and after the tidy that the next
 // open or save of the folder does (FileSet.h, tidyFolder), every file of the
 // save holds its old bytes or its new bytes (never a truncated or missing
-// file), the files of a save that goes together are all old or all new, no
-// hidden file is left, a save that reported success left every new file, and
-// a failed data call was reported.
+// file), the files of a save that goes together are all old or all new (and
+// all old after a failed data call), no hidden file is left, a save that
+// reported success left every new file, and a failed data call was reported.
 //
 // The table of the program's writers (tests/platform_core/WritersTableTest.cpp)
 // names, for each writer, the test that runs it here.
