@@ -1,11 +1,13 @@
 #include "FEATIO2.h"
 
+#include <filesystem>
 #include <unordered_map>
 
 #include "AtomicWrite.h"
 #include "FileSet.h"
 #include "Cp1252.h"
 #include "Errors.h"
+#include "FeaturesFileLayout.h"
 #include "FeaturesIniDoc.h"
 #include "Interaction.h"
 #include "PathLayer.h"
@@ -192,11 +194,15 @@ bool saveFeatureDefinitions(const std::string& file, PointFeatureDefTable& point
         if (!target)
             throw kvr::rt::Error(kvr::rt::PathNotFound,
                                  kvr::rt::standardDescription(kvr::rt::PathNotFound) + ": \"" + file + "\"");
+        // The file keeps its own order and the lines of what did not change.
+        std::string old;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(*target, ec) && kvr::io::readWholeFile(*target, old) != 0) old.clear();
         kvr::io::FileSet set;
         const auto refuse = [&](int err, const std::string& name) {
             throw kvr::rt::Error(kvr::rt::numberFromErrno(err), kvr::io::failureText(err) + ": \"" + name + "\"");
         };
-        if (const int err = set.stageBytes(*target, bytes)) refuse(err, file);
+        if (const int err = set.stageBytes(*target, FeatFile::keepFeaturesFileLayout(old, bytes))) refuse(err, file);
         for (const auto& [other, content] : withFiles)
             if (const int err = set.stageBytes(other, content)) refuse(err, other.string());
         const kvr::io::FileSet::Result done = set.commit();
