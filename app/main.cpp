@@ -11,6 +11,7 @@
 // picture (box included) is saved, the box's title and text are printed as
 // the reason, and the program ends at once.
 #include <QApplication>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "AtomicWrite.h"
 #include "CommandLine.h"
 #include "DirectXModMain.h"
 #include "QtInteraction.h"
@@ -67,7 +69,12 @@ void scheduleScreenshot(RenderEngineMain& window, int delay) {
 
 void takeScreenshot(RenderEngineMain& window, const QString& target) {
     QScreen* screen = QGuiApplication::primaryScreen();
-    const bool saved = screen && screen->grabWindow(0).save(target, "PNG");
+    // Encoded in memory, then written as every file of the program is.
+    QByteArray png;
+    QBuffer buffer(&png);
+    const bool encoded = screen && buffer.open(QIODevice::WriteOnly) && screen->grabWindow(0).save(&buffer, "PNG");
+    const bool saved = encoded && kvr::io::replaceFileContents(target.toStdString(),
+                                                               std::string_view(png.constData(), size_t(png.size()))) == 0;
     std::fprintf(saved ? stdout : stderr, saved ? "Screenshot saved to %s\n" : "Could not save %s\n",
                  target.toLocal8Bit().constData());
     if (QWidget* modal = QApplication::activeModalWidget()) {

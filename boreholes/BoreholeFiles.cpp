@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "LineCursor.h"
 #include "Errors.h"
 #include "FileSet.h"
+#include "PathLayer.h"
 #include "Interaction.h"
 #include "LIB_API.h"
 #include "RtError.h"
@@ -359,6 +359,12 @@ bool booleanField(const std::string& text) {
 bool readBoreholeFiles(const std::string& fileName, BoreholeTable& t, std::vector<MaterialItem>& materials,
                        kvr::ui::KVR_Progometer& progress, kvr::ui::StatusLine& status) {
     const FileNames names = fileNames(fileName);
+    // A save of the pair killed part-way is finished or undone first.
+    {
+        const std::filesystem::path parent = std::filesystem::path(kvr::rt::resolvePath(names.bhf)).parent_path();
+        if (parent.empty()) kvr::io::tidyFolder(".");
+        else if (const auto folder = kvr::path::resolveExisting(parent.string())) kvr::io::tidyFolder(*folder);
+    }
     auto runner = Errors::StepRunner::forFile(names.bhf, ReadTitle);
     std::string bytes;
     if (!runner.step([&] { bytes = kvr::rt::readFileBytes(names.bhf); })) return false;
@@ -570,34 +576,24 @@ bool saveBoreholeFiles(const std::string& fileName, const BoreholeTable& t, cons
         }
     }
 
-    // Both files are put in place together, or neither.
+    // Both files are put in place together, or neither; a pair without
+    // triangles drops its old triangle file in the same commit.
     auto runner = Errors::StepRunner::forFile(names.bhf, SaveTitle);
     const bool saved = runner.step([&] {
         kvr::io::FileSet set;
         auto stageFile = [&](const std::string& target, const std::string& text) {
-            std::filesystem::path staged;
-            const int err = set.stage(kvr::rt::resolvePath(target), staged);
+            const int err = set.stageBytes(kvr::rt::resolvePath(target), kvr::cp1252::fromUtf8(text));
             if (err) kvr::rt::raiseFromErrno(err);
-            std::ofstream out(staged, std::ios::binary | std::ios::trunc);
-            out << kvr::cp1252::fromUtf8(text);
-            out.flush();
-            if (!out) kvr::rt::raise(kvr::rt::DeviceIOError);
         };
         stageFile(names.bhf, bhf);
         if (!bht.empty()) stageFile(names.bht, bht);
+        else if (fileExists(names.bht)) {
+            if (const int err = set.stageRemoval(kvr::rt::resolvePath(names.bht))) kvr::rt::raiseFromErrno(err);
+        }
         const auto result = set.commit();
         if (!result.committed) kvr::rt::raise(kvr::rt::PathFileAccessError, result.reason());
     });
     if (!saved) return false;
-    if (bht.empty() && fileExists(names.bht)) {
-        runner.setFileName(names.bht);
-        if (!runner.step([&] {
-                std::error_code ec;
-                std::filesystem::remove(kvr::rt::resolvePath(names.bht), ec);
-                if (ec) kvr::rt::raiseFromErrno(ec.value());
-            }))
-            return false;
-    }
     return !runner.left();
 }
 

@@ -95,7 +95,8 @@ bool KVRStringSettings::saveSettings(const std::string& inifile) const {
         {"draw origins", flagOf("draw origins", DrawOrigins)},
         {"km m text", flagOf("km m text", KMMText)},
     };
-    for (const auto& [key, value] : keys)
-        if (!ini::WritePrivateProfileString(Name, key, value, inifile)) return false;
-    return true;
+    // All keys in one replace of the file: a failure leaves it as it was.
+    std::vector<ini::ProfileChange> changes;
+    for (const auto& [key, value] : keys) changes.push_back({Name, std::string(key), value});
+    return ini::WritePrivateProfileStrings(changes, inifile);
 }

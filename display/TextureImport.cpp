@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "AtomicWrite.h"
 #include "Interaction.h"
 #include "Texture_Helper.h"
 
@@ -38,10 +39,14 @@ std::optional<std::string> textureForSurface(const std::string& chosen, const st
         if (replace != kvr::ui::vbYes) return std::nullopt;
     }
     fs::create_directories(target.parent_path(), ec);
-    ec.clear();
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        kvr::ui::msgBox("The texture could not be copied into your textures storage directory:\r\n" + ec.message() +
+    // Copied beside the texture it replaces and then renamed over it: a
+    // failure leaves the stored texture as it was.
+    std::string bytes;
+    int err = kvr::io::readWholeFile(source, bytes);
+    if (!err) err = kvr::io::replaceFileContents(target, bytes);
+    if (err) {
+        kvr::ui::msgBox("The texture could not be copied into your textures storage directory:\r\n" +
+                            kvr::io::failureText(err) +
                             "\r\n\r\nThe surface keeps its texture.",
                         kvr::ui::vbExclamation, "Import Texture?");
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "DXFBlockFiles.h"
 
+#include "AtomicWrite.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -68,19 +70,11 @@ void DXFBlockFiles::work() {
 
 // The whole content or no file at all.
 void DXFBlockFiles::writeOne(const Job& job) {
-    int e = 0;
-    const int fd = ::open(job.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) e = errno;
-    for (size_t done = 0; fd >= 0 && e == 0 && done < job.content.size();) {
-        const ssize_t n = ::write(fd, job.content.data() + done, job.content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) e = n < 0 ? errno : EIO;
-        else done += size_t(n);
-    }
-    if (fd >= 0 && ::close(fd) != 0 && e == 0) e = errno;
+    // Written beside its name and renamed into place: a block file is whole
+    // or absent, even when the import is killed.
+    const int e = kvr::io::replaceFileContents(job.path, job.content, false);
     std::lock_guard lock(mutex_);
     if (e != 0) {
-        if (fd >= 0) std::remove(job.path.c_str());
         if (!failure_)
             failure_.emplace(rt::numberFromErrno(e),
                              "the block " + job.blockName + " cannot be kept: its file " + job.path +

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "AtomicWrite.h"
+#include "FileSet.h"
 #include "Cp1252.h"
 #include "Errors.h"
 #include "FeaturesFileLayout.h"
@@ -179,7 +180,8 @@ bool buildFeaturesFile(PointFeatureDefTable& points, int pointCount, LineFeature
 bool saveFeatureDefinitions(const std::string& file, PointFeatureDefTable& points, int pointCount,
                             LineFeatureDefTable& lines, int lineCount, const StandardSymbolSettings& standard,
                             const StandardSymbolLayers& standardLayers,
-                            const std::vector<std::string>& annotationTexts, const FeatureLayerList& layers) {
+                            const std::vector<std::string>& annotationTexts, const FeatureLayerList& layers,
+                            const FileContents& withFiles) {
     std::string text;
     if (!buildFeaturesFile(points, pointCount, lines, lineCount, standard, standardLayers, annotationTexts, layers,
                            text))
@@ -196,11 +198,15 @@ bool saveFeatureDefinitions(const std::string& file, PointFeatureDefTable& point
         std::string old;
         std::error_code ec;
         if (std::filesystem::is_regular_file(*target, ec) && kvr::io::readWholeFile(*target, old) != 0) old.clear();
-        const int err = kvr::io::replaceFileContents(*target, FeatFile::keepFeaturesFileLayout(old, bytes));
-        if (err != 0) {
-            const int32_t n = kvr::rt::numberFromErrno(err);
-            throw kvr::rt::Error(n, kvr::io::failureText(err) + ": \"" + file + "\"");
-        }
+        kvr::io::FileSet set;
+        const auto refuse = [&](int err, const std::string& name) {
+            throw kvr::rt::Error(kvr::rt::numberFromErrno(err), kvr::io::failureText(err) + ": \"" + name + "\"");
+        };
+        if (const int err = set.stageBytes(*target, FeatFile::keepFeaturesFileLayout(old, bytes))) refuse(err, file);
+        for (const auto& [other, content] : withFiles)
+            if (const int err = set.stageBytes(other, content)) refuse(err, other.string());
+        const kvr::io::FileSet::Result done = set.commit();
+        if (!done.committed) refuse(done.error, done.failed == *target ? file : done.failed.string());
         written = true;
     });
     return written;

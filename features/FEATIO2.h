@@ -1,5 +1,6 @@
 #pragma once
 // Writing a set of feature definitions as a features file.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,14 @@ bool buildFeaturesFile(FeatFile::PointFeatureDefTable& points, int pointCount, F
 // on disk, so a failure at any step leaves the old file as it was. Failures
 // (a missing folder, a read-only target, a full disk) are reported as
 // "Saving Features" (Retry tries again). True when the target holds the new file.
+// `withFiles` (a file and its whole new content each) are replaced together
+// with the features file, all or none (FileSet.h).
+using FileContents = std::vector<std::pair<std::filesystem::path, std::string>>;
 bool saveFeatureDefinitions(const std::string& file, FeatFile::PointFeatureDefTable& points, int pointCount,
                             FeatFile::LineFeatureDefTable& lines, int lineCount,
                             const FeatFile::StandardSymbolSettings& standard,
                             const FeatFile::StandardSymbolLayers& standardLayers,
-                            const std::vector<std::string>& annotationTexts, const FeatFile::FeatureLayerList& layers);
+                            const std::vector<std::string>& annotationTexts, const FeatFile::FeatureLayerList& layers,
+                            const FileContents& withFiles = {});
 
 }  // namespace FEATIO2

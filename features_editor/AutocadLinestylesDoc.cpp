@@ -177,6 +177,11 @@ void AutocadLinestylesDoc::renameStyle(int row) {
     const std::string old = styles.rows[static_cast<size_t>(row)].name;
     const auto answer = interaction().inputBox("Rename Linestyle", "Rename Linestyle", old);
     if (!answer || answer->empty() || *answer == old) return;
+    if (const std::string why = Lib_Autocad::unstorableReason(*answer, true); !why.empty()) {
+        msgBox(*answer + " cannot be the name of a CAD Linestyle: " + why + ".", vbOKOnly + vbExclamation,
+               "Rename Linestyle");
+        return;
+    }
     // Two rows of one name would both be saved with the first one's strokes.
     for (const auto& r : styles.rows) {
         if (r.name == *answer) {
@@ -199,6 +204,11 @@ void AutocadLinestylesDoc::renameDescription(int row) {
     std::string& description = styles.rows[static_cast<size_t>(row)].description;
     const auto answer = interaction().inputBox("Rename Description", "Rename Description", description);
     if (!answer || answer->empty() || *answer == description) return;
+    if (const std::string why = Lib_Autocad::unstorableReason(*answer, false); !why.empty()) {
+        msgBox(*answer + " cannot be the description of a CAD Linestyle: " + why + ".", vbOKOnly + vbExclamation,
+               "Rename Description");
+        return;
+    }
     description = *answer;
     stylesChanged_ = true;
 }

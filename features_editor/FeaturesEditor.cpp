@@ -958,14 +958,13 @@ bool FeaturesEditor::exitCommand() {
         doc_.keepFileAfterSwitch(choice == 0);
     }
     if (kvr::SaveSettings) {
-        doc_.writeClosingSettings();
         int entry = 0;
         for (int i = 0; i < 3; ++i)
             if (MNU_Settings_Sort[size_t(i)]->isChecked()) {
                 entry = i;
                 break;
             }
-        storeSortEntry(entry);
+        doc_.writeClosingSettings(entry);
     }
     closing_ = true;
     close();

@@ -1,14 +1,18 @@
 #include "FeaturesEditorDoc.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "DosFeaturesFile.h"
 #include "FEATIO2.h"
 #include "FeaturesFileReader.h"
+#include "FileSet.h"
+#include "AtomicWrite.h"
 #include "Interaction.h"
 #include "LIB_API.h"
 #include "LIB_PRN.h"
+#include "LIB_STRG.h"
 #include "LineCadFiles.h"
 #include "Lib_Browse.h"
 #include "PrivateProfile.h"
@@ -107,15 +111,29 @@ bool FeaturesEditorDoc::save(const std::vector<GridRow>& lines, const std::vecto
     busy = Busy::Idle;
     FeatFile::FeatureLayerList layers(layerNames.begin(),
                                       layerNames.begin() + std::min<size_t>(layerNames.size(), size_t(layerCount) + 1));
+    // The presentation file names the features file: both are replaced
+    // together, so neither is new without the other.
+    FEATIO2::FileContents withFiles;
+    if (isPresentationName(presentationFileName)) {
+        const auto prs = kvr::ini::ProfileWithChanges({{"Features", "Features File", featuresFileName}},
+                                                      presentationFileName);
+        if (!prs) {
+            kvr::ui::msgBox("The feature codes were not saved: " + presentationFileName +
+                                " could not be read or written. Your changes are kept in the editor.",
+                            kvr::ui::vbExclamation, "Features Manager");
+            return false;
+        }
+        if (prs->changed) withFiles.emplace_back(prs->file, prs->bytes);
+    }
     if (!FEATIO2::saveFeatureDefinitions(featuresFileName, pointDefs, pointDefCount, lineDefs, lineDefCount,
-                                         defaultShapeStyles, defaultShapeLayers, annotationTexts, layers)) {
+                                         defaultShapeStyles, defaultShapeLayers, annotationTexts, layers, withFiles)) {
         kvr::ui::msgBox("The feature codes were not saved: " + featuresFileName +
+                            (withFiles.empty() ? "" : " and " + presentationFileName) +
                             " could not be written. Your changes are kept in the editor.",
                         kvr::ui::vbExclamation, "Features Manager");
         return false;
     }
     savedFeaturesFileName = featuresFileName;
-    recordInPresentation();
     dataChanged = false;
     featuresFileSwitched = false;
     return true;
@@ -135,9 +153,13 @@ bool FeaturesEditorDoc::saveAs(const std::string& file, const std::vector<GridRo
     return true;
 }
 
-void FeaturesEditorDoc::recordInPresentation() const {
-    if (isPresentationName(presentationFileName))
-        kvr::ini::WritePrivateProfileString("Features", "Features File", featuresFileName, presentationFileName);
+bool FeaturesEditorDoc::recordInPresentation() const {
+    if (!isPresentationName(presentationFileName)) return true;
+    if (kvr::ini::WritePrivateProfileString("Features", "Features File", featuresFileName, presentationFileName))
+        return true;
+    kvr::ui::msgBox("The settings were not saved: " + presentationFileName + " could not be written.",
+                    kvr::ui::vbExclamation, "Features Manager");
+    return false;
 }
 
 void FeaturesEditorDoc::keepFileAfterSwitch(bool returnToSaved) {
@@ -145,21 +167,55 @@ void FeaturesEditorDoc::keepFileAfterSwitch(bool returnToSaved) {
     recordInPresentation();
 }
 
-void FeaturesEditorDoc::writeClosingSettings() const {
-    using kvr::ini::WritePrivateProfileString;
+bool FeaturesEditorDoc::writeClosingSettings(int sortEntry) const {
+    using kvr::ini::ProfileChange;
+    // One write per file, each holding all of its changes, and the files
+    // replaced together: a failure leaves every one as it was, and says so.
+    std::vector<std::pair<std::string, std::vector<ProfileChange>>> files;
+    const std::string quorvel = kvr::ProgramFolder + "QUORVEL.INI";
+    std::vector<ProfileChange> quorvelChanges;
     if (!presentationFileName.empty()) {
-        recordInPresentation();
+        // Only a ".PRS" name is written to.
+        if (isPresentationName(presentationFileName))
+            files.push_back({presentationFileName, {{"Features", "Features File", featuresFileName}}});
     } else {
-        if (kvr::hasJob()) WritePrivateProfileString("settings", "Features File", featuresFileName, kvr::jobSettingsFile());
-        WritePrivateProfileString("Features", "Features file", featuresFileName, kvr::ProgramFolder + "QUORVEL.INI");
+        if (kvr::hasJob()) files.push_back({kvr::jobSettingsFile(), {{"settings", "Features File", featuresFileName}}});
+        quorvelChanges.push_back({"Features", "Features file", featuresFileName});
     }
+    if (sortEntry >= 0) quorvelChanges.push_back({"Features", "Sort", std::to_string(sortEntry)});
+    if (!quorvelChanges.empty()) files.push_back({quorvel, quorvelChanges});
     static const char* const keys[4] = {"Title", "Heading", "Report", "Caption"};
+    std::vector<ProfileChange> styles;
     for (size_t i = 0; i < 4; ++i) {
         const std::string value = kvr::PrintFontNames[i] + "," + kvr::rt::CStrSingle(kvr::PrintFontSizes[i]) + "," +
                                   std::to_string(kvr::PrintFontBold[i] ? -1 : 0) + "," +
                                   std::to_string(kvr::PrintFontItalic[i] ? -1 : 0);
-        WritePrivateProfileString("STYLES", keys[i], value, kvr::ProgramFolder + "kvr.ini");
+        styles.push_back({"STYLES", keys[i], value});
     }
+    files.push_back({kvr::ProgramFolder + "kvr.ini", styles});
+    kvr::io::FileSet set;
+    std::string failed, why;
+    for (const auto& [file, changes] : files) {
+        const auto edited = kvr::ini::ProfileWithChanges(changes, file);
+        int err = edited ? 0 : EIO;
+        if (edited && edited->changed) err = set.stageBytes(edited->file, edited->bytes);
+        if (err) {
+            failed = file;
+            why = edited ? kvr::io::failureText(err) : "it cannot be read";
+            break;
+        }
+    }
+    if (failed.empty()) {
+        const kvr::io::FileSet::Result done = set.commit();
+        if (done.committed) return true;
+        failed = done.failed.string();
+        why = done.reason();
+    }
+    set.discard();
+    kvr::ui::msgBox("The settings were not saved: " + failed + " could not be written: " + why + "." +
+                        LIB_STRG::LineBreak + "The settings files are as they were.",
+                    kvr::ui::vbExclamation, "Features Manager");
+    return false;
 }
 
 int storedSortEntry() {

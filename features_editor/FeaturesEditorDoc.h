@@ -94,12 +94,16 @@ public:
     void keepFileAfterSwitch(bool returnToSaved);
     // The settings written when the editor closes with settings saving on:
     // the presentation file (a ".PRS" name) or, without one, the job settings
-    // file and "quorvel.ini"; then the text styles into "kvr.ini".
-    void writeClosingSettings() const;
+    // file and "quorvel.ini"; then the text styles into "kvr.ini"; with a
+    // sort entry of 0 or more, that entry into "quorvel.ini" as well. One
+    // write per file, the files replaced together (FileSet.h); false, with
+    // the file named to the user, when one could not be written, and then
+    // every file is as it was.
+    bool writeClosingSettings(int sortEntry = -1) const;
 
 private:
     void readFeatures(const std::string& file);
-    void recordInPresentation() const;
+    bool recordInPresentation() const;
 };
 
 // The sort entry stored under [Features] "Sort" of "quorvel.ini"; 0 when

@@ -4,7 +4,11 @@
 #include <array>
 #include <filesystem>
 
+#include "AtomicWrite.h"
+#include "Cp1252.h"
 #include "Errors.h"
+#include "FileSet.h"
+#include "Interaction.h"
 #include "LIB_FILE.h"
 #include "RtFile.h"
 #include "RtNumber.h"
@@ -199,38 +203,92 @@ bool ReadLineCadFile(const std::string& fileName, CadStyleTable& t) {
     return whole && !run.left();
 }
 
+std::string unstorableReason(const std::string& text, bool isName) {
+    if (text.find('"') != std::string::npos) return "it holds a double quote (\")";
+    if (text.find_first_of("\r\n") != std::string::npos) return "it holds a line break";
+    if (isName && text.find(',') != std::string::npos) return "it holds a comma";
+    if (kvr::cp1252::toUtf8(kvr::cp1252::fromUtf8(text)) != text)
+        return "it holds a character that a LineCad file cannot hold";
+    return {};
+}
+
 bool SaveLineCadFile(const std::string& fileName, CadStyleTable& t, bool keepMarkers) {
     if (fileName.empty()) return false;
     namespace fs = std::filesystem;
-    kvr::rt::SeqFile f;
+    // The rows as they go into the file, each checked against what the file
+    // can hold before anything is written.
+    struct Written {
+        std::string name, description;
+        std::vector<std::string> strokes;
+    };
+    std::vector<Written> rows;
+    std::string text;
+    for (const CadStyleRow& row : t.rows) {
+        for (const auto& [value, isName] : {std::pair{&row.name, true}, std::pair{&row.description, false}}) {
+            const std::string why = unstorableReason(*value, isName);
+            if (why.empty()) continue;
+            kvr::ui::msgBox("The line styles were not saved to " + fileName + ": the " +
+                                (isName ? "name" : "description") + " of the style \"" + row.name + "\" cannot be " +
+                                "written to a LineCad file, because " + why + "." + "\r\n" +
+                                "Rename it and save again; the file has not been changed.",
+                            kvr::ui::vbExclamation, "Save KVR LineCad File");
+            return false;
+        }
+        const int k = t.entryOf(row.name);
+        if (k < 0) continue;
+        const std::string& header = t.StyleHeaders[static_cast<size_t>(k)];
+        const char marker = keepMarkers && !header.empty() ? header[0] : '-';
+        Written w{row.name, row.description, {}};
+        text += "\"" + std::string(1, marker) + row.name + "," + row.description + "\"\r\n";
+        const int n = t.StyleStrokeCount[static_cast<size_t>(k)];
+        text += std::to_string(n) + "\r\n";
+        for (int s = 0; s < n; ++s) {
+            const size_t r = static_cast<size_t>(t.StyleFirstStroke[static_cast<size_t>(k)] + s);
+            w.strokes.push_back(kvr::rt::CStr(t.StrokeX1[r]) + "," + kvr::rt::CStr(t.StrokeY1[r]) + "," +
+                                kvr::rt::CStr(t.StrokeX2[r]) + "," + kvr::rt::CStr(t.StrokeY2[r]));
+            text += w.strokes.back() + "\r\n";
+        }
+        rows.push_back(std::move(w));
+    }
+    const std::string bytes = kvr::cp1252::fromUtf8(text);
+
     Errors::StepRunner run = Errors::StepRunner::forFile(fileName, "Save KVR LineCad File");
     const bool written = run.step([&] {
-        const fs::path target = kvr::rt::resolvePath(fileName);
+        run.setFileName(fileName);
+        const fs::path target = kvr::io::replacementTarget(kvr::rt::resolvePath(fileName));
+        const fs::path backup = target.string() + ".bak";
+        const auto refuse = [&](int err, const fs::path& file) {
+            run.setFileName(file.string());
+            kvr::rt::raiseFromErrno(err);
+        };
         std::error_code ec;
+        kvr::io::FileSet set;
         if (fs::exists(target, ec)) {
             // A write-protected file is refused before anything changes.
             if ((fs::status(target).permissions() & fs::perms::owner_write) == fs::perms::none)
                 throw kvr::rt::Error(75, "Path/File access error");
-            fs::copy_file(target, fs::path(target.string() + ".bak"), fs::copy_options::overwrite_existing);
+            // The old file becomes the back-up in the same commit.
+            std::string old;
+            if (const int err = kvr::io::readWholeFile(target, old)) refuse(err, target);
+            if (const int err = set.stageBytes(backup, old)) refuse(err, backup);
         }
-        f.openReplacing(fileName);
-        for (const CadStyleRow& row : t.rows) {
-            const int k = t.entryOf(row.name);
-            if (k < 0) continue;
-            const std::string& header = t.StyleHeaders[static_cast<size_t>(k)];
-            const char marker = keepMarkers && !header.empty() ? header[0] : '-';
-            f.print("\"" + std::string(1, marker) + row.name + "," + row.description + "\"");
-            const int n = t.StyleStrokeCount[static_cast<size_t>(k)];
-            f.print(std::to_string(n));
-            for (int s = 0; s < n; ++s) {
-                const size_t r = static_cast<size_t>(t.StyleFirstStroke[static_cast<size_t>(k)] + s);
-                f.print(kvr::rt::CStr(t.StrokeX1[r]) + "," + kvr::rt::CStr(t.StrokeY1[r]) + "," +
-                        kvr::rt::CStr(t.StrokeX2[r]) + "," + kvr::rt::CStr(t.StrokeY2[r]));
-            }
+        fs::path staged;
+        if (const int err = set.stageBytes(target, bytes, &staged)) refuse(err, target);
+        // The new file read back before it replaces the old one.
+        CadStyleTable back;
+        bool same = ReadLineCadFile(staged.string(), back) && back.rows.size() == rows.size();
+        for (size_t i = 0; same && i < rows.size(); ++i) {
+            const int k = back.entryOf(back.rows[i].name);
+            same = back.rows[i].name == rows[i].name && back.rows[i].description == rows[i].description && k >= 0 &&
+                   back.StyleStrokeCount[static_cast<size_t>(k)] == static_cast<int>(rows[i].strokes.size());
         }
-        f.close();
+        if (!same) {
+            set.discard();
+            throw kvr::rt::Error(kvr::rt::DeviceIOError, "The new file did not read back as written");
+        }
+        const kvr::io::FileSet::Result done = set.commit();
+        if (!done.committed) refuse(done.error, done.failed);
     });
-    if (f.isOpen()) f.discard();
     return written && !run.left();
 }
 

@@ -70,10 +70,19 @@ std::string headerDescription(const std::string& header);
 // Replaces the rows and fills the entries from a LineCad file. Errors go to
 // the file-error box under "Read KVR LineCad File"; leaving gives false.
 bool ReadLineCadFile(const std::string& fileName, CadStyleTable& table);
+// Why `text` cannot be a style's name (isName) or description in a LineCad
+// file, whose name line is one quoted field (no quote can be inside it, and
+// no line break) split at its first comma (so a name holds none) in the
+// Windows-1252 code page; empty when it can.
+std::string unstorableReason(const std::string& text, bool isName);
+
 // Writes the rows in their order (rows without an entry are left out). The
-// old file is first copied to fileName + ".bak"; the file is replaced only
-// once the new content is completely written. False for an empty name or a
-// failed write (reported under "Save KVR LineCad File"). With `keepMarkers`
+// old file becomes fileName + ".bak" and the new one takes its place in one
+// commit (FileSet.h), once the new file has been read back and holds exactly
+// the rows; a failure at any point leaves the file and its old back-up as
+// they were. A name or description the file cannot hold is refused with a
+// message before anything is written. False for an empty name, a refusal or
+// a failed write (reported under "Save KVR LineCad File"). With `keepMarkers`
 // each style keeps the kind marker of its header (a CAD point file's ".")
 // instead of the line-style marker "-".
 bool SaveLineCadFile(const std::string& fileName, CadStyleTable& table, bool keepMarkers = false);

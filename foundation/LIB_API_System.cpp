@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "AtomicWrite.h"
+
 namespace LIB_API {
 
 namespace {
@@ -43,13 +45,12 @@ uint32_t getTempFileName(const std::string& prefix, uint16_t unique, std::string
     for (int tries = 0; tries < 65535; ++tries, ++number) {
         if (number == 0) continue;
         const std::string name = nameFor(folder, prefix, number);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd >= 0) {
-            ::close(fd);
+        const int err = kvr::io::createNewFile(name, {}, 0600);
+        if (err == 0) {
             fileName = name;
             return number;
         }
-        if (errno != EEXIST) return 0;
+        if (err != EEXIST) return 0;
     }
     return 0;
 }

@@ -50,6 +50,7 @@ void reportUndone(const kvr::io::FileSet::Result& r) {
         case State::Missing: text += "missing; the old file is kept as " + f.backup.string(); break;
         }
     }
+    text += LIB_STRG::LineBreak + "The next save or opening of a model in this folder puts the files back together.";
     kvr::ui::msgBox(text, kvr::ui::vbExclamation, SaveTitle);
 }
 
@@ -184,11 +185,13 @@ std::string KVRModel::SaveModelFile(bool saveAs) {
         // Without a presentation writer the model holds nothing newer than
         // the file it was loaded with: a model saved under a new name takes a
         // copy of it, and a file saved in place keeps its own.
-        if (!writeOne(*prs, true, [&](const std::string& f) {
-                fs::copy_file(existingPrs, f, fs::copy_options::overwrite_existing);
-                return true;
-            }))
+        std::string bytes;
+        int err = kvr::io::readWholeFile(existingPrs, bytes);
+        if (!err) err = files.stageBytes(*prs, bytes);
+        if (err) {
+            reportFailure(prs->string(), kvr::io::failureText(err), notReplaceable(err));
             return {};
+        }
     }
 
     const kvr::io::FileSet::Result done = files.commit();

@@ -97,14 +97,10 @@ std::string readOrMakeKey(std::array<unsigned char, KeyBytes>& key) {
     if (fs::exists(keyFile(), ec)) return "The key of the user store cannot be read.";
     fs::create_directories(keyFile().parent_path(), ec);
     crypto_auth_keygen(key.data());
-    const int fd = ::open(keyFile().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return std::string("The key of the user store cannot be made: ") + std::strerror(errno) + ".";
-    const bool written = ::write(fd, key.data(), KeyBytes) == static_cast<ssize_t>(KeyBytes);
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        fs::remove(keyFile(), ec);
-        return "The key of the user store cannot be written.";
-    }
+    // The key file appears whole or not at all.
+    if (const int err = kvr::io::createNewFile(
+            keyFile(), std::string_view(reinterpret_cast<const char*>(key.data()), KeyBytes), 0600))
+        return std::string("The key of the user store cannot be made: ") + kvr::io::failureText(err) + ".";
     return {};
 }
 

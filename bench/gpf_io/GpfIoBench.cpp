@@ -26,7 +26,9 @@
 #include "BenchStats.h"
 #include "BenchSupport.h"
 #include "CoordinateFileReader.h"
+#include "AtomicWrite.h"
 #include "CoordinateFileWriter.h"
+#include "FileSet.h"
 #include "Interaction.h"
 #include "PointNotes.h"
 #include "TextFileBytes.h"
@@ -174,6 +176,27 @@ void BM_WriteGPF(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sourceBytes().size()));
 }
 
+// A model's save as the program makes it: the coordinate file written under
+// its staged name, the triangle and presentation files beside it, and the
+// three put in place together (FileSet.h), over the files of the last save.
+void BM_SaveModelFiles(benchmark::State& state) {
+    const fs::path dir = kvr::bench::folder() / "set";
+    fs::create_directories(dir);
+    model();
+    const std::string tri(sourceBytes().size() / 2, 't');
+    for (auto _ : state) {
+        kvr::io::FileSet set;
+        fs::path gpf, triFile, prs;
+        const bool staged = set.stage(dir / "site.gpf", gpf) == 0 && writeModel(gpf.string()) &&
+                            set.stage(dir / "site.TRI", triFile) == 0 &&
+                            kvr::io::replaceFileContents(triFile, tri) == 0 && set.stage(dir / "site.PRS", prs) == 0 &&
+                            kvr::io::replaceFileContents(prs, "[Surfaces]\r\n") == 0;
+        if (!staged || !set.commit().committed) state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(sourceBytes().size() + tri.size()));
+}
+
 // Writing the same bytes: open, write, close (sync: also flushed to disk).
 void writeBytes(const std::string& file, const std::string& bytes, bool sync) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -235,6 +258,7 @@ void BM_BaselineWriteBytesSynced(benchmark::State& state) {
 GPF_BENCH(BM_ReadGPF);
 GPF_BENCH(BM_BaselineSplitParse);
 GPF_BENCH(BM_WriteGPF);
+GPF_BENCH(BM_SaveModelFiles);
 GPF_BENCH(BM_BaselineFormatAndWrite);
 GPF_BENCH(BM_BaselineWriteBytes);
 GPF_BENCH(BM_BaselineWriteBytesSynced);
@@ -249,6 +273,7 @@ int main(int argc, char** argv) {
     kvr::bench::printRatio("BM_WriteGPF", "BM_BaselineFormatAndWrite", "<= 3");
     kvr::bench::printRatio("BM_WriteGPF", "BM_BaselineWriteBytes", "ready-made bytes");
     kvr::bench::printRatio("BM_WriteGPF", "BM_BaselineWriteBytesSynced", "both flushed to disk");
+    kvr::bench::printRatio("BM_SaveModelFiles", "BM_WriteGPF", "the set of three against the coordinate file alone");
     std::error_code ec;
     fs::remove_all(kvr::bench::folder(), ec);
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AtomicWrite.h"
+#include "FileOps.h"
 #include "RtError.h"
 
 namespace kvr::io {
@@ -36,28 +37,19 @@ AtomicFileWriter::~AtomicFileWriter() { discard(); }
 
 void AtomicFileWriter::write(std::string_view bytes) {
     if (fd_ < 0) rt::raise(rt::BadFileMode);
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t w = ::write(fd_, p, left);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            rt::raiseFromErrno(errno);
-        }
-        p += w;
-        left -= static_cast<size_t>(w);
-    }
+    if (const int err = ops::writeAll(fd_, bytes, temp_)) rt::raiseFromErrno(err);
 }
 
 void AtomicFileWriter::commit() {
     if (fd_ < 0) rt::raise(rt::BadFileMode);
-    const int closed = flushAndClose(fd_);
+    const int closed = flushAndClose(fd_, temp_);
     fd_ = -1;
-    if (closed) rt::raiseFromErrno(closed);
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp_.c_str());
-        temp_.clear();
+    if (closed) {
+        discard();
+        rt::raiseFromErrno(closed);
+    }
+    if (const int err = ops::rename(temp_, target_)) {
+        discard();
         rt::raiseFromErrno(err);
     }
     temp_.clear();
@@ -65,11 +57,11 @@ void AtomicFileWriter::commit() {
 
 void AtomicFileWriter::discard() {
     if (fd_ >= 0) {
-        ::close(fd_);
+        (void)ops::close(fd_, temp_, ops::Role::Cleanup);
         fd_ = -1;
     }
     if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
+        if (ops::remove(temp_) != 0) ops::noteCleanup("could not remove " + temp_);
         temp_.clear();
     }
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "FileOps.h"
+#include "FileSet.h"
 #include "RtError.h"
 
 namespace kvr::io {
@@ -17,50 +19,6 @@ namespace kvr::io {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Writes everything; false with errno set on failure.
-bool writeAll(int fd, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// New files written beside `tail`'s target by a process that no longer runs:
-// a save killed part-way (by a signal or a file-size limit) leaves its
-// partial file, which goes on the next save of the same file. The names are
-// ".kvr-new-<process>-XXXXXX<tail>"; a file of a running process is its
-// save in progress and stays.
-void removeLeftovers(const fs::path& folder, const std::string& tail) {
-    const std::string lead = ".kvr-new-";
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= lead.size() + tail.size() + 8 || name.compare(0, lead.size(), lead) != 0 ||
-            name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
-            continue;
-        // "<process>-XXXXXX" between the lead and the tail.
-        const std::string middle = name.substr(lead.size(), name.size() - lead.size() - tail.size());
-        const size_t dash = middle.find('-');
-        if (dash == 0 || dash == std::string::npos || dash > 10 || middle.size() - dash - 1 != 6) continue;
-        long pid = 0;
-        for (size_t i = 0; i < dash; ++i) {
-            if (middle[i] < '0' || middle[i] > '9') {
-                pid = 0;
-                break;
-            }
-            pid = pid * 10 + (middle[i] - '0');
-        }
-        if (pid <= 0 || pid == ::getpid()) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
-    }
-}
 
 mode_t defaultMode() {
     const mode_t mask = ::umask(0);
@@ -89,7 +47,7 @@ int checkReplaceable(const fs::path& target) {
     return 0;
 }
 
-int createHiddenBeside(const fs::path& target, std::string_view kind, fs::path& hidden, int& fd) {
+int createHiddenBeside(const fs::path& target, std::string_view kind, fs::path& hidden, int& fd, bool tidy) {
     fd = -1;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     // The target's name stays at the end, extension included, so that code
@@ -97,14 +55,13 @@ int createHiddenBeside(const fs::path& target, std::string_view kind, fs::path& 
     const std::string tail = "-" + target.filename().string();
     // New files carry the writing process, so that a later save can tell
     // the leftovers of a killed one.
-    std::string marker = std::string(kind);
-    if (kind == "new") {
-        removeLeftovers(folder, tail);
-        marker += "-" + std::to_string(::getpid());
-    }
+    // A save is the time to tidy the folder: an interrupted commit is
+    // finished or undone and the leftovers of killed saves go.
+    if (kind == "new" && tidy) tidyFolder(folder);
+    const std::string marker = std::string(kind) + "-" + std::to_string(::getpid());
     std::string pattern = (folder / ("." + std::string("kvr-") + marker + "-XXXXXX" + tail)).string();
-    const int made = ::mkostemps(pattern.data(), static_cast<int>(tail.size()), O_CLOEXEC);
-    if (made < 0) return errno;
+    int made = -1;
+    if (const int err = ops::createUnique(pattern, static_cast<int>(tail.size()), made)) return err;
     struct stat st {};
     const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : defaultMode();
     (void)::fchmod(made, mode);  // keeping the permissions is best effort
@@ -113,11 +70,10 @@ int createHiddenBeside(const fs::path& target, std::string_view kind, fs::path& 
     return 0;
 }
 
-int flushAndClose(int fd) {
-    int err = 0;
-    if (::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    return err;
+int flushAndClose(int fd, const fs::path& file) {
+    int err = ops::sync(fd, file);
+    const int closed = ops::close(fd, file);
+    return err ? err : closed;
 }
 
 std::string failureText(int err) {
@@ -132,17 +88,33 @@ std::string failureText(int err) {
     }
 }
 
-int replaceFileContents(const fs::path& file, std::string_view bytes) {
+int replaceFileContents(const fs::path& file, std::string_view bytes, bool tidy) {
     const fs::path target = replacementTarget(file);
     if (const int err = checkReplaceable(target)) return err;
     fs::path temp;
     int fd = -1;
-    if (const int err = createHiddenBeside(target, "new", temp, fd)) return err;
-    int err = writeAll(fd, bytes) ? 0 : errno;
-    const int closed = flushAndClose(fd);
-    if (!err) err = closed;
-    if (!err && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-    if (err) ::unlink(temp.c_str());
+    if (const int err = createHiddenBeside(target, "new", temp, fd, tidy)) return err;
+    int err = ops::writeAll(fd, bytes, temp);
+    if (err) {
+        (void)ops::close(fd, temp, ops::Role::Cleanup);
+    } else {
+        err = flushAndClose(fd, temp);
+        if (!err) err = ops::rename(temp, target);
+    }
+    if (err && ops::remove(temp) != 0) ops::noteCleanup("could not remove " + temp.string());
+    return err;
+}
+
+int createNewFile(const fs::path& file, std::string_view bytes, unsigned mode) {
+    fs::path temp;
+    int fd = -1;
+    if (const int err = createHiddenBeside(file, "new", temp, fd)) return err;
+    (void)::fchmod(fd, static_cast<mode_t>(mode));
+    int err = ops::writeAll(fd, bytes, temp);
+    if (err) (void)ops::close(fd, temp, ops::Role::Cleanup);
+    else err = flushAndClose(fd, temp);
+    if (!err) err = ops::link(temp, file);
+    if (ops::remove(temp) != 0) ops::noteCleanup("could not remove " + temp.string());
     return err;
 }
 

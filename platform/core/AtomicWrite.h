@@ -17,8 +17,16 @@
 namespace kvr::io {
 
 // Writes `bytes` as the whole content of `file`. Returns 0, or the errno of
-// the step that failed (the old file is then as it was).
-int replaceFileContents(const std::filesystem::path& file, std::string_view bytes);
+// the step that failed (the old file is then as it was). The folder is
+// tidied first (FileSet.h, tidyFolder) unless `tidy` is false (a writer of
+// many files into one folder tidies it once itself).
+int replaceFileContents(const std::filesystem::path& file, std::string_view bytes, bool tidy = true);
+
+// Makes `file`, which must not exist, with `bytes` as its content and the
+// permissions `mode`: written under a hidden name and then given its name
+// (a hard link, which fails with EEXIST when the name is taken), so the file
+// appears whole or not at all. Returns 0 or an errno.
+int createNewFile(const std::filesystem::path& file, std::string_view bytes, unsigned mode);
 
 // The whole content of `file`. Returns 0, or the errno of the failure.
 int readWholeFile(const std::filesystem::path& file, std::string& bytes);
@@ -39,11 +47,11 @@ int checkReplaceable(const std::filesystem::path& target);
 // permissions `target` has, or the default ones when it does not exist.
 // Returns 0 with `hidden` named and `fd` open for writing, or an errno.
 int createHiddenBeside(const std::filesystem::path& target, std::string_view kind, std::filesystem::path& hidden,
-                       int& fd);
+                       int& fd, bool tidy = true);
 
 // Flushes a written file to disk and closes it. Returns 0 or an errno; the
 // descriptor is closed either way.
-int flushAndClose(int fd);
+int flushAndClose(int fd, const std::filesystem::path& file);
 
 // The reason for an errno of these steps, as the user reads it.
 std::string failureText(int err);

@@ -1,18 +1,36 @@
 #pragma once
 // Several files that belong together (a model's coordinate, triangle and
-// presentation files) replaced all or none, by the rules of AtomicWrite.h.
+// presentation files) replaced all or none, by the rules of AtomicWrite.h,
+// even when the program is killed part-way.
 //
 // Each new file is first written in full under a hidden name beside the file
-// it replaces (stage). commit() then checks that every target may be
-// replaced, moves every old file aside to a hidden backup name, and renames
-// every new file into place; the backups are deleted only once all of them
-// are in place. When any step fails, every file already replaced gets its old
-// content back from its backup, new files that replaced nothing are removed,
-// and the result says so, or, when even that fails, which file is in which
-// state and where its old content is kept.
+// it replaces (stage). commit() then:
+//  1. flushes every new file to disk and checks that every target may be
+//     replaced; nothing has changed yet;
+//  2. writes a commit record (".kvr-commit-<process>-<token>") in every
+//     folder of the set, naming each target, its new file (by name and by
+//     inode) and the hidden name that will keep its old file; from here on
+//     the commit can be finished, or undone, from the disk alone;
+//  3. gives every old file that hidden second name (a hard link; where the
+//     file system has none, the old file is renamed to it), so the target
+//     is never missing;
+//  4. renames every new file over its target (a file to remove is unlinked);
+//  5. flushes the folders, then removes the old files' hidden names and the
+//     records: clean-up, whose failures are noted and do not fail the save.
+// A failure in steps 1 to 4 puts every old file back and removes the record.
+//
+// An interrupted commit (a kill, a power cut, or an undo that itself failed)
+// leaves its record. The next save or open of that folder (tidyFolder) reads
+// it: when every new file is still there (at its target or its hidden name,
+// told by its inode) it finishes the commit, otherwise it puts every old file
+// back; either way all files of the set are then old or all new. The record
+// is written only once every new file is whole on disk, so finishing is
+// always possible; an old file's content is dropped only after every new file
+// is in place, so undoing is possible whenever finishing is not.
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvr::io {
@@ -39,6 +57,7 @@ public:
         int error = 0;                 // why (an errno)
         bool restored = true;          // every file is as it was before the commit
         std::vector<FileOutcome> files;
+        std::vector<std::string> notes;  // clean-ups that failed (the commit stands)
         // The reason, as the user reads it ("a folder has that name", ...).
         std::string reason() const;
     };
@@ -55,12 +74,22 @@ public:
     // checkReplaceable), another when the new file cannot be created.
     int stage(const std::filesystem::path& target, std::filesystem::path& staged);
 
+    // Stages `target` with `bytes` as its whole new content (written and
+    // closed; `staged`, when given, receives its hidden name). 0 or an errno.
+    int stageBytes(const std::filesystem::path& target, std::string_view bytes,
+                   std::filesystem::path* staged = nullptr);
+
+    // Adds `target` to the set as a file the commit removes (when it exists).
+    int stageRemoval(const std::filesystem::path& target);
+
     // Puts every staged file in place, as above. The set is empty afterwards
     // either way.
     Result commit();
 
     // Removes every staged file; the targets stay as they were.
     void discard();
+
+    bool empty() const { return entries_.empty(); }
 
     // For tests: called before each step that touches the disk with the step
     // and the target concerned; a non-zero errno makes that step fail as if
@@ -71,15 +100,35 @@ public:
 private:
     struct Entry {
         std::filesystem::path target;
-        std::filesystem::path staged;
-        std::filesystem::path backup;  // the old file's hidden name, once it is moved aside
+        std::filesystem::path staged;  // empty: the target is removed
+        std::filesystem::path backup;  // the old file's hidden name during the commit
+        unsigned long long dev = 0, ino = 0;  // the new file's identity
         bool hadOld = false;
-        bool movedAside = false;
-        bool inPlace = false;
+        bool linked = false;      // the old file has its hidden name as well
+        bool movedAside = false;  // the old file has only its hidden name
+        bool inPlace = false;     // the new file is at the target (or the target removed)
     };
     Result undo(Result r);
 
     std::vector<Entry> entries_;
+    std::vector<std::filesystem::path> records_;
 };
+
+// What tidying a folder did and could not do.
+struct TidyReport {
+    int finished = 0;  // interrupted commits completed
+    int undone = 0;    // interrupted commits undone
+    int removed = 0;   // leftovers removed
+    std::vector<std::string> notes;  // what failed (the files stay for a later try)
+};
+
+// Finishes or undoes every interrupted commit whose record is in `folder`
+// and removes the hidden files that killed saves left there (".kvr-new-",
+// ".kvr-aside-", ".kvr-commit-" of a process that no longer runs, and the
+// ".kvr-old-" files of earlier versions, put back where their file is
+// missing). Files of saves in progress are left alone. Every save runs it
+// on its folder; readers of files that are saved together run it before
+// reading.
+TidyReport tidyFolder(const std::filesystem::path& folder);
 
 }  // namespace kvr::io

@@ -392,19 +392,13 @@ uint32_t GetPrivateProfileSectionNames(std::string& buffer, uint32_t size, std::
     return putList(buffer, doc ? doc->sectionNames() : std::vector<std::string>{}, size);
 }
 
-bool WritePrivateProfileString(Arg section, Arg key, Arg value, Arg file) {
-    if (!section && !key && !value) {
-        cache().clear();
-        return false;
-    }
-    if (!section || !file) return false;
-    for (const Arg& a : {section, key, value})
-        if (a && hasLineBreak(cutAtNul(*a))) return false;
+namespace {
 
-    auto edit = openForEdit(*file);
-    if (!edit) return false;
-    Doc& doc = edit->doc;
-    const std::string sec(trimSpaces(toFile(*section)));
+// Makes one change in the document; false when it is refused.
+bool applyChange(Doc& doc, std::string_view section, Arg key, Arg value) {
+    for (const Arg& a : {Arg(section), key, value})
+        if (a && hasLineBreak(cutAtNul(*a))) return false;
+    const std::string sec(trimSpaces(toFile(section)));
     const size_t h = doc.findSection(sec);
 
     if (!key) {  // delete the section's header and keys
@@ -414,7 +408,7 @@ bool WritePrivateProfileString(Arg section, Arg key, Arg value, Arg file) {
             if (doc.lines[i].kind == Kind::Entry) doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(i));
         doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(h));
         // Lines that followed the header now follow the previous section.
-        return commit(*edit);
+        return true;
     }
 
     const std::string k(trimSpaces(toFile(*key)));
@@ -423,7 +417,7 @@ bool WritePrivateProfileString(Arg section, Arg key, Arg value, Arg file) {
         const size_t e = doc.findEntry(h, k);
         if (e == npos) return true;
         doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(e));
-        return commit(*edit);
+        return true;
     }
 
     const std::string v = toFile(*value);
@@ -438,6 +432,45 @@ bool WritePrivateProfileString(Arg section, Arg key, Arg value, Arg file) {
             if (doc.lines[i].kind == Kind::Entry) at = i + 1;
         doc.insert(at, makeLine(k + "=" + v));
     }
+    return true;
+}
+
+Arg argOf(const std::optional<std::string>& s) { return s ? Arg(*s) : Arg(); }
+
+}  // namespace
+
+bool WritePrivateProfileString(Arg section, Arg key, Arg value, Arg file) {
+    if (!section && !key && !value) {
+        cache().clear();
+        return false;
+    }
+    if (!section || !file) return false;
+    for (const Arg& a : {section, key, value})
+        if (a && hasLineBreak(cutAtNul(*a))) return false;
+    auto edit = openForEdit(*file);
+    if (!edit) return false;
+    if (!applyChange(edit->doc, *section, key, value)) return false;
+    return commit(*edit);
+}
+
+std::optional<ProfileBytes> ProfileWithChanges(const std::vector<ProfileChange>& changes, std::string_view file) {
+    auto edit = openForEdit(file);
+    if (!edit) return std::nullopt;
+    for (const ProfileChange& c : changes)
+        if (!applyChange(edit->doc, c.section, argOf(c.key), argOf(c.value))) return std::nullopt;
+    ProfileBytes out;
+    out.file = edit->path;
+    out.bytes = edit->doc.serialize();
+    out.changed = !edit->existed || out.bytes != edit->original;
+    if (out.changed) cache().erase(edit->path.string());
+    return out;
+}
+
+bool WritePrivateProfileStrings(const std::vector<ProfileChange>& changes, std::string_view file) {
+    auto edit = openForEdit(file);
+    if (!edit) return false;
+    for (const ProfileChange& c : changes)
+        if (!applyChange(edit->doc, c.section, argOf(c.key), argOf(c.value))) return false;
     return commit(*edit);
 }
 

@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvr::ini {
 
@@ -60,6 +61,27 @@ uint32_t GetPrivateProfileSectionNames(std::string& buffer, uint32_t size, std::
 // value holding a line break is refused (false), as is a file that exists but
 // cannot be read. Returns true when the file holds the change.
 bool WritePrivateProfileString(Arg section, Arg key, Arg value, Arg file);
+
+// Several writes to one file as one replace: the file holds every change or
+// none. Each change is as WritePrivateProfileString's (section, key and value;
+// a null value deletes the key, a null key the section).
+struct ProfileChange {
+    std::string section;
+    std::optional<std::string> key;
+    std::optional<std::string> value;
+};
+bool WritePrivateProfileStrings(const std::vector<ProfileChange>& changes, std::string_view file);
+
+// The file the changes go to and the bytes it would then hold, for a save
+// that replaces it together with other files (FileSet.h); nullopt when a
+// change is refused or the file cannot be read. The bytes are those it
+// holds when nothing changes.
+struct ProfileBytes {
+    std::filesystem::path file;
+    std::string bytes;
+    bool changed = false;
+};
+std::optional<ProfileBytes> ProfileWithChanges(const std::vector<ProfileChange>& changes, std::string_view file);
 
 // Replaces the keys of a section with the NUL-separated lines given (ended by
 // an empty line or the end of the text); the section's comments stay. A

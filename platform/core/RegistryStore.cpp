@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "AtomicWrite.h"
+#include "FileSet.h"
 #include "KnownFolders.h"
 #include "RtText.h"
 
@@ -294,15 +295,18 @@ struct Store {
         if (unreadable) return ERROR_WRITE_FAULT;
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
-        if (corrupt) {
-            fs::path aside = file;
-            aside += ".corrupt";
-            if (kvr::io::replaceFileContents(aside, original) != 0) return ERROR_WRITE_FAULT;
-            corrupt = false;
-        }
         std::string out = std::string(Header) + "\n";
         writeKey(root, "", true, out);
-        return kvr::io::replaceFileContents(file, out) == 0 ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
+        if (!corrupt) return kvr::io::replaceFileContents(file, out) == 0 ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
+        // A damaged store is kept as ".corrupt" in the same commit that
+        // replaces it: both new or both as they were.
+        fs::path aside = file;
+        aside += ".corrupt";
+        kvr::io::FileSet set;
+        if (set.stageBytes(aside, original) != 0 || set.stageBytes(file, out) != 0) return ERROR_WRITE_FAULT;
+        if (!set.commit().committed) return ERROR_WRITE_FAULT;
+        corrupt = false;
+        return ERROR_SUCCESS;
     }
 
     Key* find(std::string_view path) {

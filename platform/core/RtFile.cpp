@@ -12,6 +12,7 @@
 
 #include "AtomicWrite.h"
 #include "Cp1252.h"
+#include "FileOps.h"
 #include "RtDate.h"
 #include "RtError.h"
 #include "RtNumber.h"
@@ -78,9 +79,36 @@ std::string readAll(const std::string& path) {
     return bytes;
 }
 
+// The stream of a replacing file: its bytes reach the hidden file through
+// the program's file calls (FileOps.h).
+struct HiddenStream {
+    int fd;
+    std::string path;
+};
+
+ssize_t writeHidden(void* cookie, const char* data, size_t size) {
+    auto* h = static_cast<HiddenStream*>(cookie);
+    if (const int err = kvr::io::ops::writeAll(h->fd, std::string_view(data, size), h->path)) {
+        errno = err;
+        return -1;
+    }
+    return static_cast<ssize_t>(size);
+}
+
+int closeHidden(void* cookie) {
+    auto* h = static_cast<HiddenStream*>(cookie);
+    const int err = kvr::io::ops::close(h->fd, h->path);
+    delete h;
+    if (err) {
+        errno = err;
+        return -1;
+    }
+    return 0;
+}
+
 // A new hidden file beside `path` (the program's way of replacing files,
 // AtomicWrite.h), with the old file's permissions or the usual ones.
-std::FILE* createBeside(const std::string& path, std::string& tempPath) {
+std::FILE* createBeside(const std::string& path, std::string& tempPath, int& fdOut) {
     if (!parentExists(path)) raise(PathNotFound);
     const std::filesystem::path target = kvr::io::replacementTarget(path);
     if (const int err = kvr::io::checkReplaceable(target))
@@ -88,14 +116,20 @@ std::FILE* createBeside(const std::string& path, std::string& tempPath) {
     std::filesystem::path temp;
     int fd = -1;
     if (const int err = kvr::io::createHiddenBeside(target, "new", temp, fd)) raiseOpen(err, path);
-    std::FILE* f = ::fdopen(fd, "wb");
+    auto* cookie = new HiddenStream{fd, temp.string()};
+    cookie_io_functions_t io{};
+    io.write = writeHidden;
+    io.close = closeHidden;
+    std::FILE* f = ::fopencookie(cookie, "wb", io);
     if (!f) {
         const int e = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
+        delete cookie;
+        (void)kvr::io::ops::close(fd, temp, kvr::io::ops::Role::Cleanup);
+        (void)kvr::io::ops::remove(temp);
         raise(numberFromErrno(e));
     }
     tempPath = temp.string();
+    fdOut = fd;
     return f;
 }
 
@@ -158,6 +192,8 @@ SeqFile& SeqFile::operator=(SeqFile&& o) noexcept {
         bytes_ = std::move(o.bytes_);
         pos_ = o.pos_;
         out_ = o.out_;
+        fd_ = o.fd_;
+        o.fd_ = -1;
         writeErrno_ = o.writeErrno_;
         column_ = o.column_;
         o.open_ = false;
@@ -192,7 +228,7 @@ void SeqFile::openReplacing(const std::string& path) {
     if (open_) raise(FileAlreadyOpen);
     if (path.empty()) raise(BadFileName);
     const std::string real = resolvePath(path);
-    out_ = createBeside(real, tempPath_);
+    out_ = createBeside(real, tempPath_, fd_);
     open_ = true;
     mode_ = FileMode::Output;
     path_ = kvr::io::replacementTarget(real).string();
@@ -205,9 +241,10 @@ void SeqFile::closeHandle(bool keep) {
     if (out_) {
         if (std::fflush(out_) != 0 && !err) err = errno;
         // A replacing file reaches the disk before it takes the old one's place.
-        if (keep && !tempPath_.empty() && !err && ::fsync(::fileno(out_)) != 0) err = errno;
+        if (keep && !tempPath_.empty() && !err) err = kvr::io::ops::sync(fd_, tempPath_);
         if (std::fclose(out_) != 0 && !err) err = errno;
         out_ = nullptr;
+        fd_ = -1;
     }
     open_ = false;
     bytes_.clear();
@@ -215,12 +252,8 @@ void SeqFile::closeHandle(bool keep) {
     const std::string temp = std::move(tempPath_);
     tempPath_.clear();
     if (!temp.empty()) {
-        if (!keep || err) {
-            ::unlink(temp.c_str());
-        } else if (std::rename(temp.c_str(), path_.c_str()) != 0) {
-            err = errno;
-            ::unlink(temp.c_str());
-        }
+        if (keep && !err) err = kvr::io::ops::rename(temp, path_);
+        if ((!keep || err) && kvr::io::ops::remove(temp) != 0) kvr::io::ops::noteCleanup("could not remove " + temp);
     }
     if (err && keep) raise(numberFromErrno(err));
 }
@@ -255,7 +288,7 @@ int64_t SeqFile::length() const {
     if (mode_ == FileMode::Input) return static_cast<int64_t>(bytes_.size());
     std::fflush(out_);
     struct stat st {};
-    if (::fstat(::fileno(out_), &st) != 0) return 0;
+    if (::fstat(fd_ >= 0 ? fd_ : ::fileno(out_), &st) != 0) return 0;
     return static_cast<int64_t>(st.st_size);
 }
 

@@ -105,6 +105,7 @@ private:
     std::string bytes_;     // input: the whole file
     size_t pos_ = 0;
     std::FILE* out_ = nullptr;
+    int fd_ = -1;  // replacing output: the hidden file's descriptor, for its flush to disk
     int writeErrno_ = 0;
     int column_ = 1;
 };

@@ -130,20 +130,14 @@ void savePictureFile(const std::string& path, int32_t fileFormat, uint32_t width
     Bitmap bmp = toBitmap(width, height, argb);
     Bitmap out(keepAlpha ? nullptr : FreeImage_ConvertTo24Bits(bmp.get()));
     FIBITMAP* toSave = out ? out.get() : bmp.get();
-    // Written under a hidden name beside the target, then put in its place.
-    const std::filesystem::path target = kvr::io::replacementTarget(path);
-    std::filesystem::path temp;
-    int fd = -1;
-    if (kvr::io::checkReplaceable(target) != 0 || kvr::io::createHiddenBeside(target, "new", temp, fd) != 0)
+    // Encoded in memory first: the image library does not report a failed
+    // last flush of a file, so a full disk could leave a short picture.
+    // The whole picture then replaces the target (AtomicWrite.h).
+    std::unique_ptr<FIMEMORY, decltype(&FreeImage_CloseMemory)> memory(FreeImage_OpenMemory(), FreeImage_CloseMemory);
+    if (!memory || !FreeImage_SaveToMemory(fif, toSave, memory.get(), 0)) d3dRaise(E_FAIL);
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    if (!FreeImage_AcquireMemory(memory.get(), &data, &size) || size == 0) d3dRaise(E_FAIL);
+    if (kvr::io::replaceFileContents(path, std::string_view(reinterpret_cast<const char*>(data), size)) != 0)
         d3dRaise(E_FAIL);
-    ::close(fd);
-    if (!FreeImage_Save(fif, toSave, temp.c_str(), 0)) {
-        ::unlink(temp.c_str());
-        d3dRaise(E_FAIL);
-    }
-    const int fileFd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fileFd < 0 || kvr::io::flushAndClose(fileFd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        d3dRaise(E_FAIL);
-    }
 }

@@ -7,6 +7,9 @@
 #include <filesystem>
 
 #include "BoreholeFiles.h"
+#include "MaterialsDatabase.h"
+#include "ProgramSettings.h"
+#include "SaveFaults.h"
 #include "TestSupport.h"
 
 using namespace boreholes;
@@ -305,4 +308,35 @@ TEST_F(Files, ReadingShowsProgressAndCanBeCancelled) {
     EXPECT_LT(t.pointCount(), 203);
     EXPECT_GT(t.pointCount(), 0);
     EXPECT_EQ(status.Style(), 0);
+}
+
+namespace {
+struct BoreholeSaveFaults : Files {};
+}  // namespace
+
+// Under a fault at every file call (SaveFaults.h) the pair is all old or all
+// new, also when a pair without triangles drops its old .bht.
+TEST_F(BoreholeSaveFaults, ThePairIsAllOldOrAllNew) {
+    for (const bool withTriangles : {true, false}) {
+        SCOPED_TRACE(withTriangles ? "with triangles" : "without triangles");
+        kvr::test::checkSaveUnderFaults({dir.path(), {"site.bhf", "site.bht"}, true,
+                                         [&] {
+                                             writeBytes(dir / "site.bhf", "old bhf");
+                                             writeBytes(dir / "site.bht", "old bht");
+                                         },
+                                         [&] {
+                                             BoreholeTable t = sampleTable();
+                                             if (!withTriangles) t.triangles.clear();
+                                             return save("site.bhf", t, sampleMaterials());
+                                         }});
+    }
+}
+
+// The materials database under a fault at every file call: old or new.
+TEST_F(BoreholeSaveFaults, TheMaterialsDatabaseIsOldOrNew) {
+    kvr::ProgramFolder = dir.str() + "/";
+    kvr::test::checkSaveUnderFaults(
+        {dir.path(), {"DUVODOVE.INI"}, true,
+         [&] { writeBytes(dir / "DUVODOVE.INI", "[other]\r\na=1\r\n[MATERIALS]\r\nClay=Deposition; 255\r\n"); },
+         [&] { return MaterialsDatabase::writeMaterials({{"Chalk", MaterialsDatabase::Excavation, 1}}); }});
 }

@@ -13,6 +13,8 @@
 #include "RtError.h"
 #include "StringSetupLogic.h"
 #include "StringTable.h"
+#include "FileOps.h"
+#include "SaveFaults.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -266,4 +268,27 @@ TEST(StringSetupLogic, EditsStayOnCopiesUntilCommitted) {
     edits.commit(source);
     EXPECT_EQ(source.at("FOLLOWS").ChainageEnd, 250);
     EXPECT_EQ(source.at("NOOBJECT").Name, "NOOBJECT");
+}
+
+// Every key of a string's settings goes into the file in one write: under a
+// fault at any file call (SaveFaults.h) the file is old or new, never half.
+TEST(StringSettingsFaults, EveryKeyInOneWrite) {
+    kvr::test::TempDir dir;
+    const std::string file = (dir / "strings.ini").string();
+    kvr::test::checkSaveUnderFaults({dir.path(), {"strings.ini"}, true,
+                                     [&] {
+                                         kvr::test::writeBytes(dir / "strings.ini",
+                                                               "[Default]\r\nlines=1\r\n[A1]\r\nlines=2\r\nfont=Serif\r\n");
+                                     },
+                                     [&] { return full("A1").saveSettings(file); }});
+    // One file call writes the bytes.
+    kvr::test::writeBytes(dir / "strings.ini", "[A1]\r\nlines=2\r\n");
+    int writes = 0;
+    kvr::io::ops::setHook([&](kvr::io::ops::Call c, kvr::io::ops::Role, const fs::path&, size_t) {
+        writes += c == kvr::io::ops::Call::Write;
+        return kvr::io::ops::Fault{};
+    });
+    EXPECT_TRUE(full("A1").saveSettings(file));
+    kvr::io::ops::setHook(nullptr);
+    EXPECT_EQ(writes, 1);
 }

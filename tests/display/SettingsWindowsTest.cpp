@@ -24,6 +24,7 @@
 #include "ModelSettings.h"
 #include "ProgramSettings.h"
 #include "SurveyGridModel.h"
+#include "SaveFaults.h"
 #include "TestSupport.h"
 #include "TextureImport.h"
 #include "VolLayers.h"
@@ -284,4 +285,21 @@ TEST_F(SettingsWindows, TextureImportKeepsTheOldTextureWhenTheCopyIsRefusedOrFai
     std::string text;
     kept >> text;
     EXPECT_EQ(text, "old");
+}
+
+// Replacing a stored texture under a fault at every file call (SaveFaults.h):
+// the stored texture is old or new, and "keeps its texture" only when it did.
+TEST(TextureImportFaults, AReplacedTextureIsOldOrNew) {
+    TempDir store, source;
+    const fs::path folder = store.path();
+    kvr::test::writeBytes(source / "same.bmp", std::string(5000, 'n'));
+    kvr::test::checkSaveUnderFaults({folder, {"same.bmp"}, true,
+                                     [&] { kvr::test::writeBytes(folder / "same.bmp", "old texture"); },
+                                     [&] {
+                                         ui().queueAnswer(kvr::ui::vbYes);  // import it
+                                         ui().queueAnswer(kvr::ui::vbYes);  // replace the stored one
+                                         return TextureImport::textureForSurface((source / "same.bmp").string(),
+                                                                                 folder.string())
+                                             .has_value();
+                                     }});
 }

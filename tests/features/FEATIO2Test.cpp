@@ -7,6 +7,7 @@
 #include "FeatureTestFiles.h"
 #include "Interaction.h"
 #include "ProgramSettings.h"
+#include "SaveFaults.h"
 #include "TestSupport.h"
 
 using namespace FeatFile;
@@ -292,3 +293,17 @@ TEST_F(FeaturesWriterTest, AFailureAtAnyStepLeavesTheOldFileWhole) {
 }
 
 }  // namespace
+
+namespace {
+class FeaturesFileFaults : public FeaturesWriterTest {};
+}  // namespace
+
+// Under a fault at every file call (SaveFaults.h) the file is old or new.
+TEST_F(FeaturesFileFaults, TheFeaturesFileIsOldOrNew) {
+    kvr::test::checkSaveUnderFaults({dir.path(), {"features.ini"}, true,
+                                     [&] { writeBytes(dir / "features.ini", "[Points]\r\nOLD=.X,1,1,0,0,0,0,0,0,0,0\r\n"); },
+                                     [&] {
+                                         FeatureTables t = small();
+                                         return save(t, target());
+                                     }});
+}

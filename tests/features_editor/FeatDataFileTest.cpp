@@ -7,6 +7,7 @@
 
 #include "FeatDataFile.h"
 #include "Interaction.h"
+#include "SaveFaults.h"
 #include "TestSupport.h"
 
 using namespace kvr::test;
@@ -172,4 +173,12 @@ TEST(SaveFeatData, FailuresNameTheFileAndKeepTheOldOne) {
     int files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(files, 1);
+}
+
+// Under a fault at every file call (SaveFaults.h) the file is old or new.
+TEST(FeatDataSaveFaults, TheFeatureDataFileIsOldOrNew) {
+    TempDir dir;
+    checkSaveUnderFaults({dir.path(), {"FEATDATA.DAT"}, true,
+                          [&] { writeBytes(dir / "FEATDATA.DAT", "\"-OLD\"\r\n1\r\n0,0,1,0\r\n"); },
+                          [&] { return Save_FeatData((dir / "FEATDATA.DAT").string(), threeDefinitions()); }});
 }

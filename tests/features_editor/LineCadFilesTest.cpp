@@ -7,12 +7,14 @@
 #include <filesystem>
 
 #include "AutocadLinFiles.h"
+#include "AutocadLinestylesDoc.h"
 #include "AutocadPatterns.h"
 #include "CAD_Linetypes.h"
 #include "Interaction.h"
 #include "LineCadFiles.h"
 #include "Lib_Browse.h"
 #include "RegistryStore.h"
+#include "SaveFaults.h"
 #include "TestSupport.h"
 
 using namespace kvr::test;
@@ -371,4 +373,98 @@ TEST(PatternConversion, StoreLineAppendsAfterTheLastEntry) {
     ASSERT_TRUE(StoreLine("G", "", {"A", "1"}, 11, t));
     EXPECT_EQ(t.descriptionWidth, 4750);
     EXPECT_FALSE(StoreLine("H", "", {"A"}, 12, t));
+}
+
+// A name line is one quoted field split at its first comma, in Windows-1252:
+// a name or description that it cannot hold is refused before anything is
+// written; everything else reads back as it was saved.
+TEST(LineCadMaintenance, NamesAndDescriptionsTheFileCannotHoldAreRefusedTheRestReadBack) {
+    const struct Case {
+        const char* what;
+        std::string name, description;
+        bool saved;
+    } cases[] = {
+        {"a quote in the name", "SAY \"HI\"", "x", false},
+        {"a quote in the description", "A", "6\" pipe", false},
+        {"a comma in the name", "A,B", "x", false},
+        {"a line break in the description", "A", "two\r\nlines", false},
+        {"a character outside the code page", "A", "\xe5\x90\x8d", false},
+        {"commas, blanks and accents in the description", "A", "  kerb, \xc3\xa9" "dge; 1,5 m ", true},
+        {"blanks and accents in the name", " K\xc3\xa9rb  ", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string file = write(dir, "cad.dat", "\"-A,first\"\r\n1\r\n0,0,1,0\r\n");
+        writeBytes(dir / "cad.dat.bak", "old backup");
+        CadStyleTable t;
+        ASSERT_TRUE(ReadLineCadFile(file, t));
+        ui().reset();
+        t.rows[0].name = c.name;
+        t.rows[0].description = c.description;
+        t.StyleHeaders[0] = "-" + c.name + "," + c.description;
+        EXPECT_EQ(SaveLineCadFile(file, t), c.saved);
+        if (!c.saved) {
+            ASSERT_EQ(ui().shown().size(), 1u);
+            EXPECT_NE(ui().shown()[0].text.find("has not been changed"), std::string::npos) << ui().shown()[0].text;
+            EXPECT_EQ(readBytes(file), "\"-A,first\"\r\n1\r\n0,0,1,0\r\n");
+            EXPECT_EQ(readBytes(dir / "cad.dat.bak"), "old backup");
+            continue;
+        }
+        EXPECT_TRUE(ui().shown().empty());
+        CadStyleTable back;
+        ASSERT_TRUE(ReadLineCadFile(file, back));
+        ASSERT_EQ(back.rows.size(), 1u);
+        EXPECT_EQ(back.rows[0].name, c.name);
+        EXPECT_EQ(back.rows[0].description, c.description);
+        EXPECT_EQ(readBytes(dir / "cad.dat.bak"), "\"-A,first\"\r\n1\r\n0,0,1,0\r\n");
+    }
+}
+
+// Under a fault at every file call (SaveFaults.h) the file and its back-up
+// are both old or both new: a failure never costs the old back-up.
+TEST(LineCadSaveFaults, TheFileAndItsBackUpTogether) {
+    TempDir dir;
+    const std::string old = "\"-A,first\"\r\n1\r\n0,0,1,0\r\n\"-B,second\"\r\n2\r\n0,0,1,0\r\n1,0,2,0\r\n";
+    checkSaveUnderFaults({dir.path(), {"cad.dat", "cad.dat.bak"}, true,
+                          [&] {
+                              writeBytes(dir / "cad.dat", old);
+                              writeBytes(dir / "cad.dat.bak", "old backup");
+                          },
+                          [&] {
+                              CadStyleTable t;
+                              if (!ReadLineCadFile((dir / "cad.dat").string(), t)) return false;
+                              std::swap(t.rows[0], t.rows[1]);
+                              return SaveLineCadFile((dir / "cad.dat").string(), t);
+                          }});
+}
+
+// A name or description the LineCad file cannot hold is refused as it is
+// entered, with the reason; the style keeps its name.
+TEST(LineCadMaintenance, RenamingToANameTheFileCannotHoldIsRefused) {
+    const struct Case {
+        bool name;
+        std::string entered;
+        bool taken;
+    } cases[] = {
+        {true, "SAY \"HI\"", false}, {true, "A,B", false}, {true, "KERB 2", true},
+        {false, "6\" pipe", false},  {false, "kerb, 1,5 m", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        ui().reset();
+        features_editor::AutocadLinestylesDoc doc;
+        doc.styles.rows = {{"A", "first"}};
+        doc.styles.StyleHeaders = {"-A,first"};
+        doc.styles.StyleFirstStroke = {0};
+        doc.styles.StyleStrokeCount = {0};
+        doc.styles.LastStyleIndex = 0;
+        ui().queueInput(c.entered);
+        if (c.name) doc.renameStyle(0);
+        else doc.renameDescription(0);
+        const std::string now = c.name ? doc.styles.rows[0].name : doc.styles.rows[0].description;
+        EXPECT_EQ(now, c.taken ? c.entered : (c.name ? "A" : "first"));
+        EXPECT_EQ(ui().shown().size(), c.taken ? 1u : 2u);  // the input box, and the refusal
+        EXPECT_EQ(doc.stylesChanged(), c.taken);
+    }
 }

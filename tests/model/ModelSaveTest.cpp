@@ -15,6 +15,7 @@
 #include "ModelTestSupport.h"
 #include "PrivateProfile.h"
 #include "RenderSettings.h"
+#include "SaveFaults.h"
 #include "TestSupport.h"
 
 using namespace modeltest;
@@ -229,7 +230,7 @@ TEST_F(ModelSave, WhenTheOldFilesCannotAllBePutBackTheMessageSaysWhereEachIs) {
     // The old coordinate file is kept under a hidden name beside it.
     fs::path kept;
     for (const auto& e : fs::directory_iterator(dir.path()))
-        if (e.path().filename().string().front() == '.') kept = e.path();
+        if (e.path().filename().string().rfind(".kvr-aside-", 0) == 0) kept = e.path();
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(readBytes(kept), "old");
     EXPECT_EQ(readBytes(dir / "ground.gpf"), "new gpf 4 P1");
@@ -238,7 +239,13 @@ TEST_F(ModelSave, WhenTheOldFilesCannotAllBePutBackTheMessageSaysWhereEachIs) {
     EXPECT_EQ(shown[0].text, "The model was not saved: " + d + "ground.PRS could not be replaced: Input/output error.\r\n"
                              "Not every file could be put back as it was:\r\n" +
                                  d + "ground.gpf: holds the new model; the old file is kept as " + kept.string() +
-                                 "\r\n" + d + "ground.TRI: as it was\r\n" + d + "ground.PRS: as it was");
+                                 "\r\n" + d + "ground.TRI: as it was\r\n" + d + "ground.PRS: as it was\r\n"
+                                 "The next save or opening of a model in this folder puts the files back together.");
+    // And so it does: the old files back, nothing hidden left.
+    kvr::io::tidyFolder(dir.path());
+    EXPECT_EQ(readBytes(dir / "ground.gpf"), "old");
+    EXPECT_EQ(readBytes(dir / "ground.TRI"), oldTri);
+    for (const auto& e : fs::directory_iterator(dir.path())) EXPECT_NE(e.path().filename().string().front(), '.');
 }
 
 TEST_F(ModelSave, ASaveLeavesTheProgramsSurfaceDefaultsAsTheyWere) {
@@ -426,4 +433,24 @@ TEST_F(ModelSave, ThePresentationFileIsWrittenAgainWithTheModelsSurfacesKeepingW
     EXPECT_NE(text.find("max layer= 7\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n7,\r\n[Column Text]"), std::string::npos);
     EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
+namespace {
+class ModelSaveFaults : public ModelSave {};
+}  // namespace
+
+// The model's save with the survey files' writers and the presentation
+// writer, under a fault at every file call (SaveFaults.h): the three files
+// are all old or all new once the folder is next opened or saved.
+TEST_F(ModelSaveFaults, TheThreeFilesAreAllOldOrAllNew) {
+    ModelSaveServices::setCoordinateFileWriter(nullptr);  // the survey files' writers
+    ModelSaveServices::setTriangleFileWriter(nullptr);
+    ModelSaveServices::setPresentationFileWriter(ModelSaveServices::writePresentationFile);
+    load("site.gpf");
+    kvr::test::checkSaveUnderFaults({dir.path(), {"site.gpf", "site.TRI", "site.PRS"}, true,
+                                     [&] {
+                                         oldFiles("site");
+                                         writeBytes(dir / "site.PRS", "[Surfaces]\r\n 7,1,2,0,9,Old,3,0\r\n");
+                                     },
+                                     [&] { return !model.SaveModelFile(false).empty(); }});
 }

@@ -16,6 +16,7 @@
 
 #include "AtomicFileWriter.h"
 #include "AtomicWrite.h"
+#include "FileOps.h"
 #include "FileSet.h"
 #include "TestSupport.h"
 
@@ -231,30 +232,38 @@ TEST_F(ReplacingAFileSet, AFileThatHadNoOldOneIsRemovedWhenTheCommitFails) {
     EXPECT_EQ(contents(dir.path()), (std::map<std::string, std::string>{{"m.GPF", "old m.GPF"}, {"m.PRS", "old m.PRS"}}));
 }
 
-TEST_F(ReplacingAFileSet, WhenPuttingBackFailsTheResultSaysWhereEachFileIs) {
+TEST_F(ReplacingAFileSet, WhenPuttingBackFailsTheResultSaysWhereEachFileIsAndTheNextTidyMendsIt) {
     using Step = FileSet::Step;
     using State = FileSet::State;
     const struct Case {
-        Step failing;        // fails for the last file
-        Step undoFailing;    // fails for the first file
+        bool linksRefused;       // a file system without hard links: old files are renamed aside
+        Step failing;            // fails for `failingFile`
+        std::string failingFile;
+        Step undoFailing;        // fails for the first file
         State firstState;
         std::string firstHolds;  // what is under the first file's name
     } cases[] = {
-        {Step::PutInPlace, Step::Restore, State::New, "new m.GPF"},
-        {Step::MoveAside, Step::Restore, State::Missing, ""},
+        {false, Step::PutInPlace, "m.PRS", Step::Restore, State::New, "new m.GPF"},
+        {true, Step::PutInPlace, "m.PRS", Step::Restore, State::New, "new m.GPF"},
+        {true, Step::PutInPlace, "m.GPF", Step::Restore, State::Missing, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.failing));
+        SCOPED_TRACE(std::to_string(&c - cases));
         for (const auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
         for (const auto& n : names) writeBytes(dir / n, "old " + n);
         FileSet::setFailureHook([&](Step step, const fs::path& t) {
-            if (step == c.failing && t == dir / "m.PRS") return EIO;
+            if (step == c.failing && t == dir / c.failingFile) return EIO;
             if (step == c.undoFailing && t == dir / "m.GPF") return EIO;
             return 0;
+        });
+        kvr::io::ops::setHook([&](kvr::io::ops::Call call, kvr::io::ops::Role, const fs::path&, size_t) {
+            return kvr::io::ops::Fault{c.linksRefused && call == kvr::io::ops::Call::Link ? EPERM : 0, 0};
         });
         FileSet set;
         ASSERT_EQ(stageAll(set), 0);
         const FileSet::Result r = set.commit();
+        kvr::io::ops::setHook(nullptr);
+        FileSet::setFailureHook(nullptr);
         EXPECT_FALSE(r.committed);
         EXPECT_FALSE(r.restored);
         ASSERT_EQ(r.files.size(), 3u);
@@ -268,8 +277,33 @@ TEST_F(ReplacingAFileSet, WhenPuttingBackFailsTheResultSaysWhereEachFileIs) {
             EXPECT_EQ(r.files[i].state, State::AsBefore);
             EXPECT_EQ(readBytes(r.files[i].target), "old " + names[i]);
         }
-        EXPECT_EQ(contents(dir.path()).size(), c.firstHolds.empty() ? 3u : 4u);  // the backup and the others
+        // The backup and the commit record stay for the next tidy of the
+        // folder, which puts every old file back and leaves nothing else.
+        EXPECT_EQ(contents(dir.path()).size(), c.firstHolds.empty() ? 4u : 5u);
+        const kvr::io::TidyReport tidy = kvr::io::tidyFolder(dir.path());
+        EXPECT_EQ(tidy.undone, 1);
+        EXPECT_TRUE(tidy.notes.empty());
+        EXPECT_EQ(contents(dir.path()), before);
     }
+}
+
+TEST_F(ReplacingAFileSet, NoFileIsMissingWhileTheOldOnesAreKeptAside) {
+    // Every old file keeps its name until its new one replaces it: a failure
+    // while keeping them leaves every file in place.
+    FileSet::setFailureHook([&](FileSet::Step step, const fs::path& t) {
+        return step == FileSet::Step::MoveAside && t == dir / "m.PRS" ? EIO : 0;
+    });
+    kvr::io::ops::setHook([&](kvr::io::ops::Call call, kvr::io::ops::Role, const fs::path&, size_t) {
+        if (call == kvr::io::ops::Call::Rename || call == kvr::io::ops::Call::Link)
+            for (const auto& n : names) EXPECT_TRUE(fs::exists(dir / n)) << n;
+        return kvr::io::ops::Fault{};
+    });
+    FileSet set;
+    ASSERT_EQ(stageAll(set), 0);
+    const FileSet::Result r = set.commit();
+    EXPECT_FALSE(r.committed);
+    EXPECT_TRUE(r.restored);
+    EXPECT_EQ(contents(dir.path()), before);
 }
 
 TEST(ReplacingFiles, ThePartialFileOfAKilledSaveGoesOnTheNextSave) {
@@ -294,9 +328,9 @@ TEST(ReplacingFiles, ThePartialFileOfAKilledSaveGoesOnTheNextSave) {
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     ASSERT_EQ(contents(dir.path()).size(), 3u);  // the partial hidden file is left
 
-    // Saving another file leaves it; the next save of the same file removes it.
+    // The next save in the folder, of whichever file, removes it.
     ASSERT_EQ(kvr::io::replaceFileContents(dir / "other.gpf", "other 2"), 0);
-    EXPECT_EQ(contents(dir.path()).size(), 3u);
+    EXPECT_EQ(contents(dir.path()), (std::map<std::string, std::string>{{"other.gpf", "other 2"}, {"site.gpf", "old"}}));
     ASSERT_EQ(kvr::io::replaceFileContents(dir / "site.gpf", "new"), 0);
     EXPECT_EQ(contents(dir.path()), (std::map<std::string, std::string>{{"other.gpf", "other 2"}, {"site.gpf", "new"}}));
 }

@@ -10,6 +10,7 @@
 #include "LIB_API.h"
 #include "ProgramSettings.h"
 #include "RenderEngineFeatureFiles.h"
+#include "SaveFaults.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -331,4 +332,16 @@ TEST(CreateDefaultFeaturesFile, AFolderThatCannotBeMadeIsReported) {
     ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
     EXPECT_EQ(kvr::test::ui().shown()[0].title, "Error in Creating Features file");
     EXPECT_TRUE(filesBelow(tmp.path()).empty());
+}
+
+// Under a fault at every file call (SaveFaults.h) the built-in features list
+// is whole or absent, and a failure is reported.
+TEST(DosFeaturesSaveFaults, TheDosFeaturesFileIsOldOrNew) {
+    TempDir support, job;
+    kvr::ProgramFolder = support.str() + "/";
+    kvr::test::checkSaveUnderFaults({job.path(), {"Features.Dat", "Features.ini"}, false, [] {}, [&] {
+                                         const size_t shown = kvr::test::ui().shown().size();
+                                         FEATIO::CreateDefaultFeaturesFile(job.str() + "/");
+                                         return kvr::test::ui().shown().size() == shown;
+                                     }});
 }

@@ -2,6 +2,11 @@
 
 #include <filesystem>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "FileOps.h"
+#include "FileSet.h"
 #include "JobSettings.h"
 #include "ModelFileLoader.h"
 #include "TestSupport.h"
@@ -259,4 +264,62 @@ TEST(ModelFileLoader, SwitchesOffReadingAndTriangles) {
     EXPECT_FALSE(RenderEngine::ReadModelFile(true, true, true, empty, points.model, points.highest, false,
                                              points.records, points.notes, points.noteCount, points.noteColumns,
                                              points.status, points.progress));
+}
+
+// A save of the coordinate and triangle files killed just before any one of
+// its file calls: opening the model gives back the old model or the new one
+// (never a mix, never a model triangulated anew for a missing triangle
+// file), and leaves no hidden file behind.
+TEST(ModelFileLoader, ASaveKilledAtAnyCallOpensTheOldModelOrTheNewOne) {
+    SquareJob job;
+    std::string newGpf = SquareGpf;
+    newGpf.replace(newGpf.find("14.0000"), 7, "15.0000");
+    std::string newTri = kvr::test::readBytes(kvr::test::fixture("tri/square.tri"));
+    newTri.replace(newTri.find("-1.001"), 6, "-1.003");
+    const auto save = [&] {
+        kvr::io::FileSet set;
+        return set.stageBytes(job.dir / "site.gpf", newGpf) == 0 && set.stageBytes(job.dir / "site.tri", newTri) == 0 &&
+               set.commit().committed;
+    };
+    size_t calls = 0;
+    kvr::io::ops::setHook([&](kvr::io::ops::Call, kvr::io::ops::Role, const fs::path&, size_t) {
+        ++calls;
+        return kvr::io::ops::Fault{};
+    });
+    ASSERT_TRUE(save());
+    kvr::io::ops::setHook(nullptr);
+    ASSERT_GT(calls, 10u);
+    int oldSeen = 0, newSeen = 0;
+    for (size_t i = 0; i < calls; ++i) {
+        SCOPED_TRACE("killed before call " + std::to_string(i + 1));
+        kvr::test::writeBytes(job.dir / "site.gpf", SquareGpf);
+        kvr::test::writeBytes(job.dir / "site.tri", kvr::test::readBytes(kvr::test::fixture("tri/square.tri")));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            size_t n = 0;
+            kvr::io::ops::setHook([&](kvr::io::ops::Call, kvr::io::ops::Role, const fs::path&, size_t) {
+                if (n++ == i) ::_exit(77);
+                return kvr::io::ops::Fault{};
+            });
+            save();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 77);
+        Load l;
+        std::string name = job.path("site.gpf");
+        ASSERT_TRUE(l.open(name));
+        ASSERT_EQ(l.model.NumTri, 4);
+        const bool isOld = l.model.Z[5] == 14.0 && l.model.EdLayers[1] == 1;
+        const bool isNew = l.model.Z[5] == 15.0 && l.model.EdLayers[1] == 3;
+        EXPECT_TRUE(isOld || isNew) << "z " << l.model.Z[5] << ", surface " << l.model.EdLayers[1];
+        oldSeen += isOld;
+        newSeen += isNew;
+        for (const auto& e : fs::directory_iterator(job.dir.path()))
+            EXPECT_NE(e.path().filename().string().rfind(".kvr-", 0), 0u) << e.path();
+    }
+    EXPECT_GT(oldSeen, 0);
+    EXPECT_GT(newSeen, 0);
 }

@@ -16,6 +16,7 @@
 #include "ModalDriver.h"
 #include "NewUserAuthsDlg.h"
 #include "ProgramSettings.h"
+#include "SaveFaults.h"
 #include "TestSupport.h"
 #include "UserAccountRules.h"
 #include "UserManagement.h"
@@ -353,3 +354,29 @@ TEST_F(UserDialogs, CreatedUsersAuthoriseThroughTheSupervisorDialog) {
 }
 
 }  // namespace
+
+// The store and its key under a fault at every file call (SaveFaults.h):
+// each old or new (names and rights compared, salts and the key's bytes
+// differ from run to run), and a store that was written can be checked.
+TEST(UserStoreFaults, TheStoreAndItsKey) {
+    kvr::test::ConfigDirScope config;
+    UserStore::useQuickestHashLimits();
+    kvr::test::checkSaveUnderFaults(
+        {config.dir.path(), {"users", "users.key"}, false, [] {},
+         [] { return UserStore::addUser("ann", "Secret-One", UserStore::rightsCodeOf({})).empty(); },
+         [](const std::string& file, const std::string& bytes) {
+             if (file == "users.key") return std::to_string(bytes.size());
+             std::string kept;  // name and rights of each record
+             size_t start = 0;
+             while (start < bytes.size()) {
+                 const size_t end = bytes.find('\n', start);
+                 const std::string line = bytes.substr(start, end == std::string::npos ? end : end - start);
+                 const size_t a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
+                 if (a != std::string::npos && b != std::string::npos)
+                     kept += line.substr(0, a) + "|" + line.substr(b + 1, c == std::string::npos ? c : c - b - 1) + "\n";
+                 if (end == std::string::npos) break;
+                 start = end + 1;
+             }
+             return kept;
+         }});
+}

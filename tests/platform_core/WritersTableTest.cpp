@@ -1,0 +1,145 @@
+// The table of the program's writers: each with the files its save touches
+// and the test that runs it under a fault at every file call (SaveFaults.h).
+// A source file that writes files and is named by no row fails here, as
+// does a file that writes around the program's file layer (FileOps.h).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct WriterRow {
+    const char* writer;
+    const char* files;  // what one save touches
+    std::vector<const char*> sources;
+    const char* test;  // "Suite.Name" of its fault test
+};
+
+const std::vector<WriterRow>& writers() {
+    static const std::vector<WriterRow> rows = {
+        {"Model save (Save, Save As)", ".GPF, .TRI and .PRS together",
+         {"model/KVRModelSave.cpp", "survey_files/CoordinateFileWriter.cpp", "survey_files/TriangleFile.cpp",
+          "presentation/PresentationWriter.cpp"},
+         "ModelSaveFaults.TheThreeFilesAreAllOldOrAllNew"},
+        {"Features file", "the features file (FEATURES.INI)", {"features/FEATIO2.cpp"},
+         "FeaturesFileFaults.TheFeaturesFileIsOldOrNew"},
+        {"Features editor Save", "the features file and the .PRS naming it, together",
+         {"features_editor/FeaturesEditorDoc.cpp"}, "FeaturesEditorSaveFaults.TheFeaturesFileAndThePresentationFileTogether"},
+        {"Features editor closing settings", "kvr.ini [STYLES], QUORVEL.INI, the job .ini or the .PRS: one write each, together",
+         {"features_editor/FeaturesEditorDoc.cpp"}, "FeaturesEditorSaveFaults.ClosingSettingsOneWritePerFile"},
+        {"LineCad save", "the LineCad file and its .bak, together",
+         {"features_editor/LineCadFiles.cpp"}, "LineCadSaveFaults.TheFileAndItsBackUpTogether"},
+        {"Feature data file", "FEATDATA.DAT", {"features_editor/FeatDataFile.cpp"},
+         "FeatDataSaveFaults.TheFeatureDataFileIsOldOrNew"},
+        {"DOS features file", "the DOS features file", {"survey_files/FEATIO.cpp"},
+         "DosFeaturesSaveFaults.TheDosFeaturesFileIsOldOrNew"},
+        {"Borehole save", ".bhf and .bht together (a stale .bht removed in the same commit)",
+         {"boreholes/BoreholeFiles.cpp"}, "BoreholeSaveFaults.ThePairIsAllOldOrAllNew"},
+        {"Materials and category databases", "the database INI (one section replaced)",
+         {"boreholes/MaterialsDatabase.cpp"}, "BoreholeSaveFaults.TheMaterialsDatabaseIsOldOrNew"},
+        {"String graphics settings", "the job's string settings INI: one write of every key",
+         {"design_strings/KVRStringSettings.cpp"}, "StringSettingsFaults.EveryKeyInOneWrite"},
+        {"INI values (settings of windows and the program)", "one INI file per write",
+         {"platform/core/PrivateProfile.cpp", "presentation/DimsDlg.cpp", "boreholes/BoreholeEditor.cpp",
+          "model/KVRModel.cpp", "model/SpriteHelperRoutines.cpp", "main_window/FileMenuCommands.cpp",
+          "survey_files/RenderEngineFeatureFiles.cpp", "foundation/LIB_API.cpp", "foundation/Ini2Registry.cpp"},
+         "SaveFaults.IniValuesOneAndSeveral"},
+        {"Registry store", "the store, and a damaged one's .corrupt copy, together",
+         {"platform/core/RegistryStore.cpp"}, "SaveFaults.TheRegistryStoreAndADamagedStoreKeptAside"},
+        {"User store", "the user store; its key file made whole or not at all", {"widgets/UserStore.cpp"},
+         "UserStoreFaults.TheStoreAndItsKey"},
+        {"Texture import", "the texture in the textures folder", {"display/TextureImport.cpp"},
+         "TextureImportFaults.AReplacedTextureIsOldOrNew"},
+        {"Screen picture", "the picture file", {"platform/d3d/D3DXPictureFile.cpp"},
+         "PictureFileFaults.ThePictureIsOldOrNew"},
+        {"Picture save of the graphics library", "the picture file", {"foundation/lib_GraphicLoad.cpp"},
+         "GraphicSaveFaults.ThePictureIsOldOrNew"},
+        {"File copy", "the copy", {"foundation/FileCopy.cpp"}, "GraphicSaveFaults.ACopyIsOldOrNew"},
+        {"Temporary file names", "an empty file of a new name", {"foundation/LIB_API_System.cpp"},
+         "SaveFaults.AFileMadeNew"},
+        {"DXF block files", "one new .KLB file per block, each written as one replaced file",
+         {"dxf_import/DXFBlockFiles.cpp"}, "SaveFaults.OneFileReplaced"},
+        {"Screenshot (KVR_SCREENSHOT)", "the PNG, written as one replaced file", {"app/main.cpp"},
+         "SaveFaults.OneFileReplaced"},
+        {"The replacing mechanism itself", "one file, a file in pieces, a sequential file, a set",
+         {"platform/core/AtomicWrite.cpp", "platform/core/AtomicFileWriter.cpp", "platform/core/RtFile.cpp",
+          "platform/core/FileSet.cpp", "platform/core/FileOps.cpp"},
+         "SaveFaults.ASetOfFilesWithOneNewAndOneRemoved"},
+    };
+    return rows;
+}
+
+fs::path sourceRoot() { return fs::path(KVR_FIXTURES_DIR).parent_path().parent_path(); }
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The program's own source files (not tests, benchmarks or fuzz targets).
+std::vector<fs::path> programSources() {
+    std::vector<fs::path> out;
+    const fs::path root = sourceRoot();
+    for (const auto& top : fs::directory_iterator(root)) {
+        const std::string name = top.path().filename().string();
+        if (!top.is_directory() || name.empty() || name[0] == '.' || name == "tests" || name == "bench" ||
+            name == "fuzz" || name.rfind("build", 0) == 0 || name == "scripts" || name == "samples" || name == "cmake")
+            continue;
+        for (const auto& e : fs::recursive_directory_iterator(top.path()))
+            if (e.is_regular_file() && e.path().extension() == ".cpp") out.push_back(fs::relative(e.path(), root));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(WritersTable, EveryWriterOfTheProgramHasARowAndEveryRowATest) {
+    // Calls of the program's file-writing interface.
+    const std::regex writes(
+        R"((replaceFileContents|openReplacing|WritePrivateProfileStrings?|WritePrivateProfileSection|WriteProfileString|createNewFile|writeFileBytesReplacing|stageBytes|stageRemoval)\s*\(|AtomicFileWriter\s*[({ >]|\bFileSet\s+\w+\s*;)");
+    std::set<std::string> named;
+    for (const WriterRow& r : writers())
+        for (const char* s : r.sources) named.insert(s);
+    const auto sources = programSources();
+    ASSERT_GT(sources.size(), 100u);
+    for (const fs::path& f : sources) {
+        const std::string text = readText(sourceRoot() / f);
+        if (std::regex_search(text, writes))
+            EXPECT_TRUE(named.count(f.string())) << f.string() << " writes files but no row of the writers table names it";
+    }
+    // Every row names files that exist and a fault test that exists.
+    std::string allTests;
+    for (const auto& e : fs::recursive_directory_iterator(sourceRoot() / "tests"))
+        if (e.is_regular_file() && e.path().extension() == ".cpp") allTests += readText(e.path());
+    for (const WriterRow& r : writers()) {
+        for (const char* s : r.sources) EXPECT_TRUE(fs::exists(sourceRoot() / s)) << r.writer << ": " << s;
+        const std::string test = r.test;
+        const size_t dot = test.find('.');
+        const std::regex defined("TEST(_F)?\\(\\s*" + test.substr(0, dot) + ",\\s*" + test.substr(dot + 1) + "\\)");
+        EXPECT_TRUE(std::regex_search(allTests, defined)) << r.writer << ": no test " << test;
+    }
+}
+
+TEST(WritersTable, NoSourceWritesAroundTheFileLayer) {
+    // Writing a file by any other way would escape the replacing mechanism
+    // and its fault tests.
+    const std::regex around(
+        R"(copy_file\s*\(|std::ofstream|\bfopen\s*\(|O_WRONLY|O_CREAT|FreeImage_Save\s*\(|QSaveFile|std::rename\s*\(|(^|[^\w])::rename\s*\(|fs::rename\s*\(|filesystem::rename\s*\(|\.save\s*\(\s*(target|path|file|name)\b)");
+    const std::set<std::string> layer = {"platform/core/FileOps.cpp", "platform/core/RtFile.cpp"};
+    for (const fs::path& f : programSources()) {
+        if (layer.count(f.string())) continue;
+        const std::string text = readText(sourceRoot() / f);
+        std::smatch m;
+        if (std::regex_search(text, m, around)) ADD_FAILURE() << f.string() << " writes around the file layer: " << m.str();
+    }
+}
