@@ -64,25 +64,36 @@ bool KVRStringSettings::saveSettings(const std::string& inifile) const {
         if (absent(LIB_API::getIniString(Name, "lines", inifile, NotFound, 1024))) return true;
         return ini::WritePrivateProfileString(Name, std::nullopt, std::nullopt, inifile);
     }
+    // A value the file already holds keeps the text it has there ("0.50",
+    // "-1"), so that a save without an edit changes nothing.
+    const auto held = [&](const char* key, double value, std::string text) {
+        const std::string old = LIB_API::getIniString(Name, key, inifile, NotFound, 1024);
+        return !absent(old) && kvr::rt::IsNumeric(old) && kvr::rt::Val(old) == value ? old : text;
+    };
+    const auto number = [&](const char* key, double value) { return held(key, value, kvr::rt::CStr(value)); };
+    const auto flagOf = [&](const char* key, bool value) {
+        const std::string old = LIB_API::getIniString(Name, key, inifile, NotFound, 1024);
+        return !absent(old) && kvr::rt::IsNumeric(old) && (kvr::rt::Val(old) != 0) == value ? old : flag(value);
+    };
     const std::pair<const char*, std::string> keys[] = {
-        {"lines", std::to_string(LinesToDraw)},
-        {"chainage start", kvr::rt::CStr(ChainageStart)},
-        {"chainage end", kvr::rt::CStr(ChainageEnd)},
-        {"chainage interval", kvr::rt::CStr(ChainageInterval)},
-        {"draw text", flag(drawText)},
-        {"draw name", flag(DrawName)},
+        {"lines", held("lines", LinesToDraw, std::to_string(LinesToDraw))},
+        {"chainage start", number("chainage start", ChainageStart)},
+        {"chainage end", number("chainage end", ChainageEnd)},
+        {"chainage interval", number("chainage interval", ChainageInterval)},
+        {"draw text", flagOf("draw text", drawText)},
+        {"draw name", flagOf("draw name", DrawName)},
         {"font", TextFont},
-        {"text size", kvr::rt::CStr(TextSize)},
-        {"text offset", kvr::rt::CStr(TextOffset)},
-        {"draw section", flag(DrawSection)},
-        {"draw edgemarks", flag(DrawEdgeMarks)},
-        {"offset left", kvr::rt::CStr(SectionOffsetLeft)},
-        {"offset right", kvr::rt::CStr(SectionOffsetRight)},
-        {"edgemark size", kvr::rt::CStr(EdgemarkSize)},
-        {"draw tangents", flag(DrawTangents)},
-        {"tangent size", kvr::rt::CStr(TangentSize)},
-        {"draw origins", flag(DrawOrigins)},
-        {"km m text", flag(KMMText)},
+        {"text size", number("text size", TextSize)},
+        {"text offset", number("text offset", TextOffset)},
+        {"draw section", flagOf("draw section", DrawSection)},
+        {"draw edgemarks", flagOf("draw edgemarks", DrawEdgeMarks)},
+        {"offset left", number("offset left", SectionOffsetLeft)},
+        {"offset right", number("offset right", SectionOffsetRight)},
+        {"edgemark size", number("edgemark size", EdgemarkSize)},
+        {"draw tangents", flagOf("draw tangents", DrawTangents)},
+        {"tangent size", number("tangent size", TangentSize)},
+        {"draw origins", flagOf("draw origins", DrawOrigins)},
+        {"km m text", flagOf("km m text", KMMText)},
     };
     for (const auto& [key, value] : keys)
         if (!ini::WritePrivateProfileString(Name, key, value, inifile)) return false;

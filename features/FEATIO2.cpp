@@ -1,10 +1,12 @@
 #include "FEATIO2.h"
 
+#include <filesystem>
 #include <unordered_map>
 
 #include "AtomicWrite.h"
 #include "Cp1252.h"
 #include "Errors.h"
+#include "FeaturesFileLayout.h"
 #include "FeaturesIniDoc.h"
 #include "Interaction.h"
 #include "PathLayer.h"
@@ -190,7 +192,11 @@ bool saveFeatureDefinitions(const std::string& file, PointFeatureDefTable& point
         if (!target)
             throw kvr::rt::Error(kvr::rt::PathNotFound,
                                  kvr::rt::standardDescription(kvr::rt::PathNotFound) + ": \"" + file + "\"");
-        const int err = kvr::io::replaceFileContents(*target, bytes);
+        // The file keeps its own order and the lines of what did not change.
+        std::string old;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(*target, ec) && kvr::io::readWholeFile(*target, old) != 0) old.clear();
+        const int err = kvr::io::replaceFileContents(*target, FeatFile::keepFeaturesFileLayout(old, bytes));
         if (err != 0) {
             const int32_t n = kvr::rt::numberFromErrno(err);
             throw kvr::rt::Error(n, kvr::io::failureText(err) + ": \"" + file + "\"");

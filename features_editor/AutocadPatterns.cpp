@@ -4,6 +4,7 @@
 
 #include "Errors.h"
 #include "RtNumber.h"
+#include "ShortestNumber.h"
 #include "RtText.h"
 
 namespace Lib_Autocad {
@@ -54,21 +55,24 @@ std::vector<std::pair<float, float>> PatternStrokes(const std::vector<std::strin
     std::vector<std::pair<float, float>> dashes;
     dashes.reserve(100);
     double gap = 0;
-    auto lastEnd = [&] { return dashes.empty() ? 0.0 : static_cast<double>(dashes.back().second); };
+    // Positions add up in decimals (.3 and .15 end at .45), each stored as
+    // the single nearest to it, so no single's rounding is carried on.
+    const double dot = kvr::num::widened(dotLength);
+    double lastEnd = 0;
     for (size_t i = 1; i < items.size(); ++i) {
         const double v = elementValue(items[i]);
         if (v >= 0) {
-            const float start = static_cast<float>(dashes.empty() ? gap : lastEnd() + gap);
-            const float end = static_cast<float>(static_cast<double>(start) + (v == 0 ? static_cast<double>(dotLength) : v));
-            dashes.emplace_back(start, end);
+            const double start = lastEnd + gap;
+            lastEnd = start + (v == 0 ? dot : v);
+            dashes.emplace_back(static_cast<float>(start), static_cast<float>(lastEnd));
             gap = 0;
         } else {
             gap += std::fabs(v);
         }
     }
     if (gap > 0) {
-        const float start = static_cast<float>(lastEnd() + gap);
-        dashes.emplace_back(start, static_cast<float>(static_cast<double>(start) + static_cast<double>(dotLength)));
+        const double start = lastEnd + gap;
+        dashes.emplace_back(static_cast<float>(start), static_cast<float>(start + dot));
     }
     return dashes;
 }
@@ -106,8 +110,10 @@ bool StoreLine(const std::string& name, const std::string& description, const st
         t.StyleStrokeCount[s] = static_cast<int16_t>(n);
         for (int j = 0; j < n; ++j) {
             const size_t r = static_cast<size_t>(first + j);
-            t.StrokeX1[r] = dashes[static_cast<size_t>(j)].first;
-            t.StrokeX2[r] = dashes[static_cast<size_t>(j)].second;
+            // The singles as the decimals they stand for (0.6f is 0.6), so
+            // the file gets ".6" as 0.6 and not the single's binary noise.
+            t.StrokeX1[r] = kvr::num::widened(dashes[static_cast<size_t>(j)].first);
+            t.StrokeX2[r] = kvr::num::widened(dashes[static_cast<size_t>(j)].second);
             t.StrokeY1[r] = 0;
             t.StrokeY2[r] = 0;
         }

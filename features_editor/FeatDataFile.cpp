@@ -4,11 +4,14 @@
 
 #include <filesystem>
 
+#include "Cp1252.h"
 #include "Errors.h"
 #include "Interaction.h"
+#include "KeepWritten.h"
 #include "RtError.h"
 #include "RtFile.h"
 #include "RtNumber.h"
+#include "ShortestNumber.h"
 
 namespace features_editor {
 
@@ -32,8 +35,9 @@ int checkedCount(const FeatFile::FeatureSymbolTables& t, int i, int row, const s
 }
 
 std::string strokeLine(const FeatFile::SymbolStroke& s) {
-    return kvr::rt::CStrSingle(s[0]) + "," + kvr::rt::CStrSingle(s[1]) + "," + kvr::rt::CStrSingle(s[2]) + "," +
-           kvr::rt::CStrSingle(s[3]);
+    // Singles in the shortest text that reads back as the same single.
+    return kvr::num::shortest(s[0]) + "," + kvr::num::shortest(s[1]) + "," + kvr::num::shortest(s[2]) + "," +
+           kvr::num::shortest(s[3]);
 }
 
 }  // namespace
@@ -58,13 +62,17 @@ bool Save_FeatData(const std::string& fileName, const FeatFile::FeatureSymbolTab
     if (!opened || !f.isOpen()) return false;
     const int first = std::max(1, firstDefinition);
     int row = t.firstRow(first);
+    // The file's text is formed first: the lines of the old file whose values
+    // are unchanged keep their text (their number forms).
+    std::string text;
     for (int i = first; i <= t.lastfeat; ++i) {
         int count = 0;
         const bool written = run.step([&] {
             count = checkedCount(t, i, row, fileName);
-            f.print("\"" + t.FeatureDefNames[static_cast<size_t>(i)] + "\"");
-            f.print(std::to_string(count));
-            for (int k = row; k < row + count; ++k) f.print(strokeLine(t.FeatureDefLines[static_cast<size_t>(k)]));
+            std::string entry = "\"" + t.FeatureDefNames[static_cast<size_t>(i)] + "\"\r\n" + std::to_string(count) + "\r\n";
+            for (int k = row; k < row + count; ++k)
+                entry += strokeLine(t.FeatureDefLines[static_cast<size_t>(k)]) + "\r\n";
+            text += entry;
         });
         if (!written) {
             f.discard();
@@ -72,7 +80,10 @@ bool Save_FeatData(const std::string& fileName, const FeatFile::FeatureSymbolTab
         }
         row += std::max(0, count);
     }
-    const bool closed = run.step([&] { f.close(); });
+    const bool closed = run.step([&] {
+        f.putBytes(kvr::io::keepWrittenLinesOf(fileName, kvr::cp1252::fromUtf8(text)));
+        f.close();
+    });
     if (f.isOpen()) f.discard();
     return closed && !run.left();
 }

@@ -67,7 +67,7 @@ bool writePresentationFile(const std::string& existingFile, const std::string& f
                            const std::string& featureDefinitionsFile) {
     PRESENT::PresentationData data;
     if (!existingFile.empty()) PRESENT::ReadPresentationFile(existingFile, data);
-    data.surfaces[0].fillColour = data.surfaces[0].cutColour = 0;
+    // Surface 0 is no surface of the model: it keeps what the file held.
     for (size_t s = 1; s < 256; ++s) {
         PRESENT::SurfaceSetting& v = data.surfaces[s];
         v.fillColour = surfaces.fillColours[s];
@@ -82,6 +82,9 @@ bool writePresentationFile(const std::string& existingFile, const std::string& f
     data.featureDefinitionsFile = named(featureDefinitionsFile);
     PRESENT::SaveArguments args;
     args.maxLayer = surfaces.highestLayer;
+    // The file is written under a hidden name first: its lines are kept from
+    // the file that was read.
+    args.keepLinesOf = existingFile;
     if (const int err = PRESENT::SavePresentationFile(fileName, data, args)) kvr::rt::raiseFromErrno(err);
     return true;
 }

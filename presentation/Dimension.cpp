@@ -102,6 +102,7 @@ int32_t Dimension::ArrowStyle() const {
 
 double Dimension::offset() const {
     if (!startCoords_ || !endCoords_ || !offsetCoords_) return 0;
+    if (givenOffset_) return *givenOffset_;
     const Coordinate& s = *startCoords_;
     const double b = bearingDistance(s.CoordEasting, s.CoordNorthing, endCoords_->CoordEasting,
                                      endCoords_->CoordNorthing)
@@ -121,6 +122,7 @@ void Dimension::setOffset(double value) {
     if (b > MATHSLIB::TWO_PI) b -= MATHSLIB::TWO_PI;
     const Point2 p = polar(s.CoordEasting, s.CoordNorthing, b, value);
     offsetCoords_ = Coordinate{p.x, p.y, 0};
+    givenOffset_ = value;
 }
 
 bool Dimension::PointInDimension(double x, double y) const {
@@ -270,6 +272,7 @@ bool Dimension::addPoint(kvr::ui::DrawingSurface* pic, double x, double y, doubl
     setArrowYHeight(style->arrowY);
     setDimensionFont(style->font);
     offsetCoords_ = Coordinate{mouseX, mouseY, 0};
+    givenOffset_.reset();
     drawit(pic, &*offsetCoords_, 0);
     return true;
 }

@@ -182,6 +182,9 @@ public:
 
 private:
     std::optional<Coordinate> startCoords_, endCoords_, offsetCoords_, trackCoords_;
+    // The offset as setOffset was given it (as a file gives it): offset()
+    // returns it as it came, not as recomputed from the offset point.
+    std::optional<double> givenOffset_;
     mutable double textHeight_ = 0;
     mutable double arrowX_ = 0, arrowY_ = 0;
     uint32_t colour_ = 0;

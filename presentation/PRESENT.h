@@ -29,6 +29,10 @@ bool ReadPresentationText(std::string_view text, const std::string& path, Presen
 struct SaveArguments {
     // The highest surface number written; 0 writes 255.
     int32_t maxLayer = 0;
+    // The file whose lines are kept where their values are unchanged (the
+    // file the data was read from, when it is written under another name
+    // first); empty: the file written is that file.
+    std::string keepLinesOf;
 };
 
 // The file's text (UTF-8, CR LF line ends) for `data`.
@@ -36,6 +40,8 @@ std::string PresentationText(const PresentationData& data, const SaveArguments& 
 
 // Writes the file to `path` through a hidden file renamed over the old one;
 // returns 0 or the errno that stopped it (the old file is then as it was).
+// Every line whose values the old file already held keeps its text there, so
+// a save without an edit leaves the file as it was.
 int SavePresentationFile(const std::string& path, const PresentationData& data, const SaveArguments& args);
 
 }  // namespace PRESENT

@@ -75,11 +75,16 @@ struct TextCullingSettings {
 };
 
 // A section this program does not read (the model's own "grid" settings,
-// sections of other programs): its header line and its lines, kept verbatim.
+// sections of other programs): its header line and its lines, kept verbatim
+// (their leading blanks included).
 struct CarriedSection {
     std::string header;
     std::vector<std::string> lines;
-    bool operator==(const CarriedSection&) const = default;
+    // The header of the section this program reads that came before it in
+    // the file, in lower case ("" when none did): it is written back there.
+    std::string after;
+    // The same section whatever place it had: the place is layout.
+    bool operator==(const CarriedSection& o) const { return header == o.header && lines == o.lines; }
 };
 
 struct PresentationData {

@@ -121,17 +121,22 @@ public:
     void header(std::string_view line) {
         section_ = sectionOf(line);
         if (section_ == Section::ColumnText) d_.columnTexts.clear();
-        if (section_ == Section::Carried) d_.carried.push_back({std::string(line), {}});
+        if (section_ == Section::Carried)
+            d_.carried.push_back({std::string(line), {}, lastKnown_});
+        else
+            lastKnown_ = kvr::rt::LCase(line);
     }
 
-    // Handles one data line; a failure raises, leaving `d_` as it was.
-    void data(std::string_view line) {
+    // Handles one data line (`raw` is the line with its blanks); a failure
+    // raises, leaving `d_` as it was. A failing field of an entry is reported
+    // on its own: on Ignore the entry is kept without that value.
+    void data(std::string_view line, std::string_view raw) {
         switch (section_) {
         case Section::None:
         case Section::MaxLayer:
             return;
         case Section::Carried:
-            d_.carried.back().lines.emplace_back(line);
+            d_.carried.back().lines.emplace_back(raw);
             return;
         case Section::Features:
             if (!startsWithNoCase(line, "Features File=") &&
@@ -200,9 +205,10 @@ private:
         if (n < 7) return;
         AnnotationRecord a;
         for (size_t i = 0; i < 4; ++i) a.values[i] = num(f_[i]);
-        a.value5 = single(f_[4]);
-        a.code1 = int16(f_[5]);
-        a.code2 = int16(f_[6]);
+        field([&] { a.value5 = single(f_[4]); });
+        field([&] { a.code1 = int16(f_[5]); });
+        field([&] { a.code2 = int16(f_[6]); });
+        if (stopped) return;
         d_.annotations[size_t(row)].push_back(a);
     }
 
@@ -212,11 +218,11 @@ private:
         t.X = num(f_[0]);
         t.Y = num(f_[1]);
         t.Z = num(f_[2]);
-        t.height = single(f_[3]);
-        t.rotation = single(f_[4]);
+        field([&] { t.height = single(f_[3]); });
+        field([&] { t.rotation = single(f_[4]); });
         if (numeric(f_[5])) {
             const double v = num(f_[5]);
-            t.layer = v > 0 && v <= d_.maxLayer ? int32(f_[5]) : 0;
+            field([&] { t.layer = v > 0 && v <= d_.maxLayer ? int32(f_[5]) : 0; });
         } else {
             t.layer = layerIndex(f_[5], true);
         }
@@ -224,48 +230,57 @@ private:
         t.text = f_[7];
         size_t last = n;
         if (n > 8 && numeric(f_[n - 1])) {
-            t.colour = int32(f_[n - 1]);
+            field([&] { t.colour = int32(f_[n - 1]); });
             --last;
         } else {
             t.colour = PRESENT::DefaultTextColour;
         }
         for (size_t k = 8; k < last; ++k) (t.text += ',') += f_[k];
+        if (stopped) return;
         commitNames();
         d_.freeTexts.push_back(std::move(t));
     }
 
     void surface(size_t n) {
         if (n < 1 || !numeric(f_[0])) return;
-        SurfaceSetting s = d_.surfaces[size_t(surfaceNumber(f_[0]))];
-        if (n > 1) s.fillColour = int32(f_[1]);
-        if (n > 2) s.cutColour = int32(f_[2]);
-        if (n > 3) s.visible = int16(f_[3]);
+        const size_t number = size_t(surfaceNumber(f_[0]));
+        SurfaceSetting s = d_.surfaces[number];
+        if (n > 1) field([&] { s.fillColour = int32(f_[1]); });
+        if (n > 2) field([&] { s.cutColour = int32(f_[2]); });
+        if (n > 3) field([&] { s.visible = int16(f_[3]); });
         if (n > 4) s.dip = num(f_[4]);
         if (n > 5) s.name = f_[5];
         if (n > 6) {
-            if (!numeric(f_[6])) kvr::rt::raise(kvr::rt::TypeMismatch);
-            s.extraValue = int16(f_[6]);
+            field([&] {
+                if (!numeric(f_[6])) kvr::rt::raise(kvr::rt::TypeMismatch);
+                s.extraValue = int16(f_[6]);
+            });
         } else {
             s.extraValue = -1;
         }
-        s.extraFlag = n > 7 ? int16(f_[7]) : s.visible;
-        d_.surfaces[size_t(surfaceNumber(f_[0]))] = std::move(s);
+        if (n > 7)
+            field([&] { s.extraFlag = int16(f_[7]); });
+        else
+            s.extraFlag = s.visible;
+        if (stopped) return;
+        d_.surfaces[number] = std::move(s);
     }
 
     void columnText(size_t n) {
         ColumnTextSetting c;
-        if (n > 0) c.show = strictFlag(f_[0]);
-        if (n > 1) c.height = single(f_[1]);
+        if (n > 0) field([&] { c.show = strictFlag(f_[0]); });
+        if (n > 1) field([&] { c.height = single(f_[1]); });
         if (n > 2) c.rotation = num(f_[2]);
-        if (n > 3) c.xOffset = single(f_[3]);
-        if (n > 4) c.yOffset = single(f_[4]);
-        if (n > 5) c.follow = strictFlag(f_[5]);
+        if (n > 3) field([&] { c.xOffset = single(f_[3]); });
+        if (n > 4) field([&] { c.yOffset = single(f_[4]); });
+        if (n > 5) field([&] { c.follow = strictFlag(f_[5]); });
         if (n > 6) c.font = f_[6];
-        if (n > 7) c.colour = int32(f_[7]);
+        if (n > 7) field([&] { c.colour = int32(f_[7]); });
         if (n > 8) c.layer = layerIndex(f_[8], true);
         if (n > 9) c.name = f_[9];
-        if (n > 10) c.extraValue = single(f_[10]);
+        if (n > 10) field([&] { c.extraValue = single(f_[10]); });
         if (n > 11) c.extraText = f_[11];
+        if (stopped) return;
         commitNames();
         d_.columnTexts.push_back(std::move(c));
     }
@@ -302,9 +317,10 @@ private:
         if (n > 13) r.textHeight = num(f_[13]);
         if (n > 14) r.arrowXHeight = num(f_[14]);
         if (n > 15) r.arrowYHeight = num(f_[15]);
-        if (n > 16) r.colour = int32(f_[16]);
-        if (n > 17) r.arrowStyle = int16(f_[17]);
+        if (n > 16) field([&] { r.colour = int32(f_[16]); });
+        if (n > 17) field([&] { r.arrowStyle = int16(f_[17]); });
         if (n > 18) r.font = f_[18];
+        if (stopped) return;
         d_.dimensions->push_back(Dimension::fromRecord(r));
     }
 
@@ -340,8 +356,26 @@ private:
     }
     void remember(size_t i) { index_.emplace(kvr::rt::LCase(d_.layerNames[i]), int32_t(i)); }
 
+    // Runs one field's conversion and store: a failure is reported under the
+    // reader's title; Retry runs it again, Ignore leaves the entry without
+    // that value, and leaving stops the read (`stopped`).
+    template <class F>
+    void field(F&& f) {
+        if (stopped) return;
+        const bool goOn = fieldRun->step([&] {
+            try {
+                f();
+            } catch (const kvr::rt::Error& e) {
+                throw located(e);
+            }
+        });
+        if (!goOn) stopped = true;
+    }
+
 public:
     int32_t lineNumber = 0;
+    Errors::StepRunner* fieldRun = nullptr;
+    bool stopped = false;
     kvr::rt::Error located(const kvr::rt::Error& e) const {
         return kvr::rt::Error(e.number(),
                               e.description() + " in line " + std::to_string(lineNumber) + " of " + path_, lineNumber);
@@ -352,6 +386,7 @@ private:
     PresentationData& d_;
     const std::string& path_;
     Section section_ = Section::None;
+    std::string lastKnown_;
     std::vector<std::string> f_;
     std::unordered_map<std::string, int32_t> index_;
     std::vector<std::string> pending_;
@@ -365,6 +400,7 @@ private:
 bool ReadPresentationText(std::string_view text, const std::string& path, PresentationData& data) {
     Reader reader(data, path, size_t(std::count(text.begin(), text.end(), '\n')));
     Errors::StepRunner run("Reading Presentation File");
+    reader.fieldRun = &run;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -373,6 +409,7 @@ bool ReadPresentationText(std::string_view text, const std::string& path, Presen
         pos = end + 1;
         ++reader.lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view raw = line;
         line = kvr::rt::trimView(line);
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[' && line.back() == ']') {
@@ -381,13 +418,13 @@ bool ReadPresentationText(std::string_view text, const std::string& path, Presen
         }
         const bool goOn = run.step([&] {
             try {
-                reader.data(line);
+                reader.data(line, raw);
             } catch (const kvr::rt::Error& e) {
                 reader.dropPending();
                 throw reader.located(e);
             }
         });
-        if (!goOn) return false;
+        if (!goOn || reader.stopped) return false;
     }
     return true;
 }

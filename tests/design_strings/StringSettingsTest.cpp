@@ -71,6 +71,26 @@ TEST_F(StringSettingsFile, OwnSettingsRoundTripInTheKeyOrder) {
     }
 }
 
+// Saved without an edit, values in other forms keep their text; an edited
+// value is written in the program's form and nothing else changes.
+TEST_F(StringSettingsFile, ValuesTheFileHoldsKeepTheirText) {
+    const std::string before =
+        "[A1]\r\nlines=085\r\nchainage start=12.50\r\nchainage end=987.125\r\nchainage interval=2E1\r\n"
+        "draw text=-1\r\ndraw name=1\r\nfont=DejaVu Sans\r\ntext size=1.750\r\ntext offset=-.5\r\n"
+        "draw section=-1\r\ndraw edgemarks=1\r\noffset left=-7.25\r\noffset right=7.25\r\nedgemark size=.3\r\n"
+        "draw tangents=1\r\ntangent size=2.0\r\ndraw origins=1\r\nkm m text=1\r\n";
+    write(before);
+    KVRStringSettings s = read("A1");
+    ASSERT_EQ(s, full("A1"));
+    ASSERT_TRUE(s.saveSettings(file));
+    EXPECT_EQ(text(), before);
+    s.TextSize = 2.5;
+    ASSERT_TRUE(s.saveSettings(file));
+    std::string expected = before;
+    expected.replace(expected.find("text size=1.750"), 15, "text size=2.5");
+    EXPECT_EQ(text(), expected);
+}
+
 TEST_F(StringSettingsFile, ReadsItsOwnSectionElseTheDefaults) {
     write("[Default]\r\nlines=3\r\nchainage end=500\r\ndraw text=-1\r\nfont=\r\ntext size=\r\n"
           "[OWN]\r\nlines=5.5\r\ndraw text=no\r\ndraw name=1\r\n"

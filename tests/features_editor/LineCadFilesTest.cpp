@@ -374,7 +374,8 @@ TEST(PatternConversion, StoreLineAppendsAfterTheLastEntry) {
     EXPECT_EQ(t.LastStyleIndex, 0);
     EXPECT_EQ(t.StyleHeaders[0], "-N,new");
     EXPECT_EQ(t.StyleStrokeCount[0], 2);
-    EXPECT_EQ(t.StrokeX2[0], static_cast<double>(0.2f));
+    // The single 0.2f is stored as the decimal it stands for, so the file gets 0.2.
+    EXPECT_EQ(t.StrokeX2[0], 0.2);
     ASSERT_EQ(t.rows.size(), 1u);
 
     // After a middle entry was deleted the strokes follow the last entry.

@@ -8,6 +8,8 @@
 // views and Reset View are told apart by where the ground and the sky are.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -824,6 +826,30 @@ TEST_F(EndToEnd, FileAndHelpCommands) {
     EXPECT_EQ(kvr::test::ScriptedFileDialog::answers.size(), 0u);
 }
 
+// Every file of a folder and below it, with its bytes.
+std::map<std::string, std::string> filesUnder(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& f : fs::recursive_directory_iterator(folder))
+        if (f.is_regular_file()) out[fs::relative(f.path(), folder).string()] = kvr::test::readBytes(f.path());
+    return out;
+}
+
+// Open, File > Save, close: the job folder is byte for byte as it was.
+TEST_F(EndToEnd, SavingTheSampleWithoutAnEditLeavesTheJobFolderAsItWas) {
+    const auto before = filesUnder(tmp / "job");
+    w->MNU_File[5]->trigger();
+    w->close();
+    w.reset();
+    const auto after = filesUnder(tmp / "job");
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) {
+        const auto it = after.find(name);
+        ASSERT_NE(it, after.end()) << name;
+        EXPECT_TRUE(it->second == bytes) << name << " changed:\n" << it->second;
+    }
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
 // File > Import > DXF: the 3D faces, the polyface with a negative index and
 // the polygon mesh with M ≠ N of a small drawing, and its binary twin, open as
 // the same model on surface 1; a drawing without faces says so by name.
@@ -889,6 +915,7 @@ TEST_F(EndToEnd, FeaturesEditorEditsSavesAndReopens) {
     points->setFocus();
     points->setCurrentCell(0, 4);
     const std::string code = points->item(0, 0)->text().toStdString();
+    const std::string before = kvr::test::readBytes(file);
     QTest::keyClick(points, Qt::Key_7);
     ASSERT_TRUE(e->EditBox[1]->isVisible());
     QTest::keyClick(e->EditBox[1], Qt::Key_Return);
@@ -896,6 +923,21 @@ TEST_F(EndToEnd, FeaturesEditorEditsSavesAndReopens) {
     EXPECT_TRUE(e->doc().dataChanged);
     e->MNU_File_Save->trigger();
     EXPECT_FALSE(e->doc().dataChanged);
+    // Only the edited code's line changed.
+    {
+        std::istringstream was(before), now(kvr::test::readBytes(file));
+        std::vector<std::string> changed;
+        std::string a, b;
+        size_t lines = 0;
+        while (std::getline(was, a)) {
+            ++lines;
+            if (!std::getline(now, b)) break;
+            if (a != b) changed.push_back(b);
+        }
+        EXPECT_FALSE(std::getline(now, b));
+        ASSERT_EQ(changed.size(), 1u) << lines;
+        EXPECT_EQ(changed[0].rfind(code + "=", 0), 0u) << changed[0];
+    }
     e->MNU_File_Close->trigger();
     EXPECT_FALSE(e->isVisible());
 
@@ -935,7 +977,11 @@ TEST_F(EndToEnd, FeaturesEditorImportsLinetypes) {
     ASSERT_NE(at, listed.end());
     EXPECT_EQ(std::vector<std::string>(at + 1, listed.end()), (std::vector<std::string>{"-HEDGE", "-KERB"}));
     EXPECT_EQ(e->grids[0]->item(0, 1)->text().toStdString(), "edited");
-    EXPECT_TRUE(fs::exists(target));
+    ASSERT_TRUE(fs::exists(target));
+    // ".6" of the .lin file is written as 0.6, not with a single's binary noise.
+    const std::string written = kvr::test::readBytes(target);
+    EXPECT_NE(written.find("0,0,0.6,0\r\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("00000"), std::string::npos) << written;
 }
 
 // Edit > Attributes of the editor, and "Properties" of a coded point in 3D:

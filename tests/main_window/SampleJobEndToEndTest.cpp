@@ -164,13 +164,13 @@ TEST(SampleJob, SavedUnderANewNameItReopensWithTheSamePointsTrianglesAndPresenta
     const std::string newName = (coord / "copy").string();
     ModelSaveServices::setSaveAsDialog([&](const std::string&, const std::string&) { return std::optional(newName); });
     EXPECT_EQ(d->SaveModel(1, true), (coord / "copy.GPF").string());
-    // The copy's presentation file holds what the sample's held; only
-    // surface 0 is written with both its colours 0.
+    // The copy's presentation file holds what the sample's held, surface 0
+    // included, byte for byte.
     PRESENT::PresentationData site, copy;
     ASSERT_TRUE(PRESENT::ReadPresentationFile((coord / "site.prs").string(), site));
     ASSERT_TRUE(PRESENT::ReadPresentationFile((coord / "copy.PRS").string(), copy));
-    site.surfaces[0].fillColour = site.surfaces[0].cutColour = 0;
     EXPECT_EQ(copy, site);
+    EXPECT_EQ(kvr::test::readBytes(coord / "copy.PRS"), kvr::test::readBytes(coord / "site.prs"));
     ASSERT_EQ(copy.zoom.size(), 1u);
     EXPECT_EQ(copy.carried, (std::vector<PRESENT::CarriedSection>{{"[grid]", {"size=10", "show=False"}}}));
     ASSERT_TRUE(copy.dimensions);

@@ -414,7 +414,9 @@ TEST_F(ModelSave, ThePresentationFileIsWrittenAgainWithTheModelsSurfacesKeepingW
     ASSERT_TRUE(PRESENT::ReadPresentationFile((dir / "ground.PRS").string(), d));
     // The model's surface 7 with the old file's seventh and eighth fields.
     EXPECT_EQ(d.surfaces[7], (PRESENT::SurfaceSetting{0x00FF00, 0x123456, -1, 0.25, "Topsoil", 3, 0}));
-    EXPECT_EQ(d.surfaces[0], (PRESENT::SurfaceSetting{0, 0, -1, 0, "", 0, -1}));
+    // Surface 0 is no surface of the model: its line stays as it was.
+    EXPECT_EQ(d.surfaces[0], (PRESENT::SurfaceSetting{5, 6, -1, 0, "", 0, -1}));
+    EXPECT_NE(text.find("\r\n 0,5,6,-1,0,,0,-1\r\n"), std::string::npos) << text;
     EXPECT_EQ(d.featuresFile, "");
     ASSERT_TRUE(d.dimensions);
     EXPECT_EQ(d.dimensions->size(), 1u);

@@ -162,7 +162,8 @@ TEST(PresentationRead, LinesOfEachSectionAsTheyStand) {
         {"a space inside the brackets is another section", "[Surfaces]\n[ Surfaces]\n 6,1\n",
          [](const PresentationData& d) {
              EXPECT_EQ(d.surfaces[6], SurfaceSetting{});
-             EXPECT_EQ(d.carried.back().lines, std::vector<std::string>{"6,1"});
+             // Kept word for word, its leading blank included.
+             EXPECT_EQ(d.carried.back().lines, std::vector<std::string>{" 6,1"});
          }},
         {"a non-numeric surface number is ignored", "[Surfaces]\nx,1,2\n",
          [](const PresentationData& d) { EXPECT_EQ(d.surfaces, startingSurfaces()); }},
@@ -249,7 +250,15 @@ TEST(PresentationRead, ABadLineIsReportedWithFileAndLineAndTheReadGoesOnOrStops)
         EXPECT_TRUE(r.result);
         EXPECT_EQ(r.data.surfaces[1].fillColour, 5);
         EXPECT_EQ(r.data.surfaces[2].fillColour, 6);
-        EXPECT_EQ(r.data.surfaces[3], startingSurfaces()[3]);  // the failing line adds nothing
+        // Only the failing seventh field is missing.
+        SurfaceSetting third = startingSurfaces()[3];
+        third.fillColour = 1;
+        third.cutColour = 2;
+        third.visible = -1;
+        third.dip = 0;
+        third.name = "n";
+        third.extraFlag = -1;
+        EXPECT_EQ(r.data.surfaces[3], third);
         EXPECT_EQ(r.data.surfaces[4].fillColour, 7);
         const auto& shown = kvr::test::ui().shown();
         ASSERT_EQ(shown.size(), 2u);
@@ -276,9 +285,13 @@ TEST(PresentationRead, BadInputOfEverySectionNeverCrashes) {
     for (int i = 0; i < 5; ++i) kvr::test::ui().queueAnswer(kvr::ui::vbIgnore);
     const Read r = readText(text);
     EXPECT_TRUE(r.result);
-    EXPECT_TRUE(r.data.columnTexts.empty());
-    EXPECT_TRUE(r.data.freeTexts.empty());
-    EXPECT_TRUE(r.data.annotations[0].empty());
+    // Each entry is kept without the value that failed.
+    ASSERT_EQ(r.data.columnTexts.size(), 1u);
+    EXPECT_EQ(r.data.columnTexts[0].height, 1.0f);
+    ASSERT_EQ(r.data.freeTexts.size(), 1u);
+    EXPECT_EQ(r.data.freeTexts[0].height, 0.0f);
+    ASSERT_EQ(r.data.annotations[0].size(), 1u);
+    EXPECT_EQ(r.data.annotations[0][0].code2, 1);
     const auto& shown = kvr::test::ui().shown();
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_EQ(shown[2].title, "Error in Add_Layer_From_Presentation_File");
