@@ -19,7 +19,8 @@ endfunction()
 
 # kvr_test_suite(<name> [GUI] DEPS ...)
 # One test program per tests/ folder, from every .cpp in it. GUI suites get a
-# QApplication in their main; the others run headless.
+# QApplication in their main; the others run headless. Suites named in
+# KVR_DECIMAL_COMMA_SUITES also run under a decimal-comma locale.
 function(kvr_test_suite name)
   cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -31,6 +32,14 @@ function(kvr_test_suite name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE KVR_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  # The suites of readers and writers run a second time under a locale whose
+  # decimal separator is the comma (the test main puts it in place and fails
+  # when it is missing): numbers in files and codes keep the full stop.
+  if(name IN_LIST KVR_DECIMAL_COMMA_SUITES)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_SUFFIX ".decimal_comma"
+                         PROPERTIES TIMEOUT 300 LABELS decimal_comma
+                         ENVIRONMENT "KVR_TEST_DECIMAL_COMMA_LOCALE=de_DE.UTF-8")
+  endif()
   if(KVR_SANITIZE AND ARG_GUI)
     # Qt and the OpenGL driver keep allocations to the end: no leak check
     # for the windowed suites.

@@ -43,14 +43,15 @@ double positionValue(const DesignStrings::RowArray<Cell>& col, int32_t start, in
 }
 
 // The level at one edge: the profile level corrected by the first strip's
-// cross-fall across the distance between the two position offsets.
-double edgeLevel(double level, double a1, double a2, DesignStrings::CrossGroup group, double margin, double c,
-                 int s) {
+// cross-fall across the distance between the two position offsets. Both
+// sides take the carriageway up to and including its last row, so that a
+// road whose sides mirror each other has level inner edges there too.
+double edgeLevel(double level, double a1, double a2, DesignStrings::CrossGroup group, double c, int s) {
     if (std::abs(a2 - a1) < 0.0001) return level;
     const auto& g = table().cross[group];
     bool reaches = false;
     for (int32_t r = 1; r <= g.count[size_t(s)]; ++r)
-        if (g.chainage(s, r) >= c + margin) reaches = true;
+        if (g.chainage(s, r) >= c) reaches = true;
     if (!reaches) return level;
     const auto strips = carriagewayAtChainage(c, group, s);
     const Cell& x = strips.crossfall[0];
@@ -182,8 +183,8 @@ void innerEdgeLevels(double c, int slot, bool& found, double& leftEdge, double& 
     const double a2 = positionValue(v.vapLeftEdgeOffset, start, M, c, s);
     const double b1 = positionValue(v.vapRightOffset, start, M, c, s);
     const double b2 = positionValue(v.vapRightEdgeOffset, start, M, c, s);
-    leftEdge = edgeLevel(L, a1, a2, DesignStrings::LeftCarriageway, 1e-7, c, s);
-    rightEdge = edgeLevel(R, b1, b2, DesignStrings::RightCarriageway, 0, c, s);
+    leftEdge = edgeLevel(L, a1, a2, DesignStrings::LeftCarriageway, c, s);
+    rightEdge = edgeLevel(R, b1, b2, DesignStrings::RightCarriageway, c, s);
 }
 
 }  // namespace NEWSTRNG

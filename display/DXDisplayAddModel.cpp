@@ -128,11 +128,11 @@ std::string noPointsText(const std::string& name, const DirectXMod::PointCloudSo
                          const DirectXMod::TextPointTally& tally) {
     const std::string columns = std::to_string(source.eastCol) + ", " + std::to_string(source.northCol) + " and " +
                                 std::to_string(source.levelCol);
-    if (tally.columnBelowOne)
-        return "No point was read from " + name + ": the columns are numbered from 1, so the columns " + columns +
+    if (tally.columnBelowZero)
+        return "No point was read from " + name + ": the columns are numbered from 0, so the columns " + columns +
                " do not all name a column of a line.";
     if (tally.lines == 0) return "No point was read from " + name + ": the file holds no lines.";
-    const int need = std::max({source.eastCol, source.northCol, source.levelCol});
+    const int need = std::max({source.eastCol, source.northCol, source.levelCol}) + 1;
     std::string text = "No point was read from " + name + ": a point needs a number in each of the columns " +
                        columns + ", the fields separated by " + delimiterName(source.delimiter) + ".";
     if (tally.linesTooShort > 0)

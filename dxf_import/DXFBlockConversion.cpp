@@ -13,6 +13,7 @@
 #include "DxfTextDecoding.h"
 #include "Errors.h"
 #include "Interaction.h"
+#include "Lib_AutocadPoints.h"
 #include "MappedFile.h"
 #include "RtError.h"
 
@@ -234,11 +235,7 @@ void BlockWalk::finishRecord() {
         vertices_.clear();
     } else if (t == "MLINE") {
         std::string first = (lineCode_.empty() ? std::string("BRK") : lineCode_) + "/ST";
-        if ((justification_ == 0 || justification_ == 2) && g40_[0] > 0) {
-            char w[48];
-            std::snprintf(w, sizeof w, "%.2f", g40_[0]);
-            first += (justification_ == 0 ? "/W" : "/W-") + std::string(w);
-        }
+        first += Lib_Autocad::widthCode(justification_, g40_[0]);
         emit(vertices_, ExtrusionTransform(), first);
         vertices_.clear();
     } else if (t == "INSERT") {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "RtFormat.h"
 #include "geomcalc.h"
 
 namespace Lib_Autocad {
@@ -36,6 +37,11 @@ void AddCodedPoint(double x, double y, double /*level*/, CodedPoints& points, do
     points.add(code, x * unitFactor, y * unitFactor);
 }
 
+std::string widthCode(int16_t justification, double width) {
+    if ((justification != 0 && justification != 2) || !(width > 0)) return {};
+    return (justification == 0 ? "/W" : "/W-") + kvr::rt::Format(width, "0.00");
+}
+
 void AddPolylinePoints(const std::vector<double>& vx, const std::vector<double>& vy, const std::vector<double>& vz,
                        int32_t n, std::string& lineCode, CodedPoints& points, const Vector& extrusion,
                        int16_t justification, double width, double unitFactor) {
@@ -44,11 +50,7 @@ void AddPolylinePoints(const std::vector<double>& vx, const std::vector<double>&
         std::string code = lineCode;
         if (i == 1) {
             code += "/ST";
-            if ((justification == 0 || justification == 2) && width > 0) {
-                char w[48];
-                std::snprintf(w, sizeof w, "%.2f", width);
-                code += (justification == 0 ? "/W" : "/W-") + std::string(w);
-            }
+            code += widthCode(justification, width);
         }
         double x = at(vx, i), y = at(vy, i);
         MoveOutOfObjectSystem(extrusion, x, y, at(vz, i));

@@ -33,6 +33,12 @@ bool ExtrusionTilted(const Vector& direction);
 // negated when its z is exactly -1); unchanged otherwise.
 void MoveOutOfObjectSystem(const Vector& direction, double& x, double& y, double z);
 
+// What a run's first code gains for a multi-line of the justification and
+// width: "/W" (justification 0) or "/W-" (2) and the width in the form
+// "0.00", always with a full stop; empty for other justifications or a width
+// not above 0.
+std::string widthCode(int16_t justification, double width);
+
 // One point with the given code.
 void AddCodedPoint(double x, double y, double level, CodedPoints& points, double unitFactor, const std::string& code);
 // Vertices 1 to n of the lists; the first coded as a run start, with "/W" or

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Errors.h"
+#include "FileNamedErrors.h"
 #include "LIB_FILE.h"
 #include "RtFile.h"
 #include "RtNumber.h"
@@ -42,10 +43,10 @@ void CAD_Linetypes::ReadDefinitions(const std::string& fileName) {
     int row = 0;
     kvr::rt::SeqFile f;
     Errors::StepRunner run("Reading Cad Feature Definitions");
-    if (!run.step([&] { f.open(fileName, kvr::rt::FileMode::Input); })) return;
+    if (!run.step(Lib_Autocad::namingFile(fileName, [&] { f.open(fileName, kvr::rt::FileMode::Input); }))) return;
     // An entry cut short by an error is not kept.
     int16_t committed = 0;
-    run.step([&] {
+    run.step(Lib_Autocad::namingFile(fileName, [&] {
         while (!f.eof()) {
             lineCount_ = committed;
             const int k = lineCount_ + 1;
@@ -70,7 +71,7 @@ void CAD_Linetypes::ReadDefinitions(const std::string& fileName) {
             }
             committed = lineCount_;
         }
-    });
+    }));
     lineCount_ = committed;
 }
 

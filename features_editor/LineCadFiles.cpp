@@ -9,6 +9,7 @@
 #include "Errors.h"
 #include "FileSet.h"
 #include "Interaction.h"
+#include "FileNamedErrors.h"
 #include "LIB_FILE.h"
 #include "RtFile.h"
 #include "RtNumber.h"
@@ -95,11 +96,11 @@ void ReadCadLineStyles(const std::string& fileName, std::vector<std::string>& st
         r += std::max<int>(0, t.LinesPerFeatureDef[static_cast<size_t>(k)]);
     kvr::rt::SeqFile f;
     Errors::StepRunner run("Reading Cad Feature Definitions");
-    if (!run.step([&] { f.open(fileName, kvr::rt::FileMode::Input); })) return;
+    if (!run.step(namingFile(fileName, [&] { f.open(fileName, kvr::rt::FileMode::Input); }))) return;
     // An entry cut short by an error is not kept: the names handed back and
     // the definitions appended stay in step. Entries that are not kept leave
     // nothing behind.
-    run.step([&] {
+    run.step(namingFile(fileName, [&] {
         while (!f.eof()) {
             LineCadEntry e;
             readEntry(f, e);
@@ -120,7 +121,7 @@ void ReadCadLineStyles(const std::string& fileName, std::vector<std::string>& st
             ++lastStyle;
             styleNames.push_back(e.name);
         }
-    });
+    }));
 }
 
 std::string headerName(const std::string& header) {
@@ -156,7 +157,7 @@ bool ReadLineCadFile(const std::string& fileName, CadStyleTable& t) {
     // Each entry is read whole before it joins the table, so an error (and a
     // retry that reads on from where it stopped) never leaves rows and
     // entries out of step.
-    const bool whole = run.step([&] {
+    const bool whole = run.step(namingFile(fileName, [&] {
         while (!f.eof()) {
             std::string line;
             while (line.empty() && !f.eof()) line = f.inputText();
@@ -197,7 +198,7 @@ bool ReadLineCadFile(const std::string& fileName, CadStyleTable& t) {
             r += n;
             ++e;
         }
-    });
+    }));
     t.LastStyleIndex = static_cast<int16_t>(e - 1);
     t.updateDescriptionWidth();
     return whole && !run.left();

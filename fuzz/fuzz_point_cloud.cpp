@@ -16,9 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string file = kvr::fuzz::writeFile("m.txt", in.bytes);
     DirectXMod::TextPointSource source;
     source.sourcePath = file;
-    source.eastCol = static_cast<int16_t>(1 + ((in.mode >> 1) & 3));
-    source.northCol = static_cast<int16_t>(1 + ((in.mode >> 3) & 3));
-    source.levelCol = static_cast<int16_t>((in.mode >> 5) & 3);  // 0 names no field
+    // Columns count from 0 (a line's first field); -1 names no field.
+    source.eastCol = static_cast<int16_t>((in.mode >> 1) & 3);
+    source.northCol = static_cast<int16_t>((in.mode >> 3) & 3);
+    source.levelCol = static_cast<int16_t>(((in.mode >> 5) & 3) - 1);
     static const char* const delimiters[] = {",", " ", "\t", ","};
     source.delimiter = delimiters[(in.mode >> 6) & 3];
     std::vector<double> X, Y, Z;

@@ -95,19 +95,33 @@ void drawStyledSegment(kvr::ui::DrawingSurface* target, double x1, double y1, do
 
     PatternLengthKeeper keeper(patternLength);
     const bool styled = !(firstStroke == 0 && lastStroke == 0);
-    if (firstStroke == lastStroke) {
+    // A style of one stroke lying on the line (or no style) with no space
+    // between its repetitions draws as one unbroken run: it is drawn so over
+    // the visible part, while the walk below still runs, without drawing, to
+    // give the next segment the same carry as a style of many strokes would.
+    // With a gap the repetitions are drawn one by one like any other style's.
+    bool oneRun = false;
+    if (firstStroke == lastStroke && gap <= 0) {
         bool onTheLine = firstStroke == 0;
         if (!onTheLine && firstStroke > 0 && static_cast<size_t>(firstStroke) < strokes.size()) {
             const auto& s = strokes[static_cast<size_t>(firstStroke)];
             onTheLine = s[1] == 0 && s[3] == 0;
         }
-        if (onTheLine) patternLength = static_cast<float>(endD - startD);
+        oneRun = onTheLine;
     }
 
     Errors::StepRunner run("Drawing Line");
     auto pointAt = [&](double d, double& px, double& py) {
         px = x1 + (x2 - x1) * d / length;
         py = y1 + (y2 - y1) * d / length;
+    };
+    auto sizeAt = [&](double d) {
+        float size = static_cast<float>(sizeStart + (sizeEnd - sizeStart) * d / length);
+        if (size == 0) {
+            size = static_cast<float>(viewHeight / 40);
+            if (size > patternLength) size = patternLength;
+        }
+        return size;
     };
     const double step = patternLength + gap;
     if (!(step > 0) || (endD - startD) / step >= double(MaxRepetitions)) {
@@ -120,25 +134,49 @@ void drawStyledSegment(kvr::ui::DrawingSurface* target, double x1, double y1, do
         Three_D::drawFeatureShape(target, strokes, firstStroke, lastStroke, ax, ay, anchor, 0, patternLength, size, 0,
                                   colour, theta, leftTrim, rightTrim);
     };
+    if (oneRun) {
+        const bool drawn = kvr::plan::drawingStep(run, [&] {
+            if (!styled) {
+                plainRun(target, vx1, vy1, vx2, vy2, colour);
+                return;
+            }
+            const float pattern = patternLength;
+            const float size = sizeAt(startD);
+            patternLength = static_cast<float>(endD - startD);
+            repetition(vx1, vy1, 1, size, 0, 0);
+            patternLength = pattern;
+        });
+        if (!drawn) return;
+    }
     for (double d = startD; d <= endD; d += step) {
         const double d0 = d;
-        bool goOn = true;
-        goOn = kvr::plan::drawingStep(run, [&] {
-            float size = static_cast<float>(sizeStart + (sizeEnd - sizeStart) * d0 / length);
-            if (size == 0) {
-                size = static_cast<float>(viewHeight / 40);
-                if (size > patternLength) size = patternLength;
-            }
+        // The pass: a repetition that overruns the segment's end, a whole
+        // one, or the rest of the one begun on the previous segment.
+        enum class Pass { Overrun, Whole, Rest } pass;
+        const double over = patternLength + d0 - length, carried = carry;
+        if (over > 0) {
+            pass = Pass::Overrun;
+            carry = over;
+        } else if (carry <= 0 || carry >= patternLength) {
+            pass = Pass::Whole;
+            carry = 0;
+        } else {
+            pass = Pass::Rest;
+            d = d0 - patternLength + carry;
+            carry = 0;
+        }
+        if (oneRun) continue;
+        const double rest = d;
+        const bool goOn = kvr::plan::drawingStep(run, [&] {
+            const float size = sizeAt(d0);
             double px, py;
             pointAt(d0, px, py);
-            if (patternLength + d0 > length) {
-                const double over = patternLength + d0 - length;
+            if (pass == Pass::Overrun) {
                 if (styled)
                     repetition(px, py, 1, size, 0, over);
                 else
                     plainRun(target, px, py, x2, y2, colour);
-                carry = over;
-            } else if (carry <= 0 || carry >= patternLength) {
+            } else if (pass == Pass::Whole) {
                 if (styled) {
                     repetition(px, py, 1, size, 0, 0);
                 } else {
@@ -146,16 +184,13 @@ void drawStyledSegment(kvr::ui::DrawingSurface* target, double x1, double y1, do
                     pointAt(d0 + patternLength, ex, ey);
                     plainRun(target, px, py, ex, ey, colour);
                 }
-                carry = 0;
             } else {
-                d = d0 - patternLength + carry;
                 double ex, ey;
-                pointAt(d + patternLength, ex, ey);
+                pointAt(rest + patternLength, ex, ey);
                 if (styled)
-                    repetition(ex, ey, 2, size, patternLength - carry, 0);
+                    repetition(ex, ey, 2, size, patternLength - carried, 0);
                 else
                     plainRun(target, px, py, ex, ey, colour);
-                carry = 0;
             }
         });
         if (!goOn) return;

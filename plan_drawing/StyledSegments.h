@@ -21,7 +21,9 @@ namespace feature_Render {
 // was left of the previous segment's last repetition (none when not between
 // 0 and patternLength); a repetition that overruns this segment's end is cut
 // there and its cut length comes back in `carry`, else 0. A style of one
-// stroke lying on the line is drawn as one repetition over the visible part.
+// stroke lying on the line, or no style, with no gap is drawn as one run over
+// the visible part; its carry is the one the walk of repetitions gives, so
+// the pattern runs on across segments as for a style of many strokes.
 // patternLength is the caller's value again on every return. A segment of
 // no length, wholly outside, or with values that are not finite numbers
 // draws nothing and changes nothing; a walk of more than MaxRepetitions

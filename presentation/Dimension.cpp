@@ -127,14 +127,28 @@ void Dimension::setOffset(double value) {
 
 bool Dimension::PointInDimension(double x, double y) const {
     if (!startCoords_ || !endCoords_ || !offsetCoords_) return false;
+    // Points computed onto the dimension line, or onto the ends of the strip,
+    // come out of the bearing and distance arithmetic a few units in the last
+    // place off: they count as on it within a micrometre.
+    constexpr double OnTheLine = 1e-6;
     const Coordinate& s = *startCoords_;
+    const Coordinate& o = *offsetCoords_;
     const BearingDistance bl =
         bearingDistance(s.CoordEasting, s.CoordNorthing, endCoords_->CoordEasting, endCoords_->CoordNorthing);
-    double a = 0, o = 0;
-    alongAndOffset(s.CoordEasting, s.CoordNorthing, bl.bearing, x, y, a, o);
     const double dimOffset = offset();
-    const bool sameSide = (o > 0 && dimOffset > 0) || (o < 0 && dimOffset < 0);
-    return a >= 0 && a <= bl.distance && sameSide && std::abs(o) <= std::abs(dimOffset);
+    double a = 0, off = 0;
+    if (bl.distance == 0) {
+        // Start and end at one place: the strip is the line from the start
+        // to the offset point, along the bearing on which it was placed.
+        const double toOffset =
+            bearingDistance(s.CoordEasting, s.CoordNorthing, o.CoordEasting, o.CoordNorthing).bearing;
+        alongAndOffset(s.CoordEasting, s.CoordNorthing, toOffset, x, y, a, off);
+        return dimOffset != 0 && std::abs(off) <= OnTheLine && a > 0 && a <= std::abs(dimOffset) + OnTheLine;
+    }
+    alongAndOffset(s.CoordEasting, s.CoordNorthing, bl.bearing, x, y, a, off);
+    const bool sameSide = (off > 0 && dimOffset > 0) || (off < 0 && dimOffset < 0);
+    return a >= -OnTheLine && a <= bl.distance + OnTheLine && sameSide &&
+           std::abs(off) <= std::abs(dimOffset) + OnTheLine;
 }
 
 std::string Dimension::measurementText() const {

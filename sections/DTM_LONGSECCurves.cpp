@@ -177,7 +177,7 @@ void arcCentre(int slot, int32_t element, double& cx, double& cy) {
     const double R = h.sRad(slot, element);
     double cb = R < 0 ? h.Borigin(slot, element) - PI / 2 : h.Borigin(slot, element) - 3 * PI / 2;
     if (cb < 0) cb += TWO_PI;
-    MATHSLIB::calcPolarPoint(h.eOrigin(slot, element), h.nOrigin(slot, element), cb, std::fabs(R), cx, cy, 0);
+    MATHSLIB::calcPolarPoint(h.eOrigin(slot, element), h.nOrigin(slot, element), cb, std::fabs(R), cx, cy, 2);
 }
 
 int arcCrossings(int slot, int32_t element, double px, double py, double pb, std::array<CurveCandidate, 2>& out) {
@@ -187,16 +187,28 @@ int arcCrossings(int slot, int32_t element, double px, double py, double pb, std
     if (h.sRL(slot, element) != 0 || R == 0 || !std::isfinite(R)) return 0;
     const double chS = h.chainStart(slot, element), chE = h.chainStart(slot, element + 1);
     if (!(chE > chS)) return 0;
-    const double sE = h.eOrigin(slot, element), sN = h.nOrigin(slot, element);
+    const double sE = h.eOrigin(slot, element), sN = h.nOrigin(slot, element), B0 = h.Borigin(slot, element);
     double cx = 0, cy = 0;
     arcCentre(slot, element, cx, cy);
-    SectLine::Crossing k[2];
-    const int n = SectLine::intersectLineWithElement(px - sE, py - sN, pb, std::nullopt, 0, 0, h.Borigin(slot, element),
-                                                     chE - chS, cx - sE, cy - sN, R, k[0], k[1]);
+    // The radius is a ground length: on the plan the arc's circle has the
+    // radius times the string scale factor, as the arc's points have.
+    const double planRadius = std::fabs(R) * MATHSLIB::scaleFactorOf(2);
+    double e[2] = {}, n[2] = {};
+    if (!SectLine::intersectBearingLineCircle(px - sE, py - sN, pb, cx - sE, cy - sN, planRadius, e[0], n[0], e[1],
+                                              n[1]))
+        return 0;
+    // In order along the line; those beyond the arc's end are not on it.
+    const double sinB = std::sin(pb), cosB = std::cos(pb);
+    const auto along = [&](int m) { return (e[m] - (px - sE)) * sinB + (n[m] - (py - sN)) * cosB; };
+    const int first = along(0) > along(1) ? 1 : 0;
     int count = 0;
-    for (int m = 0; m < n && m < 2; ++m) {
-        if (!std::isfinite(k[m].easting) || !std::isfinite(k[m].northing) || !std::isfinite(k[m].chainage)) continue;
-        out[size_t(count++)] = {k[m].easting + sE, k[m].northing + sN, chS + k[m].chainage};
+    for (int m : {first, 1 - first}) {
+        if (!std::isfinite(e[m]) || !std::isfinite(n[m])) continue;
+        double c = 0, o = 0, r = 0, b = 0;
+        bool found = false;
+        SectLine::chainageOffsetOnElement(0, 0, 0, B0, R, 0, e[m], n[m], 0, 0, c, o, r, b, found);
+        if (!std::isfinite(c) || c > chE - chS) continue;
+        out[size_t(count++)] = {e[m] + sE, n[m] + sN, chS + c};
     }
     return count;
 }

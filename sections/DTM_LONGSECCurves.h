@@ -57,7 +57,7 @@ void sectionCurveByScan(int slot, int32_t element, const DTM_TRIANGLE::Network& 
 
 // The arc crossings of the infinite line through (px, py) with bearing pb and
 // arc element `element` of the slot, each with its chainage, in order along
-// the line: 0 to 2. Worked relative to the arc's start so that survey
+// the line, none beyond the arc's end: 0 to 2. Worked relative to the arc's start so that survey
 // coordinates keep their precision.
 int arcCrossings(int slot, int32_t element, double px, double py, double pb, std::array<CurveCandidate, 2>& out);
 
@@ -66,7 +66,7 @@ int arcCrossings(int slot, int32_t element, double px, double py, double pb, std
 int curveCrossings(int slot, int32_t element, double px, double py, double pb, std::array<CurveCandidate, 4>& out);
 
 // The arc element's centre (the start point turned a quarter towards the
-// centre side, at the radius).
+// centre side, at the radius times the string scale factor).
 void arcCentre(int slot, int32_t element, double& cx, double& cy);
 
 }  // namespace DTM_LONGSEC

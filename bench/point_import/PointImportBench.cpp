@@ -30,7 +30,7 @@ void BM_TextPoints(benchmark::State& state) {
             out.write(line, len);
         }
     }
-    DirectXMod::TextPointSource source{2, 3, 4, file, ","};
+    DirectXMod::TextPointSource source{1, 2, 3, file, ","};
     for (auto _ : state) {
         std::vector<double> X, Y, Z;
         int32_t count = 0;

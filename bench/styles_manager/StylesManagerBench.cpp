@@ -17,6 +17,7 @@
 #include "BenchWidgets.h"
 #include "FeatureSymbols.h"
 #include "ProgramSettings.h"
+#include "RtNumber.h"
 #include "ScriptedInteraction.h"
 #include "SpreadGrid.h"
 #include "TwipsGeometry.h"
@@ -40,8 +41,9 @@ const std::string& symbolFile(int64_t n) {
             text += "\".SYM" + std::to_string(i) + "\"\r\n8\r\n";
             for (int k = 0; k < 8; ++k) {
                 const double a = k * M_PI / 4, b = (k + 1) * M_PI / 4;
-                text += std::to_string(0.5 * std::cos(a)) + "," + std::to_string(0.5 * std::sin(a)) + "," +
-                        std::to_string(0.5 * std::cos(b)) + "," + std::to_string(0.5 * std::sin(b)) + "\r\n";
+                // Numbers with a full stop whatever the locale the application took.
+                text += kvr::rt::CStr(0.5 * std::cos(a)) + "," + kvr::rt::CStr(0.5 * std::sin(a)) + "," +
+                        kvr::rt::CStr(0.5 * std::cos(b)) + "," + kvr::rt::CStr(0.5 * std::sin(b)) + "\r\n";
             }
         } else {
             const int dashes = 1 + int(i % 4);

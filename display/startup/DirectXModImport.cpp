@@ -88,13 +88,12 @@ bool importTextPoints(const std::string& fileName, std::vector<double>& X, std::
     X.assign(1001, 0.0);
     Y.assign(1001, 0.0);
     Z.assign(1001, 0.0);
-    if (source.eastCol < 1 || source.northCol < 1 || source.levelCol < 1) {
-        met.columnBelowOne = true;
+    if (source.eastCol < 0 || source.northCol < 0 || source.levelCol < 0) {
+        met.columnBelowZero = true;
         return false;
     }
-    // Fields by position from 0: column n is field n - 1.
-    const size_t east = size_t(source.eastCol) - 1, north = size_t(source.northCol) - 1,
-                 level = size_t(source.levelCol) - 1;
+    // Fields by position from 0: column 0 is a line's first field.
+    const size_t east = size_t(source.eastCol), north = size_t(source.northCol), level = size_t(source.levelCol);
     const size_t need = std::max({east, north, level});
     const std::string bytes = kvr::rt::readFileBytes(kvr::rt::resolvePath(source.sourcePath));
     const std::string delimiter = source.delimiter.empty() ? std::string(",") : source.delimiter;

@@ -12,8 +12,9 @@
 namespace DirectXMod {
 
 // How a model's points were imported, kept per model so that it can be read
-// again without asking. Columns count from 1 (column 1 is a line's first
-// field), as the column-order question shows them.
+// again without asking. Columns count from 0 (column 0 is a line's first
+// field): the question's first answers 1, 2, 3 read the usual survey export
+// of name, east, north and level.
 struct TextPointSource {
     int16_t eastCol = 0;
     int16_t northCol = 0;
@@ -40,11 +41,11 @@ using ColumnOrderQuestionMaker = std::function<std::unique_ptr<ColumnOrderQuesti
 ColumnOrderQuestionMaker setColumnOrderQuestionMaker(ColumnOrderQuestionMaker maker);
 
 // What a text import met, so that a read that gave no point can be
-// explained: the user cancelled the question, a column number below 1, and
+// explained: the user cancelled the question, a column number below 0, and
 // the lines passed over (blank lines are not counted).
 struct TextPointTally {
     bool cancelled = false;
-    bool columnBelowOne = false;
+    bool columnBelowZero = false;
     int32_t lines = 0;            // lines that are not blank
     int32_t linesTooShort = 0;    // without a field at one of the columns
     int32_t linesNotNumbers = 0;  // a field at one of the columns is not a number
@@ -55,7 +56,7 @@ struct TextPointTally {
 // given file (which must exist) is read with the columns the user gives,
 // which are then kept in the source. A line is used when it has fields at
 // all three columns and each of them is a plain decimal number; other lines
-// are passed over. Columns below 1 name no field: nothing is read. X, Y, Z
+// are passed over. Columns below 0 name no field: nothing is read. X, Y, Z
 // are re-created (indices 0 to count, grown in steps of 1000). True when at
 // least one point was read. A file that cannot be read raises its runtime
 // error.

@@ -274,9 +274,44 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"NoPosition", false, {}, 50, true, 10, 9},
                       EdgeCase{"InsidePosition", false, {3.5, 3.0, 3.5, 3.5}, 50, true, 10 - 0.0125, 9},
                       EdgeCase{"RightCorrected", false, {3.5, 3.5, 3.5, 3.0}, 50, true, 10, 9 + 0.025},
-                      EdgeCase{"LastRowLeftStaysRightCorrected", false, {3.5, 3.0, 3.5, 3.0}, 100, true, 10,
+                      EdgeCase{"LastRowBothCorrected", false, {3.5, 3.0, 3.5, 3.0}, 100, true, 10 - 0.0125,
                                9 + 0.025},
                       EdgeCase{"OutsideTheLeftProfile", false, {}, 150, false, 0, 0}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// A road whose two sides mirror each other: the same profile level, the same
+// carriageway crossfall and the same inner edge offsets on both sides. Its
+// inner edges lie level with each other at every chainage, the rows' own
+// included, so the centre verge between them has no crossfall.
+TEST(InnerEdges, MirroredRoadHasLevelInnerEdgesEverywhere) {
+    kvr::CrossfallInterpolation = 0;
+    auto& t = table();
+    profile(t.leftVertical, t.leftVerticalCount, {{0, 12, 0}, {100, 12, 0}});
+    profile(t.rightVertical, t.rightVerticalCount, {{0, 12, 0}, {100, 12, 0}});
+    carriageway(LeftCarriageway, {0, 100}, {{{3, 3.65}}, {{3, 3.65}}});
+    carriageway(RightCarriageway, {0, 100}, {{{3, 3.65}}, {{3, 3.65}}});
+    t.vapLowRail[S] = false;
+    for (int r = 1; r <= 2; ++r) {
+        t.vap.vapChainage(S, r) = (r - 1) * 100.0;
+        t.vap.vapLeftOffset(S, r) = 3.5;
+        t.vap.vapLeftEdgeOffset(S, r) = 3.0;
+        t.vap.vapRightOffset(S, r) = 3.5;
+        t.vap.vapRightEdgeOffset(S, r) = 3.0;
+    }
+    t.vapCount[S] = 2;
+    const double width = 1.0;  // between the inner edges
+    for (double c : {0.0, 1e-8, 50.0, 100 - 1e-8, 100.0}) {
+        bool found = false;
+        double left = 0, right = 0;
+        NEWSTRNG::innerEdgeLevels(c, S, found, left, right);
+        ASSERT_TRUE(found) << c;
+        EXPECT_NEAR((right - left) * 100 / width, 0, 1e-9) << c;
+        // Just short of the last row of the position counts as outside it
+        // (both edges at the profile level); everywhere else both are corrected.
+        const double want = c == 100 - 1e-8 ? 12 : 12 - 0.015;
+        EXPECT_NEAR(left, want, 1e-12) << c;
+        EXPECT_NEAR(right, want, 1e-12) << c;
+    }
+}
 
 }  // namespace

@@ -94,10 +94,10 @@ TEST_F(AddModelTest, EachRefusalIsReportedOnceOrNotAtAll) {
         {"RAW lines that are not nine numbers", "rep", "w.rep", "a b c d e f g h i\r\n1 2 3\r\n", 1, true,
          "File Import", "2 line(s) did not hold nine numbers", AddModelOutcome::reported},
         {"a point file with too few columns", "point cloud", "p.txt", "1,2\r\n3,4\r\n", 1, true, "File Import",
-         "2 line(s) have fewer than 3 columns", AddModelOutcome::reported},
-        {"a point file of words", "point cloud", "p.txt", "E,N,L\r\n", 1, true, "File Import",
+         "2 line(s) have fewer than 4 columns", AddModelOutcome::reported},
+        {"a point file of words", "point cloud", "p.txt", "Name,E,N,L\r\n", 1, true, "File Import",
          "1 line(s) hold something other than a number", AddModelOutcome::reported},
-        {"column 0", "point cloud", "p.txt", "1,2,3\r\n", 0, true, "File Import", "numbered from 1",
+        {"column -1", "point cloud", "p.txt", "1,2,3\r\n", -1, true, "File Import", "numbered from 0",
          AddModelOutcome::reported},
         {"the column question cancelled", "point cloud", "p.txt", "1,2,3\r\n", 1, false, nullptr, nullptr,
          AddModelOutcome::nothingChosen},
@@ -126,8 +126,9 @@ TEST_F(AddModelTest, EachRefusalIsReportedOnceOrNotAtAll) {
 
 TEST_F(AddModelTest, PointsFromTheDefaultColumnsAndRawTrianglesWithSkippedLinesBecomeModels) {
     DXDisplay& d = newDisplay();
-    AddModelArgs points = args("point cloud", file("pts.txt", "500000,6000000,10\r\n500010,6000000,11\r\n"
-                                                              "500000,6000010,12\r\n500010,6000010,13\r\n"));
+    // The first answers of the column question read name, east, north and level.
+    AddModelArgs points = args("point cloud", file("pts.txt", "P1,500000,6000000,10\r\nP2,500010,6000000,11\r\n"
+                                                              "P3,500000,6000010,12\r\nP4,500010,6000010,13\r\n"));
     DXDisplayModels::AddModel(d, points);
     ASSERT_EQ(d.numModels(), 1);
     EXPECT_EQ(points.outcome, AddModelOutcome::added);

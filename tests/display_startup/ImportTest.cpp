@@ -33,8 +33,12 @@ protected:
     DirectXMod::TextPointSource source;
 };
 
-TEST_F(TextImport, ReadsTheUsersColumnsCountedFromOneAndPassesOverLinesThatDoNotFit) {
-    Orders::e = 2, Orders::n = 3, Orders::l = 4;
+// Columns count from 0: the question's first answers 1, 2, 3 read the usual
+// survey export of name, east, north and level at once.
+TEST_F(TextImport, ReadsTheUsersColumnsCountedFromZeroAndPassesOverLinesThatDoNotFit) {
+    ASSERT_EQ(Orders::e, 1);
+    ASSERT_EQ(Orders::n, 2);
+    ASSERT_EQ(Orders::l, 3);
     kvr::test::writeBytes(tmp / "pts.txt",
                           "Name,East,North,Level\r\nP1,100.5,200.25,30\r\nP2,1,2\r\nP3,500000.125,6000000.375,-1.5e1\r\n"
                           "P4,1,x,2\r\n\r\n");
@@ -70,23 +74,25 @@ struct ColumnCase {
     int32_t points;
     double x, y, z;  // the first point
     int32_t tooShort, notNumbers;
-    bool belowOne;
+    bool belowZero;
 };
 
 TEST_F(TextImport, ColumnsAndSeparatorsTable) {
     const ColumnCase cases[] = {
-        {"plain east, north, level with the question's first answers", "100.5,200.25,30\r\n1,2,3\r\n", 1, 2, 3, ",", 2,
-         100.5, 200.25, 30, 0, 0, false},
-        {"survey-size coordinates keep their millimetres", "500000.001,6000000.002,12.345\n", 1, 2, 3, ",", 1,
+        {"name, east, north, level with the question's first answers", "P1,100.5,200.25,30\r\nP2,1,2,3\r\n", 1, 2,
+         3, ",", 2, 100.5, 200.25, 30, 0, 0, false},
+        {"east, north, level alone from column 0", "100.5,200.25,30\r\n1,2,3\r\n", 0, 1, 2, ",", 2, 100.5, 200.25,
+         30, 0, 0, false},
+        {"survey-size coordinates keep their millimetres", "500000.001,6000000.002,12.345\n", 0, 1, 2, ",", 1,
          500000.001, 6000000.002, 12.345, 0, 0, false},
-        {"too few columns for the defaults", "1,2\r\n3,4\r\n", 1, 2, 3, ",", 0, 0, 0, 0, 2, 0, false},
-        {"a heading and a short line", "E,N,L\r\n1,2\r\n", 1, 2, 3, ",", 0, 0, 0, 0, 1, 1, false},
-        {"column 0 names no column", "1,2,3\r\n", 0, 1, 2, ",", 0, 0, 0, 0, 0, 0, true},
-        {"a negative column names no column", "1,2,3\r\n", 1, -2, 3, ",", 0, 0, 0, 0, 0, 0, true},
-        {"tabs, level first", "30\t100\t200\n", 2, 3, 1, "\t", 1, 100, 200, 30, 0, 0, false},
-        {"two spaces make an empty field", "1  2  3\r\n4 5 6\r\n", 1, 2, 3, " ", 1, 4, 5, 6, 0, 1, false},
-        {"blank lines are not counted", "\r\n  \r\n7,8,9\r\n", 1, 2, 3, ",", 1, 7, 8, 9, 0, 0, false},
-        {"a column beyond every line", "1,2,3\r\n", 1, 2, 32767, ",", 0, 0, 0, 0, 1, 0, false},
+        {"too few columns for the first answers", "1,2,3\r\n3,4,5\r\n", 1, 2, 3, ",", 0, 0, 0, 0, 2, 0, false},
+        {"a heading and a short line", "E,N,L\r\n1,2\r\n", 0, 1, 2, ",", 0, 0, 0, 0, 1, 1, false},
+        {"column -1 names no column", "1,2,3\r\n", -1, 0, 1, ",", 0, 0, 0, 0, 0, 0, true},
+        {"a negative column names no column", "1,2,3\r\n", 0, -2, 2, ",", 0, 0, 0, 0, 0, 0, true},
+        {"tabs, level first", "30\t100\t200\n", 1, 2, 0, "\t", 1, 100, 200, 30, 0, 0, false},
+        {"two spaces make an empty field", "1  2  3\r\n4 5 6\r\n", 0, 1, 2, " ", 1, 4, 5, 6, 0, 1, false},
+        {"blank lines are not counted", "\r\n  \r\n7,8,9\r\n", 0, 1, 2, ",", 1, 7, 8, 9, 0, 0, false},
+        {"a column beyond every line", "1,2,3\r\n", 0, 1, 32767, ",", 0, 0, 0, 0, 1, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +112,7 @@ TEST_F(TextImport, ColumnsAndSeparatorsTable) {
         }
         EXPECT_EQ(tally.linesTooShort, c.tooShort);
         EXPECT_EQ(tally.linesNotNumbers, c.notNumbers);
-        EXPECT_EQ(tally.columnBelowOne, c.belowOne);
+        EXPECT_EQ(tally.columnBelowZero, c.belowZero);
         EXPECT_FALSE(tally.cancelled);
     }
 }
@@ -127,6 +133,7 @@ TEST_F(TextImport, CancelMissingFileAndNoUsableLineReadNothing) {
 
 TEST_F(TextImport, TheArraysGrowByAThousand) {
     Orders::delim = " ";
+    Orders::e = 0, Orders::n = 1, Orders::l = 2;
     std::string text;
     for (int i = 0; i < 1000; ++i) text += std::to_string(i) + " 5 6\n";
     kvr::test::writeBytes(tmp / "pts.txt", text);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "CommaDecimalLocale.h"
 #include "DXFBlockConversion.h"
 #include "DXF_Blocks.h"
 #include "DxfTestFiles.h"
@@ -61,7 +62,7 @@ DxfPairs line(double x1, double y1, double x2, double y2, DxfPairs extra = {}) {
     DxfPairs d{{0, "LINE"}};
     d.insert(d.end(), extra.begin(), extra.end());
     for (auto [c, v] : std::vector<std::pair<int, double>>{{10, x1}, {20, y1}, {11, x2}, {21, y2}})
-        d.push_back({c, std::to_string(v)});
+        d.push_back({c, kvr::rt::CStr(v)});
     return d;
 }
 
@@ -71,8 +72,8 @@ DxfPairs operator+(DxfPairs a, const DxfPairs& b) {
 }
 
 DxfPairs insert(const std::string& name, double x, double y, double sx = 1, double sy = 1, double degrees = 0) {
-    return {{0, "INSERT"}, {2, name}, {10, std::to_string(x)}, {20, std::to_string(y)}, {41, std::to_string(sx)},
-            {42, std::to_string(sy)}, {50, std::to_string(degrees)}};
+    return {{0, "INSERT"}, {2, name}, {10, kvr::rt::CStr(x)}, {20, kvr::rt::CStr(y)}, {41, kvr::rt::CStr(sx)},
+            {42, kvr::rt::CStr(sy)}, {50, kvr::rt::CStr(degrees)}};
 }
 
 std::vector<std::string> codes(const CodedPoints& p) { return {p.codes.begin() + 1, p.codes.end()}; }
@@ -119,6 +120,30 @@ TEST(CodedPointBuilders, RunCodesWidthsLinesAndCircles) {
     expectPoint(circle, 1, 12, 10);
     expectPoint(circle, 26, 8, 10);
     expectPoint(circle, 51, 12, 10);
+}
+
+// The width in a multi-line's run code is written with a full stop whatever
+// the locale (the program runs in the user's), in the form "0.00" with halves
+// rounded away from zero.
+TEST(CodedPointBuilders, WidthCodesKeepTheFullStopUnderADecimalCommaLocale) {
+    CommaDecimalLocale comma;
+    ASSERT_TRUE(comma.active());
+    struct Case {
+        int16_t justification;
+        double width;
+        std::string first;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0.5, "BRK/ST/W0.50"}, {2, 0.5, "BRK/ST/W-0.50"},
+                                           {0, 0.125, "BRK/ST/W0.13"}, {0, 1234.5, "BRK/ST/W1234.50"}}) {
+        CodedPoints p;
+        std::string code;
+        Lib_Autocad::AddPolylinePoints({0, 1, 2}, {0, 1, 2}, {0, 0, 0}, 2, code, p, {0, 0, 1}, c.justification,
+                                       c.width, 1.0);
+        EXPECT_EQ(codes(p), (std::vector<std::string>{c.first, "BRK"}));
+    }
+    Blocks b;
+    b.add("MLINE", {{0, "MLINE"}, {40, "0.5"}, {70, "0"}, {72, "2"}, {11, "0"}, {21, "0"}, {11, "4"}, {21, "0"}});
+    EXPECT_EQ(codes(b.convert("MLINE")), (std::vector<std::string>{"BRK/ST/W0.50", "BRK"}));
 }
 
 TEST(BlockConversion, LineCodesFromGroupsAndLayers) {
@@ -255,7 +280,7 @@ struct ReadDrawing {
 
 DxfPairs lw(const std::vector<std::pair<double, double>>& v) {
     DxfPairs d{{0, "LWPOLYLINE"}, {90, std::to_string(v.size())}};
-    for (auto [x, y] : v) d = d + DxfPairs{{10, std::to_string(x)}, {20, std::to_string(y)}};
+    for (auto [x, y] : v) d = d + DxfPairs{{10, kvr::rt::CStr(x)}, {20, kvr::rt::CStr(y)}};
     return d;
 }
 

@@ -2,8 +2,8 @@
 // Entity conversion driven as a drawing's reader drives it: every pair of a
 // small drawing, text or binary, handed to the converter, and the entries
 // written out compactly for comparison.
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,9 +45,12 @@ inline std::string brief(const kvr::dxf::DXFEntityRecord& e) {
     if (e.IsInsert) flags += 'I';
     if (e.IsText) flags += 'T';
     if (e.StartsLine) flags += 'S';
-    char s[64];
-    std::snprintf(s, sizeof s, "%s %g,%g", flags.c_str(), double(e.X), double(e.Y));
-    return s;
+    // Six significant digits, as printf's %g, with the full stop whatever the locale.
+    const auto g = [](double v) {
+        char s[32];
+        return std::string(s, std::to_chars(s, s + sizeof s, v, std::chars_format::general, 6).ptr);
+    };
+    return flags + " " + g(e.X) + "," + g(e.Y);
 }
 
 inline std::vector<std::string> briefs(const std::vector<kvr::dxf::DXFEntityRecord>& list, int count) {

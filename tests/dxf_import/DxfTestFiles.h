@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DxfPairReader.h"
+#include "RtNumber.h"
 
 namespace kvr::test {
 
@@ -37,7 +38,7 @@ inline std::string binaryDxf(const DxfPairs& pairs, BinaryCodes codes = BinaryCo
             put(int16_t(p.code));
         }
         const int c = p.code;
-        if ((c >= 10 && c <= 59) || (c >= 210 && c <= 239)) put(std::stod(p.value));
+        if ((c >= 10 && c <= 59) || (c >= 210 && c <= 239)) put(kvr::rt::Val(p.value));
         else if ((c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 289) || (c >= 370 && c <= 389) ||
                  (c >= 400 && c <= 409) || (c >= 1060 && c <= 1070))
             put(int16_t(std::stoi(p.value)));
@@ -53,9 +54,9 @@ inline void addFace(DxfPairs& d, const std::vector<std::array<double, 3>>& corne
     d.push_back({0, "3DFACE"});
     d.push_back({8, "GROUND"});
     for (size_t i = 0; i < corners.size(); ++i) {
-        d.push_back({int(10 + i), std::to_string(corners[i][0])});
-        d.push_back({int(20 + i), std::to_string(corners[i][1])});
-        d.push_back({int(30 + i), std::to_string(corners[i][2])});
+        d.push_back({int(10 + i), kvr::rt::CStr(corners[i][0])});
+        d.push_back({int(20 + i), kvr::rt::CStr(corners[i][1])});
+        d.push_back({int(30 + i), kvr::rt::CStr(corners[i][2])});
     }
 }
 

@@ -24,8 +24,8 @@ namespace {
 DxfPairs square(double size) {
     DxfPairs d{{0, "LWPOLYLINE"}, {90, "4"}, {70, "1"}};
     for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {size, 0}, {size, size}, {0, size}}) {
-        d.push_back({10, std::to_string(x)});
-        d.push_back({20, std::to_string(y)});
+        d.push_back({10, kvr::rt::CStr(x)});
+        d.push_back({20, kvr::rt::CStr(y)});
     }
     return d;
 }

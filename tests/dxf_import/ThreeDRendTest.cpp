@@ -3,7 +3,7 @@
 // drawings that end in one message and no model.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <charconv>
 
 #include "DxfTestFiles.h"
 #include "Progometer.h"
@@ -29,9 +29,12 @@ Imported importBytes(const TempDir& dir, const std::string& bytes, kvr::ui::KVR_
 }
 
 std::string corner(const kvr::TriangleModelArrays& m, int32_t p) {
-    char s[96];
-    std::snprintf(s, sizeof s, "%g,%g,%g", m.X[p], m.Y[p], m.Z[p]);
-    return s;
+    // Six significant digits, as printf's %g, with the full stop whatever the locale.
+    const auto g = [](double v) {
+        char s[32];
+        return std::string(s, std::to_chars(s, s + sizeof s, v, std::chars_format::general, 6).ptr);
+    };
+    return g(m.X[p]) + "," + g(m.Y[p]) + "," + g(m.Z[p]);
 }
 
 // Each triangle as its corners and its flag: "x,y,z|x,y,z|x,y,z|flag".
@@ -58,8 +61,8 @@ DxfPairs polyfaceMesh(const Corners& vertices, const std::vector<std::array<int,
     DxfPairs d{{0, "POLYLINE"}, {8, "G"}, {66, "1"}, {70, "64"}, {71, std::to_string(vertices.size())},
                {72, std::to_string(announced < 0 ? int(faces.size()) : announced)}};
     for (const auto& v : vertices)
-        d.insert(d.end(), {{0, "VERTEX"}, {10, std::to_string(v[0])}, {20, std::to_string(v[1])},
-                           {30, std::to_string(v[2])}, {70, "192"}});
+        d.insert(d.end(), {{0, "VERTEX"}, {10, kvr::rt::CStr(v[0])}, {20, kvr::rt::CStr(v[1])},
+                           {30, kvr::rt::CStr(v[2])}, {70, "192"}});
     for (const auto& f : faces) {
         d.insert(d.end(), {{0, "VERTEX"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "128"}});
         for (int k = 0; k < 4; ++k)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "AutocadLinFiles.h"
 #include "AutocadLinestylesDoc.h"
@@ -185,6 +186,37 @@ TEST(LineCadMaintenance, FailuresAreReportedAndLeaveFilesIntact) {
     EXPECT_EQ(readBytes(file), "\"-A,x\"\r\n1\r\n0,0,1,0\r\n");
     EXPECT_EQ(readBytes(dir / "ro.dat.bak"), "old backup");
     fs::permissions(file, fs::perms::owner_all, fs::perm_options::replace);
+}
+
+// A count too large for the readers is reported with the file it is in.
+TEST(CadLineStyleReaders, OverflowNamesTheFile) {
+    TempDir dir;
+    const std::string file = write(dir, "big.dat", "\"-BIG,too many\"\r\n99999\r\n0,0,1,0\r\n");
+    const std::function<void()> readers[] = {
+        [&] {
+            CAD_Linetypes table;
+            table.setKVRCad_File_Name(file);
+        },
+        [&] {
+            FeatFile::FeatureSymbolTables t;
+            std::vector<std::string> names;
+            int32_t last = 0;
+            ReadCadLineStyles(file, names, last, t);
+        },
+        [&] {
+            CadStyleTable t;
+            EXPECT_FALSE(ReadLineCadFile(file, t));
+        },
+    };
+    for (const auto& read : readers) {
+        ui().reset();
+        ui().queueAnswer(kvr::ui::vbCancel);
+        read();
+        ASSERT_EQ(ui().shown().size(), 1u);
+        const std::string& text = ui().shown()[0].text;
+        EXPECT_NE(text.find("Overflow"), std::string::npos) << text;
+        EXPECT_NE(text.find("\"" + file + "\""), std::string::npos) << text;
+    }
 }
 
 TEST(LineCadMaintenance, DeleteFindsEntriesByName) {

@@ -217,7 +217,7 @@ TEST_F(MainWindowWithDisplay, EachFailedImportSaysOnceWhy) {
         const char* says;
     };
     const Case cases[] = {
-        {"a point file with too few columns", 3, "p.txt", "1,2\r\n3,4\r\n", "have fewer than 3 columns"},
+        {"a point file with too few columns", 3, "p.txt", "1,2\r\n3,4\r\n", "have fewer than 4 columns"},
         {"a RAW file without triangles", 2, "w.rep", "no triangles here\r\n", "holds no triangles"},
         {"a LandXML face naming a point its surface does not hold", 4, "s.xml",
          "<LandXML><Surfaces><Surface name=\"G\"><Definition><Pnts><P id=\"1\">0 0 0</P></Pnts>"

@@ -13,6 +13,7 @@
 #include "PropertyGrid.h"
 #include "RecordingDevice8.h"
 #include "RenderEngineMain.h"
+#include "RtFormat.h"
 #include "SurveyGridModel.h"
 #include "TestSupport.h"
 
@@ -105,16 +106,16 @@ TEST_F(SidePanel, EachEditChangesTheModelAndDrawsAFrame) {
         std::function<std::string(KVRModel&)> read;
         const char* value;
     } cases[] = {
-        {3, "25", "10", [](KVRModel& k) { return std::to_string(k.ModelAlpha()); }, "1.000000"},
-        {3, "0", "0", [](KVRModel& k) { return std::to_string(k.ModelAlpha()); }, "0.000000"},
-        {3, "-5", "0", [](KVRModel& k) { return std::to_string(k.ModelAlpha()); }, "0.000000"},
-        {3, "7", "7", [](KVRModel& k) { return std::to_string(k.ModelAlpha()); }, "0.700000"},
-        {3, "abc", "7", [](KVRModel& k) { return std::to_string(k.ModelAlpha()); }, "0.700000"},
-        {3, "", "7", [](KVRModel& k) { return std::to_string(k.ModelAlpha()); }, "0.700000"},
-        {7, "2", "2", [](KVRModel& k) { return std::to_string(k.GridSpacing()); }, "2.000000"},
-        {7, "x", "2", [](KVRModel& k) { return std::to_string(k.GridSpacing()); }, "2.000000"},
-        {7, "0", "2", [](KVRModel& k) { return std::to_string(k.GridSpacing()); }, "2.000000"},
-        {7, "0.0001", "2", [](KVRModel& k) { return std::to_string(k.GridSpacing()); }, "2.000000"},
+        {3, "25", "10", [](KVRModel& k) { return kvr::rt::Format(k.ModelAlpha(), "0.000000"); }, "1.000000"},
+        {3, "0", "0", [](KVRModel& k) { return kvr::rt::Format(k.ModelAlpha(), "0.000000"); }, "0.000000"},
+        {3, "-5", "0", [](KVRModel& k) { return kvr::rt::Format(k.ModelAlpha(), "0.000000"); }, "0.000000"},
+        {3, "7", "7", [](KVRModel& k) { return kvr::rt::Format(k.ModelAlpha(), "0.000000"); }, "0.700000"},
+        {3, "abc", "7", [](KVRModel& k) { return kvr::rt::Format(k.ModelAlpha(), "0.000000"); }, "0.700000"},
+        {3, "", "7", [](KVRModel& k) { return kvr::rt::Format(k.ModelAlpha(), "0.000000"); }, "0.700000"},
+        {7, "2", "2", [](KVRModel& k) { return kvr::rt::Format(k.GridSpacing(), "0.000000"); }, "2.000000"},
+        {7, "x", "2", [](KVRModel& k) { return kvr::rt::Format(k.GridSpacing(), "0.000000"); }, "2.000000"},
+        {7, "0", "2", [](KVRModel& k) { return kvr::rt::Format(k.GridSpacing(), "0.000000"); }, "2.000000"},
+        {7, "0.0001", "2", [](KVRModel& k) { return kvr::rt::Format(k.GridSpacing(), "0.000000"); }, "2.000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + " " + c.text);

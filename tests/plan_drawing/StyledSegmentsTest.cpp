@@ -113,6 +113,70 @@ TEST(StyledSegment, OneStrokeOnTheLineCoversTheVisiblePart) {
     EXPECT_NEAR(r.strokes[0].y1, 1, 0.011);
 }
 
+// The stretches of the x axis that the strokes (or plain lines) cover,
+// touching stretches joined.
+std::vector<std::pair<double, double>> coverOf(const std::vector<StrokeRecorder::Stroke>& strokes) {
+    std::vector<std::pair<double, double>> runs;
+    for (const auto& s : strokes)
+        if (std::abs(s.x2 - s.x1) > 1e-9) runs.push_back({std::min(s.x1, s.x2), std::max(s.x1, s.x2)});
+    std::sort(runs.begin(), runs.end());
+    std::vector<std::pair<double, double>> out;
+    for (const auto& r : runs) {
+        if (!out.empty() && r.first <= out.back().second + 0.02)
+            out.back().second = std::max(out.back().second, r.second);
+        else
+            out.push_back(r);
+    }
+    return out;
+}
+
+// A style of one stroke along the line is drawn, and carries its pattern
+// across the corners of a polyline, exactly as the same style made of two
+// strokes: with a gap its repetitions stand apart, without one it is one run.
+TEST(StyledSegment, OneStrokeStyleRunsOnAcrossSegmentsAsAStyleOfManyStrokes) {
+    const std::vector<SymbolStroke> twoStrokes{{0, 0, 0, 0}, {0, 0, 0.5, 0}, {0.5, 0, 1, 0}};
+    const double corners[] = {-9, -2, 3.5, 9};
+    struct Case {
+        const char* name;
+        double gap;
+        std::vector<std::pair<double, double>> cover;  // by hand; empty: only the same as two strokes
+    } cases[] = {
+        // Pattern 4, gap 1 over segments of 7, 5.5 and 5.5: the first segment
+        // ends 2 into a repetition, which the second completes before its own.
+        {"a gap of 1", 1, {{-9, -5}, {-4, 0}, {1, 5}, {6, 9}}},
+        {"no gap", 0, {{-9, 9}}},
+        {"a gap of 2.5", 2.5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StrokeRecorder one, two;
+        double carryOne = 0, carryTwo = 0;
+        for (int k = 0; k < 3; ++k) {
+            float pattern = 4;
+            feature_Render::drawStyledSegment(&one, corners[k], 0, corners[k + 1], 0, Solid, 1, 1, pattern, 1, 1,
+                                              0xFF, carryOne, c.gap);
+            EXPECT_EQ(pattern, 4);
+            feature_Render::drawStyledSegment(&two, corners[k], 0, corners[k + 1], 0, twoStrokes, 1, 2, pattern, 1,
+                                              1, 0xFF, carryTwo, c.gap);
+            EXPECT_NEAR(carryOne, carryTwo, 1e-9) << "after segment " << k + 1;
+        }
+        const auto cover = coverOf(one.strokes);
+        expectRuns(cover, coverOf(two.strokes));
+        if (!c.cover.empty()) expectRuns(cover, c.cover);
+
+        // The same for lines without a style, drawn as plain runs.
+        StrokeRecorder plain;
+        double carryPlain = 0;
+        for (int k = 0; k < 3; ++k) {
+            float pattern = 4;
+            feature_Render::drawStyledSegment(&plain, corners[k], 0, corners[k + 1], 0, {}, 0, 0, pattern, 1, 1, 0xFF,
+                                              carryPlain, c.gap);
+        }
+        expectRuns(coverOf(plain.lines), coverOf(two.strokes));
+        EXPECT_NEAR(carryPlain, carryTwo, 1e-9);
+    }
+}
+
 TEST(StyledSegment, NothingIsDrawnOrChangedForNoVisibleLength) {
     struct Case {
         const char* name;
@@ -177,7 +241,7 @@ TEST(StyledSegment, PlainRunsAndTheCallersPatternAfterAFailure) {
         float pattern = 4;
         double carry = 0;
         feature_Render::drawStyledSegment(&r, 0, 0, 6, 0, {}, 0, 0, pattern, 0, 0, 0x00FF00, carry, 0);
-        ASSERT_EQ(r.lines.size(), 2u);  // one run over the visible part, then the empty overrun at its end
+        ASSERT_EQ(r.lines.size(), 1u);  // one run over the visible part
         EXPECT_DOUBLE_EQ(r.lines[0].x1, 0);
         EXPECT_DOUBLE_EQ(r.lines[0].x2, 6);
         EXPECT_EQ(r.lines[0].colour, 0x00FF00u);

@@ -120,6 +120,53 @@ TEST(Dimension, PointInDimensionIsTheStripUpToTheDimensionLine) {
     EXPECT_FALSE(same.PointInDimension(5.5, 4));  // only points with no distance along could be inside
 }
 
+// Points on the dimension line itself, wherever it lies and however it
+// slants, are in the dimension; a millimetre beyond it they are not. A
+// dimension whose two points coincide holds the points from them to the
+// offset point, placed as the offset was.
+TEST(Dimension, PointInDimensionHoldsTheDimensionLineItself) {
+    struct Line {
+        Coordinate s, e;
+        double offset;
+    };
+    const Line lines[] = {
+        {{500000.123, 6000000.456, 0}, {500013.7, 6000021.9, 0}, 2.5},
+        {{500000.123, 6000000.456, 0}, {500013.7, 6000021.9, 0}, -2.5},
+        {{1.1, 2.2, 0}, {-7.3, 0.4, 0}, 0.3},
+        {{100, 100, 0}, {130, 100, 0}, -1.7},
+        {{0, 0, 0}, {0.1, 10, 0}, 2},
+    };
+    for (const Line& l : lines) {
+        const Dimension d = measured(l.s, l.e, l.offset);
+        const Coordinate o = *d.offsetCoords();
+        const double dx = l.e.CoordEasting - l.s.CoordEasting, dy = l.e.CoordNorthing - l.s.CoordNorthing;
+        const double len = std::hypot(dx, dy);
+        // The unit step away from the measured line, beyond the dimension line.
+        const double ox = o.CoordEasting - l.s.CoordEasting, oy = o.CoordNorthing - l.s.CoordNorthing;
+        const double on = std::hypot(ox, oy);
+        for (int k = 0; k <= 16; ++k) {
+            const double t = k / 16.0;
+            const double x = o.CoordEasting + t * dx, y = o.CoordNorthing + t * dy;
+            EXPECT_TRUE(d.PointInDimension(x, y)) << l.offset << " at " << t;
+            EXPECT_FALSE(d.PointInDimension(x + 0.001 * ox / on, y + 0.001 * oy / on)) << l.offset << " at " << t;
+        }
+        // A millimetre before the start and beyond the end along the dimension line.
+        EXPECT_FALSE(d.PointInDimension(o.CoordEasting - 0.001 * dx / len, o.CoordNorthing - 0.001 * dy / len));
+        EXPECT_FALSE(d.PointInDimension(o.CoordEasting + dx + 0.001 * dx / len, o.CoordNorthing + dy + 0.001 * dy / len));
+    }
+    for (double offset : {2.0, -2.0, 0.75}) {
+        const Dimension same = measured({5, 5, 0}, {5, 5, 0}, offset);
+        const Coordinate o = *same.offsetCoords();
+        for (double t : {0.1, 0.5, 1.0}) {
+            const double x = 5 + t * (o.CoordEasting - 5), y = 5 + t * (o.CoordNorthing - 5);
+            EXPECT_TRUE(same.PointInDimension(x, y)) << offset << " at " << t;
+        }
+        EXPECT_FALSE(same.PointInDimension(5 + 1.01 * (o.CoordEasting - 5), 5 + 1.01 * (o.CoordNorthing - 5)));
+        EXPECT_FALSE(same.PointInDimension(5 - 0.5 * (o.CoordEasting - 5), 5 - 0.5 * (o.CoordNorthing - 5)));
+        EXPECT_FALSE(same.PointInDimension(5.5, 5 + 0.5 * (o.CoordNorthing - 5)));
+    }
+}
+
 TEST(Dimension, MeasurementTextReadsEachChosenPart) {
     struct Case {
         bool hd, sd, grade, brg, ht;

@@ -1,6 +1,6 @@
 #pragma once
 // Hand-made GENIO files for the tests: fixed-column lines built from numbers.
-#include <cstdio>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -8,11 +8,13 @@ namespace kvr::test {
 
 // The numbers in fields of `width` columns with three decimals.
 inline std::string columns(const std::vector<double>& values, int width = 10) {
+    // With the full stop whatever the locale, right-aligned as "%*.3f" would.
     std::string s;
-    char buf[64];
     for (double v : values) {
-        std::snprintf(buf, sizeof buf, "%*.3f", width, v);
-        s += buf;
+        char buf[64];
+        const std::string text(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3).ptr);
+        if (int(text.size()) < width) s.append(size_t(width) - text.size(), ' ');
+        s += text;
     }
     return s;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "DTM_LONGSEC.h"
 #include "DTM_LONGSECCurves.h"
 #include "DesignStringBuilder.h"
+#include "JobSettings.h"
+#include "RtNumber.h"
 #include "SectionNetwork.h"
 #include "TestSupport.h"
 
@@ -114,6 +117,52 @@ TEST(CurveCrossings, TransitionCrossingsMatchASlowWalk) {
     ASSERT_GE(n, 2);
     EXPECT_NEAR(got[0].chainage, 20, 1e-6);
     EXPECT_NEAR(got[size_t(n - 1)].chainage, 85, 1e-6);
+}
+
+// Arcs drawn at a string scale factor: every crossing a line makes with the
+// arc lies on the arc as its points are placed (at its chainage) and on the
+// line, and agrees with a slow walk along the element; a line through the
+// arc's point at a chainage finds that chainage.
+TEST(CurveCrossings, ArcCrossingsFollowTheArcAtTheStringScaleFactor) {
+    struct Turn {
+        double c, turn, shift;
+    };
+    const Turn lines[] = {{25, 1.3, 0}, {40, 2.2, 0}, {55, 0.4, 0}, {30, 0.0, 0.05}, {12, 1.57, 3}};
+    for (double factor : {0.0, 1.0, 0.9996, 1.5}) {
+        for (double radius : {30.0, -30.0}) {
+            SCOPED_TRACE("factor " + kvr::rt::CStr(factor) + ", radius " + kvr::rt::CStr(radius));
+            kvr::StringScaleFactor = factor;
+            DesignStrings::resetDesignStringTable();
+            StringBuilder(0, E0 + 10.3, N0 + 10.7, 1).straight(5).arc(60, radius);
+            for (const Turn& l : lines) {
+                SCOPED_TRACE("line at chainage " + kvr::rt::CStr(l.c));
+                double x, y, b, r;
+                bool ok;
+                STRINGs::pointOnStringElement(l.c, 2, 0, x, y, b, r, ok);
+                const double px = x + l.shift * std::cos(b), py = y - l.shift * std::sin(b), pb = b + l.turn;
+                std::array<DTM_LONGSEC::CurveCandidate, 2> got;
+                const int n = DTM_LONGSEC::arcCrossings(0, 2, px, py, pb, got);
+                const auto want = slowCrossings(0, 2, px, py, pb);
+                std::vector<double> inside;
+                bool atTheChainage = l.shift != 0;
+                for (int m = 0; m < n; ++m) {
+                    const auto& k = got[size_t(m)];
+                    EXPECT_NEAR((k.x - px) * std::cos(pb) - (k.y - py) * std::sin(pb), 0, 1e-6);  // on the line
+                    double cx, cy;
+                    STRINGs::pointOnStringElement(k.chainage, 2, 0, cx, cy, b, r, ok);
+                    EXPECT_NEAR(std::hypot(cx - k.x, cy - k.y), 0, 1e-6) << k.chainage;  // on the arc
+                    if (std::fabs(k.chainage - l.c) < 1e-6) atTheChainage = true;
+                    EXPECT_LE(k.chainage, 65 + 1e-9);  // none beyond the arc's end
+                    if (k.chainage > 5) inside.push_back(k.chainage);
+                }
+                std::sort(inside.begin(), inside.end());
+                ASSERT_EQ(inside.size(), want.size());
+                for (size_t m = 0; m < want.size(); ++m) EXPECT_NEAR(inside[m], want[m], 1e-3);
+                EXPECT_TRUE(atTheChainage);
+            }
+        }
+    }
+    kvr::StringScaleFactor = 1;
 }
 
 // Bad strings and lines give no crossings and no hits that are not numbers,

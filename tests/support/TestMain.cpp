@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,10 +40,34 @@ std::filesystem::path makeTestRoot() {
     return pattern;
 }
 
+// Takes the locale from the environment, as the program's Qt application
+// does at start-up, so that the tests meet what users meet. With
+// KVR_TEST_DECIMAL_COMMA_LOCALE naming a locale (ctest's decimal-comma run of
+// the readers' and writers' suites) that locale is put in place first, and it
+// must really have the comma as its decimal separator: false when it is not
+// installed or has none. The system's own messages (the reasons a file could
+// not be written) stay in English there, as the tests expect them.
+bool takeTheLocale() {
+    const char* comma = std::getenv("KVR_TEST_DECIMAL_COMMA_LOCALE");
+    if (comma && *comma) {
+        setenv("LC_ALL", comma, 1);
+        setenv("LANGUAGE", "en", 1);
+    }
+    const char* taken = std::setlocale(LC_ALL, "");
+    if (!comma || !*comma) return true;
+    const std::lconv* numbers = std::localeconv();
+    if (taken && numbers && std::strcmp(numbers->decimal_point, ",") == 0) return true;
+    std::fprintf(stderr,
+                 "The decimal-comma locale %s is not in place (is it installed? scripts/setup generates it).\n",
+                 comma);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
+    if (!takeTheLocale() && !GTEST_FLAG_GET(list_tests)) return 1;
 
     const auto root = makeTestRoot();
     for (const char* sub : {"config", "data", "runtime", "home", "docs", "tmp"})
