@@ -9,6 +9,7 @@
 
 #include "AtomicWrite.h"
 #include "Errors.h"
+#include "FileOps.h"
 #include "FeatDataFile.h"
 #include "FeatureDefs.h"
 #include "GlobalState.h"
@@ -69,25 +70,18 @@ bool replaceCadFile(const std::string& file, const std::string& bytes,
     fs::path hidden;
     const bool done = run.step([&] {
         if (!hidden.empty()) {
-            std::error_code ec;
-            fs::remove(hidden, ec);
+            kvr::io::ops::remove(hidden);
             hidden.clear();
         }
         const fs::path target = kvr::io::replacementTarget(kvr::rt::resolvePath(file));
         int fd = -1;
         if (int err = kvr::io::checkReplaceable(target); err != 0) kvr::rt::raiseFromErrno(err);
         if (int err = kvr::io::createHiddenBeside(target, "new", hidden, fd); err != 0) kvr::rt::raiseFromErrno(err);
-        for (size_t at = 0; at < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                const int err = errno;
-                ::close(fd);
-                kvr::rt::raiseFromErrno(err);
-            }
-            at += size_t(n);
+        if (int err = kvr::io::ops::writeAll(fd, bytes, hidden); err != 0) {
+            kvr::io::ops::close(fd, hidden);
+            kvr::rt::raiseFromErrno(err);
         }
-        if (int err = kvr::io::flushAndClose(fd); err != 0) kvr::rt::raiseFromErrno(err);
+        if (int err = kvr::io::flushAndClose(fd, hidden); err != 0) kvr::rt::raiseFromErrno(err);
         std::vector<Lib_Autocad::LineCadEntry> back;
         std::string backBytes;
         if (!Lib_Autocad::ReadLineCadEntries(hidden.string(), back, backBytes) || backBytes != bytes) {
@@ -97,13 +91,10 @@ bool replaceCadFile(const std::string& file, const std::string& bytes,
         if (!sameEntries(back, kept))
             kvr::rt::raise(kvr::rt::DeviceIOError, "The styles written to " + file +
                                                        " did not read back as they were; the file is left as it was.");
-        if (::rename(hidden.c_str(), target.c_str()) != 0) kvr::rt::raiseFromErrno(errno);
+        if (int err = kvr::io::ops::rename(hidden, target); err != 0) kvr::rt::raiseFromErrno(err);
         hidden.clear();
     });
-    if (!hidden.empty()) {
-        std::error_code ec;
-        fs::remove(hidden, ec);
-    }
+    if (!hidden.empty()) kvr::io::ops::remove(hidden);
     return done && !run.left() && !run.anyFailure() && !run.lastAnswer();
 }
 

@@ -15,6 +15,7 @@
 #include "ProgramSettings.h"
 #include "RenderSettings.h"
 #include "RequireGl.h"
+#include "ShortestNumber.h"
 #include "TestSupport.h"
 
 using namespace kvr::test;
@@ -38,7 +39,7 @@ int brightness(uint32_t c) { return int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF)
 std::string triangle(double e1, double n1, double z1, double e2, double n2, double z2, double e3, double n3,
                      double z3, bool reversed) {
     auto corner = [](double e, double n, double z) {
-        return std::to_string(500000 + e) + " " + std::to_string(6000000 + n) + " " + std::to_string(z);
+        return kvr::num::shortest(500000 + e) + " " + kvr::num::shortest(6000000 + n) + " " + kvr::num::shortest(z);
     };
     if (reversed) return corner(e1, n1, z1) + " " + corner(e3, n3, z3) + " " + corner(e2, n2, z2) + "\r\n";
     return corner(e1, n1, z1) + " " + corner(e2, n2, z2) + " " + corner(e3, n3, z3) + "\r\n";
