@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchGridFiles.h"
+#include "BenchProcStatus.h"
 #include "BenchSupport.h"
 #include "ModelFileLoader.h"
 #include "TriangleFile.h"
@@ -134,17 +135,7 @@ BENCHMARK(BM_ReadTriangleFile)->Unit(benchmark::kMillisecond);
 // The memory a load takes at its peak, beside the bytes of the arrays it fills:
 // the load runs once in a child process of its own, which reports its peak
 // resident size above what it started with, and the bytes of its arrays.
-static long statusKb(const char* key) {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long kb = -1;
-    const size_t len = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, len) == 0) kb = std::atol(line + len);
-    std::fclose(f);
-    return kb;
-}
+using kvr::bench::statusKb;
 
 // KVR_BENCH_MODEL_FILE names another file to load instead, with its triangle
 // file when there is one (else it is triangulated): a size or a kind of input

@@ -32,6 +32,7 @@
 
 #include "BenchApp.h"
 #include "BenchGridFiles.h"
+#include "BenchProcStatus.h"
 #include "BenchSupport.h"
 #include "DXDisplay.h"
 #include "DXDisplayAddModel.h"
@@ -50,17 +51,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long statusKb(const char* key) {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long kb = -1;
-    const size_t len = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, len) == 0) kb = std::atol(line + len);
-    std::fclose(f);
-    return kb;
-}
+using kvr::bench::statusKb;
 
 // Makes the peak resident size start again from the current size.
 void resetPeak() {
