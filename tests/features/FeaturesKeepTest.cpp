@@ -20,14 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path samples() { return kvr::test::fixture("x").parent_path().parent_path().parent_path() / "samples"; }
+fs::path samples() { return kvr::test::samplesFolder(); }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
+using kvr::test::linesOf;
 
 bool save(FeatureTables& t, const std::string& file) {
     return FEATIO2::saveFeatureDefinitions(file, t.points, t.pointCount, t.lines, t.lineCount, t.standard,

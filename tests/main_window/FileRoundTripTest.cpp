@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path samples() { return kvr::test::fixture("x").parent_path().parent_path().parent_path() / "samples"; }
+fs::path samples() { return kvr::test::samplesFolder(); }
 
 // The highest surface a presentation file lists textures for.
 int32_t textureLines(const std::string& text) {

@@ -15,14 +15,9 @@ using namespace PRESENT;
 
 namespace {
 
-fs::path samples() { return kvr::test::fixture("x").parent_path().parent_path().parent_path() / "samples"; }
+fs::path samples() { return kvr::test::samplesFolder(); }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
+using kvr::test::linesOf;
 
 // The lines of `after` that differ from `before` at the same place (both
 // with the same number of lines).

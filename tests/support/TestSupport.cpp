@@ -77,4 +77,13 @@ std::filesystem::path fixture(const std::string& name) {
 #endif
 }
 
+std::filesystem::path samplesFolder() { return fixture("x").parent_path().parent_path().parent_path() / "samples"; }
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
 }  // namespace kvr::test

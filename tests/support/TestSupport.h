@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ScriptedInteraction.h"
 
@@ -69,5 +70,11 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 
 // Path of a file in tests/fixtures.
 std::filesystem::path fixture(const std::string& name);
+
+// The project's samples folder (the sample job and its support folder).
+std::filesystem::path samplesFolder();
+
+// The lines of a text, without their line ends ("\n"; a "\r" before it stays).
+std::vector<std::string> linesOf(const std::string& text);
 
 }  // namespace kvr::test
