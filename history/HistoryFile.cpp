@@ -324,14 +324,17 @@ HistoryBytes parseHistoryBytes(std::string_view bytes, std::vector<HistoryEvent>
     const int64_t wanted = int64_t(r.lastIndex) + 1;
     // Never more elements than the bytes can hold records for.
     const int64_t room = std::min(wanted, recordsThatFit(static_cast<int64_t>(bytes.size())));
-    if (events && static_cast<int64_t>(events->size()) < room + 1) events->resize(static_cast<size_t>(room) + 1);
+    if (events) {
+        events->clear();
+        events->reserve(static_cast<size_t>(room) + 1);
+    }
     size_t at = HistoryHeaderSize;
     while (r.held < wanted && at + RecordFixedSize <= bytes.size()) {
         const unsigned char* q = p + at;
         const size_t length = get16(q + 18);
         const size_t available = std::min(length, bytes.size() - at - RecordFixedSize);
         if (events) {
-            HistoryEvent& e = (*events)[static_cast<size_t>(r.held)];
+            HistoryEvent& e = events->emplace_back();
             e.FileKind = static_cast<int16_t>(get16(q));
             e.FileIndex = static_cast<int16_t>(get16(q + 2));
             e.UserIndex = static_cast<int16_t>(get16(q + 4));
@@ -348,6 +351,8 @@ HistoryBytes parseHistoryBytes(std::string_view bytes, std::vector<HistoryEvent>
         at += RecordFixedSize + available;
         if (available < length) break;  // a record cut short by the end of the file: what it holds is kept
     }
+    // One spare blank element after the records held.
+    if (events) events->emplace_back();
     r.end = static_cast<int64_t>(at);
     return r;
 }

@@ -128,7 +128,8 @@ struct HistoryBytes {
     int64_t held = 0;        // records the bytes hold, up to lastIndex + 1
     int64_t end = 0;         // byte offset after the last record held
 };
-// Parses `bytes`; with `events`, fills elements 0.. with the records held.
+// Parses `bytes`; with `events`, replaces its elements by the records held
+// and one spare blank element (left alone for bytes that hold no records).
 HistoryBytes parseHistoryBytes(std::string_view bytes, std::vector<HistoryEvent>* events);
 // The most records `size` bytes of a history file can hold.
 int64_t recordsThatFit(int64_t size);
