@@ -5,7 +5,9 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "DXDisplay.h"
 #include "ColourChooser.h"
@@ -49,14 +51,54 @@ PropertyGrid::PropertyGrid(QTableWidget* grid) : QObject(grid), grid_(grid) {
     });
 }
 
+namespace {
+
+// The space a cell leaves either side of its text.
+int textMargin(const QTableWidget& grid) {
+    return grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+}
+
+// Column widths: two characters for the group buttons; the longest name,
+// in bold as the group headers show theirs, with the cell's margins.
+int buttonColumnWidth(const QTableWidget& grid) {
+    // No column is narrower than the header lets a section be.
+    return std::max(2 * QFontMetrics(grid.font()).horizontalAdvance('0') + 8,
+                    grid.horizontalHeader()->minimumSectionSize());
+}
+int nameColumnWidth(const QTableWidget& grid) {
+    QFont bold = grid.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = metrics.horizontalAdvance(QStringLiteral("Property"));
+    for (const std::string& label : PropertyGridRows::rowLabels())
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(label)));
+    return widest + 2 * textMargin(grid) + 2;
+}
+// The value column holds a Yes/No list and a number of eight digits.
+int valueColumnMinimum(const QTableWidget& grid) {
+    QComboBox list;
+    list.setFont(grid.font());
+    list.addItems({"Yes", "No"});
+    const int digits = QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("00000000")) + 2 * textMargin(grid);
+    return std::max(list.sizeHint().width(), digits);
+}
+
+}  // namespace
+
 void PropertyGrid::layoutPropertyGrid() {
     grid_->setColumnCount(3);
     grid_->setRowCount(20);
-    const int ch = QFontMetrics(grid_->font()).horizontalAdvance('0');
-    const int chars[3] = {2, 12, 8};
-    for (int c = 0; c < 3; ++c) grid_->setColumnWidth(c, chars[c] * ch + 8);
+    grid_->setColumnWidth(0, buttonColumnWidth(*grid_));
+    grid_->setColumnWidth(1, nameColumnWidth(*grid_));
+    grid_->setColumnWidth(2, valueColumnMinimum(*grid_));
     grid_->setHorizontalHeaderLabels({"", "Property", "Value"});
     grid_->horizontalHeader()->setStretchLastSection(true);
+}
+
+int PropertyGrid::minimumWidth() const {
+    const int scrollBar = grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
+    return 2 * grid_->frameWidth() + buttonColumnWidth(*grid_) + nameColumnWidth(*grid_) +
+           valueColumnMinimum(*grid_) + scrollBar;
 }
 
 void PropertyGrid::setCell(int row, int col, const std::string& text, bool bold, bool editable) {
