@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "ColourCellDelegate.h"
 #include "ColourChooser.h"
 #include "GlobalSwitch.h"
 #include "GlobalSwitchChoices.h"
@@ -87,6 +88,7 @@ void paintCell(QTableWidget* g, int row, int32_t colour) {
     QTableWidgetItem* it = cell(g, row, ColourCol);
     it->setData(Qt::UserRole, paintedColour(colour));
     it->setBackground(kvr::ui::toQColor(paintedColour(colour)));
+    kvr::ui::ColourCellDelegate::markSwatch(it);
 }
 
 // Fills one grid with rows; a grid without codes keeps one empty row.
@@ -250,6 +252,8 @@ QWidget* FeaturesEditor::buildTab(int tab) {
     g->verticalHeader()->setVisible(false);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The colour column shows its colours also in the selected cell.
+    g->setItemDelegateForColumn(ColourCol, new kvr::ui::ColourCellDelegate(g));
     g->installEventFilter(this);
     v->addWidget(g, 1);
     connect(g, &QTableWidget::cellDoubleClicked, this, [this, tab](int, int) { startEdit(tab, 0); });

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "DXDisplay.h"
+#include "ColourCellDelegate.h"
 #include "ColourChooser.h"
 #include "DirectXMod.h"
 #include "KVRModel.h"
@@ -43,6 +44,7 @@ PropertyGrid::PropertyGrid(QTableWidget* grid) : QObject(grid), grid_(grid) {
     pickColour = [](int32_t initial, QWidget* owner) { return kvr::ui::chooseProgramColour(initial, owner, "Colour"); };
     grid_->verticalHeader()->setVisible(false);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setItemDelegateForColumn(2, new kvr::ui::ColourCellDelegate(grid_));
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) { DblClick(col + 1, row + 1); });
@@ -163,12 +165,13 @@ void PropertyGrid::fillPropertyGrid(int d, int m) {
             break;
         }
         case CellKind::Colour: {
-            // Only the colour shows: text and back in the same colour. A double-click picks another.
+            // Only the colour shows, selected or not. A double-click picks another.
             setCell(row.row, 3, row.value, false, false);
             QTableWidgetItem* item = grid_->item(at(row.row), 2);
             const QColor c = toQColor(int32_t(std::stol(row.value)));
             item->setBackground(c);
             item->setForeground(c);
+            kvr::ui::ColourCellDelegate::markSwatch(item);
             break;
         }
         default: setCell(row.row, 3, row.value, false, true); break;

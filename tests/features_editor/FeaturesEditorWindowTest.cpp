@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
@@ -570,4 +571,24 @@ TEST_F(FeaturesEditorWindow, GlobalWritesEachTickedCodesOwnRowAndFlagsEvenAfterC
     e->GlobalButton->click();
     EXPECT_EQ(cellAt(1, row, WidthCol), "3");
     EXPECT_TRUE(e->doc().dataChanged);
+}
+
+// The selected colour cell shows its own colour, framed in the highlight,
+// and so does a cell no longer selected.
+TEST_F(FeaturesEditorWindow, ASelectedColourCellShowsItsColour) {
+    open();
+    QTableWidget* p = e->grids[1];
+    e->gridsTab->setCurrentIndex(1);
+    p->setFocus();
+    const int ab = e->indexOf("AB").number - 1;  // colour 65535, yellow
+    const QColor yellow(255, 255, 0);
+    for (int row : {ab, 0}) {
+        p->setCurrentCell(row, ColourCol);
+        QApplication::processEvents();
+        const QImage shot = p->viewport()->grab().toImage();
+        const QRect r = p->visualRect(p->model()->index(ab, ColourCol));
+        EXPECT_EQ(shot.pixelColor(r.center()), yellow) << row;
+        EXPECT_EQ(shot.pixelColor(r.center() + QPoint(r.width() / 3, 0)), yellow) << row;
+        EXPECT_EQ(shot.pixelColor(r.left() + 1, r.center().y()) == p->palette().color(QPalette::Highlight), row == ab);
+    }
 }

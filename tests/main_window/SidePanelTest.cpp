@@ -318,3 +318,19 @@ TEST_F(SidePanel, EveryRowShowsItsWholeNameAndValue) {
         EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
     }
 }
+
+// A selected colour cell shows its colour, framed in the highlight, not its number.
+TEST_F(SidePanel, ASelectedColourCellShowsItsColour) {
+    KVRModel& m = withModel();
+    m.setSingleColourValue(0x00FFFF);  // yellow
+    w->populateModelList();
+    QTableWidget* g = w->fpProp;
+    g->setFocus();
+    g->setCurrentCell(3, 2);
+    QApplication::processEvents();
+    const QImage shot = g->viewport()->grab().toImage();
+    const QRect r = g->visualRect(g->model()->index(3, 2));
+    for (int dx : {-r.width() / 3, 0, r.width() / 3})
+        EXPECT_EQ(shot.pixelColor(r.center() + QPoint(dx, 0)), QColor(255, 255, 0)) << dx;
+    EXPECT_EQ(shot.pixelColor(r.left() + 1, r.center().y()), g->palette().color(QPalette::Highlight));
+}
