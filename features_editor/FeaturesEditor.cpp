@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -82,6 +84,16 @@ void setCellText(QTableWidget* g, int row, int col, const std::string& text) { c
 int32_t cellColour(const QTableWidget* g, int row) {
     const QTableWidgetItem* it = g->item(row, ColourCol);
     return it ? it->data(Qt::UserRole).toInt() : 1;
+}
+
+// The width the widest text of a column needs, with the cell's margins.
+int textColumnWidth(const QTableWidget& g, int col) {
+    const int margins = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+    int widest = 0;
+    for (int r = 0; r < g.rowCount(); ++r)
+        if (const QTableWidgetItem* it = g.item(r, col); it && !it->text().isEmpty())
+            widest = std::max(widest, QFontMetrics(it->font()).horizontalAdvance(it->text()) + margins);
+    return widest;
 }
 
 void paintCell(QTableWidget* g, int row, int32_t colour) {
@@ -1006,8 +1018,11 @@ void FeaturesEditor::resizeColumns() {
     // The grid on show gives the width for both; 400 twips stay free.
     const int width = grids[size_t(gridsTab->currentIndex() == 1 ? 1 : 0)]->width();
     const int w = std::max(20, (width - 27) / 7);
+    // Equal shares, yet no column narrower than its heading and its texts:
+    // a narrow window scrolls the grid rather than cut them.
     for (auto* g : grids)
-        for (int c = 0; c < g->columnCount(); ++c) g->setColumnWidth(c, w);
+        for (int c = 0; c < g->columnCount(); ++c)
+            g->setColumnWidth(c, std::max({w, g->horizontalHeader()->sectionSizeHint(c), textColumnWidth(*g, c)}));
 }
 
 void FeaturesEditor::DefaultAttributes_Click() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "FileOpenDialog.h"
 #include "GeneralMessage.h"
 #include "JobSettings.h"
+#include "LayoutCheck.h"
 #include "LIB_API.h"
 #include "DefFeaturesDlg.h"
 #include "GlobalSwitch.h"
@@ -590,5 +592,25 @@ TEST_F(FeaturesEditorWindow, ASelectedColourCellShowsItsColour) {
         EXPECT_EQ(shot.pixelColor(r.center()), yellow) << row;
         EXPECT_EQ(shot.pixelColor(r.center() + QPoint(r.width() / 3, 0)), yellow) << row;
         EXPECT_EQ(shot.pixelColor(r.left() + 1, r.center().y()) == p->palette().color(QPalette::Highlight), row == ab);
+    }
+}
+
+// In a narrow window no heading or code of the grids is cut: the columns
+// keep the width their texts need and the grid scrolls.
+TEST_F(FeaturesEditorWindow, ANarrowWindowCutsNoHeadingOrText) {
+    open();
+    e->resize(560, 420);
+    for (int tab : {0, 1}) {
+        e->gridsTab->setCurrentIndex(tab);
+        QTest::qWait(20);
+        QTableWidget* g = e->grids[size_t(tab)];
+        for (int c = 0; c < g->columnCount(); ++c) {
+            EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << tab << " " << c;
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (const QTableWidgetItem* it = g->item(r, c))
+                    EXPECT_GE(g->columnWidth(c), QFontMetrics(it->font()).horizontalAdvance(it->text()) + 2)
+                        << it->text().toStdString();
+        }
+        for (const std::string& fault : kvr::test::layoutFaults(g)) ADD_FAILURE() << fault;
     }
 }
