@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 #include "DirectXMod.h"
 #include "DisplayDesignString.h"
@@ -181,16 +182,31 @@ DriveThroughDlg::~DriveThroughDlg() {
 
 void DriveThroughDlg::setTarget(std::shared_ptr<RunTarget> target) { target_ = std::move(target); }
 
-void DriveThroughDlg::showOver(QWidget* sidePanel) {
+void DriveThroughDlg::showOver(QWidget* sidePanel, QWidget* cover) {
     if (!loaded_) load();
-    if (sidePanel && parentWidget()) {
-        const QPoint topLeft = sidePanel->mapTo(parentWidget(), QPoint(0, 0));
-        setGeometry(topLeft.x(), topLeft.y(), sidePanel->width(), sizeHint().height());
-    }
+    for (QWidget* w : {sidePanel_.data(), cover_.data()})
+        if (w) w->removeEventFilter(this);
+    sidePanel_ = sidePanel;
+    cover_ = cover;
+    for (QWidget* w : {sidePanel, cover})
+        if (w) w->installEventFilter(this);
+    placeOverPanel();
     show();
     raise();
     setFocus();
 }
+
+void DriveThroughDlg::placeOverPanel() {
+    if (!sidePanel_ || !parentWidget()) return;
+    const QPoint topLeft = sidePanel_->mapTo(parentWidget(), QPoint(0, 0));
+    // Down to the foot of the covered control, so nothing of it shows below
+    // the dialog as if it were one of the dialog's own.
+    int height = sizeHint().height();
+    if (cover_)
+        height = std::max(height, cover_->mapTo(parentWidget(), QPoint(0, cover_->height())).y() - topLeft.y());
+    setGeometry(topLeft.x(), topLeft.y(), sidePanel_->width(), height);
+}
+
 
 void DriveThroughDlg::load() {
     loaded_ = true;
@@ -372,6 +388,10 @@ void DriveThroughDlg::MNU_MXAlignment_Click() {
 }
 
 bool DriveThroughDlg::eventFilter(QObject* watched, QEvent* event) {
+    // The side panel or the covered control resized or moved: the dialog follows.
+    if ((watched == sidePanel_ || watched == cover_) &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeOverPanel();
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && event->type() == QEvent::FocusIn) savedBoxText_ = text(box);
     if (box && event->type() == QEvent::FocusOut) boxLostFocus(box);

@@ -3,6 +3,7 @@
 // chainage range, interval, height, offset, view direction and options; its
 // buttons start, pause, step and stop the run. It lies over the main
 // window's side panel and stays loaded until Exit or File > Close.
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -26,8 +27,10 @@ public:
     ~DriveThroughDlg() override;
 
     // Shows the dialog over the panel (loading it when it is not loaded)
-    // and gives it the focus.
-    void showOver(QWidget* sidePanel);
+    // and gives it the focus: the panel's left, top and width, and down to
+    // the foot of `cover` (a control of the panel the dialog hides whole),
+    // following the panel's size while it shows.
+    void showOver(QWidget* sidePanel, QWidget* cover = nullptr);
     bool loaded() const { return loaded_; }
     // The display the dialog drives; the current display unless replaced.
     void setTarget(std::shared_ptr<DriveThrough::RunTarget> target);
@@ -64,6 +67,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Places the dialog over the side panel as showOver asked.
+    void placeOverPanel();
     void showChosen(const std::string& name, double start, double end, int decimals);
     void boxLostFocus(QLineEdit* box);
     std::shared_ptr<DriveThrough::RunTarget> target_;
@@ -73,4 +78,5 @@ private:
     std::string savedBoxText_;
     std::string mossAlignmentName_;
     bool loaded_ = false;
+    QPointer<QWidget> sidePanel_, cover_;
 };

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
@@ -94,6 +96,33 @@ bool isCircleName(const std::string& name) {
     return kvr::rt::equalsNoCase(n, ".CIRCLE") || kvr::rt::equalsNoCase(n, "CIRCLE");
 }
 
+bool isContinuousName(const std::string& name) {
+    const std::string n = kvr::rt::Trim(name);
+    return kvr::rt::equalsNoCase(n, "CONTINUOUS") || kvr::rt::equalsNoCase(n, "-CONTINUOUS");
+}
+
+// The definition of a symbol or style name: the name as it stands, else, as
+// the plan drawing finds its symbols, the name with its leading "." added or
+// taken away ("C" draws ".C").
+int findSymbol(const FeatFile::FeatureSymbolTables& symbols, const std::string& name, int& first, int& last) {
+    if (const int n = Lib_FeatBits::FindFeatureDefinition(symbols, name, first, last); n > 0) return n;
+    const std::string t = kvr::rt::Trim(name);
+    if (t.empty() || t[0] == '-') return 0;
+    return Lib_FeatBits::FindFeatureDefinition(symbols, t[0] == '.' ? t.substr(1) : "." + t, first, last);
+}
+
+// The texts of a row's cells 2 to 8 (field code to use flag) and the colour's name.
+struct RowTexts {
+    std::string cells[7];
+    std::string colourName;
+};
+RowTexts rowTexts(const GridRow& g, bool point) {
+    return {{cellOf(g, CodeCol), cellOf(g, StyleCol), cellOf(g, LayerCol), cellOf(g, WidthCol),
+             std::to_string(g.colour), point ? std::string("Point") : cellOf(g, KindCol),
+             cellOf(g, point ? KindCol : LineDrawCol)},
+            FeatFile::DescribeColour(g.colour)};
+}
+
 struct ReportTexts {
     std::string job, date, operatorText;
 };
@@ -107,6 +136,12 @@ public:
 
 private:
     void measure(ReportMeasures& m);
+    void measureTable(ReportMeasures& m);
+    // Style 2 ("Report"), at the size the table fits the page in.
+    void tableStyle() {
+        LIB_PRN::setPrinterFont(2);
+        if (tableFontScale_ < 1) printer_.setFontSize(printer_.FontSize() * tableFontScale_);
+    }
     void printHeading(int page);
     void printFrames(const ReportPage& page);
     void printRow(const ReportPage& page, int table, int r, int row);
@@ -128,6 +163,7 @@ private:
     ReportLayout layout_;
     ReportTexts texts_;
     double pixelsPerMm_ = 1;
+    double tableFontScale_ = 1;
     int totalRows_ = 0;
 };
 
@@ -138,12 +174,25 @@ void ReportPrinter::measure(ReportMeasures& m) {
     LIB_PRN::setPrinterFont(1);
     m.jobDateHeight = printer_.TextHeight(texts_.job + texts_.date);
     m.fileNameHeight = printer_.TextHeight(in_.featuresFileName);
-    LIB_PRN::setPrinterFont(2);
+    measureTable(m);
+}
+
+void ReportPrinter::measureTable(ReportMeasures& m) {
+    tableStyle();
+    m.charWidth = m.charHeight = 0;
     for (char c = 32; c <= 126; ++c) {
         const std::string one(1, c);
         m.charWidth = std::max(m.charWidth, printer_.TextWidth(one));
         m.charHeight = std::max(m.charHeight, printer_.TextHeight(one));
     }
+    for (size_t j = 0; j < 8; ++j) m.textWidths[j] = printer_.TextWidth(Headings[j]) - TwipsPerMm;
+    for (const auto* rows : {&in_.lineRows, &in_.pointRows})
+        for (const GridRow& g : *rows) {
+            const RowTexts t = rowTexts(g, rows == &in_.pointRows);
+            for (size_t k = 0; k < 7; ++k)
+                m.textWidths[k + 1] = std::max(m.textWidths[k + 1], printer_.TextWidth(t.cells[k]));
+            m.textWidths[5] = std::max(m.textWidths[5], printer_.TextWidth(t.colourName));
+        }
 }
 
 void ReportPrinter::printHeading(int page) {
@@ -166,7 +215,7 @@ void ReportPrinter::printHeading(int page) {
     printAt(printer_, l.L, y, in_.featuresFileName);
     const std::string pageText = "Page: " + std::to_string(page);
     printAt(printer_, PW - l.R - printer_.TextWidth(pageText), y, pageText);
-    LIB_PRN::setPrinterFont(2);
+    tableStyle();
 }
 
 void ReportPrinter::printFrames(const ReportPage& page) {
@@ -199,36 +248,45 @@ void ReportPrinter::printRow(const ReportPage& page, int table, int r, int row) 
     const int32_t colour = g.colour;
     const uint32_t drawColour = PrinterIsColour ? static_cast<uint32_t>(colour) : 0u;
 
-    // The symbol cell.
+    // The symbol cell: the symbol or line style drawn to fit the cell; a
+    // line without a style of its own (CONTINUOUS) as a plain line, and the
+    // standard shapes (square, rectangle, circle) as their outlines.
     int first = 0, last = 0;
     const std::string reference = cellOf(g, StyleCol);
-    if (in_.symbols && Lib_FeatBits::FindFeatureDefinition(*in_.symbols, reference, first, last) > 0) {
-        const double width = kvr::rt::Val(cellOf(g, WidthCol));
-        printer_.setDrawWidth(std::max(kvr::rt::CLng(width * pixelsPerMm_), 1));
-        Three_D::drawFeatureShape(nullptr, in_.symbols->FeatureDefLines, first, last, x + 0.55 * S, -y, -1, -1,
-                                  float(S), float(S), 3, drawColour, 0, 0, 0);
+    const double width = kvr::rt::Val(cellOf(g, WidthCol));
+    printer_.setDrawWidth(std::max(kvr::rt::CLng(width * pixelsPerMm_), 1));
+    const double cx = x + 0.55 * S;
+    if (in_.symbols && findSymbol(*in_.symbols, reference, first, last) > 0) {
+        Three_D::drawFeatureShape(nullptr, in_.symbols->FeatureDefLines, first, last, cx, -y, -1, -1, float(S),
+                                  float(S), 3, drawColour, 0, 0, 0);
     } else {
         const size_t k = size_t(index - 1);
         const std::string name = point ? reference : (k < in_.lineReferences.size() ? in_.lineReferences[k] : "");
         const std::vector<float>& thick = point ? in_.pointThickness : in_.lineThickness;
         const float pen = k < thick.size() ? thick[k] : 0.0f;
+        const std::string up = kvr::rt::UCase(kvr::rt::Trim(name));
         if (isPointName(name)) drawCon32::drawPointSymbol(nullptr, 0, 0, pen, drawColour, x, y);
-        else if (isCircleName(name)) printer_.Circle(x + 0.55 * S, y, 0.5 * S, drawColour);
+        else if (isCircleName(name) || (point && up == "C")) printer_.Circle(cx, y, 0.5 * S, drawColour);
+        else if (point && up == "SQR")
+            printer_.Line(cx - 0.4 * S, y - 0.4 * S, cx + 0.4 * S, y + 0.4 * S, drawColour, true);
+        else if (point && up == "REC")
+            printer_.Line(cx - 0.5 * S, y - 0.3 * S, cx + 0.5 * S, y + 0.3 * S, drawColour, true);
+        else if (!point && isContinuousName(name)) printer_.Line(cx - 0.5 * S, y, cx + 0.5 * S, y, drawColour);
     }
 
     // The text cells, in the report style.
     printer_.setForeColor(0);
-    const std::string texts[7] = {cellOf(g, CodeCol),
-                                  reference,
-                                  cellOf(g, LayerCol),
-                                  cellOf(g, WidthCol),
-                                  std::to_string(colour),
-                                  point ? std::string("Point") : cellOf(g, KindCol),
-                                  cellOf(g, point ? KindCol : LineDrawCol)};
+    const RowTexts texts = rowTexts(g, point);
     for (int k = 1; k <= 7; ++k) {
         x += l.W[size_t(k - 1)] + ColumnGap;
-        printAt(printer_, x, y, texts[k - 1]);
-        if (k == 5) printAt(printer_, x, y + l.ch, FeatFile::DescribeColour(colour));
+        // The texts stand centred on the row's centre line; the colour's
+        // number and name one above the other.
+        if (k == 5) {
+            printAt(printer_, x, y - l.ch, texts.cells[k - 1]);
+            printAt(printer_, x, y, texts.colourName);
+        } else {
+            printAt(printer_, x, y - l.ch / 2, texts.cells[k - 1]);
+        }
     }
 }
 
@@ -262,8 +320,13 @@ ReportResult ReportPrinter::print() {
     texts_.operatorText = "Operator: " + kvr::OperatorName;
     m.printableWidth = PlanDrawContext.printableWidth;
     m.printableHeight = PlanDrawContext.printableHeight;
-    m.left = kvr::PageMargins.left, m.right = kvr::PageMargins.right;
-    m.top = kvr::PageMargins.top, m.bottom = kvr::PageMargins.bottom;
+    // The page margins, and at least the printer's own (Printer Setup's):
+    // the report never prints where the paper has no room for it.
+    const QMarginsF own = printer_.qprinter().pageLayout().marginsPoints().toMarginsF() * 20.0;
+    m.left = std::max<double>(kvr::PageMargins.left, own.left());
+    m.right = std::max<double>(kvr::PageMargins.right, own.right());
+    m.top = std::max<double>(kvr::PageMargins.top, own.top());
+    m.bottom = std::max<double>(kvr::PageMargins.bottom, own.bottom());
     m.footer = kvr::FooterChoice != kvr::NoFooter;
     if (!run_.step([&] { measure(m); })) {
         result.outcome = ReportOutcome::Stopped;
@@ -275,6 +338,21 @@ ReportResult ReportPrinter::print() {
         return result;
     }
     layout_ = layoutReport(m, chars);
+    // A table wider than the page is printed in a smaller size of its style
+    // until it fits (no smaller than 4 points): cut at the page's edge, its
+    // last columns could not be read.
+    for (int i = 0; i < 8 && layout_.TW + ColumnGap > layout_.UW; ++i) {
+        LIB_PRN::setPrinterFont(2);
+        const double size = printer_.FontSize();
+        const double scale = std::max(tableFontScale_ * 0.98 * layout_.UW / (layout_.TW + ColumnGap), 4.0 / size);
+        if (!(size > 0) || !(scale < tableFontScale_)) break;
+        tableFontScale_ = scale;
+        if (!run_.step([&] { measureTable(m); })) {
+            result.outcome = ReportOutcome::Stopped;
+            return result;
+        }
+        layout_ = layoutReport(m, chars);
+    }
     const double tppX = PlanDrawContext.twipsPerPixelX;
     pixelsPerMm_ = tppX > 0 ? TwipsPerMm / tppX : 1.0;
 

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -23,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "ColourCellDelegate.h"
 #include "ColourChooser.h"
 #include "GlobalSwitch.h"
 #include "GlobalSwitchChoices.h"
@@ -83,10 +86,21 @@ int32_t cellColour(const QTableWidget* g, int row) {
     return it ? it->data(Qt::UserRole).toInt() : 1;
 }
 
+// The width the widest text of a column needs, with the cell's margins.
+int textColumnWidth(const QTableWidget& g, int col) {
+    const int margins = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+    int widest = 0;
+    for (int r = 0; r < g.rowCount(); ++r)
+        if (const QTableWidgetItem* it = g.item(r, col); it && !it->text().isEmpty())
+            widest = std::max(widest, QFontMetrics(it->font()).horizontalAdvance(it->text()) + margins);
+    return widest;
+}
+
 void paintCell(QTableWidget* g, int row, int32_t colour) {
     QTableWidgetItem* it = cell(g, row, ColourCol);
     it->setData(Qt::UserRole, paintedColour(colour));
     it->setBackground(kvr::ui::toQColor(paintedColour(colour)));
+    kvr::ui::ColourCellDelegate::markSwatch(it);
 }
 
 // Fills one grid with rows; a grid without codes keeps one empty row.
@@ -250,6 +264,8 @@ QWidget* FeaturesEditor::buildTab(int tab) {
     g->verticalHeader()->setVisible(false);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The colour column shows its colours also in the selected cell.
+    g->setItemDelegateForColumn(ColourCol, new kvr::ui::ColourCellDelegate(g));
     g->installEventFilter(this);
     v->addWidget(g, 1);
     connect(g, &QTableWidget::cellDoubleClicked, this, [this, tab](int, int) { startEdit(tab, 0); });
@@ -1002,8 +1018,11 @@ void FeaturesEditor::resizeColumns() {
     // The grid on show gives the width for both; 400 twips stay free.
     const int width = grids[size_t(gridsTab->currentIndex() == 1 ? 1 : 0)]->width();
     const int w = std::max(20, (width - 27) / 7);
+    // Equal shares, yet no column narrower than its heading and its texts:
+    // a narrow window scrolls the grid rather than cut them.
     for (auto* g : grids)
-        for (int c = 0; c < g->columnCount(); ++c) g->setColumnWidth(c, w);
+        for (int c = 0; c < g->columnCount(); ++c)
+            g->setColumnWidth(c, std::max({w, g->horizontalHeader()->sectionSizeHint(c), textColumnWidth(*g, c)}));
 }
 
 void FeaturesEditor::DefaultAttributes_Click() {

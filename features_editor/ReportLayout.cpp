@@ -43,7 +43,11 @@ ReportLayout layoutReport(const ReportMeasures& m, const std::array<int, 8>& cha
     r.HB = 1.5 * m.titleHeight + 4 * m.jobDateHeight;
     r.HF = m.fileNameHeight;
     r.cw = m.charWidth, r.ch = m.charHeight;
-    for (size_t j = 0; j < 8; ++j) r.W[j] = characters[j] * m.charWidth;
+    for (size_t j = 0; j < 8; ++j) r.W[j] = std::max(characters[j] * m.charWidth, m.textWidths[j]);
+    // The Use column, the last, has no gap after it, and the frame ends 7
+    // column gaps less the 12 mm inset (109 twips) short of the columns'
+    // widths: its texts need both on top.
+    r.W[7] = std::max(r.W[7], m.textWidths[7] + 8 * ColumnGap - TableInset - 4);
     r.W[0] = std::max(r.W[0], MinSymbolWidth);
     r.S = r.W[0];
     r.TW = TableInset + 4;

@@ -25,6 +25,10 @@ struct ReportMeasures {
     double jobDateHeight = 0;                         // the job and date texts joined (style 1)
     double fileNameHeight = 0;                        // HF (style 1)
     double charWidth = 0, charHeight = 0;             // cw, ch: widest and tallest character (style 2)
+    // Per column, the width its texts need (style 2): the heading less the
+    // 1 mm it stands left of the cell texts, and the widest cell text. Left
+    // at 0 the columns keep their widths in characters.
+    std::array<double, 8> textWidths{};
 };
 
 // Column widths in characters: Symbol 7, Field Code 10, Reference Code 14,
@@ -60,7 +64,9 @@ struct ReportLayout {
     double rowCentre(int page, int r) const { return tableTop(page) + ch + (r - 0.5) * rowHeight(); }
 };
 
-// Lays out the report for the measures and the column widths in characters.
+// Lays out the report for the measures and the column widths in characters;
+// a column whose texts need more than its characters gets that width, so no
+// heading or cell text runs into the next column.
 ReportLayout layoutReport(const ReportMeasures& m, const std::array<int, 8>& characters);
 
 // Why the page cannot hold the report, as the message to show; empty when it can.

@@ -5,9 +5,12 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "DXDisplay.h"
+#include "ColourCellDelegate.h"
 #include "ColourChooser.h"
 #include "DirectXMod.h"
 #include "KVRModel.h"
@@ -41,6 +44,7 @@ PropertyGrid::PropertyGrid(QTableWidget* grid) : QObject(grid), grid_(grid) {
     pickColour = [](int32_t initial, QWidget* owner) { return kvr::ui::chooseProgramColour(initial, owner, "Colour"); };
     grid_->verticalHeader()->setVisible(false);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setItemDelegateForColumn(2, new kvr::ui::ColourCellDelegate(grid_));
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) { DblClick(col + 1, row + 1); });
@@ -49,14 +53,54 @@ PropertyGrid::PropertyGrid(QTableWidget* grid) : QObject(grid), grid_(grid) {
     });
 }
 
+namespace {
+
+// The space a cell leaves either side of its text.
+int textMargin(const QTableWidget& grid) {
+    return grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+}
+
+// Column widths: two characters for the group buttons; the longest name,
+// in bold as the group headers show theirs, with the cell's margins.
+int buttonColumnWidth(const QTableWidget& grid) {
+    // No column is narrower than the header lets a section be.
+    return std::max(2 * QFontMetrics(grid.font()).horizontalAdvance('0') + 8,
+                    grid.horizontalHeader()->minimumSectionSize());
+}
+int nameColumnWidth(const QTableWidget& grid) {
+    QFont bold = grid.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = metrics.horizontalAdvance(QStringLiteral("Property"));
+    for (const std::string& label : PropertyGridRows::rowLabels())
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(label)));
+    return widest + 2 * textMargin(grid) + 2;
+}
+// The value column holds a Yes/No list and a number of eight digits.
+int valueColumnMinimum(const QTableWidget& grid) {
+    QComboBox list;
+    list.setFont(grid.font());
+    list.addItems({"Yes", "No"});
+    const int digits = QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("00000000")) + 2 * textMargin(grid);
+    return std::max(list.sizeHint().width(), digits);
+}
+
+}  // namespace
+
 void PropertyGrid::layoutPropertyGrid() {
     grid_->setColumnCount(3);
     grid_->setRowCount(20);
-    const int ch = QFontMetrics(grid_->font()).horizontalAdvance('0');
-    const int chars[3] = {2, 12, 8};
-    for (int c = 0; c < 3; ++c) grid_->setColumnWidth(c, chars[c] * ch + 8);
+    grid_->setColumnWidth(0, buttonColumnWidth(*grid_));
+    grid_->setColumnWidth(1, nameColumnWidth(*grid_));
+    grid_->setColumnWidth(2, valueColumnMinimum(*grid_));
     grid_->setHorizontalHeaderLabels({"", "Property", "Value"});
     grid_->horizontalHeader()->setStretchLastSection(true);
+}
+
+int PropertyGrid::minimumWidth() const {
+    const int scrollBar = grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
+    return 2 * grid_->frameWidth() + buttonColumnWidth(*grid_) + nameColumnWidth(*grid_) +
+           valueColumnMinimum(*grid_) + scrollBar;
 }
 
 void PropertyGrid::setCell(int row, int col, const std::string& text, bool bold, bool editable) {
@@ -121,12 +165,13 @@ void PropertyGrid::fillPropertyGrid(int d, int m) {
             break;
         }
         case CellKind::Colour: {
-            // Only the colour shows: text and back in the same colour. A double-click picks another.
+            // Only the colour shows, selected or not. A double-click picks another.
             setCell(row.row, 3, row.value, false, false);
             QTableWidgetItem* item = grid_->item(at(row.row), 2);
             const QColor c = toQColor(int32_t(std::stol(row.value)));
             item->setBackground(c);
             item->setForeground(c);
+            kvr::ui::ColourCellDelegate::markSwatch(item);
             break;
         }
         default: setCell(row.row, 3, row.value, false, true); break;

@@ -17,8 +17,14 @@ class PropertyGrid : public QObject {
 public:
     explicit PropertyGrid(QTableWidget* grid);
 
-    // Three columns and 20 rows with their headings.
+    // Three columns and 20 rows with their headings: the group buttons'
+    // column, the names' column as wide as the longest name, and the values'
+    // column taking the rest.
     void layoutPropertyGrid();
+    // The narrowest the grid can be with every name and a Yes/No list or a
+    // number of eight digits whole in its row (pixels, frame and scroll bar
+    // included).
+    int minimumWidth() const;
     // The rows of model m of display d; nothing changes when there is no such model.
     void fillPropertyGrid(int d, int m);
     // The header rows of the last fill (0 before the first).

@@ -32,26 +32,36 @@ std::optional<int32_t> colourOf(const std::string& text) {
 
 }  // namespace
 
+const std::vector<std::string>& rowLabels() {
+    static const std::vector<std::string> labels{
+        "Colour", "Layer colours", "Opacity", "Single Colour",                                   // rows 1 to 4
+        "Grid", "Grid Colour", "Grid Interval", "Grid Visible",                                  // rows 5 to 8
+        "View", "2D Line Features", "2D Point Features", "3D Line Features", "3D Point Features",  // rows 9 to 13
+        "Model", "Points", "Surfaces", "Triangles"};                                             // rows 14 to 17
+    return labels;
+}
+
 std::vector<Row> rowsFor(KVRModel& model) {
     using K = CellKind;
+    const std::vector<std::string>& L = rowLabels();
     return {
-        {1, K::Header, "Colour", ""},
-        {2, K::YesNo, "Layer colours", yesNo(model.useSingleColour() == 0)},
-        {3, K::Text, "Opacity", kvr::rt::Format(double(model.ModelAlpha()) * 10, "0")},
-        {4, K::Colour, "Single Colour", std::to_string(swatchColour(model.SingleColourValue()))},
-        {5, K::Header, "Grid", ""},
-        {6, K::Colour, "Grid Colour", std::to_string(swatchColour(model.gridColour()))},
-        {7, K::Text, "Grid Interval", kvr::rt::Format(double(model.GridSpacing()), "0")},
-        {8, K::YesNo, "Grid Visible", yesNo(model.ShowGrid())},
-        {9, K::Header, "View", ""},
-        {10, K::YesNo, "2D Line Features", yesNo(model.ShowLines2D)},
-        {11, K::YesNo, "2D Point Features", yesNo(model.ShowPointFeatures2D)},
-        {12, K::YesNo, "3D Line Features", yesNo(model.ShowLines3D)},
-        {13, K::YesNo, "3D Point Features", yesNo(model.ShowPointFeatures3D)},
-        {14, K::YesNo, "Model", yesNo(model.Visible())},
-        {15, K::YesNo, "Points", yesNo(model.ShowPoints)},
-        {16, K::YesNo, "Surfaces", yesNo(model.ShowRender)},
-        {17, K::YesNo, "Triangles", yesNo(model.ShowTriangles)},
+        {1, K::Header, L[0], ""},
+        {2, K::YesNo, L[1], yesNo(model.useSingleColour() == 0)},
+        {3, K::Text, L[2], kvr::rt::Format(double(model.ModelAlpha()) * 10, "0")},
+        {4, K::Colour, L[3], std::to_string(swatchColour(model.SingleColourValue()))},
+        {5, K::Header, L[4], ""},
+        {6, K::Colour, L[5], std::to_string(swatchColour(model.gridColour()))},
+        {7, K::Text, L[6], kvr::rt::Format(double(model.GridSpacing()), "0")},
+        {8, K::YesNo, L[7], yesNo(model.ShowGrid())},
+        {9, K::Header, L[8], ""},
+        {10, K::YesNo, L[9], yesNo(model.ShowLines2D)},
+        {11, K::YesNo, L[10], yesNo(model.ShowPointFeatures2D)},
+        {12, K::YesNo, L[11], yesNo(model.ShowLines3D)},
+        {13, K::YesNo, L[12], yesNo(model.ShowPointFeatures3D)},
+        {14, K::YesNo, L[13], yesNo(model.Visible())},
+        {15, K::YesNo, L[14], yesNo(model.ShowPoints)},
+        {16, K::YesNo, L[15], yesNo(model.ShowRender)},
+        {17, K::YesNo, L[16], yesNo(model.ShowTriangles)},
     };
 }
 

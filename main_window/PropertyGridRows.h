@@ -22,6 +22,9 @@ struct Row {
 // The header rows of a filled grid and the number of rows.
 inline constexpr int hdrA = 1, hdrB = 5, hdrC = 9, RowCount = 17;
 
+// The names of the 17 rows, in order (headers included).
+const std::vector<std::string>& rowLabels();
+
 // The 17 rows for the model, in order.
 std::vector<Row> rowsFor(KVRModel& model);
 

@@ -291,6 +291,11 @@ void RenderEngineMain::buildSidePanel() {
     layout->addWidget(fpProp, 1);
     propertyGrid_ = new PropertyGrid(fpProp);
     layoutPropertyGrid = [this] { propertyGrid_->layoutPropertyGrid(); };
+    propertyGrid_->layoutPropertyGrid();
+    // The panel is at least as wide as the grid needs to show its rows whole.
+    const QMargins around = layout->contentsMargins();
+    sidePanelMinimum_ = propertyGrid_->minimumWidth() + around.left() + around.right() + 2 * SidePic->frameWidth();
+    SidePic->setFixedWidth(std::max(SidePic->width(), sidePanelMinimum_));
     fillPropertyGrid = [this](int d, int m) { propertyGrid_->fillPropertyGrid(d, m); };
 
     navigation_ = new NavigationButtons(SidePic);
@@ -585,12 +590,14 @@ void RenderEngineMain::saveRenderSettings() { FileMenuCommands::saveRenderSettin
 
 void RenderEngineMain::DragDrop(const std::string& controlName, int x) {
     if (controlName != "Picture1") return;
-    const int width = this->width() - x - Picture1->width();
-    SidePic->setFixedWidth(std::max(0, width));
+    setSidePanelWidth(this->width() - x - Picture1->width());
 }
 
-void RenderEngineMain::Picture1_MouseMove(int x) {
-    SidePic->setFixedWidth(std::clamp(SidePic->width() - x, px(1500), std::max(px(1500), width() / 2)));
+void RenderEngineMain::Picture1_MouseMove(int x) { setSidePanelWidth(SidePic->width() - x); }
+
+void RenderEngineMain::setSidePanelWidth(int width) {
+    const int least = std::max(px(1500), sidePanelMinimum_);
+    SidePic->setFixedWidth(std::clamp(width, least, std::max(least, this->width() / 2)));
 }
 
 void RenderEngineMain::positionBoxLeft(QLineEdit* box) {

@@ -229,6 +229,9 @@ private:
     // File > Load Boreholes is offered while a display exists, once boreholes can be read.
     void updateLoadBoreholes();
     void unloadSteps();
+    // Sizes the side panel: no narrower than its property grid needs, no
+    // wider than half the window beyond that.
+    void setSidePanelWidth(int width);
 
     QMdiArea* mdi_;
     std::unique_ptr<ProgressDlg> progress_;
@@ -241,6 +244,7 @@ private:
     ShaderSettings* shader_ = nullptr;
     DriveThroughDlg* driveThrough_ = nullptr;
     PropertyGrid* propertyGrid_ = nullptr;
+    int sidePanelMinimum_ = 0;  // pixels
     std::string rotationBoxText_;  // a rotation box's text when it got the focus
     bool cameraSpace_ = false;
     bool unloaded_ = false;

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTableWidget>
 #include <QToolBar>
 
 #include "BoreholeCommands.h"
@@ -321,9 +322,9 @@ void RenderEngineMain::MNU_Tools_Click(int index) {
     DXDisplay* d = DirectXMod::currentDisplay();
     if (!d) return;
     if (index == 1) {
-        // The drive-through dialog lies over the side panel.
+        // The drive-through dialog lies over the side panel's model list and property grid.
         if (!driveThrough_) driveThrough_ = new DriveThroughDlg(this);
-        driveThrough_->showOver(SidePic);
+        driveThrough_->showOver(SidePic, fpProp);
         return;
     }
     if (index != 2) return;

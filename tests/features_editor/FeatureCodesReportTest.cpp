@@ -154,9 +154,12 @@ TEST_F(FeatureCodesReport, PagesFollowTheLayoutAndOnlyPageOneCarriesTheTitle) {
     const std::string lastPage = t.substr(t.rfind("Page: " + std::to_string(r.pages)));
     EXPECT_NE(lastPage.find("P25"), std::string::npos);
     EXPECT_EQ(host.shown.size(), 55u);
-    // A footer band at the foot of every page, 1000 twips above the bottom margin.
+    // A footer band at the foot of every page, 1000 twips above the bottom
+    // margin: the printer's own, as the page margins are none.
+    const double bottom = kvr::ui::Printer().qprinter().pageLayout().marginsPoints().bottom() * 20.0;
+    EXPECT_GT(bottom, 0);
     ASSERT_EQ(int(windows->footers.size()), r.pages);
-    for (float y : windows->footers) EXPECT_NEAR(y, PlanDrawContext.printableHeight - 1000, 1);
+    for (float y : windows->footers) EXPECT_NEAR(y, PlanDrawContext.printableHeight - bottom - 1000, 1);
     std::vector<int> pages(size_t(r.pages));
     for (int p = 1; p <= r.pages; ++p) pages[size_t(p - 1)] = p;
     EXPECT_EQ(windows->indicatorPages, pages);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include "FileOpenDialog.h"
 #include "GeneralMessage.h"
 #include "JobSettings.h"
+#include "LayoutCheck.h"
 #include "LIB_API.h"
 #include "DefFeaturesDlg.h"
 #include "GlobalSwitch.h"
@@ -570,4 +573,44 @@ TEST_F(FeaturesEditorWindow, GlobalWritesEachTickedCodesOwnRowAndFlagsEvenAfterC
     e->GlobalButton->click();
     EXPECT_EQ(cellAt(1, row, WidthCol), "3");
     EXPECT_TRUE(e->doc().dataChanged);
+}
+
+// The selected colour cell shows its own colour, framed in the highlight,
+// and so does a cell no longer selected.
+TEST_F(FeaturesEditorWindow, ASelectedColourCellShowsItsColour) {
+    open();
+    QTableWidget* p = e->grids[1];
+    e->gridsTab->setCurrentIndex(1);
+    p->setFocus();
+    const int ab = e->indexOf("AB").number - 1;  // colour 65535, yellow
+    const QColor yellow(255, 255, 0);
+    for (int row : {ab, 0}) {
+        p->setCurrentCell(row, ColourCol);
+        QApplication::processEvents();
+        const QImage shot = p->viewport()->grab().toImage();
+        const QRect r = p->visualRect(p->model()->index(ab, ColourCol));
+        EXPECT_EQ(shot.pixelColor(r.center()), yellow) << row;
+        EXPECT_EQ(shot.pixelColor(r.center() + QPoint(r.width() / 3, 0)), yellow) << row;
+        EXPECT_EQ(shot.pixelColor(r.left() + 1, r.center().y()) == p->palette().color(QPalette::Highlight), row == ab);
+    }
+}
+
+// In a narrow window no heading or code of the grids is cut: the columns
+// keep the width their texts need and the grid scrolls.
+TEST_F(FeaturesEditorWindow, ANarrowWindowCutsNoHeadingOrText) {
+    open();
+    e->resize(560, 420);
+    for (int tab : {0, 1}) {
+        e->gridsTab->setCurrentIndex(tab);
+        QTest::qWait(20);
+        QTableWidget* g = e->grids[size_t(tab)];
+        for (int c = 0; c < g->columnCount(); ++c) {
+            EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << tab << " " << c;
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (const QTableWidgetItem* it = g->item(r, c))
+                    EXPECT_GE(g->columnWidth(c), QFontMetrics(it->font()).horizontalAdvance(it->text()) + 2)
+                        << it->text().toStdString();
+        }
+        for (const std::string& fault : kvr::test::layoutFaults(g)) ADD_FAILURE() << fault;
+    }
 }

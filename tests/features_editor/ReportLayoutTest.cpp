@@ -69,6 +69,22 @@ TEST(ReportLayout, SpareWidthGoesToTheFirstSevenColumnsAndTheTable) {
     EXPECT_DOUBLE_EQ(wide.W[3], 3000);
 }
 
+TEST(ReportLayout, ColumnsTakeTheWidthTheirTextsNeed) {
+    // Too narrow for one table, so no spare width: the widths stand as laid out.
+    ReportMeasures m = measures(6000, 16838, 0, 0, 0, 0);
+    m.textWidths = {0, 1500, 0, 0, 900, 0, 0, 400};
+    const ReportLayout l = layoutReport(m, StartChars);
+    EXPECT_NEAR(l.W[0], 858.98, 1e-2);  // the symbol keeps its size
+    EXPECT_DOUBLE_EQ(l.W[1], 1500);
+    EXPECT_DOUBLE_EQ(l.W[2], 1400);  // characters where the texts need less
+    EXPECT_DOUBLE_EQ(l.W[4], 900);
+    // Each text column reaches from its left line to the next: width and gap;
+    // the Use column to the frame's edge. Both hold the text and its 2 mm.
+    for (int j = 2; j <= 7; ++j)
+        EXPECT_GE(l.columnLeft(1, j + 1) - l.columnLeft(1, j), m.textWidths[size_t(j - 1)] + ColumnGap - 1e-9) << j;
+    EXPECT_NEAR(l.tableLeft(1) + l.TW - l.columnLeft(1, 8), 400 + ColumnGap, 1e-9);
+}
+
 TEST(ReportLayout, APageWithoutRoomStillTakesOneRowPerTable) {
     // Room 0 on page 1 and a negative room on both: one row, never rows counted below the page.
     for (double ph : {3000.0, 2000.0, 500.0}) {

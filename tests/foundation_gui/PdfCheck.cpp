@@ -1,6 +1,7 @@
 #include "PdfCheck.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace kvr::test {
@@ -16,6 +17,27 @@ QByteArray run(const QString& program, const QStringList& args) {
 
 std::string pdfText(const std::filesystem::path& pdf) {
     return run("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"}).toStdString();
+}
+
+PdfWords pdfWords(const std::filesystem::path& pdf) {
+    const QString html = QString::fromUtf8(
+        run("pdftotext", {"-bbox", "-f", "1", "-l", "1", QString::fromStdString(pdf.string()), "-"}));
+    PdfWords out;
+    static const QRegularExpression page(R"re(<page width="([0-9.]+)" height="([0-9.]+)")re");
+    if (const auto m = page.match(html); m.hasMatch()) {
+        out.pageWidth = m.captured(1).toDouble();
+        out.pageHeight = m.captured(2).toDouble();
+    }
+    static const QRegularExpression word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        QString text = m.captured(5);
+        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+        out.words.push_back({text.toStdString(), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                             m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return out;
 }
 
 QImage pdfPage(const std::filesystem::path& pdf, int dpi) {

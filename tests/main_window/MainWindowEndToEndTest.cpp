@@ -767,6 +767,13 @@ std::vector<Entry> EndToEnd::table() {
         if (dt->geometry().topLeft() != w->SidePic->mapTo(w.get(), QPoint(0, 0)) ||
             dt->width() != w->SidePic->width())
             return ::testing::AssertionFailure() << "not over the side panel";
+        // It hides the property grid whole, also once the window grows taller.
+        for (int taller : {0, 120}) {
+            w->resize(w->width(), w->height() + taller);
+            QApplication::processEvents();
+            if (!dt->geometry().contains(QRect(w->fpProp->mapTo(w.get(), QPoint(0, 0)), w->fpProp->size())))
+                return ::testing::AssertionFailure() << "the property grid shows below it";
+        }
         dt->ExitButton->click();
         if (dt->isVisible()) return ::testing::AssertionFailure() << "Exit left it shown";
         return ::testing::AssertionSuccess();

@@ -2,7 +2,11 @@
 // folding groups and colour picks; the position boxes; the splitter.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -280,4 +284,53 @@ TEST_F(SidePanel, TheSplitterWidensThePanelAndTheBoxesNeedADisplay) {
     w->RotationBox[0]->setText("5");
     w->RotationBox_LostFocus(0);
     EXPECT_EQ(w->RotationBox[0]->text(), "5");
+}
+
+// Every row shows its whole name and value in the panel as it opens and at
+// the narrowest the splitter leaves it: the name column takes the longest
+// name, the value column a Yes/No list and a number, all without scrolling.
+TEST_F(SidePanel, EveryRowShowsItsWholeNameAndValue) {
+    withModel();
+    w->resize(1000, 700);
+    QTableWidget* g = w->fpProp;
+    const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+    auto textFits = [&](QTableWidgetItem* item, int col) {
+        return QFontMetrics(item->font()).horizontalAdvance(item->text()) + 2 * margin <= g->columnWidth(col);
+    };
+    for (int narrowest : {0, 1}) {
+        SCOPED_TRACE(narrowest ? "narrowest" : "as opened");
+        if (narrowest) w->Picture1_MouseMove(5000);
+        QApplication::processEvents();
+        for (int r = 0; r < g->rowCount(); ++r) {
+            if (g->isRowHidden(r)) continue;
+            QTableWidgetItem* name = g->item(r, 1);
+            ASSERT_NE(name, nullptr) << r;
+            EXPECT_TRUE(textFits(name, 1)) << name->text().toStdString();
+            if (auto* b = qobject_cast<QPushButton*>(g->cellWidget(r, 0)))
+                EXPECT_LE(b->fontMetrics().horizontalAdvance("+") + 2 * margin, g->columnWidth(0));
+            if (auto* list = qobject_cast<QComboBox*>(g->cellWidget(r, 2)))
+                EXPECT_LE(list->sizeHint().width(), g->columnWidth(2)) << name->text().toStdString();
+            else if (QTableWidgetItem* value = g->item(r, 2); value && r != 3 && r != 5)
+                EXPECT_TRUE(textFits(value, 2)) << name->text().toStdString();
+        }
+        // The three columns lie within the grid: nothing to scroll sideways.
+        EXPECT_LE(g->columnViewportPosition(2) + g->columnWidth(2), g->viewport()->width());
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+    }
+}
+
+// A selected colour cell shows its colour, framed in the highlight, not its number.
+TEST_F(SidePanel, ASelectedColourCellShowsItsColour) {
+    KVRModel& m = withModel();
+    m.setSingleColourValue(0x00FFFF);  // yellow
+    w->populateModelList();
+    QTableWidget* g = w->fpProp;
+    g->setFocus();
+    g->setCurrentCell(3, 2);
+    QApplication::processEvents();
+    const QImage shot = g->viewport()->grab().toImage();
+    const QRect r = g->visualRect(g->model()->index(3, 2));
+    for (int dx : {-r.width() / 3, 0, r.width() / 3})
+        EXPECT_EQ(shot.pixelColor(r.center() + QPoint(dx, 0)), QColor(255, 255, 0)) << dx;
+    EXPECT_EQ(shot.pixelColor(r.left() + 1, r.center().y()), g->palette().color(QPalette::Highlight));
 }
