@@ -204,6 +204,11 @@ void FileListWidget::EndUpdate(bool) {
     if (updates_ > 0 && --updates_ == 0) setUpdatesEnabled(true);
 }
 
+void FileListWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitColumns();
+}
+
 void FileListWidget::activated(const QModelIndex& index) {
     const auto item = Item(index.row() + 1);
     if (!item) return;

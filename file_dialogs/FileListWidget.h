@@ -46,6 +46,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Columns sized to their texts are measured again once rows can be seen.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void relist();

@@ -287,3 +287,16 @@ TEST(FileDialogFolders, SavingOnTheDesktopAnswersInsideTheDesktopFolder) {
     if (old) setenv("XDG_DESKTOP_DIR", kept.c_str(), 1);
     else unsetenv("XDG_DESKTOP_DIR");
 }
+
+TEST(FileDialogTypes, SavingWithATypeWithoutPatternsIsReportedAndAnswersNothing) {
+    Dialog d;
+    d.core.setSet_Mode_As_Save_File(true);
+    d.core.FileTypes("Odd ()|x");
+    EXPECT_TRUE(ui().shown().empty());  // listing with no pattern lists everything
+    d.core.nameChanged("site");
+    ui().queueAnswer(kvr::ui::vbAbort);
+    d.core.acceptClicked();
+    ASSERT_EQ(ui().shown().size(), 1u);
+    EXPECT_EQ(ui().shown()[0].title, "Error in File Open ");
+    EXPECT_FALSE(d.core.OK_Pressed());
+}
