@@ -47,7 +47,7 @@
 #include "ProgressDlg.h"
 #include "StatusProgometer.h"
 #include "WindowPlacement.h"
-#include "QtFileOpenDialog.h"
+#include "frm_KVR_FileOpen.h"
 #include "MeasurementDialog.h"
 #include "NavigationButtons.h"
 #include "PropertyGrid.h"
@@ -243,7 +243,7 @@ RenderEngineMain::RenderEngineMain(QWidget* parent) : QMainWindow(parent), mdi_(
     link_ = std::make_shared<Link>(this);
     DirectXMod::setMainWindow(link_);
     DirectXMod::setWindowFactory(RenderWindow::factoryFor(mdi_));
-    kvr::registerQtFileDialogs(this);
+    kvr::file_dialogs::registerFileDialogs(this);
     registerBrowseDialogs(this);
     DirectXMod::setColumnOrderQuestionMaker([this] { return std::make_unique<OrdersDlg>(this); });
     FileMenuCommands::setWindowCloser(closeRenderWindow);

@@ -14,6 +14,8 @@
 #include "ModelStringSection.h"
 #include "FeaturesEditorCommand.h"
 #include "StyleManagerRows.h"
+#include "FileDialogCore.h"
+#include "HistoryFile.h"
 #include "HistoryLoad.h"
 
 namespace SubsystemRegistry {
@@ -30,6 +32,11 @@ void registerSubsystems() {
     ModelLongSection::setCutter(ModelStringSection::longSection);
     features_editor::setLoadedItemsSource(FeaturesEditorCommand::loadedFeatureItems);
     Lib_History::registerSubsystem();
+    // A note typed in the file dialog before a save goes into the job's history.
+    kvr::file_dialogs::setHistoryNoteWriter(
+        [](const std::string& file, const std::string& user, int group, const std::string& note, int type) {
+            Lib_History::WriteTrackingToHistoryFile(file, user, group, note, static_cast<int16_t>(type));
+        });
 }
 
 }  // namespace SubsystemRegistry

@@ -67,6 +67,7 @@
 #include "StyleManagerRows.h"
 #include <QComboBox>
 #include "FileOpenDialog.h"
+#include "frm_KVR_FileOpen.h"
 #include "KVRModel.h"
 #include "ModelGlobals.h"
 #include "KVR_About.h"
@@ -1643,4 +1644,47 @@ TEST_F(EndToEnd, OpeningAJobLoadsItsHistory) {
     kvr::openCommandLineJob(old.string());
     EXPECT_EQ(kvr::test::ui().shown().size(), 1u);
     EXPECT_EQ(Lib_History::HistoryEventCount, 1);
+}
+
+// File > Open and File > Import > DXF through the program's own file dialog,
+// as a user answers it: a name typed into its name box and Enter open the
+// model; Escape opens nothing.
+TEST_F(EndToEnd, OpenAndImportGoThroughTheProgramsFileDialog) {
+    using kvr::file_dialogs::frm_KVR_FileOpen;
+    kvr::file_dialogs::registerFileDialogs(w.get());
+    auto typeAndEnter = [](frm_KVR_FileOpen* dialog, const std::string& text) {
+        dialog->txtFileName->setFocus();
+        dialog->txtFileName->clear();
+        QTest::keyClicks(dialog->txtFileName, QString::fromStdString(text));
+        QTest::keyClick(dialog->txtFileName, Qt::Key_Return);
+    };
+    const fs::path coord = fs::path(gpf).parent_path();
+    int before = d->numModels();
+    // The full path first; the dialog then starts in the model's folder,
+    // where its name alone is enough.
+    kvr::test::onModal<frm_KVR_FileOpen>([&](frm_KVR_FileOpen* dialog) { typeAndEnter(dialog, gpf); });
+    w->MNU_File[1]->trigger();
+    ASSERT_EQ(d->numModels(), before + 1);
+    std::string shownFolder;
+    kvr::test::onModal<frm_KVR_FileOpen>([&](frm_KVR_FileOpen* dialog) {
+        shownFolder = dialog->filePath();
+        typeAndEnter(dialog, "SITE.GPF");
+    });
+    w->MNU_File[1]->trigger();
+    EXPECT_TRUE(fs::equivalent(shownFolder, coord)) << shownFolder;
+    ASSERT_EQ(d->numModels(), before + 2);
+
+    before = d->numModels();
+    kvr::test::onModal<frm_KVR_FileOpen>(
+        [&](frm_KVR_FileOpen* dialog) { typeAndEnter(dialog, kvr::test::fixture("dxf/surface.dxf").string()); });
+    w->MNU_Import[1]->trigger();
+    ASSERT_EQ(d->numModels(), before + 1);
+    EXPECT_EQ(d->ModelDetails(before + 1)->triangleCount(), 10);
+
+    before = d->numModels();
+    kvr::test::onModal<frm_KVR_FileOpen>(
+        [](frm_KVR_FileOpen* dialog) { QTest::keyClick(dialog->txtFileName, Qt::Key_Escape); });
+    w->MNU_File[1]->trigger();
+    EXPECT_EQ(d->numModels(), before);
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
 }
