@@ -1,0 +1,80 @@
+#include "WmfPicture.h"
+
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "PictureLimits.h"
+#include "lib_GraphicLoad.h"
+
+namespace raster {
+
+namespace {
+
+struct ApiDeleter {
+    void operator()(wmfAPI* api) const {
+        if (api) wmf_api_destroy(api);
+    }
+};
+
+// A file in memory that the drawing writes its PNG into.
+struct MemoryFile {
+    char* buffer = nullptr;
+    size_t length = 0;
+    FILE* file = open_memstream(&buffer, &length);
+    ~MemoryFile() {
+        if (file) std::fclose(file);
+        std::free(buffer);
+    }
+    std::string_view close() {
+        if (file) std::fclose(file);
+        file = nullptr;
+        return {buffer, length};
+    }
+};
+
+}  // namespace
+
+QImage drawMetafile(std::string_view bytes, const std::string& fileName, std::string* refusal) {
+    if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return {};
+    wmfAPI_Options options{};
+    options.function = wmf_gd_function;
+    const unsigned long flags = WMF_OPT_IGNORE_NONFATAL | WMF_OPT_FUNCTION | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    wmfAPI* raw = nullptr;
+    if (wmf_api_create(&raw, flags, &options) != wmf_E_None) {
+        if (raw) wmf_api_destroy(raw);
+        return {};
+    }
+    std::unique_ptr<wmfAPI, ApiDeleter> api(raw);
+    wmf_gd_t* device = WMF_GD_GetData(api.get());
+    if (!(device->flags & WMF_GD_SUPPORTS_PNG)) return {};
+    std::string copy(bytes);  // the player reads from writable memory
+    if (wmf_mem_open(api.get(), reinterpret_cast<unsigned char*>(copy.data()), long(copy.size())) != wmf_E_None)
+        return {};
+    wmfD_Rect box{};
+    if (wmf_scan(api.get(), 0, &box) != wmf_E_None) return {};
+    unsigned width = 0, height = 0;
+    if (wmf_display_size(api.get(), &width, &height, 96, 96) != wmf_E_None || width == 0 || height == 0) return {};
+    if (const std::string why = kvr::picture::sizeRefusal(fileName, width, height); !why.empty()) {
+        if (refusal) *refusal = why;
+        return {};
+    }
+    MemoryFile png;
+    if (!png.file) return {};
+    device->type = wmf_gd_png;
+    device->width = width;
+    device->height = height;
+    device->bbox = box;
+    device->file = png.file;
+    device->flags |= WMF_GD_OUTPUT_FILE;
+    if (wmf_play(api.get(), 0, &box) != wmf_E_None) return {};
+    wmf_mem_close(api.get());
+    const std::string_view out = png.close();
+    const auto picture = lib_GraphicLoad::pictureFromBytes(out, "metafile.png");
+    return picture ? *picture : QImage();
+}
+
+}  // namespace raster
