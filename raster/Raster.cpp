@@ -253,7 +253,8 @@ void InscribedCorners(double left, double right, double top, double bottom, doub
     const double W = right - left, H = top - bottom;
     const double c = std::cos(g), s = std::sin(g);
     const double divisor = c * c - s * s;
-    if (divisor == 0 || s == 0) kvr::rt::raise(kvr::rt::DivisionByZero);
+    // At 45 degrees the divisor vanishes (to rounding): the box does not fix the rectangle.
+    if (std::abs(divisor) < 1e-12 || s == 0) kvr::rt::raise(kvr::rt::DivisionByZero);
     const double m = (W * c - H * s) / divisor;
     const double n = (W - m * c) / s;
     cornerX[1] = left, cornerY[1] = bottom + m * s;
