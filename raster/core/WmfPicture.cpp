@@ -3,6 +3,7 @@
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -36,10 +37,28 @@ struct MemoryFile {
     }
 };
 
+uint32_t u32(std::string_view b, size_t at) {
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+           uint32_t(uint8_t(b[at + 3])) << 24;
+}
+uint16_t u16(std::string_view b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+
+// The metafile's header states the size of its largest record, which the
+// player allocates before it reads one: a header whose largest record is
+// larger than the file (or whose shape is not a metafile's) is refused.
+bool plausibleHeader(std::string_view bytes) {
+    size_t at = 0;
+    if (bytes.size() >= 22 && u32(bytes, 0) == 0x9AC6CDD7u) at = 22;  // the placeable header
+    if (bytes.size() < at + 18) return false;
+    const uint16_t type = u16(bytes, at), headerWords = u16(bytes, at + 2);
+    const uint64_t largestRecord = uint64_t(u32(bytes, at + 12)) * 2;
+    return (type == 1 || type == 2) && headerWords == 9 && largestRecord >= 6 && largestRecord <= bytes.size() - at;
+}
+
 }  // namespace
 
 QImage drawMetafile(std::string_view bytes, const std::string& fileName, std::string* refusal) {
-    if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return {};
+    if (bytes.empty() || bytes.size() > size_t(INT32_MAX) || !plausibleHeader(bytes)) return {};
     wmfAPI_Options options{};
     options.function = wmf_gd_function;
     const unsigned long flags = WMF_OPT_IGNORE_NONFATAL | WMF_OPT_FUNCTION | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;

@@ -38,6 +38,9 @@ TEST(MFreeImage, TheFormatComesFromTheNameAlone) {
     kvr::test::TempDir dir;
     const std::string png = pictureBytes(6, 4, 24, FIF_PNG), bmp = pictureBytes(6, 4, 24, FIF_BMP);
     const std::string jpg = pictureBytes(6, 4, 24, FIF_JPEG), wmf = raster_test::redRectangleMetafile();
+    // A metafile whose header claims a largest record of 3 GB, which the player would allocate.
+    std::string hugeRecord = wmf;
+    hugeRecord.replace(22 + 12, 4, "Bold");
     struct Case {
         const char* name;
         std::string bytes;  // none: no file
@@ -58,6 +61,7 @@ TEST(MFreeImage, TheFormatComesFromTheNameAlone) {
         {"plan.wmf.bmp", wmf, 481},         // not the metafile road: FreeImage refuses it
         {"real.wmf.bmp", bmp, 0},           // ... and reads a real BMP of that name
         {"broken.wmf", "not a metafile", 481},
+        {"huge.wmf", hugeRecord, 481},
     };
     for (const Case& c : cases) {
         std::string path = c.name;
