@@ -9,9 +9,9 @@
 // World values are doubles (survey coordinates need millimetres at a
 // Northing of millions).
 //
-// Drawing, handles and printing are members its owner adds with them; the
-// object keeps what they need: the destination, the imaging object (alive as
-// long as the image), the drawn corners, the grab state and the active handle.
+// Its drawing, handles and printing build on what the object keeps for them:
+// the destination, the imaging object (alive as long as the image), the
+// drawn corners, the memory mark and the active handle.
 #include <QPoint>
 #include <array>
 #include <cstdint>

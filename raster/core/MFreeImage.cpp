@@ -95,6 +95,16 @@ FIBITMAP* rotateOneBit(FIBITMAP* source, double degrees) {
     return two;
 }
 
+// The formats the loader hands to the library: those the program's windows
+// offer (BMP, GIF, JPEG, PNG, Targa) and TIFF, whose readers are fuzzed with
+// the loader. The library knows more, but some of its readers overrun their
+// buffers on damaged files (its icon reader among them), so a file of
+// another format is not a picture here.
+bool offered(FREE_IMAGE_FORMAT fif) {
+    return fif == FIF_BMP || fif == FIF_GIF || fif == FIF_JPEG || fif == FIF_PNG || fif == FIF_TARGA ||
+           fif == FIF_TIFF;
+}
+
 // For a BMP file: true when its pixels lie within the file (the library
 // would read past the end as black, a picture half there).
 bool bitmapFitsItsFile(std::string_view bytes) {
@@ -178,7 +188,7 @@ FIBITMAP* LoadImageByFormat(const std::string& fileName, int loadFlags, const Si
                             const SizeRequest& height, bool percent, int filter, int* format) {
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(fileName.c_str());
     if (format) *format = int(fif);
-    if (fif == FIF_UNKNOWN || !CanReadFormat(int(fif))) invalidPicture();
+    if (fif == FIF_UNKNOWN || !CanReadFormat(int(fif)) || !offered(fif)) invalidPicture();
     const auto bytes = fileBytes(fileName);
     if (!bytes || bytes->empty() || bytes->size() > size_t(UINT32_MAX)) invalidPicture();
     if (fif == FIF_BMP && !bitmapFitsItsFile(*bytes)) invalidPicture();

@@ -11,7 +11,8 @@
 // null QImage is no picture.
 //
 // LoadImageByFormat raises error 481 (invalid picture) when the name gives no
-// format the library reads, when the file does not load, and when the picture
+// format the library reads (of BMP, GIF, JPEG, PNG, Targa and TIFF: the
+// library's other readers are not trusted with damaged files), when the file does not load, and when the picture
 // is larger than the program loads (the description then names the file and
 // its size). Conversions never raise: they give no bitmap or no picture.
 #include <QImage>

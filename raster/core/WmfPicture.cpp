@@ -3,6 +3,8 @@
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,10 @@
 namespace raster {
 
 namespace {
+
+// The largest side a metafile is drawn with (about 11 inches at 96 pixels an
+// inch): the player fills pixel by pixel, about a second a million pixels.
+constexpr unsigned MaxSide = 1024;
 
 struct ApiDeleter {
     void operator()(wmfAPI* api) const {
@@ -77,6 +83,12 @@ QImage drawMetafile(std::string_view bytes, const std::string& fileName, std::st
     if (wmf_scan(api.get(), 0, &box) != wmf_E_None) return {};
     unsigned width = 0, height = 0;
     if (wmf_display_size(api.get(), &width, &height, 96, 96) != wmf_E_None || width == 0 || height == 0) return {};
+    // A metafile is drawn at any size: a larger one is drawn smaller, keeping its shape.
+    if (width > MaxSide || height > MaxSide) {
+        const double f = double(MaxSide) / double(std::max(width, height));
+        width = std::max(1u, unsigned(std::lround(width * f)));
+        height = std::max(1u, unsigned(std::lround(height * f)));
+    }
     if (const std::string why = kvr::picture::sizeRefusal(fileName, width, height); !why.empty()) {
         if (refusal) *refusal = why;
         return {};

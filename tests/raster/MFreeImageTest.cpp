@@ -49,6 +49,8 @@ TEST(MFreeImage, TheFormatComesFromTheNameAlone) {
     const Case cases[] = {
         {"", {}, 481},
         {"picture.xyz", png, 481},          // an extension the library does not know
+        {"icon.ico", pictureBytes(16, 16, 32, FIF_ICO), 481},  // a format the loader does not trust
+        {"scan.tif", pictureBytes(6, 4, 24, FIF_TIFF), 0},
         {"missing.png", {}, 481},
         {"text.png", "not a picture at all", 481},
         {"photo.bmp", jpg, 481},            // a .bmp that holds a JPEG
@@ -88,6 +90,12 @@ TEST(MFreeImage, AMetafileIsDrawnByThePlayer) {
     EXPECT_EQ(picture.width(), 13);
     EXPECT_EQ(picture.height(), 6);
     EXPECT_EQ(QColor(picture.pixel(6, 2)), QColor(255, 0, 0));
+    // A metafile placed 30,000 x 15,000 pixels large is drawn smaller to fit 1024 pixels.
+    kvr::test::writeBytes(dir / "large.wmf", raster_test::redRectangleMetafile(30000, 15000, 96));
+    const QImage large = LoadImageFile((dir / "large.wmf").string());
+    EXPECT_EQ(large.width(), 1024);
+    EXPECT_EQ(large.height(), 512);
+    EXPECT_EQ(QColor(large.pixel(512, 256)), QColor(255, 0, 0));
 }
 
 TEST(MFreeImage, EachDepthLoadsAsAPictureOfThatDepth) {

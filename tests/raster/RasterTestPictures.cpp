@@ -54,7 +54,7 @@ std::string pictureBytes(int width, int height, int bpp, FREE_IMAGE_FORMAT forma
     return out;
 }
 
-std::string redRectangleMetafile() {
+std::string redRectangleMetafile(int16_t right, int16_t bottom, uint16_t unitsPerInch) {
     std::string records;
     const auto rec = [&records](uint16_t function, std::initializer_list<int16_t> params) {
         put32(records, uint32_t(3 + params.size()));
@@ -83,8 +83,8 @@ std::string redRectangleMetafile() {
     std::string placeable;
     put32(placeable, 0x9AC6CDD7);
     put16(placeable, 0);
-    for (int16_t v : {0, 0, 200, 100}) put16(placeable, uint16_t(v));
-    put16(placeable, 1440);
+    for (int16_t v : {int16_t(0), int16_t(0), right, bottom}) put16(placeable, uint16_t(v));
+    put16(placeable, unitsPerInch);
     put32(placeable, 0);
     uint16_t sum = 0;
     for (size_t i = 0; i < 20; i += 2) sum ^= uint16_t(uint8_t(placeable[i]) | (uint8_t(placeable[i + 1]) << 8));
