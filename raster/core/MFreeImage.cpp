@@ -32,6 +32,10 @@ struct MemoryDeleter {
     }
 };
 
+// The most pixels a picture file holds for each of its bytes (a picture of
+// one colour compresses to about a thousand pixels a byte at most).
+constexpr uint64_t PixelsPerByte = 4096;
+
 [[noreturn]] void invalidPicture(const std::string& why = {}) {
     kvr::rt::raise(InvalidPicture, why.empty() ? "Invalid picture" : why);
 }
@@ -195,12 +199,22 @@ FIBITMAP* LoadImageByFormat(const std::string& fileName, int loadFlags, const Si
     auto* data = reinterpret_cast<BYTE*>(const_cast<char*>(bytes->data()));
     std::unique_ptr<FIMEMORY, MemoryDeleter> memory(FreeImage_OpenMemory(data, DWORD(bytes->size())));
     if (!memory) invalidPicture();
-    // The size that the header states, before any pixel is decoded.
+    // The size that the header states, before any pixel is decoded. No
+    // format packs more than a few hundred pixels into a byte: a small file
+    // that claims a large picture is damaged, and is not given the memory.
+    const auto plausible = [&](uint64_t w, uint64_t h) { return w * h <= uint64_t(bytes->size()) * PixelsPerByte; };
     const auto refusal = [&](FIBITMAP* b) {
         const unsigned w = FreeImage_GetWidth(b), h = FreeImage_GetHeight(b);
-        if (w == 0 || h == 0) return std::string("Invalid picture");
+        if (w == 0 || h == 0 || !plausible(w, h)) return std::string("Invalid picture");
         return kvr::picture::sizeRefusal(fileName, w, h, std::max(8u, FreeImage_GetBPP(b)));
     };
+    // The library reads no GIF header alone: its logical screen gives the size.
+    if (fif == FIF_GIF && bytes->size() >= 10) {
+        const auto u16 = [&](size_t at) { return unsigned(uint8_t((*bytes)[at]) | uint8_t((*bytes)[at + 1]) << 8); };
+        if (!plausible(u16(6), u16(8))) invalidPicture();
+        if (const std::string why = kvr::picture::sizeRefusal(fileName, u16(6), u16(8), 8); !why.empty())
+            invalidPicture(why);
+    }
     if (FreeImage_FIFSupportsNoPixels(fif)) {
         Bitmap header(FreeImage_LoadFromMemory(fif, memory.get(), loadFlags | FIF_LOAD_NOPIXELS));
         if (!header) invalidPicture();

@@ -260,6 +260,11 @@ TEST(MFreeImage, PicturesOfNoSizeOrTooLargeAreRefusedNamingTheFile) {
         {"wide.bmp", raster_test::bmpFile(40000, 1, 24, 0, 54, "", std::string(120000, '\0')), true},
         {"tall.bmp", raster_test::bmpFile(1, -40000, 24, 0, 54, "", std::string(160000, '\0')), true},
         {"past.bmp", raster_test::bmpFile(2, 2, 24, 0, 5000, "", std::string(16, '\0')), false},
+        // 47 bytes that claim 13,097 x 15,922 pixels of run-length coded Targa.
+        {"claims.tga", std::string("\x23\x7a\x2a\x31\x38\x3f\x46\x4d\x0d\x14\x1b\x22\x29\x33\x32\x3e\x08\x4c", 18) +
+                           std::string(29, '\x5a'), false},
+        // A GIF whose screen is 16,000 x 16,000 in 40 bytes.
+        {"claims.gif", std::string("GIF89a\x80\x3e\x80\x3e\x00\x00\x00", 13) + std::string(27, '\0'), false},
     };
     for (const Case& c : cases) {
         const std::string path = (dir / c.name).string();
