@@ -43,6 +43,7 @@
 #include "Interaction.h"
 #include "LIB_CTRLControls.h"
 #include "LIB_STRG.h"
+#include "MFreeImage.h"
 #include "LIB_WND.h"
 #include "Lib_Browse.h"
 #include "Lib_BrowseFolders.h"
@@ -843,8 +844,12 @@ void FeaturesEditor::showTexturePicture(int tab) {
     if (Lib_Browse::doesFileExist(name)) path = name;
     else if (Lib_Browse::doesFileExist(doc_.texturePath + "/" + name)) path = doc_.texturePath + "/" + name;
     if (path.empty()) return;
-    QPixmap pix(q(path));
-    if (!pix.isNull()) TexPic->setPixmap(pix);
+    // A texture that does not load shows no picture.
+    try {
+        const QImage picture = MFreeImage::LoadImageFile(path);
+        if (!picture.isNull()) TexPic->setPixmap(QPixmap::fromImage(picture));
+    } catch (const kvr::rt::Error&) {
+    }
 }
 
 void FeaturesEditor::showKind(const std::string& kindText) {

@@ -13,7 +13,8 @@
 #include "SelectFeatureDlg.h"
 #include "StylePictureChoice.h"
 #include "TextureChoice.h"
-#include "lib_GraphicLoad.h"
+#include "MFreeImage.h"
+#include "RtError.h"
 #include "thumbs.h"
 
 namespace features_editor {
@@ -98,7 +99,14 @@ void StylePictures::chooseTexture() {
     const auto texture = textureFromChosenFile(chosen, e_.doc_.texturePath);
     pic->move(at);
     if (!texture) return;
-    if (auto picture = lib_GraphicLoad::pictureFromFile(*texture)) pic->setPixmap(QPixmap::fromImage(*picture));
+    // A picture that does not load shows none; the texture is set all the same.
+    QImage picture;
+    try {
+        picture = MFreeImage::LoadImageFile(*texture);
+    } catch (const kvr::rt::Error&) {
+        picture = QImage();
+    }
+    if (!picture.isNull()) pic->setPixmap(QPixmap::fromImage(picture));
     else pic->clear();
     setTexture(*texture);
 }

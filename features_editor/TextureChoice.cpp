@@ -8,7 +8,7 @@
 #include "RtError.h"
 #include "RtText.h"
 #include "Texture_Helper.h"
-#include "lib_GraphicLoad.h"
+#include "MFreeImage.h"
 
 namespace features_editor {
 
@@ -39,9 +39,15 @@ std::optional<std::string> textureFromChosenFile(const std::string& chosen, cons
     using namespace kvr::ui;
     if (chosen.empty()) return std::nullopt;
     std::string refusal;
-    if (!lib_GraphicLoad::pictureFromFile(chosen, &refusal)) {
-        msgBox(!refusal.empty() ? refusal : "The file " + chosen + " is not a picture and cannot be a texture.",
-               vbExclamation, "Choose texture");
+    try {
+        if (MFreeImage::LoadImageFile(chosen).isNull()) refusal = "The file " + chosen + " is not a picture.";
+    } catch (const kvr::rt::Error& e) {
+        // The loader names the file when the picture is too large; otherwise it says only "Invalid picture".
+        refusal = e.description().find(chosen) != std::string::npos ? e.description() : std::string();
+        if (refusal.empty()) refusal = "The file " + chosen + " is not a picture and cannot be a texture.";
+    }
+    if (!refusal.empty()) {
+        msgBox(refusal, vbExclamation, "Choose texture");
         return std::nullopt;
     }
     if (isInsideFolder(chosen, texturePath)) return chosen;

@@ -53,27 +53,6 @@ FREE_IMAGE_FORMAT formatOfExtension(std::string_view extension) {
     return FIF_UNKNOWN;
 }
 
-// FreeImage keeps rows bottom first; 32-bit pixels are B, G, R, A in memory,
-// the layout of QImage::Format_ARGB32 on a little-endian machine.
-QImage toImage(FIBITMAP* bmp) {
-    const int w = int(FreeImage_GetWidth(bmp)), h = int(FreeImage_GetHeight(bmp));
-    QImage image(w, h, QImage::Format_ARGB32);
-    if (image.isNull()) return image;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(image.scanLine(y), FreeImage_GetScanLine(bmp, h - 1 - y), size_t(w) * 4);
-    return image;
-}
-
-Bitmap fromImage(const QImage& picture) {
-    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    const int w = image.width(), h = image.height();
-    Bitmap bmp(FreeImage_Allocate(w, h, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
-    if (!bmp) return bmp;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(FreeImage_GetScanLine(bmp.get(), h - 1 - y), image.constScanLine(y), size_t(w) * 4);
-    return bmp;
-}
-
 // Resources the program carries, by type and identifier (letter case ignored).
 std::optional<QByteArray> resourceBytes(const std::string& id, const std::string& type) {
     static const bool registered = registerResources();
@@ -84,6 +63,142 @@ std::optional<QByteArray> resourceBytes(const std::string& id, const std::string
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes of one row of pixels of that depth, unpadded.
+size_t rowBytes(int width, int bpp) { return (size_t(width) * size_t(bpp) + 7) / 8; }
+
+}  // namespace
+
+// FreeImage keeps rows bottom first; 24-bit pixels are B, G, R and 32-bit
+// pixels B, G, R, A in memory, the layouts of QImage::Format_BGR888 and
+// QImage::Format_ARGB32 on a little-endian machine; 16-bit pixels are words
+// of the same masks as QImage's RGB16 and RGB555.
+QImage imageFromBitmap(FIBITMAP* source) {
+    if (!source || !FreeImage_HasPixels(source)) return {};
+    Bitmap converted;
+    FIBITMAP* bmp = source;
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(source);
+    if (type != FIT_BITMAP) {
+        if (type == FIT_RGBA16 || type == FIT_RGBAF) converted.reset(FreeImage_ConvertTo32Bits(source));
+        else if (type == FIT_RGB16 || type == FIT_RGBF) converted.reset(FreeImage_ConvertTo24Bits(source));
+        else converted.reset(FreeImage_ConvertToStandardType(source, TRUE));
+        if (!converted) return {};
+        bmp = converted.get();
+    }
+    int bpp = int(FreeImage_GetBPP(bmp));
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
+        converted.reset(FreeImage_ConvertTo32Bits(bmp));
+        if (!converted) return {};
+        bmp = converted.get();
+        bpp = 32;
+    }
+    const int w = int(FreeImage_GetWidth(bmp)), h = int(FreeImage_GetHeight(bmp));
+    const bool transparent = bpp == 32 && FreeImage_IsTransparent(bmp);
+    QImage::Format format = QImage::Format_ARGB32;
+    switch (bpp) {
+    case 1: format = QImage::Format_Mono; break;
+    case 4:
+    case 8: format = QImage::Format_Indexed8; break;
+    case 16:
+        format = FreeImage_GetRedMask(bmp) == FI16_565_RED_MASK ? QImage::Format_RGB16 : QImage::Format_RGB555;
+        break;
+    case 24: format = QImage::Format_BGR888; break;
+    default: format = transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32; break;
+    }
+    QImage image(w, h, format);
+    if (image.isNull()) return image;
+    const size_t bytes = rowBytes(w, bpp);
+    for (int y = 0; y < h; ++y) {
+        const BYTE* from = FreeImage_GetScanLine(bmp, h - 1 - y);
+        uchar* to = image.scanLine(y);
+        if (bpp == 4) {
+            for (int x = 0; x < w; ++x) to[x] = (x & 1) ? (from[x >> 1] & 0x0F) : (from[x >> 1] >> 4);
+        } else {
+            std::memcpy(to, from, bytes);
+            // A 32-bit bitmap without transparency may hold anything in its
+            // fourth byte; the picture is opaque.
+            if (bpp == 32 && !transparent)
+                for (int x = 0; x < w; ++x) to[size_t(x) * 4 + 3] = 0xFF;
+        }
+    }
+    if (bpp <= 8) {
+        const RGBQUAD* palette = FreeImage_GetPalette(bmp);
+        const unsigned used = std::min(FreeImage_GetColorsUsed(bmp), 1u << bpp);
+        QList<QRgb> table(qsizetype(1) << (bpp == 4 ? 8 : bpp), qRgb(0, 0, 0));
+        for (unsigned i = 0; palette && i < used; ++i)
+            table[qsizetype(i)] = qRgb(palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue);
+        if (bpp == 4) table.resize(std::max<qsizetype>(used, 16));
+        image.setColorTable(table);
+    }
+    if (bpp == 4) image.setText("BitsPerPixel", "4");
+    if (FreeImage_GetDotsPerMeterX(bmp) > 0) image.setDotsPerMeterX(int(FreeImage_GetDotsPerMeterX(bmp)));
+    if (FreeImage_GetDotsPerMeterY(bmp) > 0) image.setDotsPerMeterY(int(FreeImage_GetDotsPerMeterY(bmp)));
+    return image;
+}
+
+FIBITMAP* bitmapFromImage(const QImage& picture) {
+    if (picture.isNull()) return nullptr;
+    QImage image = picture;
+    int bpp = 32;
+    unsigned red = FI_RGBA_RED_MASK, green = FI_RGBA_GREEN_MASK, blue = FI_RGBA_BLUE_MASK;
+    switch (image.format()) {
+    case QImage::Format_Mono: bpp = 1; break;
+    case QImage::Format_MonoLSB:
+        image = image.convertToFormat(QImage::Format_Mono);
+        bpp = 1;
+        break;
+    case QImage::Format_Indexed8: bpp = image.text("BitsPerPixel") == "4" ? 4 : 8; break;
+    case QImage::Format_RGB16:
+        bpp = 16;
+        red = FI16_565_RED_MASK, green = FI16_565_GREEN_MASK, blue = FI16_565_BLUE_MASK;
+        break;
+    case QImage::Format_RGB555:
+        bpp = 16;
+        red = FI16_555_RED_MASK, green = FI16_555_GREEN_MASK, blue = FI16_555_BLUE_MASK;
+        break;
+    case QImage::Format_BGR888: bpp = 24; break;
+    case QImage::Format_RGB888:
+        image = image.convertToFormat(QImage::Format_BGR888);
+        bpp = 24;
+        break;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32: break;
+    default: image = image.convertToFormat(QImage::Format_ARGB32); break;
+    }
+    if (image.isNull()) return nullptr;
+    const int w = image.width(), h = image.height();
+    Bitmap bmp(FreeImage_Allocate(w, h, bpp, red, green, blue));
+    if (!bmp) return nullptr;
+    const size_t bytes = rowBytes(w, bpp);
+    for (int y = 0; y < h; ++y) {
+        const uchar* from = image.constScanLine(y);
+        BYTE* to = FreeImage_GetScanLine(bmp.get(), h - 1 - y);
+        if (bpp == 4) {
+            std::memset(to, 0, bytes);
+            for (int x = 0; x < w; ++x) to[x >> 1] |= BYTE((from[x] & 0x0F) << ((x & 1) ? 0 : 4));
+        } else {
+            std::memcpy(to, from, bytes);
+        }
+    }
+    if (bpp <= 8) {
+        RGBQUAD* palette = FreeImage_GetPalette(bmp.get());
+        const QList<QRgb> table = image.colorTable();
+        const unsigned count = 1u << bpp;
+        for (unsigned i = 0; palette && i < count; ++i) {
+            const QRgb c = i < unsigned(table.size()) ? table[qsizetype(i)] : qRgb(0, 0, 0);
+            palette[i].rgbRed = BYTE(qRed(c));
+            palette[i].rgbGreen = BYTE(qGreen(c));
+            palette[i].rgbBlue = BYTE(qBlue(c));
+            palette[i].rgbReserved = 0;
+        }
+    }
+    if (bpp == 32) FreeImage_SetTransparent(bmp.get(), image.hasAlphaChannel() ? TRUE : FALSE);
+    FreeImage_SetDotsPerMeterX(bmp.get(), unsigned(std::max(0, image.dotsPerMeterX())));
+    FreeImage_SetDotsPerMeterY(bmp.get(), unsigned(std::max(0, image.dotsPerMeterY())));
+    return bmp.release();
+}
 
 std::optional<QImage> pictureFromBytes(std::string_view bytes, std::string_view nameHint, std::string* refusal) {
     if (bytes.empty() || bytes.size() > size_t(UINT32_MAX)) return std::nullopt;
@@ -115,8 +230,9 @@ std::optional<QImage> pictureFromBytes(std::string_view bytes, std::string_view 
     if (!raw || !usable(raw.get())) return std::nullopt;
     Bitmap bmp(FreeImage_ConvertTo32Bits(raw.get()));
     if (!bmp) return std::nullopt;
-    QImage image = toImage(bmp.get());
+    QImage image = imageFromBitmap(bmp.get());
     if (image.isNull()) return std::nullopt;
+    image.convertTo(QImage::Format_ARGB32);
     return image;
 }
 
@@ -130,7 +246,7 @@ std::optional<QImage> pictureFromFile(const std::string& path, std::string* refu
 std::string pictureToBytes(const QImage& picture, std::string_view extension) {
     const FREE_IMAGE_FORMAT fif = formatOfExtension(extension);
     if (picture.isNull() || fif == FIF_UNKNOWN) return {};
-    Bitmap bmp = fromImage(picture);
+    Bitmap bmp(bitmapFromImage(picture.convertToFormat(QImage::Format_ARGB32)));
     if (!bmp) return {};
     // JPEG and GIF take no alpha: 24 bits, and 8 bits of palette for GIF.
     if (fif == FIF_JPEG || fif == FIF_GIF) bmp.reset(FreeImage_ConvertTo24Bits(bmp.get()));

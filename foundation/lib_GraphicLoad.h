@@ -11,6 +11,8 @@
 
 #include "PictureLimits.h"
 
+struct FIBITMAP;
+
 namespace lib_GraphicLoad {
 
 // Largest side of a picture that is loaded; a file claiming more (or more
@@ -32,6 +34,19 @@ std::optional<QImage> pictureFromFile(const std::string& path, std::string* refu
 // "jpg", "png", "tga", "gif"); empty for a format that cannot be written or a
 // null picture.
 std::string pictureToBytes(const QImage& picture, std::string_view extension);
+
+// The picture library's bitmap as a picture of the same depth, top row
+// first: 1 bit (Mono), 4 bits (Indexed8 whose text "BitsPerPixel" says 4),
+// 8 bits (Indexed8), 16 bits (RGB16 or RGB555 by its masks), 24 bits
+// (BGR888) and 32 bits (ARGB32), with the palette and the resolution; other
+// kinds of bitmap (16 bits a channel, floating point) become 24 or 32 bits. A
+// null picture when there is no bitmap or no memory for the picture.
+QImage imageFromBitmap(FIBITMAP* bitmap);
+
+// The reverse: a new bitmap of the picture's depth (the formats above; any
+// other becomes 32 bits), its palette and resolution; none for a null
+// picture or when no bitmap can be made. The caller unloads it.
+FIBITMAP* bitmapFromImage(const QImage& picture);
 
 // Writes the program's resource `id` of the type `type` to `path` as a new
 // file, unless a file exists there already. Raises error 53 for a resource

@@ -9,7 +9,8 @@
 #include <QPointer>
 
 #include "FileFilter.h"
-#include "lib_GraphicLoad.h"
+#include "MFreeImage.h"
+#include "RtError.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr qint64 LargestThumbnailFile = 32 * 1024 * 1024;
 }  // namespace
 
 bool ThumbnailIconProvider::isPicture(const QFileInfo& info) {
-    static const QStringList kinds{"bmp", "gif", "jpg", "jpeg", "png", "tga"};
+    static const QStringList kinds{"bmp", "gif", "jpg", "jpeg", "png", "tga", "wmf"};
     return info.isFile() && kinds.contains(info.suffix().toLower());
 }
 
@@ -31,9 +32,15 @@ QIcon ThumbnailIconProvider::icon(const QFileInfo& info) const {
     const QString key = info.absoluteFilePath() + '|' + QString::number(info.lastModified().toMSecsSinceEpoch());
     if (auto it = cache_.constFind(key); it != cache_.constEnd()) return *it;
     QIcon result = QAbstractFileIconProvider::icon(info);
-    if (auto picture = lib_GraphicLoad::pictureFromFile(info.absoluteFilePath().toStdString()))
+    // The program's picture loader; a picture that does not load keeps the type's icon.
+    QImage picture;
+    try {
+        picture = MFreeImage::LoadImageFile(info.absoluteFilePath().toStdString());
+    } catch (const kvr::rt::Error&) {
+    }
+    if (!picture.isNull())
         result = QIcon(QPixmap::fromImage(
-            picture->scaled(ThumbnailSize, ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            picture.scaled(ThumbnailSize, ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     if (cache_.size() > 1000) cache_.clear();
     cache_.insert(key, result);
     return result;

@@ -1,7 +1,8 @@
 #pragma once
 // The file and folder choosers over Qt's own (non-native) file dialog, and
 // the picture chooser whose list shows picture files (bmp, gif, jpg, png,
-// tga) as thumbnails. Their text boxes complete paths as they are typed.
+// tga, and wmf metafiles) as thumbnails, loaded through the program's
+// picture loader. Their text boxes complete paths as they are typed.
 // registerBrowseDialogs makes them the choosers of Lib_Browse.
 #include <QAbstractFileIconProvider>
 #include <QFileDialog>

@@ -1443,6 +1443,25 @@ TEST_F(EndToEnd, FeaturesEditorTexturesStylesAndBreakLineKinds) {
     e->close();
 }
 
+// The features editor's texture preview on the sample: the tree code's
+// picture comes through the program's picture loader, crown above trunk.
+TEST_F(EndToEnd, FeaturesEditorShowsTheSampleTexture) {
+    w->MNU_Features_Editor->trigger();
+    FeaturesEditor* e = FeaturesEditorCommand::featEditor();
+    ASSERT_TRUE(e && e->isVisible());
+    e->gridsTab->setCurrentIndex(1);
+    const int tr = e->indexOf("TR").number - 1;
+    ASSERT_GE(tr, 0);
+    e->grids[1]->setCurrentCell(tr, 0);
+    const QImage shown = e->TexPic->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size(), QSize(32, 32));
+    EXPECT_EQ(QColor(shown.pixel(16, 12)), QColor(40, 140, 40));
+    EXPECT_EQ(QColor(shown.pixel(16, 28)), QColor(100, 70, 40));
+    EXPECT_EQ(QColor(shown.pixel(1, 1)), QColor(255, 255, 255));
+    e->close();
+}
+
 // Edit > Features Definitions and Linestyles Manager in the features editor
 // on the sample: the sample's symbols listed, the used point styles gathered
 // from the model's features (the sample's codes name the built-in shapes, no

@@ -64,6 +64,8 @@ const std::vector<WriterRow>& writers() {
         {"Picture save of the graphics library", "the picture file", {"foundation/lib_GraphicLoad.cpp"},
          "GraphicSaveFaults.ThePictureIsOldOrNew"},
         {"File copy", "the copy", {"foundation/FileCopy.cpp"}, "GraphicSaveFaults.ACopyIsOldOrNew"},
+        {"DIB bitmap class", "the BMP file, replaced whole", {"raster/cDIB.cpp"}, "DibFileFaults.TheBitmapIsOldOrNew"},
+        {"Imaging component's save", "the BMP file", {"raster/Imaging.cpp"}, "ImagingSaveFaults.TheBitmapIsOldOrNew"},
         {"Temporary file names", "an empty file of a new name", {"foundation/LIB_API_System.cpp"},
          "SaveFaults.AFileMadeNew"},
         {"DXF block files", "one new .KLB file per block, each written as one replaced file",

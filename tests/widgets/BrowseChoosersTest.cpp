@@ -17,6 +17,7 @@
 #include "Lib_BrowseChoosers.h"
 #include "ModalDriver.h"
 #include "TestSupport.h"
+#include "RasterTestPictures.h"
 #include "lib_GraphicLoad.h"
 #include "thumbs.h"
 
@@ -131,6 +132,7 @@ protected:
         red.fill(QColor(255, 0, 0));
         kvr::test::writeBytes(dir / "textures" / "red.png", lib_GraphicLoad::pictureToBytes(red, "png"));
         kvr::test::writeBytes(dir / "textures" / "broken.jpg", "\xff\xd8\xff not really");
+        kvr::test::writeBytes(dir / "textures" / "plan.wmf", raster_test::redRectangleMetafile());
         kvr::test::writeBytes(dir / "features.ini", "[x]\n");
     }
     static QLineEdit* nameBox(QFileDialog* d) { return d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
@@ -180,6 +182,12 @@ TEST_F(ChooserDialogs, PictureChooserShowsThumbnailsEachTime) {
             ASSERT_FALSE(thumb.isNull());
             EXPECT_EQ(thumb.pixelColor(thumb.width() / 2, thumb.height() / 2), QColor(255, 0, 0));
             (void)provider->icon(QFileInfo(QString::fromStdString((dir / "textures" / "broken.jpg").string())));
+            // A metafile through the program's loader: the red rectangle it fills.
+            const QImage drawn = provider->icon(QFileInfo(QString::fromStdString((dir / "textures" / "plan.wmf").string())))
+                                     .pixmap(96, 96)
+                                     .toImage();
+            ASSERT_FALSE(drawn.isNull());
+            EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(255, 0, 0));
             nameBox(d)->setText("red.png");
             QTest::keyClick(nameBox(d), Qt::Key_Return);
         });

@@ -1,0 +1,262 @@
+#include "MFreeImage.h"
+
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "AtomicWrite.h"
+#include "PathLayer.h"
+#include "PictureLimits.h"
+#include "RtError.h"
+#include "WmfPicture.h"
+#include "lib_GraphicLoad.h"
+
+namespace MFreeImage {
+
+namespace {
+
+struct BitmapDeleter {
+    void operator()(FIBITMAP* b) const {
+        if (b) FreeImage_Unload(b);
+    }
+};
+using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+
+struct MemoryDeleter {
+    void operator()(FIMEMORY* m) const {
+        if (m) FreeImage_CloseMemory(m);
+    }
+};
+
+// The most pixels a picture file holds for each of its bytes (a picture of
+// one colour compresses to about a thousand pixels a byte at most).
+constexpr uint64_t PixelsPerByte = 4096;
+
+[[noreturn]] void invalidPicture(const std::string& why = {}) {
+    kvr::rt::raise(InvalidPicture, why.empty() ? "Invalid picture" : why);
+}
+
+bool endsWithWmf(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string tail = name.substr(name.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return tail == ".wmf";
+}
+
+// The whole file, found without regard to letter case; empty when it cannot be read.
+std::optional<std::string> fileBytes(const std::string& fileName) {
+    if (fileName.empty() || kvr::path::hasWildcard(fileName)) return std::nullopt;
+    const auto path = kvr::path::resolveExisting(fileName);
+    std::error_code ec;
+    if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
+    std::string bytes;
+    if (kvr::io::readWholeFile(*path, bytes) != 0) return std::nullopt;
+    return bytes;
+}
+
+// A size request as a number of pixels: none 0; real (and currency, where it
+// is a factor) `current` x request rounded, with `percent` divided by 100 and
+// rounded again; whole the request. Not a number is none.
+double requestedSize(const SizeRequest& request, unsigned current, bool percent, bool currencyIsFactor) {
+    if (const auto* whole = std::get_if<Whole>(&request)) return double(whole->value);
+    double factor = 0;
+    if (const auto* real = std::get_if<Real>(&request)) factor = real->value;
+    else if (const auto* money = std::get_if<Currency>(&request)) {
+        if (!currencyIsFactor) return std::nearbyint(money->value);
+        factor = money->value;
+    } else {
+        return 0;
+    }
+    double size = std::nearbyint(double(current) * factor);
+    if (percent) size = std::nearbyint(size / 100.0);
+    return std::isfinite(size) ? size : 0;
+}
+
+// The library turns a 1-bit picture only by right angles: it is turned as 8
+// bits (index 0 dark, 1 light) and brought back to its two colours.
+FIBITMAP* rotateOneBit(FIBITMAP* source, double degrees) {
+    const unsigned w = FreeImage_GetWidth(source), h = FreeImage_GetHeight(source);
+    Bitmap grey(FreeImage_Allocate(int(w), int(h), 8));
+    if (!grey) return nullptr;
+    RGBQUAD* ramp = FreeImage_GetPalette(grey.get());
+    for (unsigned i = 0; i < 256; ++i) ramp[i] = {BYTE(i), BYTE(i), BYTE(i), 0};
+    for (unsigned y = 0; y < h; ++y) {
+        const BYTE* from = FreeImage_GetScanLine(source, int(y));
+        BYTE* to = FreeImage_GetScanLine(grey.get(), int(y));
+        for (unsigned x = 0; x < w; ++x) to[x] = (from[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+    }
+    Bitmap turned(FreeImage_Rotate(grey.get(), degrees, nullptr));
+    if (!turned) return nullptr;
+    FIBITMAP* two = FreeImage_Threshold(turned.get(), 128);
+    if (!two) return nullptr;
+    const RGBQUAD* colours = FreeImage_GetPalette(source);
+    RGBQUAD* palette = FreeImage_GetPalette(two);
+    if (colours && palette) palette[0] = colours[0], palette[1] = colours[1];
+    return two;
+}
+
+// The formats the loader hands to the library: those the program's windows
+// offer (BMP, GIF, JPEG, PNG, Targa) and TIFF, whose readers are fuzzed with
+// the loader. The library knows more, but some of its readers overrun their
+// buffers on damaged files (its icon reader among them), so a file of
+// another format is not a picture here.
+bool offered(FREE_IMAGE_FORMAT fif) {
+    return fif == FIF_BMP || fif == FIF_GIF || fif == FIF_JPEG || fif == FIF_PNG || fif == FIF_TARGA ||
+           fif == FIF_TIFF;
+}
+
+// For a BMP file: true when its pixels lie within the file (the library
+// would read past the end as black, a picture half there).
+bool bitmapFitsItsFile(std::string_view bytes) {
+    if (bytes.size() < 54) return false;
+    const auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    };
+    const uint32_t offset = u32(10), headerSize = u32(14);
+    if (offset >= bytes.size()) return false;
+    if (headerSize < 40) return true;  // the old core header: the library checks it
+    const int64_t width = int32_t(u32(18)), height = int32_t(u32(22));
+    const unsigned bitCount = uint8_t(bytes[28]) | uint8_t(bytes[29]) << 8;
+    const uint32_t compression = u32(30);
+    if (compression != 0 && compression != 3) return true;  // run-length coded: no fixed size
+    const uint64_t rows = uint64_t(height < 0 ? -height : height);
+    const uint64_t rowBytes = (uint64_t(width < 0 ? 0 : width) * bitCount + 31) / 32 * 4;
+    return rowBytes * rows <= bytes.size() - offset;
+}
+
+}  // namespace
+
+bool CanReadFormat(int format) {
+    if (format < 0 || format >= FreeImage_GetFIFCount()) return false;
+    return FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(format)) == 1;
+}
+
+FIBITMAP* RescaleImage(FIBITMAP* bitmap, const SizeRequest& width, const SizeRequest& height, bool percent,
+                       bool unload, int filter, bool force) {
+    if (!bitmap) return bitmap;
+    const unsigned W = FreeImage_GetWidth(bitmap), H = FreeImage_GetHeight(bitmap);
+    if (W == 0 || H == 0) return bitmap;
+    const double w = requestedSize(width, W, percent, true);
+    const double h = requestedSize(height, H, percent, false);
+    double newW = 0, newH = 0;
+    if (w > 0 && h > 0) {
+        if (!force && w == W && h == H) return bitmap;
+        newW = w, newH = h;
+    } else if (h > 0) {
+        if (!force && h == H) return bitmap;
+        newW = std::nearbyint(double(W) / double(H) * h), newH = h;
+    } else if (w > 0) {
+        if (!force && w == W) return bitmap;
+        newW = w, newH = std::nearbyint(w / (double(W) / double(H)));
+    } else {
+        return bitmap;
+    }
+    // A size the program would not load is not made either.
+    if (!(newW >= 1 && newH >= 1) || newW > double(kvr::picture::MaxSide) || newH > double(kvr::picture::MaxSide) ||
+        !kvr::picture::sizeRefusal({}, uint64_t(newW), uint64_t(newH), FreeImage_GetBPP(bitmap)).empty())
+        return bitmap;
+    FIBITMAP* rescaled = FreeImage_Rescale(bitmap, int(newW), int(newH), FREE_IMAGE_FILTER(filter));
+    if (!rescaled) return bitmap;
+    if (unload) FreeImage_Unload(bitmap);
+    return rescaled;
+}
+
+QImage ImageToDIBSection(FIBITMAP* bitmap, bool unload) {
+    if (!bitmap) return {};
+    QImage picture = lib_GraphicLoad::imageFromBitmap(bitmap);
+    if (unload) FreeImage_Unload(bitmap);
+    return picture;
+}
+
+QImage ImageToPicture(FIBITMAP* bitmap, bool unload) { return ImageToDIBSection(bitmap, unload); }
+
+FIBITMAP* PictureToImage(const QImage& picture) {
+    if (picture.isNull()) return nullptr;
+    FIBITMAP* bitmap = lib_GraphicLoad::bitmapFromImage(picture);
+    if (!bitmap) return nullptr;
+    // The header's colour counts give the palette's own size.
+    if (picture.depth() <= 8 && picture.colorCount() > 0) {
+        BITMAPINFOHEADER* header = FreeImage_GetInfoHeader(bitmap);
+        const unsigned most = 1u << FreeImage_GetBPP(bitmap);
+        header->biClrUsed = header->biClrImportant = std::min(unsigned(picture.colorCount()), most);
+    }
+    return bitmap;
+}
+
+FIBITMAP* LoadImageByFormat(const std::string& fileName, int loadFlags, const SizeRequest& width,
+                            const SizeRequest& height, bool percent, int filter, int* format) {
+    const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(fileName.c_str());
+    if (format) *format = int(fif);
+    if (fif == FIF_UNKNOWN || !CanReadFormat(int(fif)) || !offered(fif)) invalidPicture();
+    const auto bytes = fileBytes(fileName);
+    if (!bytes || bytes->empty() || bytes->size() > size_t(UINT32_MAX)) invalidPicture();
+    if (fif == FIF_BMP && !bitmapFitsItsFile(*bytes)) invalidPicture();
+    auto* data = reinterpret_cast<BYTE*>(const_cast<char*>(bytes->data()));
+    std::unique_ptr<FIMEMORY, MemoryDeleter> memory(FreeImage_OpenMemory(data, DWORD(bytes->size())));
+    if (!memory) invalidPicture();
+    // The size that the header states, before any pixel is decoded. No
+    // format packs more than a few hundred pixels into a byte: a small file
+    // that claims a large picture is damaged, and is not given the memory.
+    const auto plausible = [&](uint64_t w, uint64_t h) { return w * h <= uint64_t(bytes->size()) * PixelsPerByte; };
+    const auto refusal = [&](FIBITMAP* b) {
+        const unsigned w = FreeImage_GetWidth(b), h = FreeImage_GetHeight(b);
+        if (w == 0 || h == 0 || !plausible(w, h)) return std::string("Invalid picture");
+        return kvr::picture::sizeRefusal(fileName, w, h, std::max(8u, FreeImage_GetBPP(b)));
+    };
+    // The library reads no GIF header alone: its logical screen gives the size.
+    if (fif == FIF_GIF && bytes->size() >= 10) {
+        const auto u16 = [&](size_t at) { return unsigned(uint8_t((*bytes)[at]) | uint8_t((*bytes)[at + 1]) << 8); };
+        if (!plausible(u16(6), u16(8))) invalidPicture();
+        if (const std::string why = kvr::picture::sizeRefusal(fileName, u16(6), u16(8), 8); !why.empty())
+            invalidPicture(why);
+    }
+    if (FreeImage_FIFSupportsNoPixels(fif)) {
+        Bitmap header(FreeImage_LoadFromMemory(fif, memory.get(), loadFlags | FIF_LOAD_NOPIXELS));
+        if (!header) invalidPicture();
+        if (const std::string why = refusal(header.get()); !why.empty()) invalidPicture(why);
+        FreeImage_SeekMemory(memory.get(), 0, SEEK_SET);
+    }
+    Bitmap bitmap(FreeImage_LoadFromMemory(fif, memory.get(), loadFlags));
+    if (!bitmap || !FreeImage_HasPixels(bitmap.get())) invalidPicture();
+    if (const std::string why = refusal(bitmap.get()); !why.empty()) invalidPicture(why);
+    if (std::holds_alternative<std::monostate>(width) && std::holds_alternative<std::monostate>(height))
+        return bitmap.release();
+    FIBITMAP* given = bitmap.release();
+    return RescaleImage(given, width, height, percent, true, filter, false);
+}
+
+QImage LoadImageFile(const std::optional<std::string>& fileName, int loadFlags, const SizeRequest& width,
+                     const SizeRequest& height, bool percent, int filter, int* format) {
+    if (!fileName) return {};
+    if (endsWithWmf(*fileName)) {
+        const auto bytes = fileBytes(*fileName);
+        std::string why;
+        QImage picture = bytes ? raster::drawMetafile(*bytes, *fileName, &why) : QImage();
+        if (picture.isNull())
+            invalidPicture(!why.empty() ? why : "The metafile " + *fileName + " cannot be drawn.");
+        return picture;
+    }
+    FIBITMAP* bitmap = LoadImageByFormat(*fileName, loadFlags, width, height, percent, filter, format);
+    QImage picture = ImageToPicture(bitmap, true);
+    if (picture.isNull()) invalidPicture();
+    return picture;
+}
+
+QImage RotatePicture(const QImage& picture, double degrees) {
+    if (!std::isfinite(degrees)) return {};
+    Bitmap source(PictureToImage(picture));
+    if (!source) return {};
+    const unsigned bpp = FreeImage_GetBPP(source.get());
+    if (bpp != 1 && bpp != 8 && bpp != 24 && bpp != 32) return {};
+    if (bpp == 1) return ImageToPicture(rotateOneBit(source.get(), degrees), true);
+    FIBITMAP* turned = FreeImage_Rotate(source.get(), degrees, nullptr);
+    if (!turned) return {};
+    return ImageToPicture(turned, true);
+}
+
+}  // namespace MFreeImage
