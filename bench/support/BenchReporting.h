@@ -14,13 +14,15 @@
 
 namespace kvr::bench {
 
-// Keeps the time per iteration of every repetition for the summary.
+// Keeps the time per iteration of every repetition for the summary, by the
+// case's function name and its arguments ("BM_Import/1").
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                recordValue(r.run_name.function_name, r.GetAdjustedRealTime());
+                recordValue(r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args),
+                            r.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(runs);
     }
 };
