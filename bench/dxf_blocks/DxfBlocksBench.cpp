@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 #define DXF_BENCH(f) \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 5)
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 5)
 
 class Writer {
 public:

@@ -25,7 +25,7 @@
 namespace {
 
 #define DXF_BENCH(f) \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 5)
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 5)
 
 std::string tempFile(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("kvr_dxf_" + name + std::to_string(getpid()) + ".dxf")).string();
