@@ -14,6 +14,7 @@
 #include "ModelStringSection.h"
 #include "FeaturesEditorCommand.h"
 #include "StyleManagerRows.h"
+#include "HistoryLoad.h"
 
 namespace SubsystemRegistry {
 
@@ -28,6 +29,7 @@ void registerSubsystems() {
     FeatureLineServices::registerWithDisplay();
     ModelLongSection::setCutter(ModelStringSection::longSection);
     features_editor::setLoadedItemsSource(FeaturesEditorCommand::loadedFeatureItems);
+    Lib_History::registerSubsystem();
 }
 
 }  // namespace SubsystemRegistry
