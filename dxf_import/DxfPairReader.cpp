@@ -1,8 +1,12 @@
 #include "DxfPairReader.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "RtError.h"
 #include "RtNumber.h"
@@ -38,6 +42,24 @@ Stored storedAs(int32_t c) {
     return Stored::Unknown;
 }
 
+// The first CR or LF from p on, or end. Lines are short: sixteen bytes at a
+// time are compared with both in one step while that many are left, the last
+// few bytes one by one.
+const char* lineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned hits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        if (hits != 0) return p + std::countr_zero(hits);
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '\n' && *p != '\r') ++p;
+    return p;
+}
+
 template <class T>
 T littleEndian(const char* p) {
     T v;
@@ -69,9 +91,7 @@ bool DxfPairReader::lineAt(std::string_view& line) {
     const char* base = bytes_.data();
     const char* p = base + pos_;
     const char* end = base + n;
-    // Lines are short: a plain scan for the first CR or LF beats library calls.
-    const char* q = p;
-    while (q < end && *q != '\n' && *q != '\r') ++q;
+    const char* q = lineEnd(p, end);
     line = std::string_view(p, size_t(q - p));
     if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n') ++q;
     pos_ = size_t(q - base) + (q < end ? 1 : 0);

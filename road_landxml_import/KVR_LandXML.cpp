@@ -209,29 +209,37 @@ bool KVR_LandXML::readSurfaceElements(kvr::TriangleModelArrays& m) {
     };
 
     const auto readPoint = [&](LandXml::Surface& s, const pugi::xml_node& e) {
-        // Read in place; taken back when the point is not read.
+        // Read in place; taken back when the point is not read. Its
+        // attributes other than the id get an entry of their own when it has any.
         LandXml::SurfacePointRecord& p = s.points.emplace_back();
         p.id = int32_t(s.points.size());
+        const size_t attributesBefore = s.attributes.size();
+        const auto attributes = [&]() -> LandXml::SurfacePointAttributes& {
+            if (p.attributes == 0) {
+                p.attributes = int32_t(s.attributes.size());
+                s.attributes.emplace_back();
+            }
+            return s.attributes.back();
+        };
         bool sound = true;
         const bool goOn = run.step([&] {
             for (pugi::xml_attribute a = e.first_attribute(); a && sound; a = a.next_attribute()) {
                 const std::string_view name = localName(a);
                 const char* value = a.value();
-                if (name == "name") p.name = value;
-                else if (name == "desc") p.desc = value;
-                else if (name == "code") p.code = value;
-                else if (name == "pntref") p.pntRef = value;
-                else if (name == "timestamp") p.timeStamp = value;
-                else if (name == "state") p.state = stateValue(value);
-                else if (name == "pointgeometry") p.pointGeometry = pointGeometryValue(value);
-                else if (name == "dtmattribute") p.dtmAttribute = dtmAttributeValue(value);
-                else if (name == "role") p.role = roleValue(value);
-                else if (name == "id") {
+                if (name == "id") {
                     double id = 0;
                     std::string_view field(value);
                     sound = numbers(e, &field, 1, &id);
                     if (sound) p.id = kvr::rt::CLng(id);
-                }
+                } else if (name == "name") attributes().name = value;
+                else if (name == "desc") attributes().desc = value;
+                else if (name == "code") attributes().code = value;
+                else if (name == "pntref") attributes().pntRef = value;
+                else if (name == "timestamp") attributes().timeStamp = value;
+                else if (name == "state") attributes().state = stateValue(value);
+                else if (name == "pointgeometry") attributes().pointGeometry = pointGeometryValue(value);
+                else if (name == "dtmattribute") attributes().dtmAttribute = dtmAttributeValue(value);
+                else if (name == "role") attributes().role = roleValue(value);
             }
             if (!sound) return;
             std::string_view fields[3];
@@ -244,6 +252,7 @@ bool KVR_LandXML::readSurfaceElements(kvr::TriangleModelArrays& m) {
         });
         if (!goOn || !sound) {
             s.points.pop_back();
+            s.attributes.resize(attributesBefore);
             endedByUser_ = !goOn;
             return false;
         }
@@ -308,7 +317,7 @@ bool KVR_LandXML::readSurfaceElements(kvr::TriangleModelArrays& m) {
     int32_t n = 0;
     for (const LandXml::Surface& s : surfaces_)
         for (const LandXml::SurfacePointRecord& p : s.points)
-            if (++n, !p.name.empty()) m.Labels[n] = p.name;
+            if (++n, p.attributes != 0 && !s.attributesOf(p).name.empty()) m.Labels[n] = s.attributesOf(p).name;
     return whole;
 }
 
@@ -338,10 +347,26 @@ bool KVR_LandXML::resolveFaces(kvr::TriangleModelArrays& m) {
         refusal_ = "The file " + fileName_ + " holds more faces than a model can hold.";
         return false;
     }
+    // Made without clearing: every face writes its triangle; element 0 and
+    // the rest of the last page are cleared here.
     const int32_t lastPage = kvr::pageOf(int64_t(total));
-    m.EdTri.redim(lastPage);
-    m.EdAdj.redim(lastPage);
-    m.EdCon.redim(lastPage);
+    m.EdTri.redimForOverwrite(lastPage);
+    m.EdAdj.redimForOverwrite(lastPage);
+    m.EdCon.redimForOverwrite(lastPage);
+    const auto clear = [&m](int64_t t) {
+        for (int c = 1; c <= 3; ++c) m.EdTri(t, c) = m.EdAdj(t, c) = 0;
+        m.EdCon[t] = 0;
+    };
+    clear(0);
+    for (int64_t t = int64_t(total) + 1; t < int64_t(lastPage + 1) * kvr::PageSize; ++t) clear(t);
+    // A refusal leaves the triangles not reached cleared, from corner c of triangle t on.
+    const auto leaveFrom = [&](int32_t from, int c) {
+        if (int64_t(from) > int64_t(total)) return false;
+        for (; c <= 3; ++c) m.EdTri(from, c) = m.EdAdj(from, c) = 0;
+        m.EdCon[from] = 0;
+        for (int64_t u = int64_t(from) + 1; u <= int64_t(total); ++u) clear(u);
+        return false;
+    };
     int32_t first = 1, t = 0;
     for (size_t si = 0; si < surfaces_.size(); ++si) {
         const LandXml::Surface& s = surfaces_[si];
@@ -349,7 +374,7 @@ bool KVR_LandXML::resolveFaces(kvr::TriangleModelArrays& m) {
         if (const auto k = ids.duplicate()) {
             refuse(surfaceElement(si, 'P', *k),
                    "point id " + std::to_string(s.points[*k].id) + " appears twice in surface " + inQuotes(s.name));
-            return false;
+            return leaveFrom(t + 1, 1);
         }
         for (size_t k = 0; k < s.faces.size(); ++k) {
             const LandXml::SurfaceFaceRecord& f = s.faces[k];
@@ -360,7 +385,7 @@ bool KVR_LandXML::resolveFaces(kvr::TriangleModelArrays& m) {
                 if (point == 0) {
                     refuse(surfaceElement(si, 'F', k), "a face names point " + std::to_string(v[c]) +
                                                            ", which surface " + inQuotes(s.name) + " does not hold");
-                    return false;
+                    return leaveFrom(t, c + 1);
                 }
                 m.EdTri(t, c + 1) = point;
                 m.EdAdj(t, c + 1) = 0;

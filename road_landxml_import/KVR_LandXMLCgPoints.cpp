@@ -49,8 +49,10 @@ bool KVR_LandXML::readCgPoints(kvr::PagedArray<DirectXHelper::ModelPointRecord>&
 
     Errors::StepRunner run = Errors::StepRunner::forFile(fileName_, Title);
     for (size_t s = 1; s < surfaces_.size(); ++s)
-        for (const LandXml::SurfacePointRecord& p : surfaces_[s].points)
-            if (!run.step([&] { append(p.name, p.code, p.x, p.y, p.z, p.desc); })) return false;
+        for (const LandXml::SurfacePointRecord& p : surfaces_[s].points) {
+            const LandXml::SurfacePointAttributes& a = surfaces_[s].attributesOf(p);
+            if (!run.step([&] { append(a.name, a.code, p.x, p.y, p.z, a.desc); })) return false;
+        }
 
     const pugi::xml_node list = LandXmlText::firstElementNamed(document_, "CgPoints");
     bool goOn = true;

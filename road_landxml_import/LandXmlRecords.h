@@ -10,8 +10,9 @@
 
 namespace LandXml {
 
-// One P element of a surface.
-struct SurfacePointRecord {
+// What a P element gives beyond its id and position: most points of a large
+// surface have none of these, so they are kept apart from the points.
+struct SurfacePointAttributes {
     std::string name;
     std::string desc;
     std::string code;
@@ -21,9 +22,16 @@ struct SurfacePointRecord {
     int32_t dtmAttribute = 0;
     std::string timeStamp;
     int32_t role = 0;
+};
+
+// One P element of a surface.
+struct SurfacePointRecord {
     // The point's id within its surface; a point without the attribute takes
     // its position in the surface (1 for the first).
     int32_t id = 0;
+    // Its entry in the surface's attribute list; 0 (an empty entry) when the
+    // element has no attribute but its id.
+    int32_t attributes = 0;
     double x = 0;  // easting: the second number of the text
     double y = 0;  // northing: the first number
     double z = 0;  // elevation: the third number
@@ -44,6 +52,12 @@ struct Surface {
     std::string name;
     std::vector<SurfacePointRecord> points;  // point k (from 1) at k - 1
     std::vector<SurfaceFaceRecord> faces;    // face k (from 1) at k - 1
+    // The attributes the points refer to; entry 0 is empty.
+    std::vector<SurfacePointAttributes> attributes = std::vector<SurfacePointAttributes>(1);
+
+    const SurfacePointAttributes& attributesOf(const SurfacePointRecord& p) const {
+        return attributes[size_t(p.attributes)];
+    }
 };
 
 // One Start, End, Center or PI element of an alignment's geometry.

@@ -458,10 +458,12 @@ private:
             return;
         }
         // Join the note fields, commas inside them written as the escape
-        // character, and split the joined text again.
-        checkText(bytes_.size);  // the escape and the decoding of the joined text follow the whole file
-        // The escape as the decoded text will hold it: a Windows-1252 byte is
-        // decoded to UTF-8, an ASCII file's bytes are taken as they are.
+        // character, and split the joined text again. The escape as the
+        // decoded text will hold it: a Windows-1252 byte is decoded to UTF-8,
+        // an ASCII file's bytes are taken as they are. While the text checked
+        // so far (this line included) is ASCII, the notes read the same
+        // whatever the rest of the file holds: the escape comes back as a
+        // comma in either encoding. So the rest is not checked here.
         const char* escape = (encoding_ == TextEncoding::Utf8 || ascii_) ? "\xC2\xAC" : "\xAC";
         joined_.clear();
         for (int k = 6; k <= nf; ++k) {

@@ -8,6 +8,7 @@
 #include "Dummys.h"
 #include "Interaction.h"
 #include "ModelFileLoader.h"
+#include "PagedArray.h"
 #include "REMODEL.h"
 #include "RobustPredicates.h"
 
@@ -248,9 +249,14 @@ uint32_t hilbertIndex(uint32_t x, uint32_t y, int bits) {
     return d;
 }
 
+// Scratch arrays that are written whole before they are read: made without
+// clearing, which the first touch of fresh memory makes dear.
+template <class T>
+using UnclearedVector = std::vector<T, kvr::ForOverwriteAllocator<T>>;
+
 // Sorts 64-bit keys on their bits from `low` up, least significant digit first.
-void radixSort(std::vector<uint64_t>& keys, int low, int high) {
-    std::vector<uint64_t> tmp(keys.size());
+void radixSort(UnclearedVector<uint64_t>& keys, int low, int high) {
+    UnclearedVector<uint64_t> tmp(keys.size());
     for (int shift = low; shift < high; shift += 11) {
         size_t counts[2049] = {};
         for (uint64_t k : keys) ++counts[((k >> shift) & 2047u) + 1];
@@ -311,7 +317,7 @@ SpatialOrder spatialInsertionOrder(const TriangleModelArrays& m) {
     const int curveBits = 16;
     const double cells = static_cast<double>((1u << curveBits) - 1);
     const double scale = span > 0 ? cells / span : 0.0;
-    std::vector<uint64_t> keys(static_cast<size_t>(n));
+    UnclearedVector<uint64_t> keys(static_cast<size_t>(n));
     for (int32_t i = 1; i <= n; ++i) {
         uint64_t key = 0;
         if (finitePoint(m, i)) {
@@ -330,7 +336,8 @@ SpatialOrder spatialInsertionOrder(const TriangleModelArrays& m) {
     std::vector<int32_t> first(Rounds + 1, 0);
     for (int32_t i = 1; i <= n; ++i) ++first[static_cast<size_t>(roundOf(i)) + 1];
     for (int r = 0; r < Rounds; ++r) first[static_cast<size_t>(r) + 1] += first[static_cast<size_t>(r)];
-    std::vector<int32_t> position(static_cast<size_t>(n) + 1, 0);
+    // Every point's position is written below (element 0 is never read).
+    UnclearedVector<int32_t> position(static_cast<size_t>(n) + 1);
     const uint64_t indexMask = (1ull << IndexBits) - 1;
     for (int32_t k = 0; k < n; ++k) {
         const auto i = static_cast<int32_t>(keys[static_cast<size_t>(k)] & indexMask);
@@ -389,7 +396,9 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
         sy.redimForOverwrite(kvr::pageOf(n));
         sz.redimForOverwrite(kvr::pageOf(n));
         sx[0] = sy[0] = sz[0] = 0.0;
-        std::vector<int32_t> inverse(static_cast<size_t>(n) + 1, 0);
+        // The order holds every point once: each element but 0 is written.
+        UnclearedVector<int32_t> inverse(static_cast<size_t>(n) + 1);
+        inverse[0] = 0;
         for (int32_t k = 1; k <= n; ++k) {
             const int32_t i = order[static_cast<size_t>(k)];
             sx[k] = m.X[i];

@@ -1,9 +1,10 @@
 // Reading a generated drawing of about 100 MB (lines, polylines, texts and
 // arcs in ENTITIES, 5,000 blocks) with the drawing reader, block files
 // included, against a plain pair loop over the same bytes: lines split with
-// memchr, codes read with std::from_chars; the pair reader alone for
-// comparison. The read, with and without its entities converted into
-// entity records, should take at most 2.5 times the plain loop.
+// memchr, codes read with std::from_chars. The pair reader alone should take
+// at most 1.3 times the plain loop, the read with its entities converted into
+// entity records at most twice. The runs are interleaved; the summary gives
+// the ratios of the medians.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "BenchPlainPairs.h"
+#include "BenchReporting.h"
 #include "BenchSupport.h"
 #include "DXFEntityConverter.h"
 #include "DXF_Blocks.h"
@@ -25,6 +27,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+#define DXF_BENCH(f) \
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 5)
 
 class Writer {
 public:
@@ -161,7 +166,7 @@ void BM_PlainPairLoop(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(name)));
 }
-BENCHMARK(BM_PlainPairLoop)->Unit(benchmark::kMillisecond);
+DXF_BENCH(BM_PlainPairLoop);
 
 // The pair reader alone over the same bytes.
 void BM_PairReader(benchmark::State& state) {
@@ -175,7 +180,7 @@ void BM_PairReader(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(name)));
 }
-BENCHMARK(BM_PairReader)->Unit(benchmark::kMillisecond);
+DXF_BENCH(BM_PairReader);
 
 // The reader: tables, block list and block files; the written files are
 // deleted outside the timing.
@@ -193,7 +198,7 @@ void BM_ReadDXFFile(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(name)));
 }
-BENCHMARK(BM_ReadDXFFile)->Unit(benchmark::kMillisecond);
+DXF_BENCH(BM_ReadDXFFile);
 
 // The same read with the ENTITIES section converted into entity records.
 void BM_ReadDXFFileWithEntities(benchmark::State& state) {
@@ -215,8 +220,18 @@ void BM_ReadDXFFileWithEntities(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(name)));
 }
-BENCHMARK(BM_ReadDXFFileWithEntities)->Unit(benchmark::kMillisecond);
+DXF_BENCH(BM_ReadDXFFileWithEntities);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    kvr::bench::runInterleaved(argc, argv, [] {
+        std::printf("drawing: %.1f MB, %lld blocks\n", double(fs::file_size(drawing().file)) / 1e6,
+                    static_cast<long long>(drawing().blocks));
+    });
+    kvr::bench::printRatio("BM_PairReader", "BM_PlainPairLoop", "<= 1.3");
+    kvr::bench::printRatio("BM_ReadDXFFileWithEntities", "BM_PlainPairLoop", "<= 2");
+    kvr::bench::printRatio("BM_ReadDXFFile", "BM_PlainPairLoop", "the blocks and tables alone");
+    benchmark::Shutdown();
+    return 0;
+}

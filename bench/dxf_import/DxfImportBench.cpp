@@ -1,9 +1,10 @@
 // Importing DXF drawings of about 100 MB (3D faces, and polyface meshes, as
 // text; the faces also as binary) against a plain pair loop over the same
 // bytes: lines split with memchr, codes and coordinates read with
-// std::from_chars. The import should take at most twice the plain loop, the
-// pair reader alone at most 1.3 times, and the binary twin no longer than
-// the text file.
+// std::from_chars. The import should take at most 1.5 times the plain loop,
+// the pair reader alone at most 1.3 times, and the binary twin no longer than
+// the text file. The runs are interleaved; the summary gives the ratios of
+// the medians.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -15,12 +16,16 @@
 #include <unistd.h>
 
 #include "BenchPlainPairs.h"
+#include "BenchReporting.h"
 #include "BenchSupport.h"
 #include "DxfPairReader.h"
 #include "MappedFile.h"
 #include "ThreeDRend.h"
 
 namespace {
+
+#define DXF_BENCH(f) \
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 5)
 
 std::string tempFile(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("kvr_dxf_" + name + std::to_string(getpid()) + ".dxf")).string();
@@ -193,7 +198,7 @@ void BM_PlainPairLoop(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
-BENCHMARK(BM_PlainPairLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+DXF_BENCH(BM_PlainPairLoop)->Arg(0)->Arg(1);
 
 // The pair reader alone over the mapped file: every pair, the coordinates as
 // numbers (0 faces, 1 polyfaces, 2 binary faces).
@@ -212,7 +217,7 @@ void BM_PairReader(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
-BENCHMARK(BM_PairReader)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+DXF_BENCH(BM_PairReader)->Arg(0)->Arg(1)->Arg(2);
 
 // The whole import into model arrays: 0 faces, 1 polyfaces, 2 binary faces.
 void BM_Import(benchmark::State& state) {
@@ -225,8 +230,20 @@ void BM_Import(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(pick(which))));
 }
-BENCHMARK(BM_Import)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+DXF_BENCH(BM_Import)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    kvr::bench::runInterleaved(argc, argv, [] {
+        std::printf("faces: %.1f MB, polyfaces: %.1f MB\n", double(std::filesystem::file_size(files().faces)) / 1e6,
+                    double(std::filesystem::file_size(files().polyfaces)) / 1e6);
+    });
+    kvr::bench::printRatio("BM_PairReader/0", "BM_PlainPairLoop/0", "<= 1.3, faces");
+    kvr::bench::printRatio("BM_PairReader/1", "BM_PlainPairLoop/1", "<= 1.3, polyfaces");
+    kvr::bench::printRatio("BM_Import/0", "BM_PlainPairLoop/0", "<= 1.5, faces");
+    kvr::bench::printRatio("BM_Import/1", "BM_PlainPairLoop/1", "<= 1.5, polyfaces");
+    kvr::bench::printRatio("BM_Import/2", "BM_Import/0", "<= 1, the binary twin against the text");
+    benchmark::Shutdown();
+    return 0;
+}

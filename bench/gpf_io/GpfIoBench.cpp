@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
     kvr::bench::runInterleaved(argc, argv, [] {
         std::printf("points: %d, file: %.1f MB\n", static_cast<int>(model().count), sourceBytes().size() / 1e6);
     });
-    kvr::bench::printRatio("BM_ReadGPF", "BM_BaselineSplitParse", "<= 2.5");
+    kvr::bench::printRatio("BM_ReadGPF", "BM_BaselineSplitParse", "<= 2");
     kvr::bench::printRatio("BM_WriteGPF", "BM_BaselineFormatAndWrite", "<= 3");
     kvr::bench::printRatio("BM_WriteGPF", "BM_BaselineWriteBytes", "ready-made bytes");
     kvr::bench::printRatio("BM_WriteGPF", "BM_BaselineWriteBytesSynced", "both flushed to disk");

@@ -1,8 +1,12 @@
 // Importing a LandXML TIN of a million points and two million faces, against
 // a baseline that parses the same file with pugixml and converts the same
-// numbers with std::from_chars into flat arrays. The target: the import
-// takes at most twice the baseline.
+// numbers with std::from_chars into flat arrays. The targets: the import
+// takes at most twice the baseline's time, and its peak memory (each run once
+// in a fresh child process) is at most twice the baseline's. The runs are
+// interleaved; the summary gives the ratio of the medians.
 #include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
 
 #include <charconv>
 #include <cmath>
@@ -15,6 +19,8 @@
 
 #include <pugixml.hpp>
 
+#include "BenchProcStatus.h"
+#include "BenchReporting.h"
 #include "BenchSupport.h"
 #include "KVR_LandXML.h"
 
@@ -61,23 +67,18 @@ const TinFile& file() {
     return f;
 }
 
-void BM_LandXmlTinImport(benchmark::State& state) {
-    const TinFile& f = file();
-    for (auto _ : state) {
-        KVR_LandXML reader;
-        reader.setFileName(f.path);
-        kvr::TriangleModelArrays m;
-        reader.ImportLandXML_TIN(m);
-        if (m.NumPts != f.points || m.NumTri != f.faces) state.SkipWithError("wrong counts");
-        benchmark::DoNotOptimize(m.EdTri(1, 1));
-    }
-    state.SetItemsProcessed(state.iterations() * (f.points + f.faces));
+// Our import; false when the counts are not the file's.
+bool importOurs(const TinFile& f) {
+    KVR_LandXML reader;
+    reader.setFileName(f.path);
+    kvr::TriangleModelArrays m;
+    reader.ImportLandXML_TIN(m);
+    benchmark::DoNotOptimize(m.EdTri(1, 1));
+    return m.NumPts == f.points && m.NumTri == f.faces;
 }
-BENCHMARK(BM_LandXmlTinImport)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The same file parsed by pugixml, every number converted with from_chars.
-void BM_PugixmlFromCharsBaseline(benchmark::State& state) {
-    const TinFile& f = file();
+bool importBaseline(const TinFile& f) {
     const auto numbers = [](const char* text, auto* out, int count) {
         const char* p = text;
         const char* end = text + std::char_traits<char>::length(text);
@@ -86,36 +87,103 @@ void BM_PugixmlFromCharsBaseline(benchmark::State& state) {
             p = std::from_chars(p, end, out[i]).ptr;
         }
     };
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        doc.load_file(f.path.c_str());
-        std::vector<double> xyz;
-        std::vector<int32_t> ids, tri;
-        xyz.reserve(size_t(f.points) * 3);
-        for (pugi::xml_node s : doc.child("LandXML").child("Surfaces").children("Surface")) {
-            const pugi::xml_node def = s.child("Definition");
-            for (pugi::xml_node p : def.child("Pnts").children("P")) {
-                double v[3];
-                numbers(p.child_value(), v, 3);
-                xyz.insert(xyz.end(), v, v + 3);
-                int32_t id = 0;
-                const char* a = p.attribute("id").value();
-                std::from_chars(a, a + std::char_traits<char>::length(a), id);
-                ids.push_back(id);
-            }
-            for (pugi::xml_node t : def.child("Faces").children("F")) {
-                int32_t v[3];
-                numbers(t.child_value(), v, 3);
-                tri.insert(tri.end(), v, v + 3);
-            }
+    pugi::xml_document doc;
+    doc.load_file(f.path.c_str());
+    std::vector<double> xyz;
+    std::vector<int32_t> ids, tri;
+    xyz.reserve(size_t(f.points) * 3);
+    for (pugi::xml_node s : doc.child("LandXML").child("Surfaces").children("Surface")) {
+        const pugi::xml_node def = s.child("Definition");
+        for (pugi::xml_node p : def.child("Pnts").children("P")) {
+            double v[3];
+            numbers(p.child_value(), v, 3);
+            xyz.insert(xyz.end(), v, v + 3);
+            int32_t id = 0;
+            const char* a = p.attribute("id").value();
+            std::from_chars(a, a + std::char_traits<char>::length(a), id);
+            ids.push_back(id);
         }
-        if (int64_t(ids.size()) != f.points || int64_t(tri.size()) != 3 * f.faces) state.SkipWithError("wrong counts");
-        benchmark::DoNotOptimize(tri.data());
+        for (pugi::xml_node t : def.child("Faces").children("F")) {
+            int32_t v[3];
+            numbers(t.child_value(), v, 3);
+            tri.insert(tri.end(), v, v + 3);
+        }
     }
+    benchmark::DoNotOptimize(tri.data());
+    return int64_t(ids.size()) == f.points && int64_t(tri.size()) == 3 * f.faces;
+}
+
+void BM_LandXmlTinImport(benchmark::State& state) {
+    const TinFile& f = file();
+    for (auto _ : state)
+        if (!importOurs(f)) state.SkipWithError("wrong counts");
     state.SetItemsProcessed(state.iterations() * (f.points + f.faces));
 }
-BENCHMARK(BM_PugixmlFromCharsBaseline)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_PugixmlFromCharsBaseline(benchmark::State& state) {
+    const TinFile& f = file();
+    for (auto _ : state)
+        if (!importBaseline(f)) state.SkipWithError("wrong counts");
+    state.SetItemsProcessed(state.iterations() * (f.points + f.faces));
+}
+
+#define LANDXML_BENCH(f)                   \
+    BENCHMARK(f)                           \
+        ->Unit(benchmark::kMillisecond)    \
+        ->MeasureProcessCPUTime()          \
+        ->UseRealTime()                    \
+        ->Iterations(1)                    \
+        ->Repetitions(kvr::bench::tiny() ? 1 : 5)
+LANDXML_BENCH(BM_LandXmlTinImport);
+LANDXML_BENCH(BM_PugixmlFromCharsBaseline);
+
+// The peak resident memory of one run, in a child process of its own, above
+// what the child started with; -1 when it cannot be measured.
+template <class Run>
+double peakMb(Run run) {
+    std::fflush(stdout);
+    int channel[2];
+    if (::pipe(channel) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        ::close(channel[0]);
+        if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", f);  // the peak starts again from here
+            std::fclose(f);
+        }
+        const long before = kvr::bench::statusKb("VmRSS:");
+        const bool right = run();
+        const double mb = right ? double(kvr::bench::statusKb("VmHWM:") - before) / 1024.0 : -1;
+        (void)!::write(channel[1], &mb, sizeof mb);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    double mb = -1;
+    if (::read(channel[0], &mb, sizeof mb) != sizeof mb) mb = -1;
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return mb;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The memory first, while this process holds little that a child could
+    // reuse without raising its resident size. The file is written here, not
+    // in a child.
+    file();
+    const double ours = peakMb([] { return importOurs(file()); });
+    const double baseline = peakMb([] { return importBaseline(file()); });
+    kvr::bench::runInterleaved(argc, argv, [] {
+        std::printf("points: %lld, faces: %lld\n", static_cast<long long>(file().points),
+                    static_cast<long long>(file().faces));
+    });
+    kvr::bench::printRatio("BM_LandXmlTinImport", "BM_PugixmlFromCharsBaseline", "<= 2");
+    if (ours > 0 && baseline > 0)
+        std::printf("peak memory: import %.1f MB, baseline %.1f MB, ratio %.2f (target <= 2)\n", ours, baseline,
+                    ours / baseline);
+    benchmark::Shutdown();
+    return 0;
+}

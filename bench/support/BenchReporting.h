@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,13 +15,27 @@
 
 namespace kvr::bench {
 
-// Keeps the time per iteration of every repetition for the summary.
+// The CPU time per iteration of every repetition, by case: on a busy shared
+// machine the time on the clock also holds the time spent waiting for a
+// processor, which the CPU time leaves out.
+inline std::map<std::string, std::vector<double>>& cpuTimes() {
+    static std::map<std::string, std::vector<double>> times;
+    return times;
+}
+
+// Keeps the time per iteration of every repetition for the summary, by the
+// case's function name and its arguments ("BM_Import/1").
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                recordValue(r.run_name.function_name, r.GetAdjustedRealTime());
+            {
+                const std::string name =
+                    r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+                recordValue(name, r.GetAdjustedRealTime());
+                cpuTimes()[name].push_back(r.GetAdjustedCPUTime());
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -57,11 +72,14 @@ void runInterleaved(int argc, char** argv, Before before) {
     for (const auto& [name, times] : runTimes()) std::printf("%-30s %s\n", name.c_str(), describe(spreadOf(times)).c_str());
 }
 
-// Prints "a / b, ratio of medians r (target t)" when both have runs.
+// Prints "a / b, ratio of medians r (target t)" when both have runs, and the
+// ratio of their median CPU times beside it.
 inline void printRatio(const char* a, const char* b, const char* target) {
-    if (hasRuns(a) && hasRuns(b))
-        std::printf("%s / %s, ratio of medians %.2f (target %s)\n", a, b, spreadOf(a).median / spreadOf(b).median,
-                    target);
+    if (!hasRuns(a) || !hasRuns(b)) return;
+    std::printf("%s / %s, ratio of medians %.2f (target %s)", a, b, spreadOf(a).median / spreadOf(b).median, target);
+    const double cpuB = spreadOf(cpuTimes()[b]).median;
+    if (cpuB > 0) std::printf(", of median CPU times %.2f", spreadOf(cpuTimes()[a]).median / cpuB);
+    std::printf("\n");
 }
 
 }  // namespace kvr::bench

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -28,6 +29,14 @@
 namespace {
 
 constexpr double E0 = 500000, N0 = 6000000;
+
+// The process's CPU time in milliseconds: on a busy shared machine the time
+// on the clock also holds the time spent waiting for a processor.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 struct Set {
     std::vector<double> x, y, z;
@@ -160,8 +169,10 @@ void ours(benchmark::State& state, const std::string& kind, int64_t full) {
     const std::string name = kind + "/" + std::to_string(full);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpu = cpuMs();
         const auto outcome = RenderEngine::triangulatePoints(m);
         kvr::bench::recordRun("Ours/" + name, start);
+        kvr::bench::recordValue("cpu:Ours/" + name, cpuMs() - cpu);
         if (outcome != RenderEngine::TriangulationOutcome::Triangulated) state.SkipWithError("not triangulated");
         benchmark::DoNotOptimize(m.NumTri);
     }
@@ -186,10 +197,12 @@ void peer(benchmark::State& state, const std::string& kind, int64_t full) {
     const std::string name = "Peer/" + kind + "/" + std::to_string(full);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpu = cpuMs();
         DT dt;
         dt.insert(pts.begin(), pts.end());
         faces = dt.number_of_faces();
         kvr::bench::recordRun(name, start);
+        kvr::bench::recordValue("cpu:" + name, cpuMs() - cpu);
         benchmark::DoNotOptimize(faces);
     }
     state.counters["points"] = static_cast<double>(n);
@@ -247,8 +260,10 @@ int main(int argc, char** argv) {
             std::printf("%-22s ours %s  %.2f ns per n log n\n", rest.c_str(), kvr::bench::describe(o).c_str(), perNLogN);
             if (kvr::bench::hasRuns("Peer/" + rest)) {
                 const auto p = kvr::bench::spreadOf("Peer/" + rest);
-                std::printf("%-22s peer %s  ratio of medians %.2f\n", "", kvr::bench::describe(p).c_str(),
-                            o.median / p.median);
+                std::printf("%-22s peer %s  ratio of medians %.2f, of median CPU times %.2f\n", "",
+                            kvr::bench::describe(p).c_str(), o.median / p.median,
+                            kvr::bench::spreadOf("cpu:Ours/" + rest).median /
+                                kvr::bench::spreadOf("cpu:Peer/" + rest).median);
             }
             if (checks().count(rest)) std::printf("%-22s %s\n", "", checks()[rest].c_str());
         }

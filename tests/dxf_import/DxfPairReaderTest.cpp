@@ -47,6 +47,29 @@ TEST(DxfPairReader, EveryLineEndGivesTheSamePairs) {
     }
 }
 
+// Values of every length from empty to past two blocks of sixteen bytes, so
+// that line ends fall at every place within the blocks the reader scans, the
+// line ends mixed within one drawing.
+TEST(DxfPairReader, LineEndsAnywhereInLongAndShortLines) {
+    const char* const eols[] = {"\r\n", "\n", "\r"};
+    std::string bytes;
+    std::vector<Read> expected;
+    int64_t line = 1;
+    for (int length = 0; length <= 40; ++length) {
+        std::string value;
+        for (int k = 0; k < length; ++k) value += char('a' + k % 26);
+        const std::string code = std::to_string(length % 9 + 1);
+        bytes += code + eols[length % 3] + value + eols[(length / 3) % 3];
+        expected.push_back({length % 9 + 1, value, line});
+        line += 2;
+    }
+    for (size_t cut : {bytes.size(), bytes.size() - 1}) {
+        // Without its last line end, the last value runs to the end of the bytes.
+        SCOPED_TRACE(cut);
+        EXPECT_EQ(readAll(std::string_view(bytes).substr(0, cut)), expected);
+    }
+}
+
 TEST(DxfPairReader, ValueFormsAndNumbersWhateverTheLocale) {
     struct Case {
         std::string value, trimmed, first;

@@ -109,6 +109,19 @@ TEST_P(TinImport, BuildsTheModelOrRefusesIt) {
     ASSERT_TRUE(doc.reader.loaded()) << doc.reader.loadProblem();
     kvr::TriangleModelArrays m;
     doc.reader.ImportLandXML_TIN(m);
+    // Whatever the triangle arrays hold was written: point numbers of the
+    // model or 0, flags -1 or 0, no neighbours; nothing past the triangles
+    // of a model built.
+    for (int64_t t = 0; t < m.EdCon.capacity(); ++t) {
+        const bool beyond = t == 0 || (!*c.refusal && t > m.NumTri);
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_TRUE(m.EdTri(t, k) >= 0 && m.EdTri(t, k) <= m.NumPts) << "triangle " << t;
+            EXPECT_EQ(m.EdAdj(t, k), 0) << "triangle " << t;
+            if (beyond) EXPECT_EQ(m.EdTri(t, k), 0) << "triangle " << t;
+        }
+        EXPECT_TRUE(m.EdCon[t] == 0 || m.EdCon[t] == -1) << "triangle " << t;
+        if (beyond) EXPECT_EQ(m.EdCon[t], 0) << "triangle " << t;
+    }
     if (*c.refusal) {
         EXPECT_EQ(m.NumTri, 0);
         EXPECT_NE(doc.reader.refusal().find(doc.file), std::string::npos) << doc.reader.refusal();
@@ -151,7 +164,7 @@ TEST(TinImportTables, KeepEverySurfaceWithItsPointAttributesAndFaces) {
     EXPECT_EQ(s[2].name, "Second");
     ASSERT_EQ(s[1].points.size(), 3u);
     EXPECT_EQ(s[2].points.size(), 3u);
-    const LandXml::SurfacePointRecord& p = s[1].points[0];
+    const LandXml::SurfacePointAttributes& p = s[1].attributesOf(s[1].points[0]);
     EXPECT_EQ(p.name, "A1");
     EXPECT_EQ(p.desc, "kerb");
     EXPECT_EQ(p.code, "KB");
@@ -161,8 +174,11 @@ TEST(TinImportTables, KeepEverySurfaceWithItsPointAttributesAndFaces) {
     EXPECT_EQ(p.dtmAttribute, 2);
     EXPECT_EQ(p.timeStamp, "T");
     EXPECT_EQ(p.role, 6);
-    EXPECT_EQ(p.id, 70000);
-    EXPECT_EQ(s[1].points[1].pntRef, "");  // attribute names are compared as written
+    EXPECT_EQ(s[1].points[0].id, 70000);
+    EXPECT_EQ(s[1].points[0].x, 2);
+    EXPECT_EQ(s[1].attributesOf(s[1].points[1]).pntRef, "");  // attribute names are compared as written
+    EXPECT_EQ(s[1].points[2].attributes, 0) << "a point with no attribute but its id keeps no entry";
+    EXPECT_EQ(s[1].attributesOf(s[1].points[2]).name, "");
     ASSERT_EQ(s[1].faces.size(), 2u);
     EXPECT_EQ(s[1].faces[0].vertex4, 70001);
     EXPECT_EQ(s[1].faces[1].vertex4, 70002);  // three numbers: the fourth is the first
