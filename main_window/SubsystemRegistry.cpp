@@ -14,6 +14,7 @@
 #include "ModelStringSection.h"
 #include "FeaturesEditorCommand.h"
 #include "StyleManagerRows.h"
+#include "SymbolEditorSubsystem.h"
 
 namespace SubsystemRegistry {
 
@@ -28,6 +29,7 @@ void registerSubsystems() {
     FeatureLineServices::registerWithDisplay();
     ModelLongSection::setCutter(ModelStringSection::longSection);
     features_editor::setLoadedItemsSource(FeaturesEditorCommand::loadedFeatureItems);
+    symbol_editor::registerSubsystem();
 }
 
 }  // namespace SubsystemRegistry
