@@ -47,7 +47,13 @@ void CanvasView::clear() {
 }
 
 void CanvasView::drawGridOn(kvr::ui::DrawingSurface& p) {
-    const std::array<double, 4> window = {p.ScaleLeft(), p.ScaleWidth(), p.ScaleTop(), p.ScaleHeight()};
+    // The answer holds for the view: the extents fit (whatever the canvas's
+    // size) or one zoom window, with the same grid.
+    std::array<double, 7> window = {gridSpacingX, gridSpacingY, double(gridType), extentsMinX, extentsMaxX,
+                                    extentsMinY, extentsMaxY};
+    if (zoomWindowActive || &p != pic_)
+        window = {gridSpacingX, gridSpacingY, double(gridType), p.ScaleLeft(), p.ScaleWidth(), p.ScaleTop(),
+                  p.ScaleHeight()};
     const double one = 1.0;
     auto ask = [&](int64_t nX, int64_t nY) {
         // One answer per window and spacing: redraws of the same view do not ask again.

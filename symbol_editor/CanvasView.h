@@ -131,7 +131,7 @@ private:
     void drawStrokes(kvr::ui::DrawingSurface& p, SegmentRows& rows, uint32_t colour);
     kvr::plan::PictureBox* pic_;
     int wheelRest_ = 0;
-    std::array<double, 4> askedWindow_{};
+    std::array<double, 7> askedWindow_{};
     std::optional<bool> gridAnswer_;
 };
 

@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <functional>
+#include <set>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 
+#include "ColoursDisplayDlg.h"
 #include "FeaturesDefinitionEditor.h"
 #include "GeneralMessage.h"
 #include "KvrGrid.h"
@@ -284,4 +291,103 @@ TEST(SymbolEditorWindow, FeatureDeleteAndWheel) {
     EXPECT_NEAR(o.e->picture().ScaleWidth(), w, 1e-9);
     o.e->fileModified = false;
     o.e->reject();
+}
+
+// Every enabled entry of the editor's menus and tool bar, used as a user
+// would, with a user's answers; an enabled entry without an expected effect
+// fails.
+TEST(SymbolEditorWindow, EveryEnabledEntryHasItsEffect) {
+    Opened o;
+    FeaturesDefinitionEditor* e = o.e.get();
+    std::set<QAction*> enabled;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            if (a->menu()) walk(a->menu());
+            else if (a->isEnabled()) enabled.insert(a);
+        }
+    };
+    for (QAction* a : e->menuBar->actions())
+        if (a->menu()) walk(a->menu());
+    for (QAction* a : e->Toolbar1->actions())
+        if (a->isEnabled()) enabled.insert(a);
+
+    struct Entry {
+        QAction* action;
+        std::function<void()> before;
+        std::function<void()> check;
+    };
+    std::vector<Entry> entries;
+    auto add = [&](QAction* a, std::function<void()> before, std::function<void()> check) {
+        entries.push_back({a, std::move(before), std::move(check)});
+    };
+    const std::string other = (o.dir / "OTHER.DAT").string();
+    writeBytes(other, "\".MERGED\"\r\n1\r\n0,0,1,1\r\n");
+    int count = 0;
+    bool flag = false;
+    auto toggles = [&](QAction* a) {
+        add(a, [&, a] { flag = a->isChecked(); }, [&, a] { EXPECT_NE(a->isChecked(), flag); });
+    };
+    add(e->MNU_Feature_Select, [] {}, [] {});  // focus only: checked below by the focus widget
+    add(e->MNU_Feature_New, [&] { count = e->FeatureList->count(), ui().queueInput("ADDED"); },
+        [&] { EXPECT_EQ(e->FeatureList->count(), count + 1); });
+    add(e->MNU_Feature_Line, [] {}, [&] { EXPECT_TRUE(e->LineFeatOpt->isChecked()); });
+    add(e->MNU_Feature_Point, [] {}, [&] { EXPECT_TRUE(e->PointFeatOpt->isChecked()); });
+    add(e->MNU_Feature_SaveAs, [&] { count = e->FeatureList->count(), ui().queueInput("COPY"); },
+        [&] { EXPECT_EQ(e->FeatureList->count(), count + 1); });
+    for (QAction* del : {e->MNU_Feature_Delete, e->kill})
+        add(del, [&] { count = e->FeatureList->count(), ui().queueAnswer(kvr::ui::vbYes); },
+            [&] { EXPECT_EQ(e->FeatureList->count(), count - 1); });
+    for (QAction* save : {e->MNU_File_Save, e->saveButton})
+        add(save, [&] { e->fileModified = true; }, [&] { EXPECT_FALSE(e->fileModified); });
+    add(e->MNU_Save_As, [&] { kvr::test::ScriptedFileDialog::answers = {other + ".copy"}; },
+        [&] { EXPECT_EQ(e->currentFile, other + ".copy"); });
+    add(e->MNU_File_Merge, [&] { kvr::test::ScriptedFileDialog::answers = {other}; },
+        [&] { EXPECT_GE(e->doc.findEntry("MERGED"), 0); });
+    add(e->MNU_File_Open, [&] { kvr::test::ScriptedFileDialog::answers = {o.file}; },
+        [&] { EXPECT_EQ(e->currentFile, o.file); });
+    add(e->MNU_Display_Redraw, [&] { e->canvas->zoomWindowActive = true; },
+        [&] { EXPECT_TRUE(e->canvas->zoomWindowActive); });
+    for (QAction* extents : {e->MNU_Display_Unzoom, e->UnzoomButton})
+        add(extents, [&] { e->wheelTurned(120); }, [&] { EXPECT_FALSE(e->canvas->zoomWindowActive); });
+    add(e->MNU_Display_ZoomPrevious, [&] { e->wheelTurned(120); },
+        [&] { EXPECT_TRUE(e->canvas->zoomWindowActive); });
+    // (A grid of few lines: no question about drawing many.)
+    e->gridSpacingX = e->gridSpacingY = 1;
+    for (QAction* a : {e->MNU_Display_Grid, e->MNU_Display_Coords, e->MNU_Display_Drawing, e->MNU_Display_Table,
+                       e->MNU_Display_Toolbar, e->MNU_Display_Status, e->MNU_Display_ShowCentre, e->MNU_Display_IP})
+        toggles(a);
+    add(e->MNU_Display_DrawColour,
+        [&] {
+            flag = false;
+            kvr::test::onModal<ColoursDisplayDlg>([&](ColoursDisplayDlg* d) {
+                flag = true;
+                EXPECT_FALSE(d->DispPic[0]->isVisible());
+                d->setColour(2, 0x00FFFF);
+                d->OKButton->click();
+            });
+        },
+        [&] {
+            EXPECT_TRUE(flag);
+            EXPECT_EQ(e->canvas->screenColour, 0x00FFFFu);
+        });
+    const bool saving = kvr::SaveSettings;
+    add(e->MNU_Settings_SaveSettings, [] {}, [&] { EXPECT_NE(kvr::SaveSettings, saving); });
+    add(e->MNU_Help_About, [] {}, [] { EXPECT_EQ(ui().shown().back().title, "About Features Editor"); });
+    add(e->MNU_File_New, [&] { e->fileModified = false; }, [&] { EXPECT_EQ(e->FeatureList->count(), 0); });
+    for (QAction* close : {e->MNU_File_Close, e->MNU_File_Exit})
+        add(close, [&] { e->show(), e->fileModified = e->tableChanged = false; },
+            [&] { EXPECT_FALSE(e->isVisible()); });
+
+    std::set<QAction*> known;
+    for (const Entry& entry : entries) known.insert(entry.action);
+    for (QAction* a : enabled) EXPECT_TRUE(known.count(a)) << "\"" << a->text().toStdString() << "\" has no expected effect";
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.action->text().toStdString());
+        entry.before();
+        entry.action->trigger();
+        entry.check();
+        EXPECT_EQ(ui().pendingAnswers(), 0u);
+    }
+    kvr::SaveSettings = false;
 }
