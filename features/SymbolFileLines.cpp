@@ -51,16 +51,22 @@ std::string symbolStrokeLine(const std::array<float, 4>& s) {
            kvr::num::shortest(s[3]);
 }
 
-std::string symbolStrokeLine(double x1, double y1, double x2, double y2) {
+void appendSymbolStrokeLine(std::string& out, double x1, double y1, double x2, double y2) {
     // At most 15 significant digits, exponents of two digits or more.
+    appendNumber(out, x1);
+    out += ',';
+    appendNumber(out, y1);
+    out += ',';
+    appendNumber(out, x2);
+    out += ',';
+    appendNumber(out, y2);
+    out += "\r\n";
+}
+
+std::string symbolStrokeLine(double x1, double y1, double x2, double y2) {
     std::string line;
-    appendNumber(line, x1);
-    line += ',';
-    appendNumber(line, y1);
-    line += ',';
-    appendNumber(line, x2);
-    line += ',';
-    appendNumber(line, y2);
+    appendSymbolStrokeLine(line, x1, y1, x2, y2);
+    line.resize(line.size() - 2);
     return line;
 }
 

@@ -20,5 +20,7 @@ inline const char* kindPrefix(bool lineStyle) { return lineStyle ? "-" : "."; }
 std::string symbolCountLine(int count);
 std::string symbolStrokeLine(const std::array<float, 4>& stroke);
 std::string symbolStrokeLine(double x1, double y1, double x2, double y2);
+// The same line appended to `out`, with its CR LF.
+void appendSymbolStrokeLine(std::string& out, double x1, double y1, double x2, double y2);
 
 }  // namespace FeatFile

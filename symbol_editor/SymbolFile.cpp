@@ -164,6 +164,7 @@ ReadOutcome parseSymbolFile(std::string_view bytes, EditorDocument& doc) {
 
 std::string formatSymbolFile(const EditorDocument& doc) {
     std::string text;
+    text.reserve(size_t(doc.nextFreeSlot()) * 48 + size_t(doc.entryCount()) * 24);
     for (int i = 0; i < doc.entryCount(); ++i) {
         text += '"';
         text += FeatFile::kindPrefix(doc.isLine(i));
@@ -173,13 +174,12 @@ std::string formatSymbolFile(const EditorDocument& doc) {
         text += FeatFile::symbolCountLine(n);
         text += "\r\n";
         const int32_t first = doc.firstStroke[size_t(i)];
-        for (int32_t k = first; k < first + n; ++k) {
-            text += FeatFile::symbolStrokeLine(doc.strokeX1[size_t(k)], doc.strokeY1[size_t(k)],
-                                               doc.strokeX2[size_t(k)], doc.strokeY2[size_t(k)]);
-            text += "\r\n";
-        }
+        for (int32_t k = first; k < first + n; ++k)
+            FeatFile::appendSymbolStrokeLine(text, doc.strokeX1[size_t(k)], doc.strokeY1[size_t(k)],
+                                             doc.strokeX2[size_t(k)], doc.strokeY2[size_t(k)]);
     }
-    return kvr::cp1252::isAscii(text) ? text : kvr::cp1252::fromUtf8(text);
+    if (!kvr::cp1252::isAscii(text)) text = kvr::cp1252::fromUtf8(text);
+    return text;
 }
 
 std::vector<std::string> namesInFile(std::string_view bytes) {

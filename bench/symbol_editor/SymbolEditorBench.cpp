@@ -47,11 +47,14 @@ const std::string& bigFile() {
 }
 
 void BM_ReadSymbolFile(benchmark::State& state) {
+    int32_t strokes = 0;
     for (auto _ : state) {
         EditorDocument doc;
         parseSymbolFile(bigFile(), doc);
         benchmark::DoNotOptimize(doc.strokeX1.data());
+        strokes = doc.nextFreeSlot();
     }
+    state.counters["strokes"] = double(strokes);
 }
 
 // The baseline: the same lines split at commas, numbers by std::from_chars.
