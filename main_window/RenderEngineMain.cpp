@@ -1,6 +1,7 @@
 #include "RenderEngineMain.h"
 #include "SectionStrip.h"
 #include "SubsystemRegistry.h"
+#include "HistoryLoad.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -664,6 +665,8 @@ void RenderEngineMain::RotationBox_LostFocus(int index) {
 
 void RenderEngineMain::unloadSteps() {
     unloaded_ = true;
+    // History events still held are written before the program ends.
+    Lib_History::writeHeldEvents();
     // The texture folder, every display, then the display settings.
     FileMenuCommands::closeMainWindow(texturePath);
     // Every other window is unloaded; nothing stops the close.

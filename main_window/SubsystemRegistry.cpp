@@ -15,6 +15,7 @@
 #include "FeaturesEditorCommand.h"
 #include "StyleManagerRows.h"
 #include "SymbolEditorSubsystem.h"
+#include "HistoryLoad.h"
 
 namespace SubsystemRegistry {
 
@@ -30,6 +31,7 @@ void registerSubsystems() {
     ModelLongSection::setCutter(ModelStringSection::longSection);
     features_editor::setLoadedItemsSource(FeaturesEditorCommand::loadedFeatureItems);
     symbol_editor::registerSubsystem();
+    Lib_History::registerSubsystem();
 }
 
 }  // namespace SubsystemRegistry

@@ -16,6 +16,7 @@ files.
 
 Usage: tools/make_sample_job.py [samples folder]   (default: samples/ beside tools/)
 """
+import datetime
 import math
 import os
 import struct
@@ -260,6 +261,41 @@ def dxf_surface():
     return pairs
 
 
+def ole_date(year, month, day, hour, minute):
+    """A local date and time as days since 30 December 1899."""
+    days = (datetime.date(year, month, day) - datetime.date(1899, 12, 30)).days
+    return days + (hour * 60 + minute) / 1440.0
+
+
+def job_history():
+    """The job's activity history: the file and user names of its settings
+    file (lower-cased; an event's index is the name's position) and the bytes
+    of History.bin. The job was started on the office computer, where its
+    folder was c:\\kvr\\jobs\\kvrsite."""
+    folder = "c:\\kvr\\jobs\\kvrsite\\"
+    files = [folder + "coord\\site.gpf", folder + "coord\\ground.dxf", folder + "street\\street.nst",
+             folder + "coord\\site.bhf"]
+    users = ["site surveyor on survey-pc", "office on cad-01"]
+    # file, user, group, type, date and time, details
+    events = [
+        (0, 1, 16, 1, ole_date(2026, 11, 2, 8, 40), "KVRSITE: residential street, topographic survey"),
+        (0, 0, 9, 6, ole_date(2026, 11, 3, 16, 5), "Ground shots, road sections and features from the data logger"),
+        (0, 0, 6, 9, ole_date(2026, 11, 3, 16, 20), "Surfaces: ground, carriageway, footway"),
+        (0, 0, 17, 0, ole_date(2026, 11, 3, 16, 31), "03 Nov 2026,Site Surveyor,First issue of the survey"),
+        (1, 1, 9, 2, ole_date(2026, 11, 5, 10, 12), "Existing ground from the drawing office"),
+        (2, 1, 17, 0, ole_date(2026, 11, 6, 14, 48), "06 Nov 2026,Office,Street centre line for the drive-through"),
+        (0, 1, 14, 0, ole_date(2026, 11, 9, 9, 15), "Kerb levels checked against the design: within 10 mm"),
+        (3, 0, 17, 0, ole_date(2026, 11, 10, 11, 2), "10 Nov 2026,Site Surveyor,Two trial pits logged"),
+        (0, 0, 1, 8, ole_date(2026, 11, 12, 15, 40), "Trees and lamp posts along the northern fence"),
+        (0, 0, 17, 0, ole_date(2026, 11, 12, 15, 52), "12 Nov 2026,Site Surveyor,Trees and lamp posts added"),
+    ]
+    out = b"KVR Binary File 2010" + struct.pack("<hi", 1, len(events) - 1)
+    for file, user, group, kind, stamp, details in events:
+        text = details.encode("cp1252")
+        out += struct.pack("<hhhhhdH", 0, file, user, group, kind, stamp, len(text)) + text
+    return files, users, out
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "samples")
     root = os.path.abspath(root)
@@ -345,7 +381,12 @@ def main():
 
     job = ["[settings]", "scale factor=1", "string scale factor=1", "bearing=0", "xfall interpollate=1",
            "Def Psion=Psion", "Def Coord=Coord", "Def Geod="]
+    files, users, history = job_history()
+    job += ["[History Files]"] + ["%s=%d" % (name, i) for i, name in enumerate(files)]
+    job += ["[History Users]"] + ["%s=%d" % (name, i) for i, name in enumerate(users)]
     write(os.path.join(root, "job", CONTRACT + ".ini"), crlf(job))
+    with open(os.path.join(root, "job", "History.bin"), "wb") as f:
+        f.write(history)
     os.makedirs(os.path.join(root, "job", "Psion"), exist_ok=True)
     write(os.path.join(root, "job", "Psion", "README.txt"), crlf(["Field-data files of the job."]))
 

@@ -90,6 +90,31 @@ int writeAll(int fd, std::string_view bytes, const fs::path& file) {
     return f.err;
 }
 
+int openForUpdate(const fs::path& file, int& fd) {
+    fd = -1;
+    if (const Fault f = verdict(Call::Create, Role::Data, file); f.err) return f.err;
+    const int opened = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (opened < 0) return errno;
+    fd = opened;
+    return 0;
+}
+
+int writeAllAt(int fd, std::string_view bytes, long long offset, const fs::path& file) {
+    const Fault f = verdict(Call::Write, Role::Data, file, bytes.size());
+    size_t limit = bytes.size();
+    if (f.err) limit = bytes.empty() ? 0 : std::min(f.written, bytes.size() - 1);
+    size_t done = 0;
+    while (done < limit) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, limit - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return f.err;
+}
+
 int sync(int fd, const fs::path& file, Role role) {
     if (const Fault f = verdict(Call::Sync, role, file); f.err) return f.err;
     return ::fsync(fd) == 0 ? 0 : errno;

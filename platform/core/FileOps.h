@@ -38,6 +38,14 @@ void setHook(Hook hook);
 int createUnique(std::string& pattern, int tailLength, int& fd, Role role = Role::Data);
 // Writes every byte; 0 or an errno.
 int writeAll(int fd, std::string_view bytes, const std::filesystem::path& file);
+// Opens an existing file for writing in place (a file that only grows by
+// appends and the update of a count in its header), nothing truncated; the
+// call the hook sees is a Create. Returns 0 with `fd` open, or an errno
+// (ENOENT when the file does not exist).
+int openForUpdate(const std::filesystem::path& file, int& fd);
+// Writes every byte at `offset` of the file; 0 or an errno (the hook sees a
+// Write).
+int writeAllAt(int fd, std::string_view bytes, long long offset, const std::filesystem::path& file);
 // Flushes the file to disk; 0 or an errno.
 int sync(int fd, const std::filesystem::path& file, Role role = Role::Data);
 // Closes the descriptor (it is closed whatever the answer); 0 or an errno.

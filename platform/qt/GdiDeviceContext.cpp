@@ -213,7 +213,8 @@ void PainterDeviceContext::drawArc(int left, int top, int right, int bottom, dou
 void PainterDeviceContext::drawText(int x, int y, const std::string& text) {
     if (!painter_) return;
     const LogFont lf = fontDescription();
-    const QFont f = qfont(lf, device_);
+    QFont f = qfont(lf, device_);
+    if (!textSmoothing()) f.setStyleStrategy(QFont::NoAntialias);
     const QString s = QString::fromStdString(text);
     painter_->save();
     painter_->setFont(f);

@@ -129,6 +129,15 @@ public:
     int bkMode() const { return bkMode_; }
     uint32_t SetTextColor(uint32_t colour);
     uint32_t textColor() const { return textColour_; }
+    // Whether text is drawn with smoothed edges (the default). Without,
+    // text written a second time in the background colour takes away every
+    // pixel the first writing set.
+    bool SetTextSmoothing(bool on) {
+        const bool old = textSmoothing_;
+        textSmoothing_ = on;
+        return old;
+    }
+    bool textSmoothing() const { return textSmoothing_; }
 
     // Text with its cell's top-left corner at (x, y), turned about that
     // corner by the selected font's escapement.
@@ -150,6 +159,7 @@ private:
     int y_ = 0;
     int bkMode_ = OPAQUE;
     uint32_t textColour_ = 0;
+    bool textSmoothing_ = true;
 };
 
 // A device context that draws on a QPainter in the device's own pixels.

@@ -95,6 +95,12 @@
 #include "VolLayers.h"
 #include "PdfCheck.h"
 #include "PrinterObject.h"
+#include "FILEOPS_Dialogs.h"
+#include "HistoryFile.h"
+#include "HistoryLookup.h"
+#include "PrivateProfile.h"
+#include "JobSettings.h"
+#include "ProgramSettings.h"
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -1653,4 +1659,52 @@ TEST_F(EndToEnd, EveryDisabledControlDoesNothing) {
         EXPECT_EQ(std::memcmp(&now.cameraEye, &camBefore.cameraEye, sizeof now.cameraEye), 0);
         EXPECT_EQ(std::memcmp(&now.rotationMatrix, &camBefore.rotationMatrix, sizeof now.rotationMatrix), 0);
     }
+}
+
+// A job opened as "kvr3d KVR,<job folder>" does loads its activity history:
+// the sample job's History.bin and the file names of its settings file, and
+// the last change of a file is looked up in it. A job holding only the
+// version 12 Tracking.bin asks whether to convert it.
+TEST_F(EndToEnd, OpeningAJobLoadsItsHistory) {
+    const fs::path job = tmp / "job";
+    // "kvr.ini" names the job folder of the contract, as scripts/run sets it.
+    ASSERT_TRUE(kvr::ini::WritePrivateProfileString("jobs", "KVRSITE", job.string(), (tmp / "support" / "kvr.ini").string()));
+    kvr::openCommandLineJob(job.string());
+    EXPECT_EQ(kvr::ContractName, "KVRSITE");
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+    EXPECT_EQ(Lib_History::HistoryEventCount, 10);
+    EXPECT_EQ(Lib_History::HistoryFileCount, 4);
+    EXPECT_EQ(Lib_History::HistoryUserCount, 2);
+    EXPECT_EQ(Lib_History::HistoryEvents[0].EventGroup, 16);
+    EXPECT_EQ(Lib_History::HistoryUserNames[1], "office on cad-01");
+    EXPECT_EQ(FILEOPS::getFileTrackingInfo("site.gpf"), "12 Nov 2026,Site Surveyor,Trees and lamp posts added");
+    EXPECT_EQ(FILEOPS::getFileTrackingInfo("STREET.NST"), "06 Nov 2026,Office,Street centre line for the drive-through");
+    EXPECT_EQ(FILEOPS::getFileTrackingInfo("te.gpf"), "");
+
+    // A job of the older version: one entry "Load File" of a coordinate file.
+    const fs::path old = tmp / "oldjob";
+    fs::create_directories(old);
+    kvr::test::writeBytes(old / "oldjob.ini", "[settings]\r\nscale factor=1\r\n");
+    std::string tracking = std::string("KVR Binary File 1   \0\0\0\0\0\0", 26) + "LEAD";
+    const std::string file = "C:\\Old\\Coord\\Site.gpf", user = "Ann";
+    tracking += char(file.size()) + std::string(1, '\0') + file + char(user.size()) + std::string(1, '\0') + user;
+    tracking += std::string("\0\0\0\0\0\xC0\xE6\x40", 8);  // 46592
+    tracking += std::string("\x01\0", 2) + std::string(40, '\0') + std::string(2, '\0');
+    kvr::test::writeBytes(old / "Tracking.bin", tracking);
+    kvr::test::ui().queueAnswer(kvr::ui::vbYes);
+    kvr::openCommandLineJob(old.string());
+    ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
+    EXPECT_EQ(kvr::test::ui().shown()[0].title, "Convert History File");
+    EXPECT_EQ(kvr::test::ui().shown()[0].text,
+              "Convert Version 12 History File to Version 2011 ?\r\nSelecting No Will Start a New 2011 History File");
+    EXPECT_EQ(Lib_History::HistoryEventCount, 1);
+    EXPECT_EQ(Lib_History::HistoryEvents[0].EventGroup, 11);
+    EXPECT_EQ(Lib_History::HistoryEvents[0].FileKind, 1);
+    EXPECT_EQ(Lib_History::HistoryEvents[0].Details, "0,0,0,0,0,0,0,0,");
+    EXPECT_TRUE(fs::exists(old / "History.bin"));
+    EXPECT_EQ(kvr::test::readBytes(old / "Tracking.bin"), tracking);
+    // Opened again, the job reads its new History.bin and asks nothing.
+    kvr::openCommandLineJob(old.string());
+    EXPECT_EQ(kvr::test::ui().shown().size(), 1u);
+    EXPECT_EQ(Lib_History::HistoryEventCount, 1);
 }

@@ -73,6 +73,10 @@ const std::vector<WriterRow>& writers() {
          {"dxf_import/DXFBlockFiles.cpp"}, "SaveFaults.OneFileReplaced"},
         {"Screenshot (KVR_SCREENSHOT)", "the PNG, written as one replaced file", {"app/main.cpp"},
          "SaveFaults.OneFileReplaced"},
+        {"History append", "History.bin: the record, flushed, then the index that counts it; a new file whole",
+         {"history/HistoryFile.cpp"}, "HistoryFaults.AnAppendIsOldOrNewAndAFailureHoldsTheEvent"},
+        {"History rewrite and merge", "History.bin and its safety copy together; a merge's records, then the index",
+         {"history/HistoryRewrite.cpp"}, "HistoryFaults.AWholeFileWriteAndItsSafetyCopyGoTogether"},
         {"The replacing mechanism itself", "one file, a file in pieces, a sequential file, a set",
          {"platform/core/AtomicWrite.cpp", "platform/core/AtomicFileWriter.cpp", "platform/core/RtFile.cpp",
           "platform/core/FileSet.cpp", "platform/core/FileOps.cpp"},
@@ -110,7 +114,7 @@ std::vector<fs::path> programSources() {
 TEST(WritersTable, EveryWriterOfTheProgramHasARowAndEveryRowATest) {
     // Calls of the program's file-writing interface.
     const std::regex writes(
-        R"((replaceFileContents|openReplacing|WritePrivateProfileStrings?|WritePrivateProfileSection|WriteProfileString|createNewFile|writeFileBytesReplacing|stageBytes|stageRemoval)\s*\(|AtomicFileWriter\s*[({ >]|\bFileSet\s+\w+\s*;)");
+        R"((replaceFileContents|openReplacing|WritePrivateProfileStrings?|WritePrivateProfileSection|WriteProfileString|createNewFile|writeFileBytesReplacing|stageBytes|stageRemoval|openForUpdate|writeAllAt)\s*\(|AtomicFileWriter\s*[({ >]|\bFileSet\s+\w+\s*;)");
     std::set<std::string> named;
     for (const WriterRow& r : writers())
         for (const char* s : r.sources) named.insert(s);

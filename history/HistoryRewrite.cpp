@@ -1,0 +1,214 @@
+#include "HistoryRewrite.h"
+
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <unordered_map>
+
+#include "AtomicWrite.h"
+#include "FileSet.h"
+#include "HistoryFile.h"
+#include "Interaction.h"
+#include "RtText.h"
+
+namespace Lib_History {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void show(const std::string& text, const std::string& title) {
+    kvr::ui::msgBox(text, kvr::ui::vbOKOnly | kvr::ui::vbExclamation, title);
+}
+
+// A hash that agrees with SameHistoryEvent: equal events hash alike.
+size_t eventHash(const HistoryEvent& e) {
+    const double t = e.TimeStamp == 0.0 ? 0.0 : e.TimeStamp;  // 0 and -0 are equal numbers
+    size_t h = std::hash<uint64_t>()(std::bit_cast<uint64_t>(t));
+    const auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(static_cast<uint16_t>(e.FileKind));
+    mix(static_cast<uint16_t>(e.FileIndex));
+    mix(static_cast<uint16_t>(e.UserIndex));
+    mix(static_cast<uint16_t>(e.EventGroup));
+    mix(static_cast<uint16_t>(e.EventType));
+    mix(std::hash<std::string>()(kvr::rt::LCase(e.Details)));
+    return h;
+}
+
+// The loaded history, looked up by event.
+class StoreIndex {
+public:
+    StoreIndex() {
+        const auto n = static_cast<size_t>(std::max<int32_t>(HistoryEventCount, 0));
+        byHash_.reserve(n);
+        for (size_t i = 0; i < n && i < HistoryEvents.size(); ++i) byHash_.emplace(eventHash(HistoryEvents[i]), i);
+    }
+    bool holds(const HistoryEvent& e) const {
+        const auto range = byHash_.equal_range(eventHash(e));
+        for (auto it = range.first; it != range.second; ++it)
+            if (SameHistoryEvent(HistoryEvents[it->second], e)) return true;
+        return false;
+    }
+
+private:
+    std::unordered_multimap<size_t, size_t> byHash_;
+};
+
+}  // namespace
+
+std::string SafetyCopyName(const std::string& file) {
+    const fs::path p(file);
+    std::string name = kvr::rt::LCase(p.filename().string());
+    bool replaced = false;
+    for (size_t at = name.find(".bin"); at != std::string::npos; at = name.find(".bin", at + 7)) {
+        name.replace(at, 4, "bin.bak");
+        replaced = true;
+    }
+    if (!replaced) name += ".bak";
+    return (p.parent_path() / name).string();
+}
+
+void CreatFilePath(const std::string& file) {
+    std::error_code ec;
+    if (fs::exists(file, ec)) return;
+    const fs::path folder = fs::path(file).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+}
+
+bool writeWholeHistoryFile(const std::string& file, const std::string& bytes, bool keepSafetyCopy) {
+    const std::string title = "WriteOut_HistoryFile";
+    CreatFilePath(file);
+    std::error_code ec;
+    kvr::io::FileSet set;
+    int err = 0;
+    if (keepSafetyCopy && fs::is_regular_file(file, ec)) {
+        std::string old;
+        err = kvr::io::readWholeFile(file, old);
+        if (err == 0) err = set.stageBytes(SafetyCopyName(file), old);
+    }
+    if (err == 0) err = set.stageBytes(file, bytes);
+    if (err != 0) {
+        set.discard();
+        show("The history file " + file + " could not be written: " + kvr::io::failureText(err) +
+                 ". The file is as it was.",
+             title);
+        return false;
+    }
+    const kvr::io::FileSet::Result r = set.commit();
+    if (!r.committed) {
+        show("The history file " + file + " could not be written: " + r.reason() +
+                 (r.restored ? ". The file is as it was." : ". Its former content is kept in " + SafetyCopyName(file) + "."),
+             title);
+        return false;
+    }
+    if (storeFile() == file) setStoreFile(file, -1);
+    return true;
+}
+
+bool WriteOut_HistoryFile(const std::string& file, const std::vector<HistoryEvent>& events, int32_t lastIndex) {
+    kvr::ui::HourglassCursor hourglass;
+    bool cut = false;
+    const std::string bytes = historyFileBytes(events, lastIndex, &cut);
+    if (cut)
+        show("The details of a history event are longer than 65535 bytes; they are cut to 65535 bytes.",
+             "WriteOut_HistoryFile");
+    return writeWholeHistoryFile(file, bytes, true);
+}
+
+bool SameHistoryEvent(const HistoryEvent& a, const HistoryEvent& b) {
+    return a.TimeStamp == b.TimeStamp && kvr::rt::equalsNoCase(a.Details, b.Details) && a.FileKind == b.FileKind &&
+           a.FileIndex == b.FileIndex && a.UserIndex == b.UserIndex && a.EventGroup == b.EventGroup &&
+           a.EventType == b.EventType;
+}
+
+bool MergeHistoryFile(const std::string& source, const std::string& target) {
+    const std::string title = "Read History File";
+    kvr::ui::HourglassCursor hourglass;
+    std::error_code ec;
+    if (!fs::exists(source, ec)) return false;
+
+    // The source's records.
+    std::string bytes;
+    if (kvr::io::readWholeFile(source, bytes) != 0) return false;
+    std::vector<HistoryEvent> records;
+    const HistoryBytes src = parseHistoryBytes(bytes, &records);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    if (src.kind == HistoryBytes::Kind::WrongHeader) {
+        kvr::ui::msgBox("Invalid History File", kvr::ui::vbOKOnly);
+        return false;
+    }
+    if (src.kind != HistoryBytes::Kind::Records || src.held <= 0) return false;
+    const auto sourceCount = static_cast<size_t>(src.held);
+
+    // The target's next record index; a target that cannot be read is never
+    // started afresh.
+    int32_t m = 0;
+    bool targetExists = fs::exists(target, ec);
+    if (targetExists) {
+        std::string head;
+        const int err = kvr::io::readWholeFile(target, head);
+        if (err != 0) {
+            show("The history file " + target + " cannot be read (" + kvr::io::failureText(err) +
+                     "); nothing is merged into it.",
+                 title);
+            return false;
+        }
+        const HistoryBytes t = parseHistoryBytes(head, nullptr);
+        if (t.kind == HistoryBytes::Kind::WrongHeader) {
+            kvr::ui::msgBox("Invalid History File", kvr::ui::vbOKOnly);
+            return false;
+        }
+        if (t.kind == HistoryBytes::Kind::Records) {
+            if (int64_t(t.lastIndex) + 1 - t.held > MissingRecordsTolerated || t.lastIndex == INT32_MAX) {
+                show("The history file " + target + ": its record count is past what the file can hold; nothing is merged into it.",
+                     title);
+                return false;
+            }
+            m = t.lastIndex + 1;
+        }
+    }
+
+    const StoreIndex store;
+    std::vector<HistoryEvent> added;
+    if (m == 0) {
+        // A target without records is started with the source's first event.
+        if (sourceCount > 1) {
+            added.push_back(records[1]);
+            for (size_t k = 2; k < sourceCount; ++k)
+                if (!store.holds(records[k])) added.push_back(records[k]);
+            if (!writeWholeHistoryFile(target, historyFileBytes(added, static_cast<int32_t>(added.size()) - 1), true))
+                return false;
+        }
+        HistoryEventCount = ReadHistoryFile(target, HistoryEvents);
+        return true;
+    }
+
+    for (size_t k = 1; k < sourceCount; ++k)
+        if (!store.holds(records[k])) added.push_back(records[k]);
+    if (!added.empty()) {
+        std::string out;
+        for (const HistoryEvent& e : added) appendRecordBytes(out, e);
+        int64_t end = -1;
+        if (const int err = appendHistoryRecords(target, m - 1, out, static_cast<int32_t>(added.size()), end); err != 0) {
+            show("The history file " + target + " could not be written: " + kvr::io::failureText(err) +
+                     ". The events it held are as they were; nothing is merged.",
+                 title);
+            return false;
+        }
+        if (storeFile() == target && HistoryEventCount == m) {
+            // The store holds the target: it takes the new events as they were written.
+            HistoryEvents.resize(static_cast<size_t>(m));
+            HistoryEvents.insert(HistoryEvents.end(), added.begin(), added.end());
+            HistoryEventCount = m + static_cast<int32_t>(added.size());
+            HistoryEvents.emplace_back();
+            setStoreFile(target, end);
+            return true;
+        }
+    }
+    if (!(storeFile() == target && HistoryEventCount == m)) HistoryEventCount = ReadHistoryFile(target, HistoryEvents);
+    return true;
+}
+
+}  // namespace Lib_History

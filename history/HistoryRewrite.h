@@ -1,0 +1,43 @@
+#pragma once
+// Writing a whole history file with a safety copy of the one it replaces,
+// and merging the events of one history file into another.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "HistoryEvent.h"
+
+namespace Lib_History {
+
+// The safety copy of a history file: beside it, its file name lower-cased
+// with every ".bin" replaced by "bin.bak" (History.bin: historybin.bak); a
+// name without ".bin" gets ".bak" added.
+std::string SafetyCopyName(const std::string& file);
+
+// Writes a complete history file from the array (header, version 1, the
+// last record index given, every element as a record). An existing file is
+// kept as its safety copy; the new file and the copy are put in place
+// together or not at all. Failures are reported and leave the old file as it
+// was; returns whether the file was written.
+bool WriteOut_HistoryFile(const std::string& file, const std::vector<HistoryEvent>& events, int32_t lastIndex);
+
+// Creates every missing folder of the path (not its last component).
+void CreatFilePath(const std::string& file);
+
+// Appends the events of `source` (all but its record 0) that the loaded
+// history does not already hold to `target`, then reloads the store from the
+// target. False when the source holds no events, or the target cannot be
+// read, has a wrong header or cannot be written (reported; the target is as
+// it was).
+bool MergeHistoryFile(const std::string& source, const std::string& target);
+
+// The duplicate test: equal time stamps, details equal with letter case
+// ignored, and equal file kind, file index, user index, group and type.
+bool SameHistoryEvent(const HistoryEvent& a, const HistoryEvent& b);
+
+// Writes `bytes` as the whole history file, with the old file (when there is
+// one and `keepSafetyCopy`) as its safety copy, all or nothing. Reports a
+// failure; returns whether the file was written.
+bool writeWholeHistoryFile(const std::string& file, const std::string& bytes, bool keepSafetyCopy);
+
+}  // namespace Lib_History
