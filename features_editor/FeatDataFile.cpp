@@ -12,6 +12,7 @@
 #include "RtFile.h"
 #include "RtNumber.h"
 #include "ShortestNumber.h"
+#include "SymbolFileLines.h"
 
 namespace features_editor {
 
@@ -32,12 +33,6 @@ int checkedCount(const FeatFile::FeatureSymbolTables& t, int i, int row, const s
     const int count = t.LinesPerFeatureDef[static_cast<size_t>(i)];
     if (count < 0 || row + count > static_cast<int>(t.FeatureDefLines.size())) subscriptError(i, file);
     return count;
-}
-
-std::string strokeLine(const FeatFile::SymbolStroke& s) {
-    // Singles in the shortest text that reads back as the same single.
-    return kvr::num::shortest(s[0]) + "," + kvr::num::shortest(s[1]) + "," + kvr::num::shortest(s[2]) + "," +
-           kvr::num::shortest(s[3]);
 }
 
 }  // namespace
@@ -69,9 +64,11 @@ bool Save_FeatData(const std::string& fileName, const FeatFile::FeatureSymbolTab
         int count = 0;
         const bool written = run.step([&] {
             count = checkedCount(t, i, row, fileName);
-            std::string entry = "\"" + t.FeatureDefNames[static_cast<size_t>(i)] + "\"\r\n" + std::to_string(count) + "\r\n";
+            // Singles in the shortest text that reads back as the same single.
+            std::string entry = FeatFile::symbolNameLine(t.FeatureDefNames[static_cast<size_t>(i)]) + "\r\n" +
+                                FeatFile::symbolCountLine(count) + "\r\n";
             for (int k = row; k < row + count; ++k)
-                entry += strokeLine(t.FeatureDefLines[static_cast<size_t>(k)]) + "\r\n";
+                entry += FeatFile::symbolStrokeLine(t.FeatureDefLines[static_cast<size_t>(k)]) + "\r\n";
             text += entry;
         });
         if (!written) {

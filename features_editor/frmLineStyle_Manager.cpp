@@ -18,6 +18,7 @@
 #include "PictureBox.h"
 #include "RtError.h"
 #include "RtText.h"
+#include "SymbolEditorOpener.h"
 #include "SpreadGrid.h"
 #include "TwipsGeometry.h"
 #include "frmAutocad_Linestyles.h"
@@ -46,14 +47,13 @@ frmLineStyle_Manager::frmLineStyle_Manager(QWidget* parent)
     QMenu* options = menuBar->addMenu(QStringLiteral("Options"));
     mnuImport = options->addAction(QStringLiteral("Import"), this, [this] { importStyles(); });
     mnuImport->setStatusTip(QStringLiteral("Imports exchange linetypes as CAD line styles"));
-    mnuNew = options->addAction(QStringLiteral("New"));
-    mnuEdit = options->addAction(QStringLiteral("Edit"));
-    // The symbol definition editor that draws new and changed definitions is not built yet.
-    mnuNew->setEnabled(false);
-    mnuNew->setStatusTip(QStringLiteral("Draws a new definition in the symbol definition editor: comes with that editor"));
-    mnuEdit->setEnabled(false);
-    mnuEdit->setStatusTip(
-        QStringLiteral("Edits the selected definition in the symbol definition editor: comes with that editor"));
+    mnuNew = options->addAction(QStringLiteral("New"), this, [this] { newStyle(); });
+    mnuEdit = options->addAction(QStringLiteral("Edit"), this, [this] { editStyle(); });
+    mnuNew->setStatusTip(QStringLiteral("Draws a new definition in the symbol definition editor"));
+    mnuEdit->setStatusTip(QStringLiteral("Edits the selected definition in the symbol definition editor"));
+    // Without a registered symbol editor there is nothing to open them in.
+    mnuNew->setEnabled(symbolEditorAvailable());
+    mnuEdit->setEnabled(symbolEditorAvailable());
     mnuDelete = options->addAction(QStringLiteral("Delete"), this, [this] { DeleteSelectedStyle(); });
     mnuDelete->setStatusTip(QStringLiteral("Deletes the selected style from its file"));
     for (QAction* a : {mnuImport, mnuNew, mnuEdit, mnuDelete}) a->setToolTip(a->statusTip());
@@ -98,8 +98,10 @@ frmLineStyle_Manager::frmLineStyle_Manager(QWidget* parent)
     }
     connect(Command1[0], &QPushButton::clicked, mnuImport, &QAction::trigger);
     connect(Command1[1], &QPushButton::clicked, mnuDelete, &QAction::trigger);
-    Command1[2]->setEnabled(false);
-    Command1[3]->setEnabled(false);
+    connect(Command1[2], &QPushButton::clicked, mnuEdit, &QAction::trigger);
+    connect(Command1[3], &QPushButton::clicked, mnuNew, &QAction::trigger);
+    Command1[2]->setEnabled(mnuEdit->isEnabled());
+    Command1[3]->setEnabled(mnuNew->isEnabled());
 
     // The off-screen picture each sample is drawn on before its image goes into the grid.
     Piccy = std::make_unique<kvr::plan::PictureBox>(tw::toPixelsX(5475), tw::toPixelsY(375));
@@ -313,8 +315,40 @@ void frmLineStyle_Manager::headerClicked(int col) {
 void frmLineStyle_Manager::rowDoubleClicked(int row) {
     if (row < 1) return;
     reselectName = fpSpread1->Text(ColStyle, row).toStdString();
-    // Editing opens the symbol definition editor, which is not built yet.
+    // The built-in line styles and rows of no table are not edited.
+    if (fpSpread1->Value(ColTable, row) < 0) return;
+    for (const char* builtIn : {"-solid", "-thin", "-dot", "-dash", "-dotdash"})
+        if (reselectName == builtIn) return;
     if (mnuEdit->isEnabled()) mnuEdit->trigger();
+}
+
+void frmLineStyle_Manager::newStyle() {
+    openSymbolEditor(this, {featFile_, {}, {}, "Init with New Feature"});
+    RefreshList();
+}
+
+void frmLineStyle_Manager::editStyle() {
+    const std::vector<int> selected = fpSpread1->selectedRowNumbers();
+    const int row = selected.empty() ? 0 : fpSpread1->ActiveRow();
+    const StyleListEntry* entry = entryOfRow(row);
+    if (!entry) return;
+    reselectName = fpSpread1->Text(ColStyle, row).toStdString();
+    SymbolEditorRequest request;
+    switch (sourceOf(listing_, entry->tableNumber)) {
+    case StyleSource::SymbolFile: request.symbolFile = featFile_; break;
+    case StyleSource::CadPointFile:
+        request.symbolFile = PRESENT::CadPointFile;
+        request.caption = "Edit CAD Point Features";
+        break;
+    case StyleSource::CadLineFile:
+        request.symbolFile = PRESENT::CadLineFile;
+        request.caption = "Edit CAD Line Features";
+        break;
+    case StyleSource::None: return;
+    }
+    request.initialValue = reselectName.empty() ? std::string() : reselectName.substr(1);
+    openSymbolEditor(this, request);
+    RefreshList();
 }
 
 void frmLineStyle_Manager::TypeAheadFind(int keyAscii) {

@@ -52,6 +52,10 @@ public:
     // The commands on the active row.
     void DeleteSelectedStyle();
     void importStyles();
+    // New and Edit: the symbol editor for a new definition of the symbol
+    // file, or for the selected definition in its own file; then RefreshList.
+    void newStyle();
+    void editStyle();
     void TypeAheadFind(int keyAscii);
     void SelectRow(int row);
     // A click on a colour box: 0 the point samples, 1 the line samples.

@@ -16,6 +16,7 @@
 #include "StyleManagerRows.h"
 #include "FileDialogCore.h"
 #include "HistoryFile.h"
+#include "SymbolEditorSubsystem.h"
 #include "HistoryLoad.h"
 
 namespace SubsystemRegistry {
@@ -31,6 +32,7 @@ void registerSubsystems() {
     FeatureLineServices::registerWithDisplay();
     ModelLongSection::setCutter(ModelStringSection::longSection);
     features_editor::setLoadedItemsSource(FeaturesEditorCommand::loadedFeatureItems);
+    symbol_editor::registerSubsystem();
     Lib_History::registerSubsystem();
     // A note typed in the file dialog before a save goes into the job's history.
     kvr::file_dialogs::setHistoryNoteWriter(

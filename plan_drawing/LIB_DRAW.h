@@ -7,6 +7,7 @@
 // A target is a picture (a drawing surface whose scale is set to world
 // metres, y upward), or null for the program's printer.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,10 +66,13 @@ void drawFilledPolygon(DrawingSurface* target, const double* xs, const double* y
 // border ticks (2) or lines (3) at the given intervals or, with both 0,
 // automatic ones; scale bars in the given corners (1 bottom left, 2 bottom
 // right, 3 top left, 4 top right) labelled with their length and `units`; the
-// datum label. A given interval that needs 100 or more lines asks first.
+// datum label. A given interval that needs 100 or more lines asks first:
+// the message box, or `confirmManyLines` (with the two line counts) when the
+// caller gives one, as a view that keeps the answer for its window does.
 void drawGrid(DrawingSurface& target, int16_t xBarCorner, bool sameInterval, int16_t yBarCorner, bool showDatum,
               const std::string& units, int16_t gridStyle, double xInterval, double yInterval, bool snapToInterval,
-              uint32_t gridColour, const double& verticalScale);
+              uint32_t gridColour, const double& verticalScale,
+              const std::function<bool(int64_t, int64_t)>& confirmManyLines = {});
 
 // The automatic grid interval for an extent: divided by 10 until below 10,
 // rounded (halves to even), scaled back by 10^(i - 1), at least 1.

@@ -71,7 +71,8 @@ double stepAlong(const Axis& axis, double start, F&& each, bool alsoAtMostEdge =
 
 void drawGrid(DrawingSurface& target, int16_t xBarCorner, bool sameInterval, int16_t yBarCorner, bool showDatum,
               const std::string& units, int16_t gridStyle, double xInterval, double yInterval, bool snapToInterval,
-              uint32_t gridColour, const double& verticalScale) {
+              uint32_t gridColour, const double& verticalScale,
+              const std::function<bool(int64_t, int64_t)>& confirmManyLines) {
     Errors::StepRunner run("Draw grid lines");
     const int oldWidth = target.DrawWidth(), oldMode = target.DrawMode();
     const uint32_t oldColour = target.ForeColor();
@@ -100,10 +101,12 @@ void drawGrid(DrawingSurface& target, int16_t xBarCorner, bool sameInterval, int
         const int64_t nX = xi > 0 ? lineCount(right - left, xi) : 0;
         const int64_t nY = yi > 0 ? lineCount(std::abs(top - bottom), yi) : 0;
         if (nX >= 100 || nY >= 100) {
-            const int answer = kvr::ui::msgBox(gridQuestionText(nX, nY),
-                                               kvr::ui::vbYesNo | kvr::ui::vbExclamation | kvr::ui::vbDefaultButton2,
-                                               "Draw Grid");
-            if (answer != kvr::ui::vbYes) {
+            const bool yes = confirmManyLines
+                                 ? confirmManyLines(nX, nY)
+                                 : kvr::ui::msgBox(gridQuestionText(nX, nY),
+                                                   kvr::ui::vbYesNo | kvr::ui::vbExclamation | kvr::ui::vbDefaultButton2,
+                                                   "Draw Grid") == kvr::ui::vbYes;
+            if (!yes) {
                 restore();
                 return;
             }

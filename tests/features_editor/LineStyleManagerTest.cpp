@@ -22,6 +22,7 @@
 #include "ProgramSettings.h"
 #include "SpreadGrid.h"
 #include "StyleManagerRows.h"
+#include "SymbolEditorOpener.h"
 #include "TestSupport.h"
 #include "frmLineStyle_Manager.h"
 #include "frmAutocad_Linestyles.h"
@@ -417,4 +418,42 @@ TEST_F(ManagerWindow, ImportOpensTheLinetypeImportOnTheCadLineFile) {
     EXPECT_EQ(importedInto, PRESENT::CadLineFile);
     EXPECT_EQ(grid().MaxRows(), 12);
     EXPECT_EQ(readBytes(PRESENT::CadLineFile), LineFile);
+}
+
+// With the symbol editor registered, New and Edit open it: New on the
+// symbol file for a new definition, Edit on the selected definition's own
+// file (a CAD entry with its caption), its name without the kind prefix;
+// a double click on a built-in style opens nothing.
+TEST_F(StyleFiles, NewAndEditOpenTheRegisteredSymbolEditor) {
+    std::vector<features_editor::SymbolEditorRequest> requests;
+    features_editor::setSymbolEditorOpener(
+        [&](QWidget*, const features_editor::SymbolEditorRequest& r) { requests.push_back(r); });
+    auto m = std::make_unique<frmLineStyle_Manager>();
+    m->setFeatFile(featFile);
+    m->show();
+    EXPECT_TRUE(m->mnuNew->isEnabled());
+    EXPECT_TRUE(m->mnuEdit->isEnabled());
+    m->mnuNew->trigger();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].symbolFile, featFile);
+    EXPECT_EQ(requests[0].initialValue, "Init with New Feature");
+    EXPECT_TRUE(requests[0].caption.empty());
+    ASSERT_GT(m->search(".tree", kvr::ui::SpreadGrid::SearchPrefixIgnoreCase), 0);
+    m->mnuEdit->trigger();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].symbolFile, featFile);
+    EXPECT_EQ(requests[1].initialValue, "tree");
+    int cadBlock = 0;
+    for (int r = 1; r <= m->fpSpread1->MaxRows(); ++r)
+        if (m->fpSpread1->Text(3, r) == "CAD Block") cadBlock = r;
+    ASSERT_GT(cadBlock, 0);
+    m->SelectRow(cadBlock);
+    m->mnuEdit->trigger();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[2].symbolFile, PRESENT::CadPointFile);
+    EXPECT_EQ(requests[2].caption, "Edit CAD Point Features");
+    ASSERT_GT(m->search("-dash", kvr::ui::SpreadGrid::SearchPrefixIgnoreCase), 0);
+    emit m->fpSpread1->DblClick(1, m->fpSpread1->ActiveRow());
+    EXPECT_EQ(requests.size(), 3u);
+    features_editor::setSymbolEditorOpener({});
 }

@@ -80,7 +80,11 @@
 #include "ModelSaveServices.h"
 #include "ModelSettings.h"
 #include "NavigationButtons.h"
+#include "FeatureSymbols.h"
+#include "FeaturesDefinitionEditor.h"
+#include "KvrGrid.h"
 #include "RenderEngineMain.h"
+#include "SymbolFile.h"
 #include "RenderWindow.h"
 #include "RenderWindowKeys.h"
 #include "RequireGl.h"
@@ -1261,13 +1265,36 @@ TEST_F(EndToEnd, EveryEnabledEntryOfTheFeaturesEditor) {
         [&] { EXPECT_TRUE(shown); });
     add(e->MNU_Edit_DefineByPicture, [&] { show(1, 0), shown = false, onModal<SelectFeatureDlg>(closed); },
         [&] { EXPECT_TRUE(shown); });
+    // The manager, and its New and Edit, which open the symbol editor.
+    int editorShown = 0;
     add(e->MNU_LineStylesManager,
         [&] {
-            shown = false, onModal<frmLineStyle_Manager>([&shown](frmLineStyle_Manager* m) {
-                shown = true, m->btnCancel->click();
+            shown = false, editorShown = 0;
+            onModal<frmLineStyle_Manager>([&](frmLineStyle_Manager* m) {
+                shown = true;
+                EXPECT_TRUE(m->mnuNew->isEnabled());
+                EXPECT_TRUE(m->mnuEdit->isEnabled());
+                auto closeEditor = [&](symbol_editor::FeaturesDefinitionEditor* ed) {
+                    ++editorShown;
+                    ed->tableChanged = ed->fileModified = false;
+                    ed->reject();
+                };
+                ui().queueInput(std::nullopt);  // New asks for the new symbol's name: cancelled
+                onModal<symbol_editor::FeaturesDefinitionEditor>(closeEditor);
+                m->mnuNew->trigger();
+                m->search(".cross", 2);
+                onModal<symbol_editor::FeaturesDefinitionEditor>([&](symbol_editor::FeaturesDefinitionEditor* ed) {
+                    EXPECT_EQ(ed->FeatureList->currentText().toStdString(), "CROSS");
+                    closeEditor(ed);
+                });
+                m->mnuEdit->trigger();
+                m->btnCancel->click();
             });
         },
-        [&] { EXPECT_TRUE(shown); });
+        [&] {
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(editorShown, 2);
+        });
     add(e->MNU_File_Print, [&] { shown = false, onModal<QPrintDialog>([&shown](QPrintDialog* d) { shown = true, d->reject(); }); },
         [&] { EXPECT_TRUE(shown); });
     add(e->MNU_File_PrintSetup,
@@ -1504,6 +1531,50 @@ TEST_F(EndToEnd, FeaturesEditorStylesManager) {
     for (int i = 0; i < e->codeList[1]->count(); ++i) boxListed |= e->codeList[1]->itemText(i) == ".BOX";
     EXPECT_FALSE(boxListed);
     EXPECT_EQ(e->grids[0]->item(0, 1)->text().toStdString(), "edited");
+}
+
+// The symbol editor on the sample's symbol file, reached as a user reaches
+// it: Settings > Features Editor, Edit > "Features Definitions and
+// Linestyles Manager", the box symbol's row, Edit. A stroke is edited in the
+// table and saved; the file reads back with the change, through the
+// editor's reader and the program-wide one.
+TEST_F(EndToEnd, SymbolEditorEditsAStrokeOfTheSampleAndSaves) {
+    w->MNU_Features_Editor->trigger();
+    FeaturesEditor* e = FeaturesEditorCommand::featEditor();
+    ASSERT_TRUE(e && e->isVisible());
+    const std::string symbols = e->doc().featDataFileName;
+    bool edited = false;
+    kvr::test::onModal<frmLineStyle_Manager>([&](frmLineStyle_Manager* m) {
+        ASSERT_GT(m->search(".box", 2), 0);
+        kvr::test::onModal<symbol_editor::FeaturesDefinitionEditor>([&](symbol_editor::FeaturesDefinitionEditor* ed) {
+            EXPECT_EQ(ed->FeatureList->currentText().toStdString(), "BOX");
+            EXPECT_EQ(ed->numbersGrid->Rows(), 5);
+            QTableWidgetItem* cell = ed->numbersGrid->item(0, 0);
+            ASSERT_NE(cell, nullptr);
+            cell->setText("-0.75");  // typed into the first stroke's Start X
+            EXPECT_TRUE(ed->tableChanged);
+            ed->MNU_File_Save->trigger();
+            EXPECT_FALSE(ed->fileModified);
+            ed->MNU_File_Close->trigger();
+            edited = !ed->isVisible();
+        });
+        m->mnuEdit->trigger();
+        m->btnOK->click();
+    });
+    e->MNU_LineStylesManager->trigger();
+    EXPECT_TRUE(edited);
+    symbol_editor::EditorDocument back;
+    ASSERT_EQ(symbol_editor::parseSymbolFile(kvr::test::readBytes(symbols), back).error, 0);
+    const int box = back.findEntry("BOX");
+    ASSERT_GE(box, 0);
+    EXPECT_EQ(back.strokesOf(box)[0].x1, -0.75);
+    EXPECT_EQ(back.strokesOf(box).size(), 4u);
+    EXPECT_EQ(back.entryCount(), 5);
+    FeatFile::FeatureSymbolTables t;
+    FeatFile::ReadFeatDataFile(symbols, t);
+    const int k = t.find(".BOX");
+    ASSERT_GT(k, 0);
+    EXPECT_EQ(t.FeatureDefLines[size_t(t.firstRow(k))][0], -0.75f);
 }
 
 // Zoom Window takes two clicks. A first corner taken before the view was

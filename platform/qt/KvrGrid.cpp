@@ -1,0 +1,160 @@
+#include "KvrGrid.h"
+
+#include <QHeaderView>
+#include <algorithm>
+
+namespace kvr::ui {
+
+namespace {
+
+struct Quiet {
+    explicit Quiet(int& q) : q_(q) { ++q_; }
+    ~Quiet() { --q_; }
+    int& q_;
+};
+
+}  // namespace
+
+KvrGrid::KvrGrid(QWidget* parent) : QTableWidget(parent) {
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    connect(this, &QTableWidget::cellChanged, this, [this](int row, int col) {
+        if (quiet_) return;
+        // Typing into the last row gives the user a new blank row below it.
+        if (row == rowCount() - 1 && !cellText(row + 1, col).isEmpty()) {
+            const Quiet q(quiet_);
+            insertRow(rowCount());
+        }
+        emit CellChanged(col, row + 1);
+    });
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
+        if (!quiet_) emit SelChange();
+    });
+}
+
+void KvrGrid::setColumnHeaders(const QStringList& headers) {
+    const Quiet q(quiet_);
+    setColumnCount(int(headers.size()));
+    setHorizontalHeaderLabels(headers);
+    formats_.resize(size_t(headers.size()));
+}
+
+void KvrGrid::setRows(int rows) {
+    const Quiet q(quiet_);
+    setRowCount(std::max(0, rows - 1));
+}
+
+QString KvrGrid::cellText(int row, int col) const {
+    const QTableWidgetItem* it = item(row - 1, col);
+    return it ? it->text() : QString();
+}
+
+QTableWidgetItem* KvrGrid::cell(int row, int col) {
+    QTableWidgetItem* it = item(row - 1, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        setItem(row - 1, col, it);
+    }
+    return it;
+}
+
+void KvrGrid::setCellText(int row, int col, const QString& text) {
+    if (row < 1 || row > rowCount() || col < 0 || col >= columnCount()) return;
+    const Quiet q(quiet_);
+    cell(row, col)->setText(text);
+}
+
+int KvrGrid::SelStartRow() const {
+    const auto ranges = selectedRanges();
+    if (!ranges.isEmpty()) return ranges.first().topRow() + 1;
+    return std::max(currentRow(), 0) + 1;
+}
+
+int KvrGrid::SelStartCol() const {
+    const auto ranges = selectedRanges();
+    if (!ranges.isEmpty()) return ranges.first().leftColumn();
+    return std::max(currentColumn(), 0);
+}
+
+int KvrGrid::SelEndRow() const {
+    const auto ranges = selectedRanges();
+    if (!ranges.isEmpty()) return ranges.first().bottomRow() + 1;
+    return SelStartRow();
+}
+
+int KvrGrid::SelEndCol() const {
+    const auto ranges = selectedRanges();
+    if (!ranges.isEmpty()) return ranges.first().rightColumn();
+    return SelStartCol();
+}
+
+void KvrGrid::setSelection(int startCol, int startRow, int endCol, int endRow) {
+    const Quiet q(quiet_);
+    clearSelection();
+    if (rowCount() == 0 || columnCount() == 0) return;
+    const int r0 = std::clamp(startRow - 1, 0, rowCount() - 1), r1 = std::clamp(endRow - 1, 0, rowCount() - 1);
+    const int c0 = std::clamp(startCol, 0, columnCount() - 1), c1 = std::clamp(endCol, 0, columnCount() - 1);
+    setCurrentCell(r0, c0, QItemSelectionModel::NoUpdate);
+    setRangeSelected(QTableWidgetSelectionRange(std::min(r0, r1), std::min(c0, c1), std::max(r0, r1),
+                                                std::max(c0, c1)),
+                     true);
+}
+
+QString KvrGrid::SelText() const {
+    QStringList lines;
+    for (int r = SelStartRow(); r <= SelEndRow(); ++r) {
+        QStringList cells;
+        for (int c = SelStartCol(); c <= SelEndCol(); ++c) cells << cellText(r, c);
+        lines << cells.join('\t');
+    }
+    return lines.join('\n');
+}
+
+void KvrGrid::setSelText(const QString& text) {
+    const QStringList lines = text.split('\n');
+    int r = SelStartRow();
+    for (int i = 0; r <= SelEndRow(); ++r, ++i) {
+        const QStringList cells = i < lines.size() ? lines[i].split('\t') : QStringList();
+        int c = SelStartCol();
+        for (int k = 0; c <= SelEndCol(); ++c, ++k) setCellText(r, c, k < cells.size() ? cells[k] : QString());
+    }
+}
+
+std::string KvrGrid::ColumnNumberFormat(int col) const {
+    if (col < 0 || size_t(col) >= formats_.size()) return defaultFormat_;
+    return formats_[size_t(col)];
+}
+
+bool KvrGrid::setColumnNumberFormat(int col, const std::string& format) {
+    if (col < 0 || size_t(col) >= formats_.size() || format.find(',') != std::string::npos) return false;
+    formats_[size_t(col)] = format;
+    return true;
+}
+
+void KvrGrid::addRowText(const QString& tabbed) {
+    const Quiet q(quiet_);
+    const int row = rowCount() + 1;
+    insertRow(rowCount());
+    const QStringList cells = tabbed.split('\t');
+    for (int c = 0; c < columnCount() && c < cells.size(); ++c) cell(row, c)->setText(cells[c]);
+}
+
+void KvrGrid::selectRow(int row) {
+    if (row < 1 || row > rowCount()) return;
+    setSelection(0, row, columnCount() - 1, row);
+    emit SelChange();
+}
+
+void KvrGrid::editCell(int col, int row) {
+    if (row < 1 || row > rowCount() || col < 0 || col >= columnCount()) return;
+    setCurrentCell(row - 1, col);
+    editItem(cell(row, col));
+}
+
+void KvrGrid::removeDataRow(int row) {
+    if (row < 1 || row > rowCount()) return;
+    const Quiet q(quiet_);
+    removeRow(row - 1);
+}
+
+}  // namespace kvr::ui
