@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "Lib_Autocad.h"
+#include "RtText.h"
 
 namespace kvr::cad {
 
@@ -229,9 +230,12 @@ CadBox placedBox(const CadBox& inner, const CadPoint& base, const CadEntity& ins
 CadBox CadSource::blockBox(std::string_view name) const { return blockBoxGuarded(name, 1); }
 
 CadBox CadSource::blockBoxGuarded(std::string_view name, int depth) const {
-    CadBox box;
     const CadBlockDefinition* b = block(name);
-    if (!b || depth > 32) return box;  // a block that places itself is cut off
+    if (!b || depth > 64) return {};
+    const std::string key = kvr::rt::LCase(b->name);
+    if (const auto it = blockBoxes_.find(key); it != blockBoxes_.end()) return it->second;
+    if (!boxing_.insert(key).second) return {};  // a block that places itself
+    CadBox box;
     for (const CadEntity& e : b->entities) {
         if (e.type == "INSERT" || e.type == "MINSERT" || e.type == "DIMENSION") {
             CadEntity copy = e;
@@ -241,6 +245,8 @@ CadBox CadSource::blockBoxGuarded(std::string_view name, int depth) const {
             box.addBox(e.box.empty() ? ownBox(e) : e.box);
         }
     }
+    boxing_.erase(key);
+    blockBoxes_.emplace(key, box);
     return box;
 }
 

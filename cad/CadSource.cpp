@@ -86,9 +86,10 @@ CadSource::CadSource(std::string bytes, std::string fileName) : bytes_(std::move
 bool CadSource::binary() const { return std::string_view(bytes_).substr(0, 22) == kvr::dxf::BinarySentinel; }
 
 const CadBlockDefinition* CadSource::block(std::string_view name) const {
-    for (const CadBlockDefinition& b : blocks_)
-        if (kvr::rt::equalsNoCase(b.name, name)) return &b;
-    return nullptr;
+    for (; indexedBlocks_ < blocks_.size(); ++indexedBlocks_)
+        blockIndex_.emplace(kvr::rt::LCase(blocks_[indexedBlocks_].name), indexedBlocks_);
+    const auto it = blockIndex_.find(kvr::rt::LCase(name));
+    return it == blockIndex_.end() ? nullptr : &blocks_[it->second];
 }
 
 const CadLayerEntry* CadSource::layer(std::string_view name) const {
@@ -121,6 +122,10 @@ bool CadSource::read(const std::function<void(const CadEntity&)>& onEntity) {
     linetypes_.clear();
     styles_.clear();
     blocks_.clear();
+    blockIndex_.clear();
+    indexedBlocks_ = 0;
+    blockBoxes_.clear();
+    boxing_.clear();
     insUnits_ = 0;
     Walk walk(*this, onEntity);
     const bool done = walk.run();

@@ -27,6 +27,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kvr::cad {
@@ -202,6 +204,13 @@ private:
     std::vector<CadBlockDefinition> blocks_;
     std::vector<CadEntity> entities_;
     int16_t insUnits_ = 0;
+    // Blocks by lower-cased name (the first of a name), and the boxes made
+    // so far, each block's made once; a block being made is in `boxing_`, so
+    // a block that places itself ends there.
+    mutable std::unordered_map<std::string, size_t> blockIndex_;
+    mutable size_t indexedBlocks_ = 0;
+    mutable std::unordered_map<std::string, CadBox> blockBoxes_;
+    mutable std::unordered_set<std::string> boxing_;
 };
 
 }  // namespace kvr::cad

@@ -52,11 +52,21 @@ public:
     bool run() {
         Errors::StepRunner run("Reading CAD Drawing");
         for (;;) {
-            bool more = false, took = false;
+            bool more = false, took = false, notDxf = false;
             if (!run.step([&] {
-                    more = r_.next();
+                    try {
+                        more = r_.next();
+                    } catch (const kvr::rt::Error&) {
+                        if (anyPair_) throw;
+                        notDxf = true;
+                        kvr::rt::raise(kvr::rt::InvalidCall, s_.fileName_ +
+                                                                 " is not a DXF drawing: it does not begin with a group "
+                                                                 "code. Save the drawing as DXF and open that.");
+                    }
                     took = true;
-                }))
+                    anyPair_ = true;
+                }) ||
+                notDxf)
                 return false;
             if (r_.broken()) break;
             if (!took) {
@@ -398,6 +408,7 @@ private:
     Rec rec_ = Rec::None;
     bool awaitingName_ = false, awaitingSection_ = false;
     bool eof_ = false;
+    bool anyPair_ = false;
     bool utf8_ = false;
     bool inBlock_ = false;
     std::string headerVar_;

@@ -242,6 +242,14 @@ TEST(CadSource, BadDrawingsGiveOneMessageAndTheRestIsRead) {
         EXPECT_NE(ui().shown()[0].text.find(c.message), std::string::npos) << ui().shown()[0].text;
         if (c.entities) EXPECT_EQ(s.spaceEntities().size(), c.entities);
     }
+    // A file that is no DXF at all: one message, nothing read.
+    ui().reset();
+    ui().queueAnswer(kvr::ui::vbIgnore);
+    CadSource other("EXTENTS,1\n0.0,8.0\nLIMITS,1\n0.0,12.0\n", "old.dxf");
+    EXPECT_FALSE(other.readAll());
+    ASSERT_EQ(ui().shown().size(), 1u);
+    EXPECT_NE(ui().shown()[0].text.find("old.dxf is not a DXF drawing"), std::string::npos) << ui().shown()[0].text;
+
     // Cancel stops reading and keeps what was read.
     ui().reset();
     ui().queueAnswer(kvr::ui::vbAbort);
@@ -330,4 +338,27 @@ TEST(CadGeometry, CurveBoxesHoldEverySampledPointAndNoMore) {
         EXPECT_LE(box.max.x, sampled.max.x + slack);
         EXPECT_LE(box.max.y, sampled.max.y + slack);
     }
+}
+
+// A block that places itself (twice, at every level) is boxed once, without
+// it: the walk ends at once.
+TEST(CadSource, BlocksThatPlaceThemselvesEnd) {
+    using kvr::test::DxfPairs;
+    DxfPairs d{{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "LOOP"}, {10, "0"}, {20, "0"}, {30, "0"},
+               {0, "LINE"}, {5, "1"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}};
+    for (const char* h : {"2", "3"}) {
+        d.push_back({0, "INSERT"});
+        d.push_back({5, h});
+        d.push_back({2, "loop"});
+        d.push_back({10, "5"});
+        d.push_back({20, "5"});
+    }
+    d.insert(d.end(), {{0, "ENDBLK"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "INSERT"}, {5, "9"},
+                       {2, "LOOP"}, {10, "100"}, {20, "100"}, {0, "ENDSEC"}, {0, "EOF"}});
+    CadSource s(kvr::test::textDxf(d), "loop.dxf");
+    ASSERT_TRUE(s.readAll());
+    ASSERT_EQ(s.spaceEntities().size(), 1u);
+    const CadBox& box = s.spaceEntities()[0].box;
+    EXPECT_EQ(box.min.x, 100);
+    EXPECT_EQ(box.max.x, 101) << "the line; the block inside itself adds nothing";
 }
