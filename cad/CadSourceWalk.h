@@ -52,8 +52,10 @@ public:
     bool run() {
         Errors::StepRunner run("Reading CAD Drawing");
         for (;;) {
+            // One step per pair: the pair reader's move and the pair's use.
             bool more = false, took = false, notDxf = false;
             if (!run.step([&] {
+                    took = false;
                     try {
                         more = r_.next();
                     } catch (const kvr::rt::Error&) {
@@ -63,8 +65,8 @@ public:
                                                                  " is not a DXF drawing: it does not begin with a group "
                                                                  "code. Save the drawing as DXF and open that.");
                     }
-                    took = true;
-                    anyPair_ = true;
+                    took = anyPair_ = true;
+                    if (more) pair();
                 }) ||
                 notDxf)
                 return false;
@@ -77,9 +79,7 @@ public:
                 rec_ = Rec::Ignored;
                 continue;
             }
-            if (!more) break;
-            if (!run.step([&] { pair(); })) return false;
-            if (eof_) break;
+            if (!more || eof_) break;
         }
         // What was open when the pairs ran out is complete as far as it goes.
         bool goOn = run.step([&] {

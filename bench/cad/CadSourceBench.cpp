@@ -64,6 +64,7 @@ void done(benchmark::State& state) {
 }
 
 void BM_PlainPairLoop(benchmark::State& state) {
+    (void)drawing();  // made before the clock runs
     for (auto _ : state) {
         int64_t sum = 0;
         const int64_t pairs =
@@ -75,6 +76,7 @@ void BM_PlainPairLoop(benchmark::State& state) {
 BENCHMARK(BM_PlainPairLoop)->Unit(benchmark::kMillisecond);
 
 void BM_PairReaderPass(benchmark::State& state) {
+    (void)drawing();
     for (auto _ : state) {
         kvr::dxf::DxfPairReader r(drawing().bytes);
         int64_t pairs = 0;
