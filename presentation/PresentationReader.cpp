@@ -188,7 +188,7 @@ public:
             if (n >= 4) d_.background.push_back({num(f_[0]), num(f_[1]), num(f_[2]), num(f_[3])});
             break;
         case Section::Zoom:
-            if (d_.zoom.size() < 10) {
+            if (d_.zoom.size() < 10 && n > 0) {  // a line of no field (blanks the trim keeps) names nothing
                 ZoomWindow z;
                 z.name = f_[0];
                 for (size_t i = 1; i < n && i <= 4; ++i) z.values[i - 1] = num(f_[i]);
