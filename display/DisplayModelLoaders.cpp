@@ -49,6 +49,9 @@ void readWithPresentationReader(const std::string& presentationFile, Presentatio
         v.name = surfaces.name[s];
     }
     PRESENT::ReadPresentationFile(presentationFile, data);
+    // The model opened becomes the current one: its CAD layers are the
+    // program's current layer table.
+    Lib_CADLayers::CadLayerTable = std::move(data.layers);
     for (size_t s = 0; s < 256; ++s) {
         const PRESENT::SurfaceSetting& v = data.surfaces[s];
         surfaces.fillColour[s] = v.fillColour;

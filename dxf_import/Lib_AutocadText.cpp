@@ -99,7 +99,7 @@ void ImportHatch() {}
 
 std::string Return_StyleTypeFace(const CadFonts* fonts, const std::string& styleName) {
     if (!fonts) return "Arial";
-    const std::optional<std::string> face = fonts->typeFace(Lib_CADLayers::layerKey(styleName));
+    const std::optional<std::string> face = fonts->typeFace(Lib_CADLayers::GenerateLayerKey(styleName));
     return face ? *face : "Arial";
 }
 

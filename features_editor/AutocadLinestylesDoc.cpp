@@ -11,6 +11,7 @@
 #include "Lib_AutocadText.h"
 #include "Lib_Browse.h"
 #include "Lib_CADLayers.h"
+#include "PresentCadFiles.h"
 #include "ProgramSettings.h"
 #include "RtText.h"
 

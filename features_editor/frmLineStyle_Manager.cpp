@@ -14,6 +14,7 @@
 #include "FunctionKeyFilter.h"
 #include "Interaction.h"
 #include "Lib_CADLayers.h"
+#include "PresentCadFiles.h"
 #include "Lib_Select_By_Picture.h"
 #include "PictureBox.h"
 #include "RtError.h"

@@ -5,8 +5,8 @@
 // fill a PresentationData; every other section (the model's own "grid"
 // settings, sections of other programs) is kept verbatim and written back at
 // the end of the file, so that a save never drops what it did not
-// understand. The program-wide CAD values of Lib_CADLayers.h are set by the
-// reader and written by the writer.
+// understand. The program-wide CAD file names of PresentCadFiles.h are set
+// by the reader and written by the writer.
 #include <string>
 
 #include "PresentationData.h"
@@ -14,8 +14,8 @@
 namespace PRESENT {
 
 // Reads `path` into `data` as the caller prepared it (a fresh
-// PresentationData starts from the program's surface defaults). Drops the CAD
-// layer table first, even when the file is missing.
+// PresentationData starts from the program's surface defaults); its
+// "[Layers]" go to data.layers.
 // Returns false when no file exists there, or when the user chose to stop
 // after an error; a failing line is reported once, with the file and line
 // number, under "Reading Presentation File".

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Dimension.h"
+#include "Lib_CADLayers.h"
 
 namespace PRESENT {
 
@@ -102,6 +103,10 @@ struct PresentationData {
     // Highest surface and layer number in use (raised when a new layer name
     // is appended; never read from the file).
     int32_t maxLayer = 0;
+    // "[Layers]": the CAD layers of this file's model, none without the
+    // section. Each model's file keeps its own, so a save writes only the
+    // layers of the model saved.
+    std::optional<Lib_CADLayers::LayerTable> layers;
     std::vector<ColumnTextSetting> columnTexts;
     // "[Features]": the two file names, and its other lines, kept verbatim.
     std::string featuresFile, featureDefinitionsFile;

@@ -10,6 +10,7 @@
 #include "Interaction.h"
 #include "PathLayer.h"
 #include "Lib_CADLayers.h"
+#include "PresentCadFiles.h"
 #include "PresentationNumbers.h"
 #include "PRESENT.h"
 #include "PresentationLine.h"
@@ -187,7 +188,7 @@ public:
             if (n >= 4) d_.background.push_back({num(f_[0]), num(f_[1]), num(f_[2]), num(f_[3])});
             break;
         case Section::Zoom:
-            if (d_.zoom.size() < 10) {
+            if (d_.zoom.size() < 10 && n > 0) {  // a line of no field (blanks the trim keeps) names nothing
                 ZoomWindow z;
                 z.name = f_[0];
                 for (size_t i = 1; i < n && i <= 4; ++i) z.values[i - 1] = num(f_[i]);
@@ -287,16 +288,16 @@ private:
 
     void layer(size_t n) {
         // The layer parser reports its own failures, under its own title.
-        const bool hadTable = PRESENT::CadLayerTable.has_value();
+        const bool hadTable = d_.layers.has_value();
         layerRun_.step([&] {
             try {
-                Lib_CADLayers::Add_Layer_From_Presentation_File(PRESENT::CadLayerTable, f_, n, d_.layerNames,
+                Lib_CADLayers::Add_Layer_From_Presentation_File(d_.layers, f_, n, d_.layerNames,
                                                                 index_, d_.maxLayer);
             } catch (const kvr::rt::Error& e) {
                 throw located(e);
             }
         });
-        if (!hadTable && PRESENT::CadLayerTable) PRESENT::CadLayerTable->reserve(sizeHint_);
+        if (!hadTable && d_.layers) d_.layers->reserve(sizeHint_);
     }
 
     void dimension(size_t n) {
@@ -431,7 +432,6 @@ bool ReadPresentationText(std::string_view text, const std::string& path, Presen
 
 bool ReadPresentationFile(const std::string& path, PresentationData& data) {
     kvr::ui::HourglassCursor busy;
-    PRESENT::CadLayerTable.reset();
     const auto found = kvr::path::resolveExisting(path);
     std::error_code ec;
     if (!found || !std::filesystem::is_regular_file(*found, ec)) return false;

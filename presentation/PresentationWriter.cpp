@@ -5,6 +5,7 @@
 #include "Interaction.h"
 #include "KeepWritten.h"
 #include "Lib_CADLayers.h"
+#include "PresentCadFiles.h"
 #include "PRESENT.h"
 #include "PresentationLine.h"
 #include "ProgramSettings.h"
@@ -36,6 +37,7 @@ public:
         return line(s);
     }
     std::string take() { return std::move(text_); }
+    std::string& text() { return text_; }
 
 private:
     std::string text_;
@@ -135,14 +137,7 @@ std::string PresentationText(const PresentationData& d, const SaveArguments& arg
     carriedAfter(out, d, "[cad data files]");
     out.line().line("[CAD Background]").line("DXF=" + CadBackgroundFile);
     carriedAfter(out, d, "[cad background]");
-    if (CadLayerTable) {
-        out.line().line("[Layers]");
-        for (const auto& [key, l] : CadLayerTable->items()) {
-            if (key.empty()) continue;
-            out.fields(textField("LAYER=" + l.Name), textField(l.LineType), CStr(l.Colour), flagWord(l.Visible),
-                       flagWord(l.IncModel), flagWord(l.XSection), CStr(l.LineWidth), textField(l.Decription));
-        }
-    }
+    Lib_CADLayers::WriteLayersInotPresentationFile(d.layers, out.text());
     carriedAfter(out, d, "[layers]");
     if (d.oleLines && !d.oleLines->empty()) {
         out.line().line("[OLE Data]");

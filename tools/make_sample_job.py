@@ -335,6 +335,12 @@ def main():
            "", "[zoom]", '"Site entrance",%.4f,%.4f,%.4f,%.4f' % (ORIGIN_E, ORIGIN_N, ORIGIN_E + 40, ORIGIN_N + 40),
            "", "", "[CAD Data Files]", "Line File=", "Point File=",
            "", "[CAD Background]", "DXF=",
+           # The model's CAD layers: a name and a description holding commas
+           # are quoted, a hidden layer.
+           "", "[Layers]",
+           "LAYER=Kerbs,CONTINUOUS,255,True,True,True,0.35,Kerb lines",
+           '"LAYER=Trees, hedges",DASHED,32768,True,False,False,0.2,"Planting, both sides"',
+           "LAYER=Services,HIDDEN,16711680,False,True,True,0.5,Buried services",
            "", "[grid]", "size=10", "show=False",
            # A dimension across the site entrance: plan distance, grade and
            # bearing, the dimension line 3 m to the left, filled red arrows.

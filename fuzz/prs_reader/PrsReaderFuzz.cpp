@@ -18,7 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }();
     (void)installed;
     ui.reset();
-    PRESENT::CadLayerTable.reset();
     // Every error box is answered by going on with the next line.
     for (int i = 0; i < 4096; ++i) ui.queueAnswer(kvr::ui::vbIgnore);
     const std::string text = kvr::cp1252::toUtf8(std::string(reinterpret_cast<const char*>(bytes), size));

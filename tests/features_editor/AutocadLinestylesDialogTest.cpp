@@ -13,6 +13,7 @@
 #include "LineCadFiles.h"
 #include "Lib_BrowseChoosers.h"
 #include "Lib_CADLayers.h"
+#include "PresentCadFiles.h"
 #include "ProgramSettings.h"
 #include "ScriptedFileDialog.h"
 #include "TestSupport.h"

@@ -17,6 +17,7 @@
 #include "FeatureDefs.h"
 #include "FeaturesEditor.h"
 #include "Lib_CADLayers.h"
+#include "PresentCadFiles.h"
 #include "LineCadFiles.h"
 #include "ModalDriver.h"
 #include "ProgramSettings.h"

@@ -78,6 +78,7 @@
 #include "SpreadGrid.h"
 #include "ModalDriver.h"
 #include "ModelSaveServices.h"
+#include "PRESENT.h"
 #include "ModelSettings.h"
 #include "NavigationButtons.h"
 #include "FeatureSymbols.h"
@@ -929,6 +930,27 @@ TEST_F(EndToEnd, SavingTheSampleWithoutAnEditLeavesTheJobFolderAsItWas) {
         ASSERT_NE(it, after.end()) << name;
         EXPECT_TRUE(it->second == bytes) << name << " changed:\n" << it->second;
     }
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
+// The sample's CAD layers: opening makes them the current layer table,
+// and File > Save writes them back as they were read.
+TEST_F(EndToEnd, TheSamplesLayersOpenSaveAndReadBackTheSame) {
+    const std::string prs = (tmp / "job" / "Coord" / "site.prs").string();
+    PRESENT::PresentationData before;
+    ASSERT_TRUE(PRESENT::ReadPresentationFile(prs, before));
+    ASSERT_TRUE(before.layers);
+    std::vector<std::string> names;
+    for (const auto& [key, layer] : before.layers->items()) names.push_back(layer.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Kerbs", "Trees, hedges", "Services"}));
+    ASSERT_NE(before.layers->find("TREESHEDGES"), nullptr);
+    EXPECT_EQ(before.layers->find("TREESHEDGES")->Decription, "Planting, both sides");
+    ASSERT_TRUE(Lib_CADLayers::CadLayerTable);
+    EXPECT_EQ(*Lib_CADLayers::CadLayerTable, *before.layers);
+    w->MNU_File[5]->trigger();
+    PRESENT::PresentationData after;
+    ASSERT_TRUE(PRESENT::ReadPresentationFile(prs, after));
+    EXPECT_EQ(after.layers, before.layers);
     EXPECT_TRUE(kvr::test::ui().shown().empty());
 }
 

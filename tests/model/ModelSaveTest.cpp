@@ -454,3 +454,24 @@ TEST_F(ModelSaveFaults, TheThreeFilesAreAllOldOrAllNew) {
                                      },
                                      [&] { return !model.SaveModelFile(false).empty(); }});
 }
+
+// Each model's presentation file keeps its own CAD layers: the program's
+// current layer table (another model's, opened later) never goes into it,
+// and a model without a presentation file gets no layers.
+TEST(ModelSaveLayers, ASaveWritesOnlyTheLayersOfTheModelSaved) {
+    kvr::test::TempDir dir;
+    const std::string own = (dir / "own.PRS").string();
+    kvr::test::writeBytes(own, "[Layers]\r\nLAYER=Own,,255,True,True,True,0.2,its own\r\n");
+    Lib_CADLayers::CadLayerTable.reset();
+    Lib_CADLayers::AddLayersToLayersList(Lib_CADLayers::CadLayerTable, {"Other", 1, "", true});
+    const ModelSaveServices::PresentationSurfaces surfaces;
+    ASSERT_TRUE(ModelSaveServices::writePresentationFile(own, own, surfaces, "", ""));
+    const std::string text = kvr::test::readBytes(own);
+    EXPECT_NE(text.find("\r\n[Layers]\r\nLAYER=Own,,255,True,True,True,0.2,its own\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Other"), std::string::npos) << text;
+
+    const std::string fresh = (dir / "fresh.PRS").string();
+    ASSERT_TRUE(ModelSaveServices::writePresentationFile("", fresh, surfaces, "", ""));
+    EXPECT_EQ(kvr::test::readBytes(fresh).find("[Layers]"), std::string::npos);
+    EXPECT_EQ(Lib_CADLayers::CadLayerTable->size(), 1u) << "a save leaves the current table alone";
+}

@@ -542,7 +542,7 @@ struct SampleFeatures {
         // Every feature layer switched on, as a presentation file lists them.
         layers.emplace();
         for (int i = 1; i <= layerCount && size_t(i) < featureLayers.size(); ++i) {
-            auto& layer = layers->add(Lib_CADLayers::layerKey(featureLayers[size_t(i)]));
+            auto& layer = layers->add(Lib_CADLayers::GenerateLayerKey(featureLayers[size_t(i)]));
             layer.Index = i;
             layer.Visible = true;
         }

@@ -5,6 +5,7 @@
 
 #include "Interaction.h"
 #include "Lib_CADLayers.h"
+#include "PresentCadFiles.h"
 #include "PRESENT.h"
 #include "PresentationLine.h"
 #include "ProgramSettings.h"
@@ -45,7 +46,7 @@ State readFile(const fs::path& file) {
     s.line = CadLineFile;
     s.point = CadPointFile;
     s.background = CadBackgroundFile;
-    s.layers = CadLayerTable;
+    s.layers = s.data.layers;
     return s;
 }
 
@@ -221,7 +222,7 @@ TEST(PresentationRead, LinesOfEachSectionAsTheyStand) {
         {"a grid section after the layers is its own section", "[Layers]\n[grid]\nsize=5\n",
          [](const PresentationData& d) {
              EXPECT_EQ(d.carried, (std::vector<CarriedSection>{CarriedSection{"[grid]", {"size=5"}}}));
-             EXPECT_FALSE(CadLayerTable);
+             EXPECT_FALSE(d.layers);
          }},
         {"the column-text header starts the list again",
          "[Column Text]\nTrue\n[Column Text]\nFalse,2\n",
@@ -234,7 +235,6 @@ TEST(PresentationRead, LinesOfEachSectionAsTheyStand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CadLayerTable.reset();
         const Read r = readText(c.text);
         EXPECT_TRUE(r.result);
         c.check(r.data);
@@ -297,12 +297,11 @@ TEST(PresentationRead, BadInputOfEverySectionNeverCrashes) {
     EXPECT_EQ(shown[2].title, "Error in Add_Layer_From_Presentation_File");
 }
 
-TEST(PresentationRead, AMissingFileReadsNothingAndDropsTheLayerTable) {
-    CadLayerTable.emplace();
+TEST(PresentationRead, AMissingFileReadsNothing) {
     kvr::test::TempDir dir;
     PresentationData d;
     EXPECT_FALSE(ReadPresentationFile((dir.path() / "none.prs").string(), d));
-    EXPECT_FALSE(CadLayerTable);
+    EXPECT_FALSE(d.layers);
     EXPECT_EQ(d, PresentationData{});
 }
 
@@ -347,7 +346,6 @@ TEST(PresentationWrite, TextsWithCommasQuotesAndSpacesReadBackTheSame) {
     const std::string odd[] = {"a, b", "\"quoted\" first", " padded ", "tail\"", "x,\"y\",z"};
     for (const std::string& t : odd) {
         SCOPED_TRACE(t);
-        CadLayerTable.reset();
         CadLineFile = "/cad/" + t + ".lin";
         PresentationData d;
         d.surfaces[3].name = t;

@@ -1,0 +1,108 @@
+// Walking a text DXF of 1,000,000 entities (about 100 MB: lines, points,
+// circles, arcs, lightweight polylines and texts, each with a handle and a
+// layer) into CAD entities, against the pair reader's own pass and the plain
+// pair loop over the same bytes. The walk is to take at most 1.5 times the
+// pair reader's pass.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "BenchPlainPairs.h"
+#include "BenchSupport.h"
+#include "CadSource.h"
+#include "DxfPairReader.h"
+
+namespace {
+
+struct Drawing {
+    std::string bytes;
+    int64_t entities = 0;
+    Drawing() {
+        bytes = "  0\nSECTION\n  2\nENTITIES\n";
+        char buf[512];
+        auto put = [&](const char* format, auto... values) {
+            const int n = std::snprintf(buf, sizeof buf, format, values...);
+            bytes.append(buf, size_t(n));
+        };
+        entities = kvr::bench::size(1'000'000, 2'000);
+        for (int64_t i = 0; i < entities; ++i) {
+            const double e = 500000.0 + double(i % 1000), n = 6000000.0 + double(i / 1000);
+            const unsigned long long h = 0x100 + static_cast<unsigned long long>(i);
+            switch (i % 6) {
+            case 0:
+                put("  0\nLINE\n  5\n%llX\n  8\nKERB\n 10\n%.3f\n 20\n%.3f\n 30\n10.5\n 11\n%.3f\n 21\n%.3f\n 31\n11.5\n",
+                    h, e, n, e + 2, n + 1);
+                break;
+            case 1: put("  0\nPOINT\n  5\n%llX\n  8\nLEVELS\n 10\n%.3f\n 20\n%.3f\n 30\n12.25\n", h, e, n); break;
+            case 2: put("  0\nCIRCLE\n  5\n%llX\n  8\nTREES\n 10\n%.3f\n 20\n%.3f\n 40\n1.5\n", h, e, n); break;
+            case 3:
+                put("  0\nARC\n  5\n%llX\n  8\nKERB\n 10\n%.3f\n 20\n%.3f\n 40\n2.5\n 50\n10\n 51\n100\n", h, e, n);
+                break;
+            case 4:
+                put("  0\nLWPOLYLINE\n  5\n%llX\n  8\nFENCE\n 90\n3\n 70\n0\n 10\n%.3f\n 20\n%.3f\n 10\n%.3f\n 20\n%.3f\n",
+                    h, e, n, e + 1, n + 1);
+                break;
+            default:
+                put("  0\nTEXT\n  5\n%llX\n  8\nLABELS\n 10\n%.3f\n 20\n%.3f\n 40\n0.5\n  1\nMH%lld\n", h, e, n,
+                    static_cast<long long>(i));
+                break;
+            }
+        }
+        bytes += "  0\nENDSEC\n  0\nEOF\n";
+    }
+};
+
+const Drawing& drawing() {
+    static const Drawing d;
+    return d;
+}
+
+void done(benchmark::State& state) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(drawing().bytes.size()));
+    state.counters["entities"] = double(drawing().entities);
+}
+
+void BM_PlainPairLoop(benchmark::State& state) {
+    (void)drawing();  // made before the clock runs
+    for (auto _ : state) {
+        int64_t sum = 0;
+        const int64_t pairs =
+            kvr::bench::plainPairLoop(drawing().bytes, [&](int code, std::string_view v) { sum += code + int64_t(v.size()); });
+        benchmark::DoNotOptimize(pairs + sum);
+    }
+    done(state);
+}
+BENCHMARK(BM_PlainPairLoop)->Unit(benchmark::kMillisecond);
+
+void BM_PairReaderPass(benchmark::State& state) {
+    (void)drawing();
+    for (auto _ : state) {
+        kvr::dxf::DxfPairReader r(drawing().bytes);
+        int64_t pairs = 0;
+        while (r.next()) pairs += r.code() >= 0;
+        benchmark::DoNotOptimize(pairs);
+    }
+    done(state);
+}
+BENCHMARK(BM_PairReaderPass)->Unit(benchmark::kMillisecond);
+
+void BM_CadSourceWalk(benchmark::State& state) {
+    kvr::cad::CadSource source(drawing().bytes, "bench.dxf");
+    for (auto _ : state) {
+        int64_t n = 0;
+        double x = 0;
+        source.read([&](const kvr::cad::CadEntity& e) {
+            ++n;
+            x += e.box.max.x;
+        });
+        if (n != drawing().entities) state.SkipWithError("entities lost");
+        benchmark::DoNotOptimize(x);
+    }
+    done(state);
+}
+BENCHMARK(BM_CadSourceWalk)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,275 @@
+#include "CadGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "Lib_Autocad.h"
+#include "RtText.h"
+
+namespace kvr::cad {
+
+namespace {
+
+constexpr double TwoPi = 2 * std::numbers::pi;
+
+bool upright(const CadPoint& n) { return n.x == 0 && n.y == 0 && n.z == 1; }
+
+// The world directions of the object system's X and Y axes.
+struct Axes {
+    CadPoint x{1, 0, 0}, y{0, 1, 0};
+};
+Axes axesOf(const CadPoint& normal) {
+    if (upright(normal)) return {};
+    const CadPoint o = ocsToWorld({0, 0, 0}, normal);
+    const CadPoint ax = ocsToWorld({1, 0, 0}, normal);
+    const CadPoint ay = ocsToWorld({0, 1, 0}, normal);
+    return {{ax.x - o.x, ax.y - o.y, ax.z - o.z}, {ay.x - o.x, ay.y - o.y, ay.z - o.z}};
+}
+
+CadPoint along(const CadPoint& c, const CadPoint& u, const CadPoint& v, double t) {
+    const double ct = std::cos(t), st = std::sin(t);
+    return {c.x + ct * u.x + st * v.x, c.y + ct * u.y + st * v.y, c.z + ct * u.z + st * v.z};
+}
+
+// The sweep from a to b counter-clockwise, in (0, 2π].
+double sweep(double a, double b) {
+    double s = std::fmod(b - a, TwoPi);
+    if (s <= 0) s += TwoPi;
+    return s;
+}
+
+// Adds to the box the curve c + cos t·u + sin t·v for t from a through the
+// sweep s: its ends and, per axis, the turning points inside the sweep.
+void addCurve(CadBox& box, const CadPoint& c, const CadPoint& u, const CadPoint& v, double a, double s) {
+    box.add(along(c, u, v, a));
+    box.add(along(c, u, v, a + s));
+    const double uc[3] = {u.x, u.y, u.z}, vc[3] = {v.x, v.y, v.z};
+    for (int i = 0; i < 3; ++i) {
+        if (uc[i] == 0 && vc[i] == 0) continue;
+        const double t0 = std::atan2(vc[i], uc[i]);
+        for (double t : {t0, t0 + std::numbers::pi}) {
+            const double d = std::fmod(std::fmod(t - a, TwoPi) + TwoPi, TwoPi);
+            if (d <= s) box.add(along(c, u, v, a + d));
+        }
+    }
+}
+
+CadPoint scaled(const CadPoint& p, double k) { return {p.x * k, p.y * k, p.z * k}; }
+
+CadPoint unit(const CadPoint& n) {
+    const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    return l > 0 ? CadPoint{n.x / l, n.y / l, n.z / l} : CadPoint{0, 0, 1};
+}
+
+CadPoint cross(const CadPoint& a, const CadPoint& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+}  // namespace
+
+CadPoint ocsToWorld(const CadPoint& p, const CadPoint& normal) {
+    if (upright(normal)) return p;
+    const CadPoint n = unit(normal);
+    Lib_Autocad::Matrix m;
+    Lib_Autocad::ArbitraryAxisMatrix({n.x, n.y, n.z}, m);
+    const Lib_Autocad::Vector w = Lib_Autocad::TransformPoint(m, {p.x, p.y, p.z});
+    return {w.x, w.y, w.z};
+}
+
+void placeInWorld(CadEntity& e) {
+    const std::string& t = e.type;
+    const CadPoint& n = e.normal;
+    if (t == "POINT") {
+        e.position = e.start;
+    } else if (t == "CIRCLE" || t == "ARC") {
+        const CadPoint centre = e.position;
+        e.position = ocsToWorld(centre, n);
+        if (t == "CIRCLE") {
+            e.startAngle = 0;
+            e.endAngle = TwoPi;
+        }
+        const double s = t == "CIRCLE" ? TwoPi : sweep(e.startAngle, e.endAngle);
+        e.arcLength = std::abs(e.radius) * s;
+        e.start = ocsToWorld({centre.x + e.radius * std::cos(e.startAngle), centre.y + e.radius * std::sin(e.startAngle),
+                              centre.z},
+                             n);
+        e.end = ocsToWorld({centre.x + e.radius * std::cos(e.endAngle), centre.y + e.radius * std::sin(e.endAngle),
+                            centre.z},
+                           n);
+    } else if (t == "ELLIPSE") {
+        const CadPoint nn = unit(n);
+        e.majorRadius = std::sqrt(e.majorAxis.x * e.majorAxis.x + e.majorAxis.y * e.majorAxis.y +
+                                  e.majorAxis.z * e.majorAxis.z);
+        e.minorRadius = e.majorRadius * e.ratio;
+        e.minorAxis = scaled(cross(nn, e.majorAxis), e.ratio);
+        e.start = along(e.position, e.majorAxis, e.minorAxis, e.startAngle);
+        e.end = along(e.position, e.majorAxis, e.minorAxis, e.endAngle);
+    } else if (t == "LWPOLYLINE") {
+        e.closed = (e.flags & 1) != 0;
+        for (CadPoint& v : e.vertices) v = ocsToWorld({v.x, v.y, e.elevation}, n);
+    } else if (t == "POLYLINE") {
+        e.closed = (e.flags & 1) != 0;
+        // 3D polylines and meshes are in world coordinates; 2D ones lie in
+        // their object plane at the polyline's elevation.
+        if (!(e.flags & (8 | 16 | 64)))
+            for (CadPoint& v : e.vertices) v = ocsToWorld({v.x, v.y, e.elevation}, n);
+    } else if (t == "SOLID" || t == "TRACE") {
+        for (CadPoint& c : e.corners) c = ocsToWorld(c, n);
+    } else if (t == "TEXT" || t == "ATTDEF" || t == "ATTRIB") {
+        e.position = ocsToWorld(e.position, n);
+        e.end = ocsToWorld(e.end, n);
+    } else if (t == "MTEXT") {
+        // Its insertion point is in world coordinates; a direction, when
+        // given, sets its rotation.
+        if (e.end.x != 0 || e.end.y != 0) e.rotation = std::atan2(e.end.y, e.end.x);
+    } else if (t == "INSERT" || t == "MINSERT") {
+        e.position = ocsToWorld(e.position, n);
+    } else if (t == "DIMENSION") {
+        e.end = ocsToWorld(e.end, n);
+    } else if (t == "HATCH") {
+        for (CadPoint& v : e.vertices) v = ocsToWorld({v.x, v.y, e.elevation}, n);
+    }
+}
+
+CadBox ownBox(const CadEntity& e) {
+    CadBox box;
+    const std::string& t = e.type;
+    if (t == "LINE") {
+        box.add(e.start);
+        box.add(e.end);
+    } else if (t == "POINT") {
+        box.add(e.position);
+    } else if (t == "CIRCLE" || t == "ARC") {
+        const Axes a = axesOf(e.normal);
+        const double s = t == "CIRCLE" ? TwoPi : sweep(e.startAngle, e.endAngle);
+        addCurve(box, e.position, scaled(a.x, e.radius), scaled(a.y, e.radius), e.startAngle, s);
+    } else if (t == "ELLIPSE") {
+        const double s = std::abs(e.endAngle - e.startAngle - TwoPi) < 1E-12 || e.endAngle == e.startAngle
+                             ? TwoPi
+                             : sweep(e.startAngle, e.endAngle);
+        addCurve(box, e.position, e.majorAxis, e.minorAxis, e.startAngle, s);
+    } else if (t == "LWPOLYLINE" || t == "POLYLINE") {
+        const Axes a = axesOf(e.normal);
+        const size_t n = e.vertices.size();
+        for (size_t i = 0; i < n; ++i) {
+            box.add(e.vertices[i]);
+            const double b = i < e.bulges.size() ? e.bulges[i] : 0;
+            if (b == 0 || (i + 1 == n && !e.closed)) continue;
+            // A bulged segment: the arc through both ends whose middle rises
+            // chord/2 × bulge, in the polyline's plane.
+            const CadPoint& p = e.vertices[i];
+            const CadPoint& q = e.vertices[(i + 1) % n];
+            const double dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
+            const double chord = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (chord == 0) continue;
+            const double theta = 4 * std::atan(b);
+            const double r = chord / (2 * std::sin(std::abs(theta) / 2));
+            // The centre lies off the chord's middle, towards the arc's inside.
+            const CadPoint mid{(p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2};
+            const CadPoint along{dx / chord, dy / chord, dz / chord};
+            const CadPoint nn = unit(cross(a.x, a.y));
+            const CadPoint left = cross(nn, along);
+            const double h = (chord / 2) / std::tan(theta / 2);  // signed
+            const CadPoint c{mid.x + left.x * h, mid.y + left.y * h, mid.z + left.z * h};
+            const CadPoint u = scaled(a.x, r), v = scaled(a.y, r);
+            auto angleOf = [&](const CadPoint& w) {
+                const CadPoint d{w.x - c.x, w.y - c.y, w.z - c.z};
+                return std::atan2(d.x * a.y.x + d.y * a.y.y + d.z * a.y.z, d.x * a.x.x + d.y * a.x.y + d.z * a.x.z);
+            };
+            const double a0 = b > 0 ? angleOf(p) : angleOf(q);
+            addCurve(box, c, u, v, a0, std::abs(theta));
+        }
+    } else if (t == "3DFACE" || t == "SOLID" || t == "TRACE") {
+        for (const CadPoint& c : e.corners) box.add(c);
+    } else if (t == "TEXT" || t == "ATTDEF" || t == "ATTRIB" || t == "MTEXT") {
+        // No typeface metrics here: a text is taken as a box its height tall
+        // and 0.8 of its height wide per character (a multi-line text its
+        // reference width wide), along its rotation.
+        const double h = e.textHeight;
+        const double w = t == "MTEXT" && e.referenceWidth > 0 ? e.referenceWidth : 0.8 * h * double(e.text.size());
+        const double c = std::cos(e.rotation), s = std::sin(e.rotation);
+        const CadPoint& o = e.position;
+        const double yDown = t == "MTEXT" ? -h : 0;  // a multi-line text hangs from its top-left corner
+        for (const auto& [x, y] : {std::pair{0.0, yDown}, {w, yDown}, {0.0, yDown + h}, {w, yDown + h}})
+            box.add({o.x + x * c - y * s, o.y + x * s + y * c, o.z});
+    } else if (t == "HATCH") {
+        for (const CadPoint& v : e.vertices) box.add(v);
+    } else if (t == "SPLINE") {
+        // The curve lies within its control points' hull.
+        for (const CadPoint& p : e.controlPoints.empty() ? e.fitPoints : e.controlPoints) box.add(p);
+    } else if (t == "VIEWPORT") {
+        box.add({e.position.x - e.width / 2, e.position.y - e.height / 2, e.position.z});
+        box.add({e.position.x + e.width / 2, e.position.y + e.height / 2, e.position.z});
+    }
+    return box;
+}
+
+CadBox placedBox(const CadBox& inner, const CadPoint& base, const CadEntity& insert) {
+    CadBox box;
+    if (inner.empty()) return box;
+    const double c = std::cos(insert.rotation), s = std::sin(insert.rotation);
+    const Axes a = axesOf(insert.normal);
+    const CadPoint z = unit(insert.normal);
+    for (int corner = 0; corner < 8; ++corner) {
+        const double bx = ((corner & 1) ? inner.max.x : inner.min.x) - base.x;
+        const double by = ((corner & 2) ? inner.max.y : inner.min.y) - base.y;
+        const double bz = ((corner & 4) ? inner.max.z : inner.min.z) - base.z;
+        const double x = bx * insert.scaleX * insert.unitFactor, y = by * insert.scaleY * insert.unitFactor;
+        const double zz = bz * insert.scaleZ * insert.unitFactor;
+        const double rx = x * c - y * s, ry = x * s + y * c;
+        box.add({insert.position.x + rx * a.x.x + ry * a.y.x + zz * z.x,
+                 insert.position.y + rx * a.x.y + ry * a.y.y + zz * z.y,
+                 insert.position.z + rx * a.x.z + ry * a.y.z + zz * z.z});
+    }
+    return box;
+}
+
+// ---------------------------------------------------------------------------
+
+CadBox CadSource::blockBox(std::string_view name) const { return blockBoxGuarded(name, 1); }
+
+CadBox CadSource::blockBoxGuarded(std::string_view name, int depth) const {
+    const CadBlockDefinition* b = block(name);
+    if (!b || depth > 64) return {};
+    const std::string key = kvr::rt::LCase(b->name);
+    if (const auto it = blockBoxes_.find(key); it != blockBoxes_.end()) return it->second;
+    if (!boxing_.insert(key).second) return {};  // a block that places itself
+    CadBox box;
+    for (const CadEntity& e : b->entities) {
+        if (e.type == "INSERT" || e.type == "MINSERT" || e.type == "DIMENSION") {
+            CadEntity copy = e;
+            finishBox(copy, depth + 1);
+            box.addBox(copy.box);
+        } else {
+            box.addBox(e.box.empty() ? ownBox(e) : e.box);
+        }
+    }
+    boxing_.erase(key);
+    blockBoxes_.emplace(key, box);
+    return box;
+}
+
+void CadSource::finishBox(CadEntity& e, int depth) const {
+    if (e.type == "INSERT" || e.type == "MINSERT") {
+        const CadBlockDefinition* b = block(e.blockRef);
+        if (b) {
+            e.box = placedBox(blockBoxGuarded(e.blockRef, depth + 1), b->base, e);
+        } else {
+            e.box = CadBox{};
+            e.box.add(e.position);
+        }
+        for (const CadAttributeRef& a : e.attributes) e.box.add(a.InsertionPoint);
+    } else if (e.type == "DIMENSION") {
+        // Its block is drawn in world coordinates.
+        e.box = blockBoxGuarded(e.blockRef, depth + 1);
+        if (e.box.empty()) {
+            e.box.add(e.position);
+            e.box.add(e.end);
+        }
+    } else {
+        e.box = ownBox(e);
+    }
+}
+
+}  // namespace kvr::cad

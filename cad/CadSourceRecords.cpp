@@ -1,0 +1,373 @@
+// The records of a drawing's walk: each entity kind's group codes, vertices
+// and attributes, linetype patterns, the end of each record and the
+// hand-over of finished entities (see CadSourceWalk.h).
+#include <cctype>
+#include <cmath>
+
+#include "CadSourceWalk.h"
+#include "Lib_Autocad.h"
+
+namespace kvr::cad {
+
+void CadSource::Walk::kindPair(CadEntity& e, int32_t code) {
+    auto num = [&] { return number(); };
+    switch (kind_) {
+    case Kind::Line:
+    case Kind::Point:
+        switch (code) {
+        case 10: e.start.x = num(); break;
+        case 20: e.start.y = num(); break;
+        case 30: e.start.z = num(); break;
+        case 11: e.end.x = num(); break;
+        case 21: e.end.y = num(); break;
+        case 31: e.end.z = num(); break;
+        case 50: e.rotation = radians(num()); break;
+        default: break;
+        }
+        return;
+    case Kind::Circle:
+    case Kind::Arc:
+        switch (code) {
+        case 10: e.position.x = num(); break;
+        case 20: e.position.y = num(); break;
+        case 30: e.position.z = num(); break;
+        case 40: e.radius = num(); break;
+        case 50: e.startAngle = radians(num()); break;
+        case 51: e.endAngle = radians(num()); break;
+        default: break;
+        }
+        return;
+    case Kind::Ellipse:
+        switch (code) {
+        case 10: e.position.x = num(); break;
+        case 20: e.position.y = num(); break;
+        case 30: e.position.z = num(); break;
+        case 11: e.majorAxis.x = num(); break;
+        case 21: e.majorAxis.y = num(); break;
+        case 31: e.majorAxis.z = num(); break;
+        case 40: e.ratio = num(); break;
+        case 41: e.startAngle = num(); break;
+        case 42: e.endAngle = num(); break;
+        default: break;
+        }
+        return;
+    case Kind::LwPolyline:
+        switch (code) {
+        case 10: e.vertices.push_back({num(), 0, 0}), e.bulges.push_back(0); break;
+        case 20:
+            if (!e.vertices.empty()) e.vertices.back().y = num();
+            break;
+        case 42:
+            if (!e.bulges.empty()) e.bulges.back() = num();
+            break;
+        case 38: e.elevation = num(); break;
+        case 70: e.flags = int16(); break;
+        default: break;
+        }
+        return;
+    case Kind::Polyline:
+        switch (code) {
+        case 30: e.elevation = num(); break;
+        case 70: e.flags = int16(); break;
+        case 66: e.hasAttributes = r_.integer() != 0; break;
+        default: break;
+        }
+        return;
+    case Kind::Face:
+    case Kind::Solid:
+        if (code >= 10 && code <= 33 && code % 10 <= 3) {
+            CadPoint& c = e.corners[size_t(code % 10)];
+            (code < 20 ? c.x : code < 30 ? c.y : c.z) = num();
+        } else if (code == 70) {
+            e.flags = int16();
+        }
+        return;
+    case Kind::Text:
+    case Kind::AttDef:
+    case Kind::Attrib:
+    case Kind::MText:
+        switch (code) {
+        case 10: e.position.x = num(); break;
+        case 20: e.position.y = num(); break;
+        case 30: e.position.z = num(); break;
+        case 11: e.end.x = num(); break;  // alignment point, or a multi-line text's direction
+        case 21: e.end.y = num(); break;
+        case 31: e.end.z = num(); break;
+        case 40: e.textHeight = num(); break;
+        case 41:
+            if (kind_ == Kind::MText) e.referenceWidth = num();
+            break;
+        // A multi-line text holds its rotation in radians, the others in degrees.
+        case 50: e.rotation = kind_ == Kind::MText ? num() : radians(num()); break;
+        case 1: setText(e.text, r_.raw()); break;
+        case 3:
+            if (kind_ == Kind::MText) mtextChunks_ += text(r_.raw());
+            else setText(e.prompt, r_.raw());
+            break;
+        case 2:
+            if (kind_ == Kind::AttDef || kind_ == Kind::Attrib) setText(e.tag, r_.raw());
+            break;
+        case 7: setText(e.styleName, r_.trimmed()); break;
+        case 70:
+            if (kind_ == Kind::AttDef) e.flags = int16();
+            break;
+        default: break;
+        }
+        return;
+    case Kind::Insert:
+    case Kind::Dimension:
+        switch (code) {
+        case 2: setText(e.blockRef, r_.raw()); break;
+        case 10: e.position.x = num(); break;
+        case 20: e.position.y = num(); break;
+        case 30: e.position.z = num(); break;
+        case 11: e.end.x = num(); break;
+        case 21: e.end.y = num(); break;
+        case 31: e.end.z = num(); break;
+        case 41:
+            if (kind_ == Kind::Insert) e.scaleX = num();
+            break;
+        case 42:
+            if (kind_ == Kind::Insert) e.scaleY = num();
+            break;
+        case 43:
+            if (kind_ == Kind::Insert) e.scaleZ = num();
+            break;
+        case 50: e.rotation = radians(num()); break;
+        case 66: e.hasAttributes = r_.integer() != 0; break;
+        case 70:
+            if (kind_ == Kind::Dimension) e.flags = int16();
+            break;
+        case 1:
+            if (kind_ == Kind::Dimension) setText(e.text, r_.raw());
+            break;
+        default: break;
+        }
+        return;
+    case Kind::Hatch:
+        switch (code) {
+        case 2: setText(e.text, r_.raw()); break;
+        case 91: hatchPath_ = true; break;
+        case 75:
+        case 98: hatchDone_ = hatchPath_; break;
+        case 10:
+            if (hatchPath_ && !hatchDone_) e.vertices.push_back({num(), 0, 0});
+            break;
+        case 20:
+            if (hatchPath_ && !hatchDone_ && !e.vertices.empty()) e.vertices.back().y = num();
+            break;
+        case 30:
+            if (!hatchPath_) e.elevation = num();
+            break;
+        default: break;
+        }
+        return;
+    case Kind::Spline:
+        switch (code) {
+        case 10: e.controlPoints.push_back({num(), 0, 0}); break;
+        case 20:
+            if (!e.controlPoints.empty()) e.controlPoints.back().y = num();
+            break;
+        case 30:
+            if (!e.controlPoints.empty()) e.controlPoints.back().z = num();
+            break;
+        case 11: e.fitPoints.push_back({num(), 0, 0}); break;
+        case 21:
+            if (!e.fitPoints.empty()) e.fitPoints.back().y = num();
+            break;
+        case 31:
+            if (!e.fitPoints.empty()) e.fitPoints.back().z = num();
+            break;
+        case 70: e.flags = int16(); break;
+        default: break;
+        }
+        return;
+    case Kind::Viewport:
+        switch (code) {
+        case 10: e.position.x = num(); break;
+        case 20: e.position.y = num(); break;
+        case 30: e.position.z = num(); break;
+        case 40: e.width = num(); break;
+        case 41: e.height = num(); break;
+        case 68: e.mode = int16(); break;
+        default: break;
+        }
+        return;
+    case Kind::Other: return;
+    }
+}
+
+void CadSource::Walk::vertexPair(int32_t code) {
+    switch (code) {
+    case 10: vertex_.x = number(); break;
+    case 20: vertex_.y = number(); break;
+    case 30: vertex_.z = number(); break;
+    case 42: bulge_ = number(); break;
+    case 70: vertexFlags_ = int16(); break;
+    default: break;
+    }
+}
+
+void CadSource::Walk::attribPair(int32_t code) {
+    switch (code) {
+    case 5: attrib_.handle.assign(r_.trimmed()); break;
+    case 1: setText(attrib_.TextString, r_.raw()); break;
+    case 2: setText(attrib_.TagString, r_.raw()); break;
+    case 7: setText(attrib_.StyleName, r_.trimmed()); break;
+    case 8: setText(attrib_.Layer, r_.trimmed()); break;
+    case 10: attribOcs_.x = number(); break;
+    case 20: attribOcs_.y = number(); break;
+    case 30: attribOcs_.z = number(); break;
+    case 40: attrib_.Height = number(); break;
+    case 50: attrib_.Rotation = radians(number()); break;
+    case 62: attribColour_ = int16(); break;
+    case 420: attribTrue_ = r_.integer() & 0xFFFFFF; break;
+    case 210: attrib_.Normal.x = number(); break;
+    case 220: attrib_.Normal.y = number(); break;
+    case 230: attrib_.Normal.z = number(); break;
+    default: break;
+    }
+}
+
+// A linetype's elements in a linetype definition's pattern form.
+std::string CadSource::Walk::pattern(const LtypeElements& l) const {
+    std::string p(1, l.align ? l.align : 'A');
+    for (const LtypeElement& el : l.elements) {
+        p += ',';
+        p += kvr::rt::CStr(el.length);
+        if (el.flags & 6) {
+            // A text or shape element: its text or shape number and its style
+            // (a shape's style is the shape file).
+            std::string style;
+            for (const auto& [handle, index] : styleHandles_)
+                if (handle == el.style) style = (el.flags & 4) ? s_.styles_[index].fontFile : s_.styles_[index].name;
+            p += (el.flags & 2) ? ",[\"" + el.text + "\"," + style + "]"
+                                : ",[" + std::to_string(el.shape) + "," + style + "]";
+        }
+    }
+    return p;
+}
+
+void CadSource::Walk::finishLinetypes() {
+    for (size_t i = 0; i < s_.linetypes_.size() && i < ltypeElements_.size(); ++i)
+        s_.linetypes_[i].pattern = pattern(ltypeElements_[i]);
+}
+
+void CadSource::Walk::endRecord() {
+    switch (rec_) {
+    case Rec::Ltype:
+        ltypeElements_.push_back(std::move(current_));
+        current_ = {};
+        break;
+    case Rec::Entity: {
+        rec_ = Rec::None;
+        if (const uint32_t missing = needed() & ~seen_) {
+            int32_t code = 10;
+            for (int32_t c : {10, 11, 12, 40, 2})
+                if (missing & bit(c)) {
+                    code = c;
+                    break;
+                }
+            kvr::rt::raise(kvr::rt::InvalidCall, s_.fileName_ + ": the " + e_.type + " at line " +
+                                                     std::to_string(e_.line) + " has no group code " +
+                                                     std::to_string(code) + "; it is left out.");
+        }
+        if (kind_ == Kind::MText && !mtextChunks_.empty()) e_.text = mtextChunks_ + e_.text;
+        if (kind_ == Kind::Polyline || (kind_ == Kind::Insert && e_.hasAttributes)) {
+            // Its vertices or attributes follow, up to SEQEND.
+            std::swap(parent_, e_);
+            parentKind_ = kind_;
+            (kind_ == Kind::Polyline ? polyOpen_ : insertOpen_) = true;
+            return;
+        }
+        className(e_, kind_);
+        deliver(e_);
+        break;
+    }
+    case Rec::Vertex:
+        if (polyOpen_ && !(vertexFlags_ & 128 && !(vertexFlags_ & 64))) {
+            // Face records of a polyface mesh hold vertex numbers, not a place.
+            parent_.vertices.push_back(vertex_);
+            parent_.bulges.push_back(bulge_);
+        }
+        break;
+    case Rec::Attrib:
+        if (insertOpen_) {
+            attrib_.InsertionPoint = ocsToWorld(attribOcs_, attrib_.Normal);
+            attrib_.TrueColor = rgbOf(attribColour_ == 256 ? 7 : attribColour_, attribTrue_);
+            if (attribTrue_ < 0 && attribColour_ == 256)
+                if (const CadLayerEntry* l = s_.layer(attrib_.Layer)) attrib_.TrueColor = rgbOf(l->colourNumber, l->trueColour);
+            parent_.attributes.push_back(std::move(attrib_));
+            attrib_ = {};
+            attribColour_ = 256;
+            attribTrue_ = -1;
+        }
+        break;
+    default: break;
+    }
+    rec_ = Rec::None;
+}
+
+void CadSource::Walk::closeOpenParent() {
+    if (!polyOpen_ && !insertOpen_) return;
+    polyOpen_ = insertOpen_ = false;
+    className(parent_, parentKind_);
+    deliver(parent_);
+}
+
+void CadSource::Walk::className(CadEntity& e, Kind kind) {
+    switch (kind) {
+    case Kind::Line: e.className = "AcDbLine"; break;
+    case Kind::Point: e.className = "AcDbPoint"; break;
+    case Kind::Circle: e.className = "AcDbCircle"; break;
+    case Kind::Arc: e.className = "AcDbArc"; break;
+    case Kind::Ellipse: e.className = "AcDbEllipse"; break;
+    case Kind::LwPolyline: e.className = "AcDbPolyline"; break;
+    case Kind::Polyline:
+        e.className = (e.flags & 64)   ? "AcDbPolyFaceMesh"
+                      : (e.flags & 16) ? "AcDbPolygonMesh"
+                      : (e.flags & 8)  ? "AcDb3dPolyline"
+                                       : "AcDb2dPolyline";
+        break;
+    case Kind::Face: e.className = "AcDbFace"; break;
+    case Kind::Solid: e.className = e.type == "TRACE" ? "AcDbTrace" : "AcDbSolid"; break;
+    case Kind::Text: e.className = "AcDbText"; break;
+    case Kind::MText: e.className = "AcDbMText"; break;
+    case Kind::AttDef: e.className = "AcDbAttributeDefinition"; break;
+    case Kind::Attrib: e.className = "AcDbAttribute"; break;
+    case Kind::Insert: e.className = e.type == "MINSERT" ? "AcDbMInsertBlock" : "AcDbBlockReference"; break;
+    case Kind::Dimension: e.className = "AcDbDimension"; break;
+    case Kind::Hatch: e.className = "AcDbHatch"; break;
+    case Kind::Spline: e.className = "AcDbSpline"; break;
+    case Kind::Viewport: e.className = "AcDbViewport"; break;
+    case Kind::Other: {
+        // The class its last subclass marker names, else one made from its type.
+        if (!lastSubclass_.empty() && lastSubclass_ != "AcDbEntity") e.className = lastSubclass_;
+        else {
+            e.className = "AcDb";
+            bool upper = true;
+            for (char c : e.type) {
+                e.className += upper ? c : char(std::tolower(static_cast<unsigned char>(c)));
+                upper = false;
+            }
+        }
+        break;
+    }
+    }
+    lastSubclass_.clear();
+}
+
+void CadSource::Walk::deliver(CadEntity& e) {
+    placeInWorld(e);
+    if (e.space == CadSpace::Block) {
+        // Boxes of block entities are made when the whole drawing is read
+        // (an insert's box needs the blocks it places).
+        s_.blocks_.back().entities.push_back(e);
+        return;
+    }
+    s_.finishBox(e, 0);
+    onEntity_(e);
+}
+
+
+}  // namespace kvr::cad

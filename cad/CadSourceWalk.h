@@ -1,0 +1,450 @@
+#pragma once
+// The walk of a drawing's pairs behind CadSource::read(): the sections, the
+// table records, the block definitions and the entities with their vertices
+// and attributes. Private to CadSource.cpp and CadSourceRecords.cpp.
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CadGeometry.h"
+#include "CadSource.h"
+#include "DxfPairReader.h"
+#include "DxfTextDecoding.h"
+#include "Errors.h"
+#include "RtError.h"
+#include "RtNumber.h"
+#include "RtText.h"
+
+namespace kvr::cad {
+
+// RGB 0x00BBGGRR of a true colour (0xRRGGBB, or -1 for none) or else a
+// colour index (its size: a layer that is off keeps its colour); white is black.
+int32_t rgbOf(int16_t colourNumber, int32_t trueColour);
+
+class CadSource::Walk {
+public:
+    enum class Kind {
+        Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Face, Solid, Text, MText, AttDef, Attrib, Insert,
+        Dimension, Hatch, Spline, Viewport, Other
+    };
+    static Kind kindOf(std::string_view t) {
+        static const std::pair<std::string_view, Kind> kinds[] = {
+            {"LINE", Kind::Line},         {"POINT", Kind::Point},       {"CIRCLE", Kind::Circle},
+            {"ARC", Kind::Arc},           {"ELLIPSE", Kind::Ellipse},   {"LWPOLYLINE", Kind::LwPolyline},
+            {"POLYLINE", Kind::Polyline}, {"3DFACE", Kind::Face},       {"SOLID", Kind::Solid},
+            {"TRACE", Kind::Solid},       {"TEXT", Kind::Text},         {"MTEXT", Kind::MText},
+            {"ATTDEF", Kind::AttDef},     {"ATTRIB", Kind::Attrib},     {"INSERT", Kind::Insert},
+            {"MINSERT", Kind::Insert},    {"DIMENSION", Kind::Dimension}, {"HATCH", Kind::Hatch},
+            {"SPLINE", Kind::Spline},     {"VIEWPORT", Kind::Viewport}};
+        for (const auto& [name, kind] : kinds)
+            if (name == t) return kind;
+        return Kind::Other;
+    }
+
+public:
+    Walk(CadSource& s, const std::function<void(const CadEntity&)>& onEntity)
+        : s_(s), r_(s.bytes_, s.fileName_), onEntity_(onEntity) {}
+
+    bool run() {
+        Errors::StepRunner run("Reading CAD Drawing");
+        for (;;) {
+            // One step per pair: the pair reader's move and the pair's use.
+            bool more = false, took = false, notDxf = false;
+            if (!run.step([&] {
+                    took = false;
+                    try {
+                        more = r_.next();
+                    } catch (const kvr::rt::Error&) {
+                        if (anyPair_) throw;
+                        notDxf = true;
+                        kvr::rt::raise(kvr::rt::InvalidCall, s_.fileName_ +
+                                                                 " is not a DXF drawing: it does not begin with a group "
+                                                                 "code. Save the drawing as DXF and open that.");
+                    }
+                    took = anyPair_ = true;
+                    if (more) pair();
+                }) ||
+                notDxf)
+                return false;
+            if (r_.broken()) break;
+            if (!took) {
+                // A code line that is no number: the record it came in is
+                // complete as far as it went; what follows up to the next
+                // record cannot be placed.
+                if (!run.step([&] { endRecord(); })) return false;
+                rec_ = Rec::Ignored;
+                continue;
+            }
+            if (!more || eof_) break;
+        }
+        // What was open when the pairs ran out is complete as far as it goes.
+        bool goOn = run.step([&] {
+            endRecord();
+            closeOpenParent();
+        });
+        if (goOn && !eof_)
+            goOn = run.step([&] {
+                kvr::rt::raise(kvr::rt::InputPastEndOfFile, s_.fileName_ + " ends before its end-of-file record, at line " +
+                                                          std::to_string(r_.line()) + ": what came before it is read.");
+            });
+        return goOn;
+    }
+
+private:
+    enum class Section { None, Header, Tables, Blocks, Entities, Other };
+    enum class Rec { None, Layer, Ltype, Style, BlockRecord, Block, Entity, Vertex, Attrib, Ignored };
+
+    std::string text(std::string_view v) const {
+        return kvr::dxf::needsDecoding(v) ? kvr::dxf::drawingText(v, utf8_) : std::string(v);
+    }
+    void setText(std::string& out, std::string_view v) const {
+        if (kvr::dxf::needsDecoding(v)) out = kvr::dxf::drawingText(v, utf8_);
+        else out.assign(v.data(), v.size());
+    }
+    // A value as a finite number (a binary drawing can hold any bit pattern).
+    double number() const {
+        const double v = r_.number();
+        if (!std::isfinite(v)) r_.fail(kvr::rt::Overflow, "a number out of range");
+        return v;
+    }
+    int16_t int16() const {
+        const int32_t v = r_.integer();
+        if (v < INT16_MIN || v > INT16_MAX) r_.fail(kvr::rt::Overflow, "a 16-bit value out of range");
+        return int16_t(v);
+    }
+    static double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+
+    void pair() {
+        const int32_t code = r_.code();
+        if (code == 0) {
+            record(r_.trimmed());
+            return;
+        }
+        if (awaitingName_) {
+            if (code == 2) name(r_.trimmed());
+            return;
+        }
+        switch (rec_) {
+        case Rec::None:
+            if (section_ == Section::Header) headerPair(code);
+            break;
+        case Rec::Layer: layerPair(code); break;
+        case Rec::Ltype: ltypePair(code); break;
+        case Rec::Style: stylePair(code); break;
+        case Rec::BlockRecord: blockRecordPair(code); break;
+        case Rec::Block: blockPair(code); break;
+        case Rec::Entity: entityPair(e_, code); break;
+        case Rec::Vertex: vertexPair(code); break;
+        case Rec::Attrib: attribPair(code); break;
+        case Rec::Ignored: break;
+        }
+    }
+
+    void name(std::string_view n) {
+        awaitingName_ = false;
+        if (awaitingSection_) {
+            awaitingSection_ = false;
+            section_ = n == "HEADER" ? Section::Header
+                       : n == "TABLES" ? Section::Tables
+                       : n == "BLOCKS" ? Section::Blocks
+                       : n == "ENTITIES" ? Section::Entities
+                                         : Section::Other;
+        }
+    }
+
+    void record(std::string_view type) {
+        // The new record starts even when the one it ends is reported.
+        try {
+            endRecord();
+        } catch (...) {
+            startRecord(type);
+            throw;
+        }
+        startRecord(type);
+    }
+
+    void startRecord(std::string_view type) {
+        rec_ = Rec::None;
+        if (type == "EOF") {
+            eof_ = true;
+            return;
+        }
+        if (type == "SECTION") {
+            awaitingName_ = awaitingSection_ = true;
+            return;
+        }
+        if (type == "ENDSEC") {
+            closeOpenParent();
+            section_ = Section::None;
+            return;
+        }
+        switch (section_) {
+        case Section::Tables:
+            if (type == "LAYER") startLayer();
+            else if (type == "LTYPE") startLtype();
+            else if (type == "STYLE") rec_ = (s_.styles_.emplace_back(), Rec::Style);
+            else if (type == "BLOCK_RECORD") rec_ = (blockRecords_.emplace_back(), Rec::BlockRecord);
+            else rec_ = Rec::Ignored;  // TABLE, ENDTAB and the other tables
+            return;
+        case Section::Blocks:
+            if (type == "BLOCK") {
+                closeOpenParent();
+                s_.blocks_.emplace_back();
+                s_.blocks_.back().line = r_.line();
+                inBlock_ = true;
+                rec_ = Rec::Block;
+                return;
+            }
+            if (type == "ENDBLK") {
+                closeOpenParent();
+                inBlock_ = false;
+                rec_ = Rec::Ignored;
+                return;
+            }
+            if (!inBlock_) {
+                rec_ = Rec::Ignored;
+                return;
+            }
+            entityRecord(type);
+            return;
+        case Section::Entities: entityRecord(type); return;
+        default: rec_ = Rec::Ignored; return;
+        }
+    }
+
+    // --- header and tables -------------------------------------------------
+    void headerPair(int32_t code) {
+        if (code == 9) headerVar_.assign(r_.trimmed());
+        else if (headerVar_ == "$ACADVER" && code == 1) utf8_ = kvr::dxf::utf8Version(r_.trimmed());
+        else if (headerVar_ == "$INSUNITS" && code == 70) s_.insUnits_ = int16();
+    }
+    void startLayer() {
+        s_.layers_.emplace_back();
+        rec_ = Rec::Layer;
+    }
+    void layerPair(int32_t code) {
+        CadLayerEntry& l = s_.layers_.back();
+        switch (code) {
+        case 2: setText(l.name, r_.raw()); break;
+        case 6: setText(l.linetype, r_.trimmed()); break;
+        case 62: l.colourNumber = int16(); break;
+        case 420: l.trueColour = r_.integer() & 0xFFFFFF; break;
+        case 70: l.flags = int16(); break;
+        case 370: l.lineWeight = int16(); break;
+        default: break;
+        }
+    }
+    void startLtype() {
+        s_.linetypes_.emplace_back();
+        current_ = {};
+        rec_ = Rec::Ltype;
+    }
+    void ltypePair(int32_t code) {
+        CadLinetypeEntry& l = s_.linetypes_.back();
+        switch (code) {
+        case 2: setText(l.name, r_.raw()); break;
+        case 3: setText(l.description, r_.raw()); break;
+        case 72: current_.align = char(r_.integer()); break;
+        case 49: current_.elements.push_back({number(), 0, {}, {}, 0}); break;
+        case 74:
+            if (!current_.elements.empty()) current_.elements.back().flags = int16();
+            break;
+        case 75:
+            if (!current_.elements.empty()) current_.elements.back().shape = int16();
+            break;
+        case 9:
+            if (!current_.elements.empty()) setText(current_.elements.back().text, r_.raw());
+            break;
+        case 340:
+            if (!current_.elements.empty()) current_.elements.back().style.assign(r_.trimmed());
+            break;
+        default: break;
+        }
+    }
+    void stylePair(int32_t code) {
+        CadStyleEntry& st = s_.styles_.back();
+        switch (code) {
+        case 2: setText(st.name, r_.raw()); break;
+        case 3: setText(st.fontFile, r_.raw()); break;
+        case 4: setText(st.bigFontFile, r_.raw()); break;
+        case 40: st.height = number(); break;
+        case 5: styleHandles_.emplace_back(r_.trimmed(), s_.styles_.size() - 1); break;
+        default: break;
+        }
+    }
+    void blockRecordPair(int32_t code) {
+        if (code == 2) setText(blockRecords_.back().first, r_.raw());
+        else if (code == 70) blockRecords_.back().second = int16();
+    }
+    void blockPair(int32_t code) {
+        CadBlockDefinition& b = s_.blocks_.back();
+        switch (code) {
+        case 2: setText(b.name, r_.raw()); break;
+        case 5: b.handle.assign(r_.trimmed()); break;
+        case 10: b.base.x = number(); break;
+        case 20: b.base.y = number(); break;
+        case 30: b.base.z = number(); break;
+        default: break;
+        }
+    }
+
+    // --- entities ----------------------------------------------------------
+    void entityRecord(std::string_view type) {
+        if (type == "VERTEX" && polyOpen_) {
+            vertex_ = {};
+            bulge_ = 0;
+            vertexFlags_ = 0;
+            rec_ = Rec::Vertex;
+            return;
+        }
+        if (type == "ATTRIB" && insertOpen_) {
+            attrib_ = {};
+            attribOcs_ = {};
+            attribRotation_ = 0;
+            rec_ = Rec::Attrib;
+            return;
+        }
+        if (type.empty()) {  // a record without a type is no entity
+            rec_ = Rec::Ignored;
+            return;
+        }
+        if (type == "SEQEND") {
+            closeOpenParent();
+            rec_ = Rec::Ignored;
+            return;
+        }
+        closeOpenParent();
+        e_.clear();
+        e_.type.assign(type);
+        e_.line = r_.line();
+        e_.linetype = "BYLAYER";
+        kind_ = kindOf(type);
+        seen_ = 0;
+        hatchPath_ = false;
+        hatchDone_ = false;
+        mtextChunks_.clear();
+        if (inBlock_) {
+            const std::string& blockName = s_.blocks_.back().name;
+            if (kvr::rt::equalsNoCase(blockName, "*Model_Space")) e_.space = CadSpace::Model;
+            else if (kvr::rt::LCase(blockName).rfind("*paper_space", 0) == 0) e_.space = CadSpace::Paper;
+            else {
+                e_.space = CadSpace::Block;
+                e_.blockName = blockName;
+            }
+        }
+        rec_ = Rec::Entity;
+    }
+
+    // Codes whose presence a kind needs (bit per code, see mark()).
+    static uint32_t bit(int32_t code) {
+        switch (code) {
+        case 10: return 1;
+        case 11: return 2;
+        case 12: return 4;
+        case 40: return 8;
+        case 2: return 16;
+        default: return 0;
+        }
+    }
+    uint32_t needed() const {
+        switch (kind_) {
+        case Kind::Line: return bit(10) | bit(11);
+        case Kind::Point: return bit(10);
+        case Kind::Circle:
+        case Kind::Arc: return bit(10) | bit(40);
+        case Kind::Ellipse: return bit(10) | bit(11);
+        case Kind::Face: return bit(10) | bit(11) | bit(12);
+        case Kind::Text:
+        case Kind::MText:
+        case Kind::AttDef: return bit(10);
+        case Kind::Insert: return bit(2) | bit(10);
+        default: return 0;
+        }
+    }
+
+    void entityPair(CadEntity& e, int32_t code) {
+        seen_ |= bit(code);
+        switch (code) {
+        case 5: e.handle.assign(r_.trimmed()); return;
+        case 8: setText(e.layer, r_.trimmed()); return;
+        case 6: setText(e.linetype, r_.trimmed()); return;
+        case 62: e.colourNumber = int16(); return;
+        case 420: e.trueColour = r_.integer() & 0xFFFFFF; return;
+        case 370: e.lineWeight = int16(); return;
+        case 67: e.space = r_.integer() == 1 ? CadSpace::Paper : e.space; return;
+        case 210: e.normal.x = number(); return;
+        case 220: e.normal.y = number(); return;
+        case 230: e.normal.z = number(); return;
+        case 100: lastSubclass_.assign(r_.trimmed()); return;
+        default: break;
+        }
+        kindPair(e, code);
+    }
+
+    void kindPair(CadEntity& e, int32_t code);
+    void vertexPair(int32_t code);
+    void attribPair(int32_t code);
+    void endRecord();
+    void closeOpenParent();
+    void deliver(CadEntity& e);
+    void className(CadEntity& e, Kind kind);
+
+private:
+    struct LtypeElement {
+        double length;
+        int16_t flags;
+        std::string text, style;
+        int16_t shape;
+    };
+
+    CadSource& s_;
+    kvr::dxf::DxfPairReader r_;
+    const std::function<void(const CadEntity&)>& onEntity_;
+    Section section_ = Section::None;
+    Rec rec_ = Rec::None;
+    bool awaitingName_ = false, awaitingSection_ = false;
+    bool eof_ = false;
+    bool anyPair_ = false;
+    bool utf8_ = false;
+    bool inBlock_ = false;
+    std::string headerVar_;
+    struct LtypeElements {
+        char align = 'A';
+        std::vector<LtypeElement> elements;
+    };
+    LtypeElements current_;
+    // Per linetype, in table order: patterns are made once the styles that
+    // text and shape elements name are known.
+    std::vector<LtypeElements> ltypeElements_;
+    std::vector<std::pair<std::string, size_t>> styleHandles_;
+    std::vector<std::pair<std::string, int16_t>> blockRecords_;  // name, insertion units
+
+    CadEntity e_;
+    Kind kind_ = Kind::Other;
+    uint32_t seen_ = 0;
+    std::string lastSubclass_;
+    std::string mtextChunks_;
+    bool hatchPath_ = false, hatchDone_ = false;
+    // An open POLYLINE or INSERT, waiting for its VERTEX or ATTRIB records.
+    CadEntity parent_;
+    Kind parentKind_ = Kind::Other;
+    bool polyOpen_ = false, insertOpen_ = false;
+    CadPoint vertex_;
+    double bulge_ = 0;
+    int16_t vertexFlags_ = 0;
+    CadAttributeRef attrib_;
+    CadPoint attribOcs_;
+    double attribRotation_ = 0;
+    int16_t attribColour_ = 256;
+    int32_t attribTrue_ = -1;
+
+    friend class CadSource;
+    std::string pattern(const LtypeElements& l) const;
+    void finishLinetypes();
+};
+
+}  // namespace kvr::cad

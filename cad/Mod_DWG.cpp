@@ -1,0 +1,122 @@
+#include "Mod_DWG.h"
+
+#include <cmath>
+
+#include "RtError.h"
+#include "RtNumber.h"
+#include "RtText.h"
+
+void CAD_HatchLoopDetails::addPoint(double X, double Y, double level) { points_.push_back({X, Y, level, 0}); }
+
+void CAD_HatchLoopDetails::EditBulge(int32_t index, double bulge) {
+    if (index >= 1 && index <= PointCount()) points_[size_t(index - 1)].bulge = bulge;
+}
+
+void CAD_HatchLoopDetails::GetPoint(int32_t index, double& X, double& Y, double& level) const {
+    if (index < 1 || index > PointCount()) return;
+    const Vertex& v = points_[size_t(index - 1)];
+    X = v.x;
+    Y = v.y;
+    level = v.z;
+}
+
+void Mod_DWG::beginConversion(const std::string& keyType, const CadConversionInput& in) {
+    const kvr::cad::CadEntity& e = *in.entity;
+    KeyType = keyType;
+    Handle_ = in.importHandle.empty() ? e.handle : in.importHandle + e.handle;
+    p_LayerNo = in.layerNo;
+    p_LayerName = kvr::rt::UCase(in.layerName);
+    p_LayerKey = Lib_CADLayers::GenerateLayerKey(in.layerName);
+    p_Colour = in.colour;
+    p_Linetype = kvr::rt::UCase(in.linetype);
+    p_LineWidth = e.lineWeight;
+    p_Min_X = e.box.min.x;
+    p_Min_Y = e.box.min.y;
+    p_Max_X = e.box.max.x;
+    p_Max_Y = e.box.max.y;
+}
+
+kvr::cad::CadPoint Mod_DWG::FixOCS(const kvr::cad::CadPoint& point, const kvr::cad::CadPoint& normal) {
+    return kvr::cad::CadSource::translateToUser(point, normal);
+}
+
+bool Mod_DWG::takePoint(const CadConversionInput& in, const kvr::cad::CadPoint& p, double& x, double& y, double& z,
+                        bool scale) const {
+    const kvr::cad::CadPoint f = FixOCS(p, in.entity ? in.entity->normal : kvr::cad::CadPoint{0, 0, 1});
+    // Each limit holds on its own: an open side switches off only itself.
+    if (in.importLevelMin != NoLowerLimit && f.z < in.importLevelMin) return false;
+    if (in.importLevelMax != NoUpperLimit && f.z > in.importLevelMax) return false;
+    const double k = scale ? in.blockUnit : 1.0;
+    x = f.x * k;
+    y = f.y * k;
+    z = f.z * k;
+    return true;
+}
+
+void Mod_DWG::sizePointLists(int32_t n) {
+    const size_t size = size_t(std::max(n, 0)) + 11;
+    XData_.assign(size, 0);
+    YData_.assign(size, 0);
+    ZData_.assign(size, 0);
+}
+
+void Mod_DWG::appendPoint(double x, double y, double z) {
+    const size_t next = size_t(NoPoints) + 1;
+    if (next >= XData_.size()) {
+        XData_.resize(next + 10);
+        YData_.resize(next + 10);
+        ZData_.resize(next + 10);
+    }
+    XData_[next] = x;
+    YData_[next] = y;
+    ZData_[next] = z;
+    NoPoints = int32_t(next);
+}
+
+bool Mod_DWG::findNearestDXFPoint(double X, double Y, bool p_Show_Points, bool p_Show_Lines, bool p_Show_Text,
+                                  bool p_Show_Blocks, bool IgnoreNulls, double& NearestDist, int32_t& PointNum) const {
+    PointNum = 0;
+    auto distance = [&](double x, double y) {
+        const double d2 = (x - X) * (x - X) + (y - Y) * (y - Y);
+        return d2 < 1E-14 ? 0.0 : std::sqrt(d2);
+    };
+    auto consider = [&](double x, double y, double z, int32_t number) {
+        const double d = distance(x, y);
+        if (d > NearestDist || (z == -999 && IgnoreNulls)) return;
+        NearestDist = d;
+        PointNum = number;
+    };
+    const bool single = KeyType == "INSERT" || KeyType == "POINT" || KeyType == "CIRCLE";
+    if (single) {
+        if (KeyType == "INSERT" ? p_Show_Blocks : p_Show_Points) consider(p_X1, p_Y1, r_Z1(), 1);
+    } else {
+        const bool lines = KeyType == "POLYLINE" || KeyType == "ARC" || KeyType == "ELLIPSE" || KeyType == "SPLINE" ||
+                           KeyType == "LINE";
+        if ((KeyType == "TEXT" && p_Show_Text) || (lines && p_Show_Lines)) {
+            const int32_t n = std::min<int32_t>(NoPoints, int32_t(XData_.size()) - 1);
+            for (int32_t i = 1; i <= n && NearestDist > 0.0005; ++i) consider(XData_[size_t(i)], YData_[size_t(i)], Z_Data(i), i);
+        }
+    }
+    return PointNum != 0;
+}
+
+bool Mod_DWG::IsText_SportHight(int32_t Index, double& retVal, bool CheckLimits, double MinVal, double MaxVal) const {
+    const bool text = KeyType == "TEXT" || KeyType == "MTEXT";
+    const bool attDef = KeyType == "ATTDEF" && p_AttribType != "Elevation";
+    if (!text && !attDef) return false;
+    if (Index < 0 || size_t(Index) >= TextLines_.size()) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
+    const std::string& line = TextLines_[size_t(Index)];
+    if (!kvr::rt::IsNumeric(line)) {
+        if (text) retVal = -999;
+        return false;
+    }
+    retVal = kvr::rt::Val(line);
+    return !CheckLimits || (MinVal <= retVal && retVal <= MaxVal);
+}
+
+std::string Mod_DWG::ResolveLinetype(const std::vector<Lib_CADLayers::CadLayerRecord>& layers) const {
+    if (!kvr::rt::equalsNoCase(p_Linetype, "bylayer") && !kvr::rt::equalsNoCase(p_Linetype, "byblock"))
+        return p_Linetype;
+    if (p_LayerNo < 0 || size_t(p_LayerNo) >= layers.size()) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
+    return layers[size_t(p_LayerNo)].LineType;
+}

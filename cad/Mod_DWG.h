@@ -1,0 +1,151 @@
+#pragma once
+// The CAD entity record: one entity of a drawing with its kind, layer,
+// colour, linetype, width, defining points and measures, texts, plan extents
+// and point lists; the conversion steps every converter shares; the
+// nearest-point search and the spot-height test.
+//
+// Calling order: create, run exactly one converter (it returns whether the
+// entity is kept; a rejected record is never stored), set FileName.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CadSource.h"
+#include "Lib_CADLayers.h"
+
+// One boundary loop of a hatch: vertices 1 to PointCount with their bulges.
+class CAD_HatchLoopDetails {
+public:
+    void addPoint(double X, double Y, double level);
+    void EditBulge(int32_t index, double bulge);
+    void GetPoint(int32_t index, double& X, double& Y, double& level) const;
+    int32_t PointCount() const { return int32_t(points_.size()); }
+    bool hasBulges = false;
+
+private:
+    struct Vertex {
+        double x, y, z, bulge;
+    };
+    std::vector<Vertex> points_;
+};
+
+// What the reader hands every converter beside the entity.
+struct CadConversionInput {
+    const kvr::cad::CadEntity* entity = nullptr;
+    std::string layerName;
+    int32_t layerNo = 0;
+    int32_t colour = 0;  // RGB the reader resolved
+    std::string linetype;
+    std::string importHandle;  // prefix of the record's handle
+    // Level limits; these values mean no limit on their side.
+    double importLevelMin = -1E38, importLevelMax = 1E38;
+    double blockUnit = 1.0;
+};
+
+class Mod_DWG {
+public:
+    static constexpr double NoLowerLimit = -1E38;
+    static constexpr double NoUpperLimit = 1E38;
+
+    std::string KeyType;
+    std::string FileName;
+    int32_t NoPoints = 0;
+    int32_t p_LayerNo = 0;
+    std::string p_LayerName;
+    std::string p_LayerKey;
+    int32_t p_Colour = 0;
+    std::string p_Linetype;
+    int16_t p_LineWidth = 0;
+    double s_X = 0, s_Y = 0, s_Z = 0;
+    double p_X1 = 0, p_Y1 = 0, p_Z1 = 0;
+    double e_X = 0, e_Y = 0, e_Z = 0;
+    double p_arcLength = 0;
+    int16_t p_ClockWise = 0;
+    double p_Radius = 0, p_startAngle = 0, p_endAngle = 0;
+    double pX_Major = 0, pY_Major = 0, pX_Minor = 0, pY_Minor = 0;
+    double pX_MajorRadius = 0, pX_MinorRadius = 0;
+    double p_Ratio = 0;
+    std::string p_Block;
+    double p_Scale_X = 0, p_Scale_Y = 0, p_Scale_Z = 0;
+    double p_Rotation = 0;
+    double p_Unit = 1.0;
+    int32_t p_NoTotalSplinePts = 0;
+    double p_Size = 0;
+    std::string p_Font2Use;
+    double p_Min_X = 0, p_Max_X = 0, p_Min_Y = 0, p_Max_Y = 0;
+    std::string p_AttribType;
+    // The attributes of a block reference (filled by its converter).
+    Lib_CADLayers::KeyedTable<kvr::cad::CadAttributeRef> attributes;
+    bool Import_levels_as_Minus_Nine_Nine_Nine = false;
+    int16_t ImportFeatureLabel = 0;
+
+    // Point lists (1 to NoPoints; slot 0 is never a point).
+    const std::vector<double>& All_X_Data() const { return XData_; }
+    const std::vector<double>& All_Y_Data() const { return YData_; }
+    const std::vector<double>& All_Z_Data() const { return ZData_; }
+    void setAll_X_Data(std::vector<double> v) { XData_ = std::move(v); }
+    void setAll_Y_Data(std::vector<double> v) { YData_ = std::move(v); }
+    void setAll_Z_Data(std::vector<double> v) { ZData_ = std::move(v); }
+    double X_Data(int32_t i) const { return XData_.at(size_t(i)); }
+    double Y_Data(int32_t i) const { return YData_.at(size_t(i)); }
+    // -999 for a level of exactly 0 under Import_levels_as_Minus_Nine_Nine_Nine.
+    double Z_Data(int32_t i) const { return level(ZData_.at(size_t(i))); }
+    double r_Z0() const { return level(s_Z); }
+    double r_Z1() const { return level(p_Z1); }
+    double r_Z2() const { return level(e_Z); }
+    // Text lines (slot 0 unused by the converters that fill them).
+    const std::string& Text(int32_t i) const { return TextLines_.at(size_t(i)); }
+    const std::vector<std::string>& All_Text() const { return TextLines_; }
+    void setAll_Text(std::vector<std::string> v) { TextLines_ = std::move(v); }
+    std::vector<double>& bulges() { return Bulges_; }
+    int32_t HatchLoopCount() const { return int32_t(HatchLoops_.size()) - 1; }
+    CAD_HatchLoopDetails& HatchObject(int32_t i) { return HatchLoops_.at(size_t(i)); }
+    void addHatchLoop(CAD_HatchLoopDetails loop) { HatchLoops_.push_back(std::move(loop)); }
+    int32_t InnerHandleCount() const { return int32_t(InnerHandles_.size()) - 1; }
+    std::vector<std::string>& innerHandles() { return InnerHandles_; }
+    const std::string& Handle() const { return Handle_; }
+    void setHandle(std::string h) { Handle_ = std::move(h); }
+
+    // --- the shared conversion steps --------------------------------------
+    // Key type, handle (prefix + the entity's), layer number, upper-cased
+    // name and key, colour, upper-cased linetype, width and extents (the
+    // entity's box, not scaled).
+    void beginConversion(const std::string& keyType, const CadConversionInput& in);
+    // A point read from the entity: the coordinate fix, the level filter
+    // (each limit on its own; a level equal to a limit passes) and the unit
+    // scale. False when the level filter stops the converter.
+    bool takePoint(const CadConversionInput& in, const kvr::cad::CadPoint& p, double& x, double& y, double& z,
+                   bool scale) const;
+    // Sizes the point lists for n points, contents cleared (slots 0 to n + 10).
+    void sizePointLists(int32_t n);
+    // Appends point NoPoints + 1, growing the lists by 10 past the need.
+    void appendPoint(double x, double y, double z);
+
+    // The coordinate fix: the drawing's translation from world to user
+    // coordinates for the entity's normal.
+    static kvr::cad::CadPoint FixOCS(const kvr::cad::CadPoint& point, const kvr::cad::CadPoint& normal);
+
+    // The nearest point to (X, Y) among the record's candidates of the kinds
+    // shown; see the .cpp for the rules. Ties go to the later point; the
+    // list walk stops once NearestDist is 0.0005 or less.
+    bool findNearestDXFPoint(double X, double Y, bool p_Show_Points, bool p_Show_Lines, bool p_Show_Text,
+                             bool p_Show_Blocks, bool IgnoreNulls, double& NearestDist, int32_t& PointNum) const;
+    // A text line as a spot height: its number into retVal and, unless
+    // CheckLimits, true. False whenever no number was read (letters,
+    // an "Elevation" attribute definition, another kind), retVal then as
+    // the Part sets it (-999 for a text, else unchanged).
+    bool IsText_SportHight(int32_t Index, double& retVal, bool CheckLimits, double MinVal, double MaxVal) const;
+    // The linetype to draw with: a by-layer or by-block linetype is the
+    // linetype of layer p_LayerNo of `layers` (1-based; raises 9 outside).
+    std::string ResolveLinetype(const std::vector<Lib_CADLayers::CadLayerRecord>& layers) const;
+
+private:
+    double level(double z) const { return Import_levels_as_Minus_Nine_Nine_Nine && z == 0 ? -999 : z; }
+
+    std::vector<std::string> TextLines_{std::string()};
+    std::string Handle_;
+    std::vector<double> XData_{0.0}, YData_{0.0}, ZData_{0.0};
+    std::vector<double> Bulges_{0.0};
+    std::vector<CAD_HatchLoopDetails> HatchLoops_{CAD_HatchLoopDetails{}};
+    std::vector<std::string> InnerHandles_{std::string()};
+};

@@ -1,0 +1,135 @@
+#pragma once
+// The CAD layer table: the key rule that files layers (and blocks and text
+// styles) under their name's letters and digits, the layer record, the
+// per-entity style record, the program's layer tables and the operations on
+// them, with the "[Layers]" section of a presentation file read line by line
+// and written whole.
+//
+// Tables keep their records in insertion order under exact keys; the empty
+// key is never stored.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "KeyedTable.h"
+
+namespace Lib_CADLayers {
+
+struct KVR_Layers {
+    std::string Name;
+    std::string LineType;  // empty when given as by layer or by block
+    int32_t Colour = 0;    // 0x00BBGGRR
+    bool Visible = false, IncModel = false, XSection = false;
+    double LineWidth = 0;
+    std::string Decription;
+    int32_t Index = 0;  // the name's number among the model's layer names, 0 when none
+    bool operator==(const KVR_Layers&) const = default;
+};
+
+// The CAD style of one entity: its layer, colour, linetype, width, whether it
+// may act as a break line, and its plan extents.
+struct CAD_Layer_Data {
+    std::string Handle;
+    std::string KeyType;
+    int32_t Colour = 0;
+    std::string layerName;
+    std::string LayerKey;
+    std::string LineType;
+    int16_t LineWidth = 0;
+    int16_t Break = 0;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool HasExtents = false;
+    int32_t Index = 0;  // line-style index, set by its users
+
+    // Sets every field but Index from the arguments; LayerKey from the layer name.
+    void Add_Entity(const std::string& p_Handle, const std::string& p_KeyType, const std::string& p_Linetype,
+                    const std::string& p_LayerName, int32_t p_Colour, int16_t p_LineWidth, int16_t p_Break,
+                    double p_Min_X, double p_Min_Y, double p_Max_X, double p_Max_Y, bool p_HasExtents);
+    bool operator==(const CAD_Layer_Data&) const = default;
+};
+
+// A drawing reader's record of one of its layers.
+struct CadLayerRecord {
+    std::string Name;
+    int32_t Colour = 0;
+    std::string LineType;
+    bool Visible = false;
+};
+
+using LayerTable = KeyedTable<KVR_Layers>;
+// Entity styles under their kind followed directly by their handle.
+using EntityTable = KeyedTable<CAD_Layer_Data>;
+
+// The program's tables (absent until the first record is added).
+// The layers of the CAD data of the current model.
+extern std::optional<LayerTable> CadLayerTable;
+// The layers of the drawing being read.
+extern std::optional<LayerTable> CadImportLayerTable;
+// The layers of CadLayerTable that entities use (FillLayersInUseTable).
+extern std::optional<LayerTable> LayersInUseTable;
+extern bool ShowLayersInUseOnly;
+
+// The name upper-cased with every character but A to Z and 0 to 9 (ASCII)
+// dropped: "Wall-1 (new)" gives WALL1NEW; a name without a letter or digit
+// gives the empty key.
+std::string GenerateLayerKey(std::string_view name);
+
+// The record under `key` in CadLayerTable; null when there is none.
+KVR_Layers* Return_Layer_Details(const std::string& key);
+
+// Adds or refreshes a reader's layer: a new key gets IncModel and XSection
+// true and LineWidth 0.2; a held one takes the name, colour, linetype and
+// visibility again, its Index back to 0, and keeps the rest.
+void AddLayersToLayersList(std::optional<LayerTable>& table, const CadLayerRecord& layer);
+
+// Adds a layer typed by the user (visible, in the model and sections, width
+// 0.2; a linetype "bylayer" or "byblock" in any case is left empty). A held
+// key only gains a linetype when it had none.
+void Add_Layer_To_Dictionary(std::optional<LayerTable>& table, const std::string& name, int32_t colour,
+                             const std::string& lineType);
+
+// One "[Layers]" line, split into fields[0..n-1] (the first less every
+// "LAYER="). The name is looked up among the model's layer names (letter
+// case ignored) through `lowerIndex`, which maps each lower-cased name to its
+// first number; a new name is appended to `layerNames` and `lowerIndex`
+// (raising maxLayer to its number). The record under the name's key is
+// created or overwritten, the table created when absent. Fewer than eight
+// fields raise error 9, a flag that is neither True, False nor a number
+// error 13, before the table changes.
+void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
+                                      size_t n, std::vector<std::string>& layerNames,
+                                      std::unordered_map<std::string, int32_t>& lowerIndex, int32_t& maxLayer);
+
+// A field of a "[Layers]" line as written: line breaks become spaces, and a
+// field holding a comma or a double quote, or with blanks at either end, is
+// enclosed in double quotes (its own quotes doubled).
+std::string layerField(std::string_view text);
+
+// Appends the "[Layers]" section of `table` to `out`: nothing without a
+// table; otherwise an empty line, "[Layers]" and one "LAYER=" line of eight
+// fields per record in table order, each line ended by `eol`.
+void WriteLayersInotPresentationFile(const std::optional<LayerTable>& table, std::string& out,
+                                     std::string_view eol = "\r\n");
+
+// Removes from CadLayerTable the listed layers (names 1 to layerCount) that
+// no entity's layer shares the key of. Nothing without either table.
+void RemoveUnusedLayers(const std::vector<std::string>& layerNames, int32_t layerCount,
+                        const std::optional<EntityTable>& entities);
+
+// True when the table holds the key and that layer is visible.
+bool ReturnIsLayerOn(const std::optional<LayerTable>& table, const std::string& key);
+
+// Layers edited in the in-use view go back into the full table: every key
+// both tables hold takes the in-use table's record. Nothing when either table
+// is absent or `table` is empty.
+void UpdateLayerDictionanries(std::optional<LayerTable>& table, const std::optional<LayerTable>& inUseTable);
+
+// LayersInUseTable made anew from CadLayerTable: the layers whose keys the
+// entities' layer keys name, in CadLayerTable's order. Absent when
+// CadLayerTable is.
+void FillLayersInUseTable(const std::optional<EntityTable>& entities);
+
+}  // namespace Lib_CADLayers

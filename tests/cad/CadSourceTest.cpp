@@ -1,0 +1,364 @@
+// The drawing source of the CAD records over text and binary DXF: class
+// names, handles, boxes and world points of every kind, tables and blocks,
+// DWG refusal and bad drawings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "CadGeometry.h"
+#include "CadSource.h"
+#include "CadTestDrawings.h"
+#include "RtError.h"
+
+using namespace kvr::cad;
+using kvr::test::ui;
+
+namespace {
+
+struct Row {
+    std::string handle, type, className;
+    CadSpace space;
+    double minX, minY, maxX, maxY;
+    CadPoint point;  // the entity's first world point
+};
+
+CadPoint firstPoint(const CadEntity& e) {
+    if (e.type == "LINE") return e.start;
+    if (e.type == "3DFACE") return e.corners[0];
+    if (e.type == "SPLINE") return e.controlPoints.at(0);
+    if (!e.vertices.empty()) return e.vertices[0];
+    return e.position;
+}
+
+const std::vector<Row>& expectedRows() {
+    static const std::vector<Row> rows{
+        {"40", "LINE", "AcDbLine", CadSpace::Model, 500000, 6000000, 500010, 6000005, {500000, 6000000, 10}},
+        {"41", "POINT", "AcDbPoint", CadSpace::Model, 3, 4, 3, 4, {3, 4, 5}},
+        {"42", "CIRCLE", "AcDbCircle", CadSpace::Model, 5, 15, 15, 25, {10, 20, 0}},
+        // Extrusion (0, 0, -1): object X runs to world -X and Z to -Z.
+        {"43", "ARC", "AcDbArc", CadSpace::Model, -12, 5, -10, 7, {-10, 5, -2}},
+        {"44", "ELLIPSE", "AcDbEllipse", CadSpace::Model, -4, -2, 4, 2, {0, 0, 0}},
+        // The bulge-1 half circle from (0, 0) to (2, 0) dips to y = -1.
+        {"45", "LWPOLYLINE", "AcDbPolyline", CadSpace::Model, 0, -1, 2, 3, {0, 0, 7}},
+        {"46", "POLYLINE", "AcDb2dPolyline", CadSpace::Model, 0, 0, 4, 4, {0, 0, 1.5}},
+        {"4B", "POLYLINE", "AcDb3dPolyline", CadSpace::Model, 1, 2, 4, 5, {1, 2, 3}},
+        {"4F", "3DFACE", "AcDbFace", CadSpace::Model, 0, 0, 1, 1, {0, 0, 1}},
+        // Texts: height tall, 0.8 of the height wide per character.
+        {"50", "TEXT", "AcDbText", CadSpace::Model, 3, 6, 5, 12.4, {5, 6, 12.5}},
+        {"51", "MTEXT", "AcDbMText", CadSpace::Model, 1, 1, 11, 2, {1, 2, 0}},
+        {"52", "ATTDEF", "AcDbAttributeDefinition", CadSpace::Model, 0, 0, 2.4, 1, {0, 0, 0}},
+        // TREE spans -1..1 about its base, doubled and turned a quarter.
+        {"53", "INSERT", "AcDbBlockReference", CadSpace::Model, 98, 198, 102, 202, {100, 200, 0}},
+        {"56", "DIMENSION", "AcDbDimension", CadSpace::Model, 0, -1, 10, -1, {10, -1, 0}},
+        {"57", "HATCH", "AcDbHatch", CadSpace::Model, 0, 0, 3, 2, {0, 0, 0}},
+        {"58", "SPLINE", "AcDbSpline", CadSpace::Model, 0, -1, 4, 3, {0, 0, 0}},
+        {"59", "VIEWPORT", "AcDbViewport", CadSpace::Paper, 0, 0, 10, 8, {5, 4, 0}},
+        {"5A", "LINE", "AcDbLine", CadSpace::Paper, 0, 0, 1, 1, {0, 0, 0}},
+    };
+    return rows;
+}
+
+void expectRows(const std::vector<CadEntity>& got) {
+    const auto& want = expectedRows();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        const Row& w = want[i];
+        const CadEntity& e = got[i];
+        SCOPED_TRACE(w.handle + " " + w.type);
+        EXPECT_EQ(e.handle, w.handle);
+        EXPECT_EQ(e.type, w.type);
+        EXPECT_EQ(e.className, w.className);
+        EXPECT_EQ(e.space, w.space);
+        EXPECT_NEAR(e.box.min.x, w.minX, 1E-9);
+        EXPECT_NEAR(e.box.min.y, w.minY, 1E-9);
+        EXPECT_NEAR(e.box.max.x, w.maxX, 1E-9);
+        EXPECT_NEAR(e.box.max.y, w.maxY, 1E-9);
+        const CadPoint p = firstPoint(e);
+        EXPECT_NEAR(p.x, w.point.x, 1E-9);
+        EXPECT_NEAR(p.y, w.point.y, 1E-9);
+        EXPECT_NEAR(p.z, w.point.z, 1E-9);
+    }
+}
+
+}  // namespace
+
+TEST(CadSource, EveryKindInTextAndBinary) {
+    for (const auto& [name, bytes] : {std::pair{"every_kind.dxf", kvr::test::everyKindText()},
+                                      std::pair{"every_kind_binary.dxf", kvr::test::everyKindBinary()}}) {
+        SCOPED_TRACE(name);
+        CadSource s(bytes, name);
+        ASSERT_TRUE(s.readAll());
+        EXPECT_EQ(s.binary(), std::string(name).find("binary") != std::string::npos);
+        expectRows(s.spaceEntities());
+        EXPECT_TRUE(ui().shown().empty());
+    }
+}
+
+TEST(CadSource, KindsAnswerTheirOwnMeasures) {
+    CadSource s(kvr::test::everyKindText(), "every_kind.dxf");
+    ASSERT_TRUE(s.readAll());
+    const auto& e = s.spaceEntities();
+    const CadEntity& arc = e[3];
+    EXPECT_EQ(arc.normal, (CadPoint{0, 0, -1}));
+    EXPECT_DOUBLE_EQ(arc.startAngle, 0);
+    EXPECT_DOUBLE_EQ(arc.endAngle, std::numbers::pi / 2);
+    EXPECT_NEAR(arc.arcLength, std::numbers::pi, 1E-12);
+    EXPECT_NEAR(arc.start.x, -12, 1E-12);
+    EXPECT_NEAR(arc.end.y, 7, 1E-12);
+    EXPECT_NEAR(arc.end.z, -2, 1E-12);
+    const CadEntity& ellipse = e[4];
+    EXPECT_DOUBLE_EQ(ellipse.majorRadius, 4);
+    EXPECT_DOUBLE_EQ(ellipse.minorRadius, 2);
+    EXPECT_EQ(ellipse.minorAxis, (CadPoint{0, 2, 0}));
+    const CadEntity& lw = e[5];
+    EXPECT_EQ(lw.bulges, (std::vector<double>{1, 0, 0}));
+    EXPECT_FALSE(lw.closed);
+    EXPECT_TRUE(e[6].closed);
+    EXPECT_EQ(e[6].vertices.size(), 3u);
+    EXPECT_EQ(e[9].text, "12.5");
+    EXPECT_DOUBLE_EQ(e[9].rotation, std::numbers::pi / 2);
+    EXPECT_EQ(e[9].styleName, "STANDARD");
+    EXPECT_EQ(e[10].text, "first part second part");
+    EXPECT_DOUBLE_EQ(e[10].referenceWidth, 10);
+    EXPECT_EQ(e[11].prompt, "Elevation");
+    EXPECT_EQ(e[11].tag, "LEVEL");
+    const CadEntity& insert = e[12];
+    EXPECT_EQ(insert.blockRef, "TREE");
+    EXPECT_DOUBLE_EQ(insert.scaleX, 2);
+    EXPECT_DOUBLE_EQ(insert.rotation, std::numbers::pi / 2);
+    ASSERT_EQ(insert.attributes.size(), 1u);
+    EXPECT_EQ(insert.attributes[0].TagString, "SPECIES");
+    EXPECT_EQ(insert.attributes[0].TextString, "OAK");
+    EXPECT_EQ(insert.attributes[0].Layer, "Kerb, north");
+    EXPECT_EQ(insert.attributes[0].InsertionPoint, (CadPoint{101, 202, 0}));
+    EXPECT_EQ(insert.attributes[0].TrueColor, 0x0000FF) << "red, by its layer";
+    EXPECT_EQ(e[16].width, 10);
+    EXPECT_EQ(e[16].mode, 1);
+    // Colours: own (green), by layer (red), black for white.
+    EXPECT_EQ(s.entityColour(e[0]), 0x00FF00);
+    EXPECT_EQ(s.entityColour(e[5]), 0x0000FF);
+    EXPECT_EQ(s.entityColour(e[1]), 0);
+    EXPECT_EQ(e[0].lineWeight, 25);
+    EXPECT_EQ(e[0].linetype, "BYLAYER");
+    EXPECT_EQ(e[2].linetype, "DASHED");
+}
+
+TEST(CadSource, TablesAndBlocks) {
+    CadSource s(kvr::test::everyKindBinary(), "twin.dxf");
+    ASSERT_TRUE(s.readAll());
+    ASSERT_EQ(s.layers().size(), 3u);
+    EXPECT_EQ(s.layers()[1].name, "Kerb, north");
+    EXPECT_EQ(s.layers()[1].linetype, "DASHED");
+    EXPECT_TRUE(s.layers()[1].visible());
+    EXPECT_FALSE(s.layers()[2].visible());
+    ASSERT_EQ(s.linetypes().size(), 2u);
+    EXPECT_EQ(s.linetypes()[0].name, "DASHED");
+    EXPECT_EQ(s.linetypes()[0].description, "Dashed __ __");
+    EXPECT_EQ(s.linetypes()[0].pattern, "A,0.5,-0.25");
+    EXPECT_EQ(s.linetypes()[1].pattern, "A,0.5,-0.2,[\"GAS\",STANDARD],-0.3");
+    ASSERT_EQ(s.styles().size(), 1u);
+    EXPECT_EQ(s.styles()[0].fontFile, "txt.shx");
+    EXPECT_EQ(s.insertionUnits(), 6);
+    ASSERT_EQ(s.blocks().size(), 2u);
+    const CadBlockDefinition* tree = s.block("tree");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->handle, "30");
+    EXPECT_EQ(tree->base, (CadPoint{1, 1, 0}));
+    ASSERT_EQ(tree->entities.size(), 2u);
+    EXPECT_EQ(tree->entities[1].className, "AcDbCircle");
+    EXPECT_EQ(tree->entities[1].space, CadSpace::Block);
+    EXPECT_EQ(tree->entities[1].blockName, "TREE");
+    EXPECT_EQ(tree->entities[1].box, (CadBox{{0, 0, 0}, {2, 2, 0}}));
+    EXPECT_EQ(s.blockBox("TREE"), (CadBox{{0, 0, 0}, {2, 2, 0}}));
+    EXPECT_TRUE(s.blockBox("NONE").empty());
+    EXPECT_EQ(CadBox{}.min.x, 1E20);
+    EXPECT_EQ(CadBox{}.max.x, -1E20);
+    // The coordinate translation leaves world points as they are.
+    EXPECT_EQ(CadSource::translateToUser({1, 2, 3}, {0, 0, -1}), (CadPoint{1, 2, 3}));
+}
+
+TEST(CadSource, DwgDrawingsAreRefusedNamingTheFile) {
+    kvr::test::TempDir dir;
+    const struct {
+        std::string name, bytes;
+    } cases[] = {
+        {"site.dwg", kvr::test::everyKindText()},
+        {"site.DWG", "AC1027\0\0\0\0\0\x03"},
+        {"renamed.dxf", std::string("AC1032\0\0\0\0\0\x01\x02\x03", 16)},
+        {"old.dxf", std::string("AC1.50\0\0\0\0\x05", 11)},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (dir / c.name).string();
+        kvr::test::writeBytes(path, c.bytes);
+        try {
+            (void)CadSource::open(path);
+            ADD_FAILURE() << c.name << " was opened";
+        } catch (const kvr::rt::Error& e) {
+            EXPECT_NE(e.description().find(path), std::string::npos) << c.name;
+            EXPECT_NE(e.description().find("Save the drawing as DXF"), std::string::npos);
+        }
+    }
+    const std::string dxf = (dir / "fine.dxf").string();
+    kvr::test::writeBytes(dxf, kvr::test::everyKindText());
+    CadSource s = CadSource::open(dxf);
+    EXPECT_TRUE(s.readAll());
+    EXPECT_FALSE(CadSource::isDwg("x.dxf", "  0\nSECTION\n"));
+    EXPECT_FALSE(CadSource::isDwg("x.dxf", kvr::dxf::BinarySentinel));
+}
+
+namespace {
+std::string without(std::string text, const std::string& what, const std::string& with = {}) {
+    const size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    return at == std::string::npos ? text : text.replace(at, what.size(), with);
+}
+}  // namespace
+
+TEST(CadSource, BadDrawingsGiveOneMessageAndTheRestIsRead) {
+    const std::string text = kvr::test::everyKindText();
+    const std::string binary = kvr::test::everyKindBinary();
+    const size_t cut = text.find("0\nSPLINE\n");
+    const struct {
+        std::string name, bytes, message;
+        size_t entities;
+    } cases[] = {
+        {"cut text", text.substr(0, cut), "ends before its end-of-file record", 15},
+        {"cut binary", binary.substr(0, binary.size() * 9 / 10), "cut.dxf", 0},
+        {"line without its end", without(text, "11\n500010\n21\n6000005\n31\n12\n"),
+         "has no group code 11; it is left out", 17},
+        {"word for a number", without(text, "40\n5\n", "40\nfive\n"), "cut.dxf", 18},
+        {"code line of text", without(text, "0\nPOINT\n", "zero\nPOINT\n"), "cut.dxf", 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui().reset();
+        for (int i = 0; i < 4; ++i) ui().queueAnswer(kvr::ui::vbIgnore);
+        CadSource s(c.bytes, "cut.dxf");
+        s.readAll();
+        ASSERT_GE(ui().shown().size(), 1u);
+        EXPECT_EQ(ui().shown()[0].title, "Error in Reading CAD Drawing");
+        EXPECT_NE(ui().shown()[0].text.find(c.message), std::string::npos) << ui().shown()[0].text;
+        if (c.entities) EXPECT_EQ(s.spaceEntities().size(), c.entities);
+    }
+    // A file that is no DXF at all: one message, nothing read.
+    ui().reset();
+    ui().queueAnswer(kvr::ui::vbIgnore);
+    CadSource other("EXTENTS,1\n0.0,8.0\nLIMITS,1\n0.0,12.0\n", "old.dxf");
+    EXPECT_FALSE(other.readAll());
+    ASSERT_EQ(ui().shown().size(), 1u);
+    EXPECT_NE(ui().shown()[0].text.find("old.dxf is not a DXF drawing"), std::string::npos) << ui().shown()[0].text;
+
+    // Cancel stops reading and keeps what was read.
+    ui().reset();
+    ui().queueAnswer(kvr::ui::vbAbort);
+    CadSource s(without(text, "11\n500010\n21\n6000005\n31\n12\n"), "stop.dxf");
+    EXPECT_FALSE(s.readAll());
+    EXPECT_TRUE(s.spaceEntities().empty());
+}
+
+// Boxes of arcs, ellipses and bulged polylines in planes of any direction
+// against the box of many points along the curve.
+TEST(CadGeometry, CurveBoxesHoldEverySampledPointAndNoMore) {
+    std::mt19937 rng(58);
+    std::uniform_real_distribution<double> u(-1, 1), a(0, 2 * std::numbers::pi);
+    for (int round = 0; round < 200; ++round) {
+        CadEntity e;
+        CadPoint n{u(rng), u(rng), u(rng)};
+        if (round % 4 == 0) n = {0, 0, round % 8 == 0 ? 1.0 : -1.0};
+        e.normal = n;
+        CadBox sampled;
+        const int kind = round % 3;
+        if (kind == 0) {
+            e.type = "ARC";
+            e.position = {500000 + u(rng) * 10, 6000000 + u(rng) * 10, u(rng)};
+            e.radius = 1 + std::abs(u(rng)) * 5;
+            e.startAngle = a(rng);
+            e.endAngle = a(rng);
+            const CadPoint centre = e.position;
+            double sweep = std::fmod(e.endAngle - e.startAngle, 2 * std::numbers::pi);
+            if (sweep <= 0) sweep += 2 * std::numbers::pi;
+            for (int i = 0; i <= 20000; ++i) {
+                const double t = e.startAngle + sweep * i / 20000;
+                sampled.add(ocsToWorld({centre.x + e.radius * std::cos(t), centre.y + e.radius * std::sin(t), centre.z}, n));
+            }
+        } else if (kind == 1) {
+            e.type = "ELLIPSE";
+            e.position = {u(rng) * 100, u(rng) * 100, u(rng)};
+            e.majorAxis = {u(rng) * 5, u(rng) * 5, u(rng) * 5};
+            e.ratio = 0.1 + std::abs(u(rng)) * 0.9;
+            e.startAngle = a(rng);
+            e.endAngle = a(rng);
+        } else {
+            e.type = "LWPOLYLINE";
+            e.vertices = {{u(rng) * 10, u(rng) * 10, 0}, {u(rng) * 10, u(rng) * 10, 0}, {u(rng) * 10, u(rng) * 10, 0}};
+            e.bulges = {u(rng) * 2, u(rng) * 2, 0};
+            e.elevation = u(rng);
+        }
+        const std::vector<CadPoint> ocsVertices = e.vertices;
+        placeInWorld(e);
+        if (kind == 1) {
+            double sweep = std::fmod(e.endAngle - e.startAngle, 2 * std::numbers::pi);
+            if (sweep <= 0) sweep += 2 * std::numbers::pi;
+            for (int i = 0; i <= 20000; ++i) {
+                const double t = e.startAngle + sweep * i / 20000;
+                sampled.add({e.position.x + std::cos(t) * e.majorAxis.x + std::sin(t) * e.minorAxis.x,
+                             e.position.y + std::cos(t) * e.majorAxis.y + std::sin(t) * e.minorAxis.y,
+                             e.position.z + std::cos(t) * e.majorAxis.z + std::sin(t) * e.minorAxis.z});
+            }
+        } else if (kind == 2) {
+            for (size_t v = 0; v + 1 < ocsVertices.size(); ++v) {
+                // The bulged segment point by point in the object plane.
+                const CadPoint p = ocsVertices[v], q = ocsVertices[v + 1];
+                const double b = e.bulges[v];
+                const double theta = 4 * std::atan(b);
+                const double dx = q.x - p.x, dy = q.y - p.y, chord = std::hypot(dx, dy);
+                const double h = chord / 2 / std::tan(theta / 2);
+                const double cx = (p.x + q.x) / 2 - dy / chord * h, cy = (p.y + q.y) / 2 + dx / chord * h;
+                const double r = std::hypot(p.x - cx, p.y - cy), a0 = std::atan2(p.y - cy, p.x - cx);
+                for (int i = 0; i <= 20000; ++i) {
+                    const double t = a0 + theta * i / 20000;
+                    sampled.add(ocsToWorld({cx + r * std::cos(t), cy + r * std::sin(t), e.elevation}, n));
+                }
+            }
+        }
+        const CadBox box = ownBox(e);
+        SCOPED_TRACE(e.type + " round " + std::to_string(round));
+        const double tol = 1E-6;
+        const double slack = 1E-3;  // the samples' own spacing
+        EXPECT_LE(box.min.x, sampled.min.x + tol);
+        EXPECT_LE(box.min.y, sampled.min.y + tol);
+        EXPECT_LE(box.min.z, sampled.min.z + tol);
+        EXPECT_GE(box.max.x, sampled.max.x - tol);
+        EXPECT_GE(box.max.y, sampled.max.y - tol);
+        EXPECT_GE(box.max.z, sampled.max.z - tol);
+        EXPECT_GE(box.min.x, sampled.min.x - slack);
+        EXPECT_GE(box.min.y, sampled.min.y - slack);
+        EXPECT_LE(box.max.x, sampled.max.x + slack);
+        EXPECT_LE(box.max.y, sampled.max.y + slack);
+    }
+}
+
+// A block that places itself (twice, at every level) is boxed once, without
+// it: the walk ends at once.
+TEST(CadSource, BlocksThatPlaceThemselvesEnd) {
+    using kvr::test::DxfPairs;
+    DxfPairs d{{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "LOOP"}, {10, "0"}, {20, "0"}, {30, "0"},
+               {0, "LINE"}, {5, "1"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}};
+    for (const char* h : {"2", "3"}) {
+        d.push_back({0, "INSERT"});
+        d.push_back({5, h});
+        d.push_back({2, "loop"});
+        d.push_back({10, "5"});
+        d.push_back({20, "5"});
+    }
+    d.insert(d.end(), {{0, "ENDBLK"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "INSERT"}, {5, "9"},
+                       {2, "LOOP"}, {10, "100"}, {20, "100"}, {0, "ENDSEC"}, {0, "EOF"}});
+    CadSource s(kvr::test::textDxf(d), "loop.dxf");
+    ASSERT_TRUE(s.readAll());
+    ASSERT_EQ(s.spaceEntities().size(), 1u);
+    const CadBox& box = s.spaceEntities()[0].box;
+    EXPECT_EQ(box.min.x, 100);
+    EXPECT_EQ(box.max.x, 101) << "the line; the block inside itself adds nothing";
+}

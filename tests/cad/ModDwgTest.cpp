@@ -1,0 +1,363 @@
+// The CAD entity record: creation values, the shared conversion steps on the
+// entities of a drawing, the nearest-point search, the spot-height test,
+// linetype resolution, keeping or dropping converted records, and the text
+// converters fed with records.
+#include <gtest/gtest.h>
+
+#include "CadEntityConversion.h"
+#include "CadEntityData.h"
+#include "CadSource.h"
+#include "CadTestDrawings.h"
+#include "CadTextTables.h"
+#include "Lib_AutocadText.h"
+#include "Mod_DWG.h"
+#include "RtError.h"
+
+using kvr::cad::CadEntity;
+using kvr::cad::CadSource;
+
+namespace {
+
+const std::vector<CadEntity>& drawing() {
+    static const std::vector<CadEntity> entities = [] {
+        CadSource s(kvr::test::everyKindText(), "every_kind.dxf");
+        s.readAll();
+        return s.spaceEntities();
+    }();
+    return entities;
+}
+const CadEntity& entity(const std::string& handle) {
+    for (const CadEntity& e : drawing())
+        if (e.handle == handle) return e;
+    throw std::runtime_error("no entity " + handle);
+}
+
+CadConversionInput inputFor(const CadEntity& e) {
+    CadConversionInput in;
+    in.entity = &e;
+    in.layerName = e.layer;
+    in.layerNo = 2;
+    in.colour = 0x123456;
+    in.linetype = e.linetype;
+    return in;
+}
+
+// A line converter made of the shared steps only: start and end through
+// the coordinate fix, the level filter and the unit scale.
+bool convertLine(Mod_DWG& r, const CadConversionInput& in) {
+    r.beginConversion("LINE", in);
+    double x, y, z;
+    if (!r.takePoint(in, in.entity->start, x, y, z, true)) return false;
+    r.sizePointLists(2);
+    r.appendPoint(x, y, z);
+    if (!r.takePoint(in, in.entity->end, x, y, z, true)) return false;
+    r.appendPoint(x, y, z);
+    return true;
+}
+
+// A text record from a TEXT entity, as the text converter will make it.
+Mod_DWG textRecord(const std::string& text, double x, double y, double z, int32_t layer) {
+    Mod_DWG r;
+    CadEntity e;
+    e.type = "TEXT";
+    e.handle = "T" + text;
+    e.layer = layer == 1 ? "Shown" : "Hidden";
+    e.position = {x, y, z};
+    CadConversionInput in = inputFor(e);
+    in.layerNo = layer;
+    r.beginConversion("TEXT", in);
+    r.p_LayerNo = layer;
+    r.sizePointLists(1);
+    double px, py, pz;
+    EXPECT_TRUE(r.takePoint(in, e.position, px, py, pz, false));
+    r.appendPoint(px, py, pz);
+    r.setAll_Text({"", text});
+    r.p_Size = 2;
+    r.p_Rotation = 0.5;
+    return r;
+}
+
+}  // namespace
+
+TEST(ModDwg, ANewRecord) {
+    Mod_DWG r;
+    EXPECT_EQ(r.NoPoints, 0);
+    EXPECT_EQ(r.p_Unit, 1.0);
+    EXPECT_EQ(r.KeyType, "");
+    EXPECT_EQ(r.Handle(), "");
+    EXPECT_EQ(r.p_Min_X, 0);
+    EXPECT_EQ(r.p_Max_Y, 0);
+    EXPECT_EQ(r.HatchLoopCount(), 0);
+    EXPECT_EQ(r.InnerHandleCount(), 0);
+    EXPECT_TRUE(r.attributes.empty());
+    EXPECT_EQ(r.All_X_Data().size(), 1u);
+}
+
+TEST(ModDwg, SharedStepsOnTheDrawingsEntities) {
+    const CadEntity& line = entity("40");
+    CadConversionInput in = inputFor(line);
+    in.importHandle = "1A0";
+    Mod_DWG r;
+    ASSERT_TRUE(convertLine(r, in));
+    EXPECT_EQ(r.KeyType, "LINE");
+    EXPECT_EQ(r.Handle(), "1A040");
+    EXPECT_EQ(r.p_LayerNo, 2);
+    EXPECT_EQ(r.p_LayerName, "KERB, NORTH");
+    EXPECT_EQ(r.p_LayerKey, "KERBNORTH");
+    EXPECT_EQ(r.p_Colour, 0x123456);
+    EXPECT_EQ(r.p_Linetype, "BYLAYER");
+    EXPECT_EQ(r.p_LineWidth, 25);
+    EXPECT_EQ(r.p_Min_X, 500000);
+    EXPECT_EQ(r.p_Max_Y, 6000005);
+    EXPECT_EQ(r.NoPoints, 2);
+    EXPECT_EQ(r.X_Data(2), 500010);
+    EXPECT_EQ(r.Z_Data(1), 10);
+    in.importHandle.clear();
+    Mod_DWG plain;
+    ASSERT_TRUE(convertLine(plain, in));
+    EXPECT_EQ(plain.Handle(), "40");
+
+    // The unit scale reaches the points but not the extents.
+    in.blockUnit = 0.001;
+    Mod_DWG scaled;
+    ASSERT_TRUE(convertLine(scaled, in));
+    EXPECT_DOUBLE_EQ(scaled.X_Data(1), 500);
+    EXPECT_DOUBLE_EQ(scaled.Z_Data(2), 0.012);
+    EXPECT_EQ(scaled.p_Max_X, 500010);
+
+    // The arc of extrusion (0, 0, -1) reaches the record in world coordinates.
+    const CadEntity& arc = entity("43");
+    Mod_DWG a;
+    double x, y, z;
+    a.beginConversion("ARC", inputFor(arc));
+    ASSERT_TRUE(a.takePoint(inputFor(arc), arc.position, x, y, z, false));
+    EXPECT_EQ(x, -10);
+    EXPECT_EQ(z, -2);
+    EXPECT_EQ(a.p_Min_X, -12);
+    EXPECT_EQ(a.p_Linetype, "BYLAYER");
+}
+
+TEST(ModDwg, EachLevelLimitHoldsOnItsOwn) {
+    // Levels 10 (start) and 12 (end).
+    const struct {
+        double low, high;
+        bool kept;
+    } cases[] = {
+        {Mod_DWG::NoLowerLimit, Mod_DWG::NoUpperLimit, true},
+        {0, Mod_DWG::NoUpperLimit, true},
+        {11, Mod_DWG::NoUpperLimit, false},  // one open side no longer switches the filter off
+        {Mod_DWG::NoLowerLimit, 11, false},
+        {Mod_DWG::NoLowerLimit, 12, true},
+        {10, 12, true},  // limits are inclusive
+        {10, 11.999, false},
+        {10.001, 20, false},
+    };
+    for (const auto& c : cases) {
+        CadConversionInput in = inputFor(entity("40"));
+        in.importLevelMin = c.low;
+        in.importLevelMax = c.high;
+        Mod_DWG r;
+        EXPECT_EQ(convertLine(r, in), c.kept) << c.low << " to " << c.high;
+    }
+}
+
+TEST(ModDwg, RejectedAndRepeatedRecordsAreNotKept) {
+    Lib_DWGImport::CadConverterTable converters;
+    converters.add("AcDbLine", convertLine);
+    Lib_DWGImport::RecordTable records;
+    CadConversionInput in = inputFor(entity("40"));
+    using C = Lib_DWGImport::Conversion;
+    EXPECT_EQ(Lib_DWGImport::convertEntity(converters, in, "every_kind.dxf", records), C::Kept);
+    EXPECT_EQ(records.find("40")->FileName, "every_kind.dxf");
+    in.colour = 1;
+    EXPECT_EQ(Lib_DWGImport::convertEntity(converters, in, "again.dxf", records), C::Duplicate);
+    EXPECT_EQ(records.find("40")->p_Colour, 0x123456) << "the first record of a handle stays";
+    in.importHandle = "X";
+    in.importLevelMin = 100;
+    EXPECT_EQ(Lib_DWGImport::convertEntity(converters, in, "f", records), C::Rejected);
+    EXPECT_FALSE(records.contains("X40"));
+    EXPECT_FALSE(records.contains("")) << "no record under the empty key";
+    CadConversionInput point = inputFor(entity("41"));
+    EXPECT_EQ(Lib_DWGImport::convertEntity(converters, point, "f", records), C::NoConverter);
+    EXPECT_EQ(records.size(), 1u);
+}
+
+TEST(ModDwg, LevelsReadBackAsMinus999UnderTheOption) {
+    Mod_DWG r;
+    r.sizePointLists(2);
+    r.appendPoint(1, 2, 0);
+    r.appendPoint(1, 2, 0.0001);
+    r.p_Z1 = 5;
+    r.e_Z = 0;
+    EXPECT_EQ(r.Z_Data(1), 0);
+    r.Import_levels_as_Minus_Nine_Nine_Nine = true;
+    EXPECT_EQ(r.Z_Data(1), -999);
+    EXPECT_EQ(r.Z_Data(2), 0.0001);
+    EXPECT_EQ(r.r_Z1(), 5);
+    EXPECT_EQ(r.r_Z2(), -999);
+    EXPECT_EQ(r.r_Z0(), -999);
+    EXPECT_EQ(r.All_Z_Data()[1], 0) << "stored values never change";
+}
+
+TEST(ModDwg, NearestPoint) {
+    auto listRecord = [](const std::string& kind, std::vector<std::array<double, 3>> points) {
+        Mod_DWG r;
+        r.KeyType = kind;
+        r.sizePointLists(int32_t(points.size()));
+        for (const auto& p : points) r.appendPoint(p[0], p[1], p[2]);
+        return r;
+    };
+    auto single = [](const std::string& kind, double x, double y, double z) {
+        Mod_DWG r;
+        r.KeyType = kind;
+        r.p_X1 = x;
+        r.p_Y1 = y;
+        r.p_Z1 = z;
+        return r;
+    };
+    const struct {
+        std::string name;
+        Mod_DWG record;
+        double x, y, start;
+        bool points, lines, texts, blocks, ignoreNulls;
+        bool found;
+        int32_t number;
+        double distance;
+    } cases[] = {
+        {"a tie goes to the later point", listRecord("LINE", {{0, 0, 0}, {10, 0, 0}}), 5, 0, 100, true, true, true, true,
+         false, true, 2, 5},
+        {"the walk stops within 0.0005", listRecord("POLYLINE", {{0.0003, 0, 0}, {0, 0, 0}}), 0, 0, 100, true, true,
+         true, true, false, true, 1, 0.0003},
+        {"no list point under 0.0005 on entry", listRecord("SPLINE", {{0, 0, 0}}), 0, 0, 0.0005, true, true, true, true,
+         false, false, 0, 0.0005},
+        {"a point at -999 is ignored", single("POINT", 1, 1, -999), 1, 1, 100, true, true, true, true, true, false, 0,
+         100},
+        {"a circle by its centre with points shown", single("CIRCLE", 3, 4, 0), 0, 0, 100, true, false, false, false,
+         false, true, 1, 5},
+        {"a circle with lines shown only", single("CIRCLE", 3, 4, 0), 0, 0, 100, false, true, false, false, false,
+         false, 0, 100},
+        {"an insert with blocks shown", single("INSERT", 3, 4, 0), 0, 0, 100, false, false, false, true, false, true, 1,
+         5},
+        {"texts with texts shown", listRecord("TEXT", {{6, 8, 0}}), 0, 0, 100, false, false, true, false, false, true,
+         1, 10},
+        {"texts with lines shown only", listRecord("TEXT", {{6, 8, 0}}), 0, 0, 100, false, true, false, false, false,
+         false, 0, 100},
+        {"beyond the distance to beat", listRecord("ARC", {{6, 8, 0}}), 0, 0, 9, true, true, true, true, false, false, 0,
+         9},
+        {"another kind", single("HATCH", 0, 0, 0), 0, 0, 100, true, true, true, true, false, false, 0, 100},
+    };
+    for (const auto& c : cases) {
+        double d = c.start;
+        int32_t n = -1;
+        EXPECT_EQ(c.record.findNearestDXFPoint(c.x, c.y, c.points, c.lines, c.texts, c.blocks, c.ignoreNulls, d, n),
+                  c.found)
+            << c.name;
+        EXPECT_EQ(n, c.number) << c.name;
+        EXPECT_DOUBLE_EQ(d, c.distance) << c.name;
+    }
+}
+
+TEST(ModDwg, SpotHeightsNeedANumber) {
+    const struct {
+        std::string kind, attribType, text;
+        bool check;
+        double start;
+        bool result;
+        double value;
+    } cases[] = {
+        {"TEXT", "", "12.5", true, 7, true, 12.5},
+        {"TEXT", "", "12.5", false, 7, true, 12.5},
+        {"MTEXT", "", "150", true, 7, false, 150},
+        {"TEXT", "", "GATE", true, 7, false, -999},
+        {"TEXT", "", "GATE", false, 7, false, -999},  // no number, no spot height
+        {"TEXT", "", "", false, 7, false, -999},
+        {"ATTDEF", "Level", "-1.5E1", false, 7, true, -15},
+        {"ATTDEF", "Level", "x", false, 7, false, 7},
+        {"ATTDEF", "Elevation", "12", false, 7, false, 7},
+        {"LINE", "", "12", false, 7, false, 7},
+    };
+    for (const auto& c : cases) {
+        Mod_DWG r;
+        r.KeyType = c.kind;
+        r.p_AttribType = c.attribType;
+        r.setAll_Text({"", c.text});
+        double v = c.start;
+        EXPECT_EQ(r.IsText_SportHight(1, v, c.check, 0, 100), c.result) << c.kind << " " << c.text;
+        EXPECT_EQ(v, c.value) << c.kind << " " << c.text;
+    }
+    Mod_DWG r;
+    r.KeyType = "TEXT";
+    double v = 0;
+    EXPECT_EQ(kvr::test::errorNumberOf([&] { r.IsText_SportHight(3, v, false, 0, 0); }), kvr::rt::SubscriptOutOfRange);
+}
+
+TEST(ModDwg, LinetypesByLayerAndByBlockComeFromTheLayer) {
+    const std::vector<Lib_CADLayers::CadLayerRecord> layers{{}, {"0", 0, "CONTINUOUS", true}, {"K", 0, "DASHED", true}};
+    Mod_DWG r;
+    r.p_LayerNo = 2;
+    for (const auto& [own, resolved] : {std::pair{"BYLAYER", "DASHED"}, {"ByBlock", "DASHED"}, {"HIDDEN", "HIDDEN"}}) {
+        r.p_Linetype = own;
+        EXPECT_EQ(r.ResolveLinetype(layers), resolved) << own;
+    }
+    r.p_Linetype = "BYLAYER";
+    r.p_LayerNo = 3;
+    EXPECT_EQ(kvr::test::errorNumberOf([&] { r.ResolveLinetype(layers); }), kvr::rt::SubscriptOutOfRange);
+}
+
+TEST(ModDwg, TextConvertersTakeRecords) {
+    // Layer 1 shown, layer 2 hidden, as the converters' own cases have them.
+    const std::vector<Lib_CADLayers::CadLayerRecord> layers{{}, {"Shown", 1, "", true}, {"Hidden", 2, "", false}};
+    const struct {
+        std::string text;
+        double z;
+        int16_t justification;
+        std::string shown;
+        double y, level;
+    } cases[] = {
+        {"{\\fArial|b0;Hello}", 5, 0, "Hello", 100, 10},
+        {"Hello; {x}", 5, 0, "Hello; {x}", 100, 10},
+        {"T", 0, 0, "T", 100, -999},
+        {"T", 5, 1, "T", 2 * (50 - 4), 10},
+        {"T", 5, 3, "T", 2 * (50 + 4), 10},
+    };
+    for (const auto& c : cases) {
+        std::optional<Lib_CADLayers::LayerTable> layerTable;
+        std::optional<Lib_CADLayers::EntityTable> entityTable;
+        entityTable.emplace();
+        Lib_DWGImport::DwgCadTables tables(layers, layerTable, entityTable);
+        const Mod_DWG record = textRecord(c.text, 3, 50, c.z, 1);
+        std::vector<PRESENT::ModelTextRecord> texts;
+        int32_t count = 0;
+        Lib_Autocad::AddTextEntity(Lib_DWGImport::ModDwgTextEntity(record), texts, count, tables,
+                                   Lib_Autocad::NoLowestLevel, Lib_Autocad::NoHighestLevel, 2, c.justification, false);
+        ASSERT_EQ(count, 1) << c.text;
+        EXPECT_EQ(texts[1].text, c.shown);
+        EXPECT_EQ(texts[1].X, 6);
+        EXPECT_EQ(texts[1].Y, c.y);
+        EXPECT_EQ(texts[1].Z, c.level);
+        EXPECT_FLOAT_EQ(texts[1].height, 4);
+        EXPECT_FLOAT_EQ(texts[1].rotation, 0.5f);
+        ASSERT_TRUE(layerTable);
+        EXPECT_EQ(layerTable->find("SHOWN")->Colour, 1);
+        ASSERT_EQ(entityTable->size(), 1u);
+        EXPECT_EQ(entityTable->items()[0].first, "TEXTT" + c.text);
+        EXPECT_EQ(entityTable->items()[0].second.LayerKey, "SHOWN");
+    }
+    // A hidden layer gives nothing unless all layers are taken; levels hold
+    // back their own points only.
+    std::optional<Lib_CADLayers::LayerTable> layerTable;
+    std::optional<Lib_CADLayers::EntityTable> entityTable;
+    Lib_DWGImport::DwgCadTables tables(layers, layerTable, entityTable);
+    std::vector<PRESENT::ModelTextRecord> texts;
+    int32_t count = 0;
+    const Mod_DWG hidden = textRecord("a", 0, 0, 5, 2);
+    Lib_Autocad::AddTextEntity(Lib_DWGImport::ModDwgTextEntity(hidden), texts, count, tables, 0, 50, 1, 0, false);
+    EXPECT_EQ(count, 0);
+    Lib_Autocad::AddTextEntity(Lib_DWGImport::ModDwgTextEntity(hidden), texts, count, tables, 0, 50, 1, 0, true);
+    EXPECT_EQ(count, 1);
+    const Mod_DWG high = textRecord("b", 0, 0, 99, 1);
+    Lib_Autocad::AddTextEntity(Lib_DWGImport::ModDwgTextEntity(high), texts, count, tables, 0, 50, 1, 0, false);
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(entityTable) << "an absent entity table stays absent";
+    EXPECT_EQ(kvr::test::errorNumberOf([&] { tables.layerVisible(3); }), kvr::rt::SubscriptOutOfRange);
+}

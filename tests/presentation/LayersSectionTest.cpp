@@ -1,0 +1,86 @@
+// The "[Layers]" section through the presentation file's reader and writer:
+// keyed by the layer key rule, written back byte for byte, names and
+// descriptions with commas, quotes and line breaks kept safe.
+#include <gtest/gtest.h>
+
+#include "Lib_CADLayers.h"
+#include "PRESENT.h"
+#include "TestSupport.h"
+
+using namespace PRESENT;
+
+namespace {
+std::string layersSection(const std::string& text) {
+    const size_t at = text.find("\r\n[Layers]\r\n");
+    if (at == std::string::npos) return {};
+    const size_t end = text.find("\r\n\r\n", at + 2);
+    return text.substr(at, end == std::string::npos ? std::string::npos : end + 2 - at);
+}
+}  // namespace
+
+TEST(PresentationLayers, ASectionOfPlainFieldsWritesBackByteForByte) {
+    const std::string section =
+        "\r\n[Layers]\r\n"
+        "LAYER=Kerbs,CONTINUOUS,255,True,False,True,0.35,Kerb lines\r\n"
+        "LAYER=Trees (new),,-1,False,True,True,0.2,\r\n"
+        "LAYER=0,DASHED,16777215,True,True,False,1,Layer nought\r\n";
+    PresentationData d;
+    ASSERT_TRUE(ReadPresentationText(section, "site.prs", d));
+    ASSERT_TRUE(d.layers);
+    std::vector<std::string> keys;
+    for (const auto& [k, l] : d.layers->items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"KERBS", "TREESNEW", "0"}));
+    EXPECT_EQ(d.layers->find("TREESNEW")->Index, 257);
+    EXPECT_EQ(layersSection(PresentationText(d, {})), section);
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
+TEST(PresentationLayers, NamesAndDescriptionsWithCommasQuotesAndLineBreaksSurvive) {
+    const struct {
+        std::string name, lineType, description, readName, readDescription;
+    } cases[] = {
+        {"Kerb, north", "DASHED", "kerbs, both sides", "Kerb, north", "kerbs, both sides"},
+        {"Say \"hi\"", "A,B", "\"quoted\" first", "Say \"hi\"", "\"quoted\" first"},
+        {"Two\r\nlines", "X", "one\nmore", "Two  lines", "one more"},
+        {"[Layers]\r\nLAYER=Injected", "", "", "[Layers]  Injected", ""},  // every "LAYER=" of a name goes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresentationData d;
+        d.layers.emplace();
+        d.layers->put(Lib_CADLayers::GenerateLayerKey(c.name),
+                      {c.name, c.lineType, 255, true, false, true, 0.5, c.description, 0});
+        d.layers->put("NEXT", {"Next", "", 1, false, false, false, 0.2, "after it", 0});
+        const std::string written = PresentationText(d, {});
+        PresentationData back;
+        ASSERT_TRUE(ReadPresentationText(written, "site.prs", back)) << written;
+        ASSERT_TRUE(back.layers);
+        ASSERT_EQ(back.layers->size(), 2u) << written;
+        const Lib_CADLayers::KVR_Layers& l = back.layers->items()[0].second;
+        EXPECT_EQ(l.Name, c.readName);
+        EXPECT_EQ(l.LineType, c.lineType);
+        EXPECT_EQ(l.Decription, c.readDescription);
+        EXPECT_EQ(back.layers->find("NEXT")->Decription, "after it");
+        EXPECT_TRUE(kvr::test::ui().shown().empty());
+    }
+}
+
+TEST(PresentationLayers, BadLayerLinesAreReportedAndTheRestRead) {
+    const std::string text =
+        "[Layers]\r\n"
+        "LAYER=Three,fields,only\r\n"
+        "LAYER=Words,,red,yes,True,True,0.2,\r\n"
+        "LAYER=-.-,,1,True,True,True,0.2,punctuation only\r\n"
+        "LAYER=Good,,1,True,True,True,0.2,kept\r\n";
+    for (int i = 0; i < 2; ++i) kvr::test::ui().queueAnswer(kvr::ui::vbIgnore);
+    PresentationData d;
+    EXPECT_TRUE(ReadPresentationText(text, "bad.prs", d));
+    const auto& shown = kvr::test::ui().shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, "Error in Add_Layer_From_Presentation_File");
+    EXPECT_NE(shown[0].text.find("bad.prs"), std::string::npos) << shown[0].text;
+    EXPECT_NE(shown[1].text.find("line number 3"), std::string::npos) << shown[1].text;
+    ASSERT_TRUE(d.layers);
+    ASSERT_EQ(d.layers->size(), 1u);
+    EXPECT_EQ(d.layers->find("GOOD")->Decription, "kept");
+}
