@@ -67,6 +67,9 @@ T littleEndian(const char* p) {
     return v;
 }
 
+// The program's error for a file of another format than the one expected.
+constexpr int32_t InvalidFileFormat = 321;
+
 }  // namespace
 
 DxfPairReader::DxfPairReader(std::string_view bytes, std::string fileName)
@@ -80,7 +83,9 @@ DxfPairReader::DxfPairReader(std::string_view bytes, std::string fileName)
 }
 
 void DxfPairReader::fail(int32_t number, const std::string& what) const {
-    std::string where = "The DXF file " + (fileName_.empty() ? std::string("given") : fileName_) + " cannot be read: ";
+    const std::string name = fileName_.empty() ? std::string("given") : fileName_;
+    const std::string where =
+        notDrawing_ ? "The file " + name + " is not a DXF drawing: " : "The DXF file " + name + " cannot be read: ";
     if (binary_) throw rt::Error(number, where + what + " (pair " + std::to_string(line_) + ")", 0);
     throw rt::Error(number, where + what, static_cast<int32_t>(line_ > INT32_MAX ? 0 : line_));
 }
@@ -125,8 +130,16 @@ bool DxfPairReader::nextText() {
     while (e > c && blank(e[-1])) --e;
     int32_t code = 0;
     const auto [stop, ec] = std::from_chars(c, e, code);
-    if (c == e || ec != std::errc() || stop != e)
+    if (c == e || ec != std::errc() || stop != e) {
+        // A drawing opens with a group code: a file whose first line is none
+        // is some other kind of file, and nothing in it can be read as pairs.
+        if (line_ == 1) {
+            notDrawing_ = true;
+            breakOff(InvalidFileFormat, "it begins with \"" + std::string(codeLine.substr(0, 40)) +
+                                                "\" where a drawing begins with a group code (a whole number)");
+        }
         fail(rt::TypeMismatch, "the group code \"" + std::string(codeLine.substr(0, 40)) + "\" is not a number");
+    }
     code_ = code;
     return true;
 }

@@ -11,7 +11,9 @@
 // A code line that is not a whole number, a truncated binary value or an
 // unknown binary layout raises the program's error (type mismatch 13, input
 // past end 62) with the line in its description; the reader has then moved
-// past the bad pair, so reading can go on with the next one.
+// past the bad pair, so reading can go on with the next one. A text file whose
+// first line is no group code is no drawing at all: it raises invalid file
+// format (321) saying so, and nothing after it is read (broken()).
 #include <cstddef>
 #include <cstdint>
 #include <climits>
@@ -59,7 +61,8 @@ public:
     bool nextRawLine(std::string_view& line);
 
     // True once a binary drawing has lost its pairs' alignment (a truncated
-    // value, an unknown code): every later next() raises the same error.
+    // value, an unknown code), or a text file has proved no drawing: every
+    // later next() raises the same error.
     bool broken() const { return broken_; }
 
     // Bytes consumed so far and in all, for progress.
@@ -85,6 +88,7 @@ private:
     bool binary_ = false;
     bool wideCodes_ = false;
     bool broken_ = false;
+    bool notDrawing_ = false;
     int32_t brokenNumber_ = 0;
     std::string brokenText_;
 

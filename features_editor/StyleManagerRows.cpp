@@ -84,11 +84,11 @@ bool replaceCadFile(const std::string& file, const std::string& bytes,
         if (int err = kvr::io::flushAndClose(fd, hidden); err != 0) kvr::rt::raiseFromErrno(err);
         std::vector<Lib_Autocad::LineCadEntry> back;
         std::string backBytes;
-        if (!Lib_Autocad::ReadLineCadEntries(hidden.string(), back, backBytes) || backBytes != bytes) {
-            back.clear();
-        }
+        // A file that no longer reads whole is no read-back, even when
+        // nothing was left to list.
+        const bool whole = Lib_Autocad::ReadLineCadEntries(hidden.string(), back, backBytes) && backBytes == bytes;
         std::erase_if(back, [](const Lib_Autocad::LineCadEntry& e) { return !e.kept; });
-        if (!sameEntries(back, kept))
+        if (!whole || !sameEntries(back, kept))
             kvr::rt::raise(kvr::rt::DeviceIOError, "The styles written to " + file +
                                                        " did not read back as they were; the file is left as it was.");
         if (int err = kvr::io::ops::rename(hidden, target); err != 0) kvr::rt::raiseFromErrno(err);

@@ -353,6 +353,23 @@ TEST(DxfDrawingReader, BadDrawingsGiveOneMessageNamingFileAndLineAndNoHalfBlockF
     }
 }
 
+// A listing of an older kind (keyword lines, no group codes) is refused in
+// one box that says it is no DXF drawing, not as a program error.
+TEST(DxfDrawingReader, AFileThatIsNoDrawingIsRefusedAsSuch) {
+    ui().reset();
+    TempDir dir;
+    Read r;
+    readDrawing(r, dir, readBytes(fixture("dxf/not_a_drawing.dxf")));
+    EXPECT_FALSE(r.result);
+    EXPECT_EQ(r.lists.No_Blocks, 0);
+    ASSERT_EQ(ui().shown().size(), 1u);
+    const std::string& text = ui().shown()[0].text;
+    EXPECT_NE(text.find("The file " + r.file + " is not a DXF drawing: it begins with \"EXTENTS,1\""), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("program error"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Type mismatch"), std::string::npos) << text;
+}
+
 TEST(DxfDrawingReader, ADataFolderThatCannotBeHadStopsAtTheFirstBlock) {
     TempDir dir;
     writeBytes(dir / "plain", "not a folder");

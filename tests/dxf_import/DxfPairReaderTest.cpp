@@ -132,6 +132,27 @@ TEST(DxfPairReader, BadCodeLineNamesFileAndLineAndReadingGoesOn) {
     EXPECT_FALSE(r.next()) << "a last code without its value is dropped";
 }
 
+// A file whose first line is no group code is some other kind of file: one
+// error saying so (not a program fault), and nothing more is read.
+TEST(DxfPairReader, AFileThatOpensWithNoGroupCodeIsNoDrawing) {
+    const std::vector<std::string> cases{"EXTENTS,1\r\n0.0,8.0\r\n0\r\nEOF\r\n", "\n0\nEOF\n", "<xml>\n0\nEOF\n"};
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes);
+        DxfPairReader r(bytes, "/jobs/old.dxf");
+        try {
+            r.next();
+            FAIL() << "no error";
+        } catch (const kvr::rt::Error& e) {
+            EXPECT_EQ(e.number(), 321);
+            EXPECT_EQ(e.line(), 1);
+            EXPECT_EQ(e.description().rfind("The file /jobs/old.dxf is not a DXF drawing: it begins with \"", 0), 0u)
+                << e.description();
+        }
+        EXPECT_TRUE(r.broken());
+        EXPECT_EQ(errorNumberOf([&] { r.next(); }), 321);
+    }
+}
+
 TEST(DxfPairReader, RawLinesForABlockCopyThenPairsAgain) {
     DxfPairReader r("0\nBLOCK\n  8 \r\n LAYER  \n0\nENDBLK\n5\nAB\n");
     ASSERT_TRUE(r.next());

@@ -207,6 +207,27 @@ TEST_F(StyleFiles, DeletingRemovesExactlyTheChosenEntry) {
     }
 }
 
+// A damaged file whose chosen entry starts part way along a line: taking its
+// bytes out leaves a file that no longer reads whole. The delete is refused
+// and the file stays as it was.
+TEST_F(StyleFiles, ADeleteThatLeavesAFileThatCannotBeReadIsRefused) {
+    const std::string damaged = readBytes(fixture("style_manager/entry-begins-mid-line.dat"));
+    writeBytes(PRESENT::CadLineFile, damaged);
+    const StyleListing l = list();
+    ASSERT_EQ(l.cadLineStyleNames.size(), 1u);
+    const auto chosen = std::find_if(l.entries.begin(), l.entries.end(),
+                                     [](const StyleListEntry& e) { return e.kind == CadLineStyle; });
+    ASSERT_NE(chosen, l.entries.end());
+    ui().reset();
+    // The read-back's own error, then the refused save: each box cancelled.
+    ui().queueAnswer(kvr::ui::vbCancel);
+    ui().queueAnswer(kvr::ui::vbCancel);
+    EXPECT_FALSE(deleteStyle(l, *chosen, featFile, PRESENT::CadPointFile, PRESENT::CadLineFile));
+    EXPECT_EQ(readBytes(PRESENT::CadLineFile), damaged);
+    EXPECT_EQ(ui().shown().size(), 2u);
+    EXPECT_EQ(ui().pendingAnswers(), 0u);
+}
+
 TEST_F(StyleFiles, NothingIsWrittenWhenTheRemovalOrTheWriteFails) {
     // The file lost definitions since it was listed: the entry's number is past its end.
     const StyleListing l = list();
