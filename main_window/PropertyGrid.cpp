@@ -178,6 +178,10 @@ void PropertyGrid::fillPropertyGrid(int d, int m) {
         }
     }
     grid_->setRowCount(PropertyGridRows::RowCount);
+    // The buttons and lists just placed in cells take their cells' places
+    // now: the grid may already have its final size, so no resize would
+    // place them later.
+    grid_->doItemsLayout();
     filling_ = false;
 }
 
