@@ -9,9 +9,11 @@
 // World values are doubles (survey coordinates need millimetres at a
 // Northing of millions).
 //
-// Its drawing, handles and printing build on what the object keeps for them:
-// the destination, the imaging object (alive as long as the image), the
-// drawn corners, the memory mark and the active handle.
+// It draws itself onto its destination turned or unturned
+// (KVRImageDraw.cpp), offers handles with which a pointer moves, resizes and
+// turns it and wipes it off where it was drawn (KVRImageHandles.cpp), and
+// prints itself on a plan page (KVRImagePrint.cpp). The imaging object lives
+// as long as the image.
 #include <QCursor>
 #include <QImage>
 #include <QPoint>

@@ -182,55 +182,58 @@ void KVRImage::drawTurned(std::optional<double> divFactor, std::optional<double>
         }
     }
     lastTurnedSize_ = QSize(width, height);
-    if (imaging_->Rotate(held.picture, rotation_ * Raster::DegreesPerRadian, held.turned)) {
-        const double wp = pixelDistance(points[1], points[2]), hp = pixelDistance(points[1], points[3]);
-        float offsetX = 0, offsetY = 0, boxWidth = float(wp), boxHeight = float(hp);
-        int32_t turnedWidth = 0, turnedHeight = 0;
-        imaging_->GetWidth(held.turned, turnedWidth);
-        imaging_->GetHeight(held.turned, turnedHeight);
-        // The part of the turned bitmap that holds the picture: the library
-        // grows its canvas a little past the exact turned box, which lies
-        // centred in it.
-        QRectF source(0, 0, turnedWidth, turnedHeight);
-        if (rotation_ != 0) {
-            RotatedBoundingBox(wp, hp, rotation_, offsetX, offsetY, boxWidth, boxHeight);
-            std::array<float, 5> cx{}, cy{};
-            RotatedImageCorners(width, height, rotation_, cx, cy);
-            const double exactWidth = std::max({cx[1], cx[2], cx[3], cx[4]});
-            const double exactHeight = std::max({cy[1], cy[2], cy[3], cy[4]});
-            const double dx = (turnedWidth - exactWidth) / 2, dy = (turnedHeight - exactHeight) / 2;
-            source = QRectF(dx, dy, exactWidth, exactHeight);
-            std::vector<uint8_t> red, green, blue;
-            int32_t w = 0, h = 0;
-            if (imaging_->GetPixelPlanes(held.turned, red, green, blue, w, h)) {
-                // Each corner a pixel in towards the middle, so that the edge
-                // pixels the turn blends with the black canvas are whitened
-                // too, whichever way the picture is turned.
-                const QPointF middle((cx[1] + cx[4]) / 2 + dx, (cy[1] + cy[4]) / 2 + dy);
-                const auto at = [&](size_t i) {
-                    const QPointF p(cx[i] + dx, cy[i] + dy), in = middle - p;
-                    const double length = std::hypot(in.x(), in.y());
-                    return length > 2 ? p + in / length : p;
-                };
-                whitenOutside(red, green, blue, w, h, {at(1), at(3), at(4), at(2)});
-                if (!imaging_->SetPixelPlanes(held.turned, red, green, blue))
-                    kvr::ui::msgBox("Failed Replacing Image", kvr::ui::vbOKOnly, "Error");
+    // A picture too large for memory is reported, not drawn.
+    run.step([&] {
+        if (imaging_->Rotate(held.picture, rotation_ * Raster::DegreesPerRadian, held.turned)) {
+            const double wp = pixelDistance(points[1], points[2]), hp = pixelDistance(points[1], points[3]);
+            float offsetX = 0, offsetY = 0, boxWidth = float(wp), boxHeight = float(hp);
+            int32_t turnedWidth = 0, turnedHeight = 0;
+            imaging_->GetWidth(held.turned, turnedWidth);
+            imaging_->GetHeight(held.turned, turnedHeight);
+            // The part of the turned bitmap that holds the picture: the library
+            // grows its canvas a little past the exact turned box, which lies
+            // centred in it.
+            QRectF source(0, 0, turnedWidth, turnedHeight);
+            if (rotation_ != 0) {
+                RotatedBoundingBox(wp, hp, rotation_, offsetX, offsetY, boxWidth, boxHeight);
+                std::array<float, 5> cx{}, cy{};
+                RotatedImageCorners(width, height, rotation_, cx, cy);
+                const double exactWidth = std::max({cx[1], cx[2], cx[3], cx[4]});
+                const double exactHeight = std::max({cy[1], cy[2], cy[3], cy[4]});
+                const double dx = (turnedWidth - exactWidth) / 2, dy = (turnedHeight - exactHeight) / 2;
+                source = QRectF(dx, dy, exactWidth, exactHeight);
+                std::vector<uint8_t> red, green, blue;
+                int32_t w = 0, h = 0;
+                if (imaging_->GetPixelPlanes(held.turned, red, green, blue, w, h)) {
+                    // Each corner a pixel in towards the middle, so that the edge
+                    // pixels the turn blends with the black canvas are whitened
+                    // too, whichever way the picture is turned.
+                    const QPointF middle((cx[1] + cx[4]) / 2 + dx, (cy[1] + cy[4]) / 2 + dy);
+                    const auto at = [&](size_t i) {
+                        const QPointF p(cx[i] + dx, cy[i] + dy), in = middle - p;
+                        const double length = std::hypot(in.x(), in.y());
+                        return length > 2 ? p + in / length : p;
+                    };
+                    whitenOutside(red, green, blue, w, h, {at(1), at(3), at(4), at(2)});
+                    if (!imaging_->SetPixelPlanes(held.turned, red, green, blue))
+                        kvr::ui::msgBox("Failed Replacing Image", kvr::ui::vbOKOnly, "Error");
+                }
+            }
+            int32_t x = 0, y = 0, bw = 0, bh = 0, sx = 0, sy = 0, sw = 0, sh = 0;
+            const bool placed = roundToPixel(points[1].x() - double(offsetX), x) &&
+                                roundToPixel(points[1].y() - double(offsetY), y) && roundToPixel(boxWidth, bw) &&
+                                roundToPixel(boxHeight, bh) && roundToPixel(source.x(), sx) &&
+                                roundToPixel(source.y(), sy) && roundToPixel(source.width(), sw) &&
+                                roundToPixel(source.height(), sh);
+            if (placed && bw > 0 && bh > 0) {
+                sw = std::clamp(sw, 1, turnedWidth), sh = std::clamp(sh, 1, turnedHeight);
+                sx = std::clamp(sx, 0, turnedWidth - sw), sy = std::clamp(sy, 0, turnedHeight - sh);
+                if (!imaging_->PaintToDC(held.turned, destination_->activePainter(), x, y, bw, bh, sx, sy, sw, sh,
+                                         SRCAND))
+                    kvr::ui::msgBox("Failed Rendering Image", kvr::ui::vbOKOnly, "Error");
             }
         }
-        int32_t x = 0, y = 0, bw = 0, bh = 0, sx = 0, sy = 0, sw = 0, sh = 0;
-        const bool placed = roundToPixel(points[1].x() - double(offsetX), x) &&
-                            roundToPixel(points[1].y() - double(offsetY), y) && roundToPixel(boxWidth, bw) &&
-                            roundToPixel(boxHeight, bh) && roundToPixel(source.x(), sx) &&
-                            roundToPixel(source.y(), sy) && roundToPixel(source.width(), sw) &&
-                            roundToPixel(source.height(), sh);
-        if (placed && bw > 0 && bh > 0) {
-            sw = std::clamp(sw, 1, turnedWidth), sh = std::clamp(sh, 1, turnedHeight);
-            sx = std::clamp(sx, 0, turnedWidth - sw), sy = std::clamp(sy, 0, turnedHeight - sh);
-            if (!imaging_->PaintToDC(held.turned, destination_->activePainter(), x, y, bw, bh, sx, sy, sw, sh,
-                                     SRCAND))
-                kvr::ui::msgBox("Failed Rendering Image", kvr::ui::vbOKOnly, "Error");
-        }
-    }
+    });
     imaging_->Unload(held.turned);
     imaging_->Unload(held.picture);
     drawnCorners_ = points;

@@ -136,7 +136,6 @@ void KVRImage::SetMousePointer(double easting, double northing, int16_t button) 
         grabEnabled_ = false;
         return;
     }
-    Errors::StepRunner run("Setting Mouse Pointer");
     grabEnabled_ = true;
     CalcHandleCentres();
     const double tx = destination_ ? std::abs(pixelsAcross(*destination_, 2.5)) : 0;
@@ -152,7 +151,9 @@ void KVRImage::SetMousePointer(double easting, double northing, int16_t button) 
     if (hit >= 0) {
         activeHandle_ = hit;
         if (rotation_ == 0)
-            setPointer(hit == 0 || hit == 8 ? PointerSizeNWSE : hit == 2 || hit == 6 ? PointerSizeNESW : PointerSizeAll);
+            setPointer(hit == 0 || hit == 8   ? PointerSizeNWSE
+                       : hit == 2 || hit == 6 ? PointerSizeNESW
+                                              : PointerSizeAll);
         else
             setPointer(PointerSizeAll);
     } else if (IsPointOnObject(easting, northing)) {

@@ -96,7 +96,8 @@ protected:
                 const QPointF w = worldAt(page, px, py, screenRotation, aboutX, aboutY);
                 // The window edges on the page (unturned page axes).
                 const double ptX = (px + 0.5 - origin.x()) * 72.0 / Dpi, ptY = (py + 0.5 - origin.y()) * 72.0 / Dpi;
-                const double winX = ptX * 20 / PlanScale, winY = ptY * 20 / PlanScale;  // units from the window's corner
+                // Units from the window's top-left corner.
+                const double winX = ptX * 20 / PlanScale, winY = ptY * 20 / PlanScale;
                 const bool inWindow = winX > m && winX < 200 - m && winY > m && winY < 150 - m;
                 const bool outWindow = winX < -m || winX > 200 + m || winY < -m || winY > 150 + m;
                 const bool inBand = winX > m && winX < 200 - m && winY > 80 + m && winY < 90 - m;
@@ -104,7 +105,8 @@ protected:
                 const double dx = w.x() - cx, dy = w.y() - cy;
                 const double u = dx * std::cos(rotation) + dy * std::sin(rotation);
                 const double v = -dx * std::sin(rotation) + dy * std::cos(rotation);
-                const bool inPicture = printed && std::abs(u) < 40 - m && std::abs(v) < 20 - m && std::abs(u) > m && std::abs(v) > m;
+                const bool inPicture =
+                    printed && std::abs(u) < 40 - m && std::abs(v) < 20 - m && std::abs(u) > m && std::abs(v) > m;
                 const bool outPicture = !printed || std::abs(u) > 40 + m || std::abs(v) > 20 + m;
                 QColor expected;
                 if (inPicture && (inWindow || !clipped)) {
