@@ -381,11 +381,9 @@ std::string FileDialogCore::GetShortcutTarget(const std::string& shortcut) {
         const std::string folder = slash == std::string::npos ? std::string(".") : s.substr(0, slash);
         const std::string relative = path::toSlashes(link.RelativePath());
         if (!relative.empty() && relative.front() != '/')
-            if (const auto found = path::resolveExisting(folder + "/" + relative)) {
-                std::error_code ec;
-                const auto normal = std::filesystem::weakly_canonical(*found, ec);
-                return (ec ? *found : normal).string();
-            }
+            if (const auto found = path::resolveExisting(
+                    std::filesystem::path(folder + "/" + relative).lexically_normal().string()))
+                return found->string();
     }
     return stored;
 }
