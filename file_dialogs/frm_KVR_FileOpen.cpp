@@ -76,6 +76,9 @@ frm_KVR_FileOpen::frm_KVR_FileOpen(QWidget* parent) : QDialog(parent) {
     v.onKey = [this, f = v.onKey](int key, int shift) { f(key, shift), sync(); };
     v.onSelectionChange = [this, f = v.onSelectionChange](const FileViewItem& item, bool on) { f(item, on), sync(); };
     v.onFolderChanged = [this, f = v.onFolderChanged] { f(), sync(); };
+    v.onEntryEvent = [this, f = v.onEntryEvent](FileViewItem& entry) { f(entry), sync(); };
+    v.onContextCommand = [this, f = v.onContextCommand](const std::optional<FileViewItem>& entry,
+                                                        const std::string& caption) { f(entry, caption), sync(); };
     core_->onHide = [this] {
         if (isVisible()) done(core_->OK_Pressed() ? QDialog::Accepted : QDialog::Rejected);
     };

@@ -269,6 +269,19 @@ TEST_F(Dialog, RecentlyUsedListsTheShortcutsOfTheTypeAndTheNextClickRestoresTheP
     EXPECT_EQ(core->lastHistorySelection(), "/coord/site.gpf");
 }
 
+TEST(FolderListing, ShortcutsShowWithTheFilesOfTheirTargetsType) {
+    kvr::test::TempDir tmp;
+    for (const char* name : {"site.gpf.lnk", "day.pdf.lnk", "SITE.GPF", "notes.lnk"}) kvr::test::writeBytes(tmp / name, "x");
+    auto listed = [&](const std::string& pattern) {
+        std::vector<std::string> out;
+        for (const auto& i : kvr::file_dialogs::listFolder(tmp.str(), pattern)) out.push_back(i.name);
+        return out;
+    };
+    EXPECT_EQ(listed("*.GPF"), (std::vector<std::string>{"SITE.GPF", "site.gpf.lnk"}));
+    EXPECT_EQ(listed("*.GPF.lnk"), std::vector<std::string>{"site.gpf.lnk"});
+    EXPECT_EQ(listed("*.LNK"), (std::vector<std::string>{"day.pdf.lnk", "notes.lnk", "site.gpf.lnk"}));
+}
+
 TEST_F(Dialog, AcceptedFilesGetOneShortcutEachInTheRecentFolderTheOldestDroppedPastTheLimit) {
     const fs::path recent = kvr::file_dialogs::specialFolderPath(kvr::file_dialogs::CSIDL_RECENT);
     for (int i = 0; i < 5; ++i) {
@@ -688,4 +701,14 @@ TEST_F(Dialog, ThePreviewColoursAsInitDrawReadsThem) {
                           "Trav_Colour=Not Found\r\n");
     auto core = open();
     EXPECT_EQ(state.previewColours, (std::array<int32_t, 4>{12, 14, 0, 0}));
+}
+
+TEST(SampleShortcut, TheSampleJobsShortcutFromTheShareLeadsToItsCoordinates) {
+    const fs::path job = kvr::test::samplesFolder() / "job";
+    kvr::file_dialogs::cShellLinkA link;
+    ASSERT_TRUE(link.GetLinkInfo((job / "Shared" / "site.gpf.lnk").string()));
+    EXPECT_EQ(link.ExeName(), "\\\\OFFICE\\Jobs\\KVRSITE\\Coord\\site.gpf");
+    EXPECT_EQ(link.Description(), "Site coordinates on the office share");
+    EXPECT_EQ(FileDialogCore::GetShortcutTarget((job / "Shared" / "site.gpf.lnk").string()),
+              (job / "Coord" / "site.gpf").lexically_normal().string());
 }

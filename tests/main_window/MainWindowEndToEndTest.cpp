@@ -32,6 +32,7 @@
 #include <QTableWidget>
 #include <QListWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -1806,6 +1807,22 @@ TEST_F(EndToEnd, TheFileDialogOpensTheSampleThroughCoordinateDirectoryAndItsRece
     w->MNU_File[1]->trigger();
     EXPECT_TRUE(fs::equivalent(shown, coord)) << shown;
     ASSERT_EQ(d->numModels(), before + 2);
+    // The sample's shortcut from the office share, taken by a click, leads
+    // to the coordinates beside it.
+    kvr::test::onModal<frm_KVR_FileOpen>([&](frm_KVR_FileOpen* dialog) {
+        dialog->FileView1->setPath((job / "Shared").string());
+        QTreeView* list = dialog->FileView1->detailsView();
+        QApplication::processEvents();
+        const QModelIndex first = list->model()->index(0, 0);
+        ASSERT_EQ(first.data().toString(), "site.gpf.lnk");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+        shown = dialog->FileView1->Path();
+        EXPECT_EQ(dialog->txtFileName->text(), "site.gpf");
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    });
+    w->MNU_File[1]->trigger();
+    EXPECT_TRUE(fs::equivalent(shown, coord)) << shown;
+    ASSERT_EQ(d->numModels(), before + 3);
 }
 
 TEST_F(EndToEnd, OpenAndImportGoThroughTheProgramsFileDialog) {
