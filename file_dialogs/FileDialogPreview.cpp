@@ -4,6 +4,7 @@
 // some "*.*.ini"), painted fitted and centred into the preview box.
 #include <QColor>
 #include <QPainter>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -25,16 +26,6 @@ namespace kvr::file_dialogs {
 namespace {
 
 using rt::LCase;
-
-// The paths of a search result (each followed by a NUL).
-std::vector<std::string> pathsOf(const std::string& result) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t nul; (nul = result.find('\0', start)) != std::string::npos; start = nul + 1)
-        if (nul > start) out.push_back(result.substr(start, nul - start));
-    if (start < result.size()) out.push_back(result.substr(start));
-    return out;
-}
 
 }  // namespace
 
@@ -79,16 +70,22 @@ std::string FileDialogCore::FindLocalThumnailDirectory(const FileViewItem& item)
         }
         thumbnail_.clear();
         const std::string name = LCase(item.name);
-        if (!result.empty() && !name.empty() && LCase(result).find(name) != std::string::npos) {
-            for (const std::string& p : pathsOf(result)) {
-                const size_t at = LCase(p).find("/" + name);
-                if (at != std::string::npos && at > 0) {
-                    // The search gives file names in lower case: the picture
-                    // is opened by its name on disk.
-                    const auto onDisk = path::resolveExisting(p);
-                    thumbnail_ = onDisk ? onDisk->string() : p;
-                    break;
-                }
+        const std::string lowered = LCase(result);
+        if (!result.empty() && !name.empty()) {
+            // The first path in which "/" and the name occur after its first
+            // character (the paths of the result each end in a NUL).
+            const std::string wanted = "/" + name;
+            for (size_t at = lowered.find(wanted); at != std::string::npos; at = lowered.find(wanted, at + 1)) {
+                const size_t nul = lowered.rfind('\0', at);
+                const size_t start = nul == std::string::npos ? 0 : nul + 1;
+                if (at == start) continue;
+                const size_t end = std::min(result.find('\0', at), result.size());
+                const std::string p = result.substr(start, end - start);
+                // The search gives file names in lower case: the picture is
+                // opened by its name on disk.
+                const auto onDisk = path::resolveExisting(p);
+                thumbnail_ = onDisk ? onDisk->string() : p;
+                break;
             }
         }
         picture1_.fill(Qt::white);
