@@ -712,3 +712,32 @@ TEST(SampleShortcut, TheSampleJobsShortcutFromTheShareLeadsToItsCoordinates) {
     EXPECT_EQ(FileDialogCore::GetShortcutTarget((job / "Shared" / "site.gpf.lnk").string()),
               (job / "Coord" / "site.gpf").lexically_normal().string());
 }
+
+TEST_F(Dialog, EntryToolTipsByTheirTable) {
+    const std::string other = folder("Other");
+    store("LastDirUsed", other + "/");
+    store("FolderVisited 1", coord);
+    store("Custom 4", program);
+    auto core = open();
+    struct Row {
+        int group, entry;
+        std::string tip;
+    };
+    const Row rows[] = {{1, 1, "Desktop"},        {1, 2, "My Computer"},    {1, 3, "My Documents"},
+                        {1, 4, "Public Documents"}, {1, 5, "Recently Used"}, {1, 6, "Initial Directory"},
+                        {1, 7, other + "/"},      {2, 1, job},              {2, 2, job + "/Coord"},
+                        {2, 3, job + "/Obs"},     {2, 4, job},              {2, 5, ""},
+                        {3, 1, coord},            {3, 2, ""},               {4, 1, program},
+                        {5, 1, ""}};
+    for (const Row& r : rows) {
+        core->controls().menuToolTip = "before";
+        core->SetMenuEntryToolTip(r.group, r.entry);
+        EXPECT_EQ(core->controls().menuToolTip, r.tip) << r.group << "/" << r.entry;
+    }
+    // Entry 0 or less, and group 1 past its entries, leave it as it was.
+    for (const auto& [g, e] : std::vector<std::pair<int, int>>{{1, 0}, {2, -1}, {1, 8}}) {
+        core->controls().menuToolTip = "before";
+        core->SetMenuEntryToolTip(g, e);
+        EXPECT_EQ(core->controls().menuToolTip, "before") << g << "/" << e;
+    }
+}
