@@ -81,13 +81,13 @@ void BulgeSegmentPoints(double x1, double y1, double x2, double y2, double bulge
     double sweep = e - s;
     if (sweep <= 0) sweep += TwoPi;
     angularStep = std::max(angularStep, sweep / MaxArcSegmentSteps);
-    cogoPoint centre(cx, cy, 0);
-    const std::vector<cogoPoint> arc = centre.calcCircle(s, e, angularStep, r, progress, 0);
-    if (arc.empty()) return straight();
-    if (bulge > 0)
-        for (auto it = arc.rbegin(); it != arc.rend(); ++it) append(points, count, it->Easting, it->Northing);
-    else
-        for (const cogoPoint& q : arc) append(points, count, q.Easting, q.Northing);
+    // The walk runs clockwise from s to e; a positive bulge's run is turned
+    // round so that it goes from point 1 to point 2.
+    const int32_t first = count + 1;
+    const size_t n = cogoPoint(cx, cy, 0).walkCircle(
+        s, e, angularStep, r, [&](double x, double y) { append(points, count, x, y); }, progress, 0);
+    if (n == 0) return straight();
+    if (bulge > 0) std::reverse(points.begin() + first, points.begin() + count + 1);
 }
 
 std::string FeatureLabel(const Mod_DWG& entity, const std::string& kind) {

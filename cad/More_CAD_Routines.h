@@ -44,7 +44,7 @@ double ArcStepForSize(const ArcRangeTable* table, double size);
 
 // The most points one arc segment is divided into; a finer spacing is
 // widened to this count (a bulge of 1e9 is a circle of enormous radius).
-inline constexpr int32_t MaxArcSegmentSteps = 100000;
+inline constexpr int32_t MaxArcSegmentSteps = 10000;
 
 // Appends to points (1 to count, grown as needed) the points of the segment
 // from point 1 to point 2 with the bulge (positive: the arc runs

@@ -236,25 +236,49 @@ bool cogoPoint::calcDistIntersect(const cogoPoint* toPnt, double dist1, double d
 std::vector<cogoPoint> cogoPoint::calcCircle(double startbrg, double& endbrg, double brgInt, double radi,
                                              kvr::ui::KVR_Progometer* progress, int16_t scaleMode) const {
     std::vector<cogoPoint> points;
-    if (radi == 0 || brgInt == 0) return points;
-    if (!(brgInt > 0) || !std::isfinite(startbrg) || !std::isfinite(endbrg) || !std::isfinite(brgInt)) return points;
+    if (brgInt > 0 && std::isfinite(startbrg) && std::isfinite(endbrg)) {
+        // Room for the walk's points: the same span as walkCircle takes.
+        double end = endbrg == startbrg ? startbrg - brgInt : endbrg;
+        if (end < 0 && endbrg == startbrg) end += TwoPi;
+        if (startbrg > end) end += TwoPi;
+        const double steps = (end - startbrg) / brgInt + 2;
+        if (steps <= double(MaxCirclePoints)) points.reserve(size_t(steps));
+    }
+    walkCircle(
+        startbrg, endbrg, brgInt, radi,
+        [&](double e, double n) {
+            cogoPoint& p = points.emplace_back();
+            p.Easting = e;
+            p.Northing = n;
+            p.Altitude = Altitude;
+        },
+        progress, scaleMode);
+    return points;
+}
+
+size_t cogoPoint::walkCircle(double startbrg, double& endbrg, double brgInt, double radi,
+                             const std::function<void(double, double)>& emit, kvr::ui::KVR_Progometer* progress,
+                             int16_t scaleMode) const {
+    if (radi == 0 || brgInt == 0) return 0;
+    if (!(brgInt > 0) || !std::isfinite(startbrg) || !std::isfinite(endbrg) || !std::isfinite(brgInt)) return 0;
     if (endbrg == startbrg) {
         endbrg = startbrg - brgInt;
         if (endbrg < 0) endbrg += TwoPi;
     }
     if (startbrg > endbrg) endbrg += TwoPi;
     const double steps = (endbrg - startbrg) / brgInt;
-    if (steps + 2 > double(MaxCirclePoints)) return points;
-    points.reserve(size_t(steps) + 2);
+    if (steps + 2 > double(MaxCirclePoints)) return 0;
     EventPump pump(progress);
     pump.at(0);
     const double span = endbrg - startbrg;
     double a = startbrg;
     bool atEnd = false;
+    size_t n = 0;
     for (;;) {
-        cogoPoint& p = points.emplace_back();
-        MATHSLIB::calcPolarPoint(Easting, Northing, a, radi, p.Easting, p.Northing, scaleMode);
-        p.Altitude = Altitude;
+        double e, north;
+        MATHSLIB::calcPolarPoint(Easting, Northing, a, radi, e, north, scaleMode);
+        emit(e, north);
+        ++n;
         pump.at(span > 0 ? (a - startbrg) / span : 1);
         if (atEnd) break;
         const double next = a + brgInt;
@@ -265,5 +289,5 @@ std::vector<cogoPoint> cogoPoint::calcCircle(double startbrg, double& endbrg, do
             a = next;
         }
     }
-    return points;
+    return n;
 }

@@ -15,6 +15,7 @@
 // An arc needs a radius of at least half its chord: a smaller one is
 // refused (no point, no collection, calculate answering false).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +97,12 @@ public:
     // events run does not let them run again.
     std::vector<cogoPoint> calcCircle(double startbrg, double& endbrg, double brgInt, double radi,
                                       kvr::ui::KVR_Progometer* progress = nullptr, int16_t scaleMode = 1) const;
+
+    // calcCircle's walk handing each point's easting and northing to `emit`
+    // instead of making points; the number of points.
+    size_t walkCircle(double startbrg, double& endbrg, double brgInt, double radi,
+                      const std::function<void(double, double)>& emit, kvr::ui::KVR_Progometer* progress = nullptr,
+                      int16_t scaleMode = 1) const;
 
     static constexpr size_t MaxCirclePoints = 10'000'000;
     static constexpr size_t MaxAlongPoints = 1'000'000;
