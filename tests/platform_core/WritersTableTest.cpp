@@ -78,6 +78,8 @@ const std::vector<WriterRow>& writers() {
          "SaveFaults.OneFileReplaced"},
         {"History append", "History.bin: the record, flushed, then the index that counts it; a new file whole",
          {"history/HistoryFile.cpp"}, "HistoryFaults.AnAppendIsOldOrNewAndAFailureHoldsTheEvent"},
+        {"History options (History Options OK)", "kvr.ini: the 22 History_ sections in one write",
+         {"history/HistoryOptions.cpp"}, "HistoryOptionsFaults.TheOptionsFileIsOldOrNew"},
         {"History rewrite and merge", "History.bin and its safety copy together; a merge's records, then the index",
          {"history/HistoryRewrite.cpp"}, "HistoryFaults.AWholeFileWriteAndItsSafetyCopyGoTogether"},
         {"The replacing mechanism itself", "one file, a file in pieces, a sequential file, a set",
