@@ -57,14 +57,9 @@ void restoreSort(SpreadGrid& grid, int sheet, const SavedSort& saved) {
 }
 
 void writeRow(SpreadGrid& grid, int row, const HistoryRowTexts& t) {
-    grid.setText(1, row, q(t.file));
-    grid.setText(2, row, q(t.date));
-    grid.setText(3, row, q(t.time));
-    grid.setText(4, row, q(t.user));
-    grid.setText(5, row, q(t.event));
+    const QString texts[7] = {q(t.file), q(t.date), q(t.time), q(t.user), q(t.event), q(t.detail), q(t.hidden)};
+    grid.setRowTexts(row, texts, 7);
     grid.setBackColor(5, row, kvr::ui::toQColor(t.colour));
-    grid.setText(6, row, q(t.detail));
-    grid.setText(7, row, q(t.hidden));
 }
 
 // The whole fill, from elements first..last of the list; the number in the

@@ -25,17 +25,6 @@ constexpr int TypeRole = Qt::UserRole + 41;
 constexpr int PictureRole = Qt::UserRole + 42;
 constexpr int LockRole = Qt::UserRole + 43;
 
-// A cell; its rank is its row's place in the order sortRows worked out, which
-// the table's own sort then applies in one move.
-class SpreadItem final : public QTableWidgetItem {
-public:
-    double rank = 0;
-    QTableWidgetItem* clone() const override { return new SpreadItem(*this); }
-    bool operator<(const QTableWidgetItem& other) const override {
-        return rank < static_cast<const SpreadItem&>(other).rank;
-    }
-};
-
 // "dd/mm/yyyy" as yyyymmdd; false for any other text.
 bool dateKey(const QString& text, double& key) {
     const QString t = text.trimmed();
@@ -119,7 +108,6 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent) {
     connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) { emit Click(c + 1, r + 1); });
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) { emit DblClick(c + 1, r + 1); });
     connect(this, &QTableWidget::currentCellChanged, this, &SpreadGrid::onCurrentCellChanged);
-    setItemPrototype(new SpreadItem);
 }
 
 void SpreadGrid::setMaxCols(int columns) {
@@ -153,7 +141,7 @@ QTableWidgetItem* SpreadGrid::fillCell(int col, int row, Fill fill) {
     // A new cell gets its contents before it joins the table, so that the
     // view hears of it once rather than once for each setting.
     // A new cell of the column's type keeps no type of its own: it has the column's.
-    auto* made = new SpreadItem;
+    auto* made = new QTableWidgetItem;
     if (row != 0) made->setFlags(flagsOf(columnTypes_[static_cast<size_t>(col - 1)]));
     fill(made);
     if (row == 0) {
@@ -350,24 +338,84 @@ void SpreadGrid::sortRows(const SortKeys& keys) {
         if (keys.order2 == SortOrder::Descending) c = -c;
         return c < 0;
     });
-    // Every row gets its rank in the key column's cell, and the table moves
-    // the whole rows (hidden state, heights, selection and current cell with them).
+    // The rows move whole: cells, hidden state, heights, the selection and
+    // the current cell, with the model's news held back until all are in place.
     Quiet q(quiet_);
+    const size_t width = static_cast<size_t>(cols);
+    std::vector<QTableWidgetItem*> cells(static_cast<size_t>(rows) * width, nullptr);
+    std::vector<char> hidden(static_cast<size_t>(rows), 0), selected(static_cast<size_t>(rows), 0);
+    std::vector<int> heights(static_cast<size_t>(rows), 0);
+    const QModelIndex current = currentIndex();
+    bool anyHidden = false, anySelected = false;
+    for (int r = 0; r < rows; ++r) {
+        hidden[static_cast<size_t>(r)] = isRowHidden(r);
+        anyHidden |= hidden[static_cast<size_t>(r)] != 0;
+        heights[static_cast<size_t>(r)] = rowHeight(r);
+    }
+    if (selectionModel()->hasSelection())
+        for (const QModelIndex& index : selectionModel()->selectedRows()) {
+            selected[static_cast<size_t>(index.row())] = 1;
+            anySelected = true;
+        }
+    int newCurrent = -1;
     {
         const QSignalBlocker hush(model());
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) cells[static_cast<size_t>(r) * width + static_cast<size_t>(c)] = takeItem(r, c);
         for (int place = 0; place < rows; ++place) {
-            const int r = order[static_cast<size_t>(place)];
-            QTableWidgetItem* cell = item(r, keys.key1 - 1);
-            if (!cell) {
-                cell = new SpreadItem;
-                cell->setFlags(flagsOf(columnTypes_[static_cast<size_t>(keys.key1 - 1)]));
-                setItem(r, keys.key1 - 1, cell);
-            }
-            static_cast<SpreadItem*>(cell)->rank = place;
+            const size_t from = static_cast<size_t>(order[static_cast<size_t>(place)]);
+            for (int c = 0; c < cols; ++c)
+                if (QTableWidgetItem* cell = cells[from * width + static_cast<size_t>(c)]) setItem(place, c, cell);
+            if (current.isValid() && static_cast<int>(from) == current.row()) newCurrent = place;
         }
     }
-    sortItems(keys.key1 - 1, Qt::AscendingOrder);
-    if (currentRow() >= 0) activeRow_ = currentRow() + 1;
+    const int defaultHeight = verticalHeader()->defaultSectionSize();
+    for (int place = 0; place < rows; ++place) {
+        const size_t from = static_cast<size_t>(order[static_cast<size_t>(place)]);
+        if (anyHidden) setRowHidden(place, hidden[from] != 0);
+        if (heights[from] != rowHeight(place) && (heights[from] != defaultHeight || rowHeight(place) != defaultHeight))
+            QTableWidget::setRowHeight(place, heights[from]);
+    }
+    if (anySelected) {
+        QItemSelection rowsSelected;
+        for (int place = 0; place < rows; ++place)
+            if (selected[static_cast<size_t>(order[static_cast<size_t>(place)])])
+                rowsSelected.select(model()->index(place, 0), model()->index(place, cols - 1));
+        selectionModel()->select(rowsSelected, QItemSelectionModel::ClearAndSelect);
+    }
+    if (newCurrent >= 0) {
+        setCurrentCell(newCurrent, current.column(), QItemSelectionModel::NoUpdate);
+        activeRow_ = newCurrent + 1;
+    } else if (activeRow_ >= 1 && activeRow_ <= rows) {
+        for (int place = 0; place < rows; ++place)
+            if (order[static_cast<size_t>(place)] + 1 == activeRow_) {
+                activeRow_ = place + 1;
+                break;
+            }
+    }
+    dataChanged(model()->index(0, 0), model()->index(rows - 1, cols - 1));
+    viewport()->update();
+}
+
+void SpreadGrid::setRowTexts(int row, const QString* texts, int count) {
+    if (row < 1 || row > rowCount()) return;
+    count = std::min(count, columnCount());
+    const QSignalBlocker hush = holdBackCellNews();
+    Quiet q(quiet_);
+    for (int c = 1; c <= count; ++c) {
+        const QString& text = texts[c - 1];
+        QTableWidgetItem* cell = item(row - 1, c - 1);
+        const bool time = cell ? cellType(c, row) == CellType::Time
+                               : columnTypes_[static_cast<size_t>(c - 1)] == CellType::Time;
+        if (cell) {
+            cell->setText(time ? timeText(text) : text);
+            continue;
+        }
+        auto* made = new QTableWidgetItem;
+        made->setFlags(flagsOf(columnTypes_[static_cast<size_t>(c - 1)]));
+        made->setText(time ? timeText(text) : text);
+        setItem(row - 1, c - 1, made);
+    }
 }
 
 void SpreadGrid::setSortKeysUnset() {

@@ -59,6 +59,9 @@ public:
     // The cell's text as a number (0 when it is not one).
     double Value(int col, int row) const;
 
+    // The texts of columns 1..count of a data row at once (a fill of many rows).
+    void setRowTexts(int row, const QString* texts, int count);
+
     // Cell type of one cell, or with row -1 of the whole column (every cell,
     // and cells made later).
     CellType cellType(int col, int row) const;
