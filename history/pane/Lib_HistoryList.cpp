@@ -25,6 +25,9 @@ namespace {
 
 const char* const Headers[7] = {"File", "Date", "Time", "User", "Event", "Detail", "Hidden"};
 const char* const SheetNames[3] = {"History", "Notes", "Results"};
+// The list's width unit in the grid's character widths: a Date column of 8
+// shows "dd/mm/yyyy" whole.
+constexpr double WidthUnit = 1.3;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -142,6 +145,7 @@ void SetupListHistory(SpreadGrid& grid, const std::array<double, 7>& widths) {
     grid.setFrameShadow(QFrame::Plain);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid.setWordWrap(false);
     for (int s = 1; s <= 3; ++s) {
         grid.setSheet(s);
         grid.setSheetName(s, SheetNames[s - 1]);
@@ -153,7 +157,7 @@ void SetupListHistory(SpreadGrid& grid, const std::array<double, 7>& widths) {
                              c == 2   ? SpreadGrid::CellType::Date
                              : c == 3 ? SpreadGrid::CellType::Time
                                       : SpreadGrid::CellType::Text);
-            grid.setColWidth(c, s == 2 && c == 6 ? 2 * widths[5] : widths[static_cast<size_t>(c - 1)]);
+            grid.setColWidth(c, WidthUnit * (s == 2 && c == 6 ? 2 * widths[5] : widths[static_cast<size_t>(c - 1)]));
         }
         grid.setColHidden(7, true);
     }

@@ -568,6 +568,9 @@ void SpreadGrid::showSheetTabs() {
         tabs_->setDrawBase(false);
         tabs_->setExpanding(false);
         addScrollBarWidget(tabs_, Qt::AlignLeft);
+        // The tabs are as high as the scroll bar beside them, so they show whole.
+        const int high = std::max(horizontalScrollBar()->sizeHint().height(), 12);
+        tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; padding: 0px 8px; margin: 0px; }").arg(high - 2));
         connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
             if (quiet_ > 0 || index < 0 || index + 1 == activeSheet_) return;
             const int old = activeSheet_;

@@ -82,7 +82,7 @@ TEST_F(Grid, SetUpMakesThreeNamedSheetsOfSevenColumns) {
         EXPECT_EQ(grid.MaxRows(), 1);
         EXPECT_EQ(grid.Text(6, 0), "Detail");
         EXPECT_TRUE(grid.ColHidden(7));
-        EXPECT_NEAR(grid.ColWidth(6), s == 2 ? 28 : 14, 0.2);
+        EXPECT_NEAR(grid.ColWidth(6) / grid.ColWidth(5), s == 2 ? 28.0 / 12 : 14.0 / 12, 0.02);
         EXPECT_EQ(grid.cellType(2, 1), SpreadGrid::CellType::Date);
         EXPECT_EQ(grid.cellType(3, 1), SpreadGrid::CellType::Time);
     }
