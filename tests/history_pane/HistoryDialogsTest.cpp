@@ -154,6 +154,16 @@ TEST_F(Job, ANoteIsRecordedAsANoteOfTheOperatorAndTheUserHearsWhenItIsNot) {
     EXPECT_EQ(HistoryEventCount, 2);
     EXPECT_EQ(HistoryFileNames[size_t(HistoryEvents[1].FileIndex)], "site");
 
+    // A file outside the job: recorded under its full name.
+    kvr::test::onModal<frm_AddNoteDialog>([&](frm_AddNoteDialog* d) {
+        EXPECT_EQ(d->t_Path->text(), "/elsewhere");
+        d->t_Notes->setPlainText("outside");
+        d->OKButton->click();
+    });
+    EXPECT_TRUE(ShowAddNoteDialog("/elsewhere/Far.gpf"));
+    ASSERT_EQ(HistoryEventCount, 3);
+    EXPECT_EQ(HistoryFileNames[size_t(HistoryEvents[2].FileIndex)], "/elsewhere/far.gpf");
+
     // Record off for notes: nothing is written, and the user is told.
     for (int t = 0; t <= 1; ++t) EventOption(GroupNote, t).Record = 0;
     kvr::test::onModal<frm_AddNoteDialog>([&](frm_AddNoteDialog* d) {
@@ -161,7 +171,7 @@ TEST_F(Job, ANoteIsRecordedAsANoteOfTheOperatorAndTheUserHearsWhenItIsNot) {
         d->OKButton->click();
     });
     EXPECT_FALSE(ShowAddNoteDialog(file));
-    EXPECT_EQ(HistoryEventCount, 2);
+    EXPECT_EQ(HistoryEventCount, 3);
     ASSERT_FALSE(ui().shown().empty());
     EXPECT_NE(ui().shown().back().text.find("not recorded"), std::string::npos);
 
