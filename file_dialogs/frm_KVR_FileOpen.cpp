@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <tuple>
 #include <utility>
 
 #include "DialogState.h"
@@ -31,8 +32,10 @@
 #include "FunctionKeyFilter.h"
 #include "GlobalState.h"
 #include "KVR_VerticalMenu.h"
+#include "JobSettings.h"
 #include "Lib_BrowseAutoComplete.h"
 #include "Lib_BrowseChoosers.h"
+#include "RtText.h"
 #include "SpreadGrid.h"
 #include "TwipsGeometry.h"
 #include "WindowPlacement.h"
@@ -47,7 +50,14 @@ HistoryPaneFiller& paneFiller() {
     static HistoryPaneFiller filler;
     return filler;
 }
-[[maybe_unused]] const bool registered = rt::registerStateReset([] { paneFiller() = nullptr; });
+HistoryPaneInstaller& paneInstaller() {
+    static HistoryPaneInstaller installer;
+    return installer;
+}
+[[maybe_unused]] const bool registered = rt::registerStateReset([] {
+    paneFiller() = nullptr;
+    paneInstaller() = nullptr;
+});
 
 // The picture of a folder-menu entry by its key.
 QIcon menuPicture(const std::string& key) {
@@ -65,6 +75,9 @@ void place(QWidget* w, const TwipRect& r) { twips::place(w, r.left, r.top, r.wid
 }  // namespace
 
 HistoryPaneFiller setHistoryPaneFiller(HistoryPaneFiller filler) { return std::exchange(paneFiller(), std::move(filler)); }
+HistoryPaneInstaller setHistoryPaneInstaller(HistoryPaneInstaller installer) {
+    return std::exchange(paneInstaller(), std::move(installer));
+}
 
 frm_KVR_FileOpen::frm_KVR_FileOpen(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_KVR_FileOpen");
@@ -108,13 +121,40 @@ frm_KVR_FileOpen::frm_KVR_FileOpen(QWidget* parent) : QDialog(parent) {
         return 0;
     };
     if (HostForm) setWindowIcon(HostForm->windowIcon());
+    historyPane_.dialog = this;
+    historyPane_.grid = ListHistory;
+    historyPane_.button = [this](const QString& key) -> QAction* {
+        for (QAction* a : HistoryToolbar->actions())
+            if (a->objectName() == key) return a;
+        return nullptr;
+    };
+    historyPane_.namedFile = [this] {
+        std::string folder = core_->filePath();
+        if (!folder.empty() && folder.back() != '/') folder += '/';
+        return folder + txtFileName->text().toStdString();
+    };
+    historyPane_.showFolderHistory = [this](const std::string& path) {
+        std::string h = rt::LCase(path);
+        const std::string job = rt::LCase(JobFolder);
+        for (size_t at; !job.empty() && (at = h.find(job)) != std::string::npos;) h.erase(at, job.size());
+        core_->ShowFolderHistory(h);
+    };
+    historyPane_.saveMode = [this] { return core_->Set_Mode_As_Save_File(); };
+    historyPane_.openNamed = [this](const std::string& name) {
+        txtFileName->setText(q(name));
+        run([this] { core_->acceptClicked(); });
+    };
+    if (paneInstaller()) paneInstaller()(historyPane_);
     run([this] { core_->load(); });
     placeWindow();
     kvr::installFunctionKeys(this, kvr::FunctionKeyEvent::KeyUp);
     Lib_Browse::enableAutoComplete(txtFileName, Lib_Browse::SHACF_FILESYS_DIRS);
 }
 
-frm_KVR_FileOpen::~frm_KVR_FileOpen() { core_->unload(); }
+frm_KVR_FileOpen::~frm_KVR_FileOpen() {
+    core_->unload();
+    if (historyPane_.unload) historyPane_.unload();
+}
 
 void frm_KVR_FileOpen::buildControls() {
     setSizeGripEnabled(true);
@@ -201,18 +241,19 @@ void frm_KVR_FileOpen::buildControls() {
     HistoryFrame = new QGroupBox("History", HistoryFramePic);
     HistoryToolbar = new QToolBar(HistoryFrame);
     HistoryToolbar->setIconSize(QSize(16, 16));
-    const std::pair<const char*, const char*> history[] = {
-        {"Print", "prints the history shown"},
-        {"Printer Settings", "sets up the printer"},
-        {"Refresh History", "reads the job's history again"},
-        {"Archive History", "moves old events into an archive"},
-        {"Undo Archive", "restores the history from its archive"},
-        {"History Options", "chooses the events recorded and shown"},
-        {"Display Options", "chooses the columns shown"},
-        {"Search History", "searches the job's history"},
-        {"Add Notes", "adds a note to the history of the selected file"}};
-    for (const auto& [tip, what] : history) {
+    const std::tuple<const char*, const char*, const char*> history[] = {
+        {"print", "Print", "prints the history shown"},
+        {"settings", "Printer Settings", "sets up the printer"},
+        {"refresh", "Refresh History", "reads the job's history again"},
+        {"archive", "Archive History", "moves old events into an archive"},
+        {"undoarchive", "Undo Archive", "restores the history from its archive"},
+        {"options", "History Options", "chooses the events recorded and shown"},
+        {"dispopt", "Display Options", "chooses the columns shown"},
+        {"search", "Search History", "searches the job's history"},
+        {"notes", "Add Notes", "adds a note to the history of the selected file"}};
+    for (const auto& [key, tip, what] : history) {
         QAction* a = HistoryToolbar->addAction(st->standardIcon(QStyle::SP_FileDialogInfoView), tip);
+        a->setObjectName(key);
         a->setEnabled(false);
         a->setStatusTip(QString("Comes with the history pane: ") + what);
     }

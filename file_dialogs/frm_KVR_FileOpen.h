@@ -34,6 +34,25 @@ namespace kvr::file_dialogs {
 
 class FileListWidget;
 
+// The history pane as the activity history drives it: the grid, the history
+// toolbar's buttons by key ("print", "settings", "refresh", "archive",
+// "undoarchive", "options", "dispopt", "search", "notes"; disabled until the
+// history enables them) and what the dialog does for the pane.
+struct HistoryPane {
+    QWidget* dialog = nullptr;
+    kvr::ui::SpreadGrid* grid = nullptr;
+    std::function<QAction*(const QString& key)> button;
+    // The shown folder, "/" and the text of the name box.
+    std::function<std::string()> namedFile;
+    // Shows the history of a path (a file or folder; the job's when empty).
+    std::function<void(const std::string& path)> showFolderHistory;
+    std::function<bool()> saveMode;
+    // Puts a name into the name box and runs Open.
+    std::function<void(const std::string& name)> openNamed;
+    // Set by the history: runs when the dialog unloads.
+    std::function<void()> unload;
+};
+
 class frm_KVR_FileOpen : public QDialog, public kvr::FileOpenDialog {
     Q_OBJECT
 public:
@@ -100,6 +119,7 @@ private:
     void placeWindow();
 
     std::unique_ptr<FileDialogCore> core_;
+    HistoryPane historyPane_;
     DialogLayout layout_;
     bool syncing_ = false;
     bool closing_ = false;
@@ -111,6 +131,10 @@ private:
 // all). The activity history registers it; until then the pane stays empty.
 using HistoryPaneFiller = std::function<void(const std::string& selection, kvr::ui::SpreadGrid& grid)>;
 HistoryPaneFiller setHistoryPaneFiller(HistoryPaneFiller filler);
+// Sets up the pane of each new dialog (its grid, toolbar and events) before
+// the dialog first shows a history. The activity history registers it.
+using HistoryPaneInstaller = std::function<void(HistoryPane& pane)>;
+HistoryPaneInstaller setHistoryPaneInstaller(HistoryPaneInstaller installer);
 
 // Makes this dialog the program's file dialog, and FileExistsDialog its
 // file-exists question, with `parent` as their owner window.

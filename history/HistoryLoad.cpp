@@ -6,6 +6,7 @@
 #include "FileOpenDialog.h"
 #include "HistoryFile.h"
 #include "HistoryLookup.h"
+#include "HistoryOptions.h"
 #include "HistoryV12Import.h"
 #include "Interaction.h"
 #include "JobSettings.h"
@@ -83,7 +84,11 @@ void LoadFolderHistory(kvr::ui::KVR_Progometer* progress) {
 }
 
 void registerSubsystem() {
-    kvr::setJobHistoryLoader([] { LoadFolderHistory(nullptr); });
+    // The options come first: they decide what is recorded, listed and archived.
+    kvr::setJobHistoryLoader([] {
+        Load_History_DisplayOptions();
+        LoadFolderHistory(nullptr);
+    });
     kvr::setHistoryTrackingLookup(Get_History_Tracking);
 }
 

@@ -19,8 +19,9 @@ void ClearHistory();
 // of events still held.
 int writeHeldEvents();
 
-// Registers the job's history loader with the job settings reader and the
-// file lookup with the file dialog services.
+// Registers the job's history loader with the job settings reader (it reads
+// the history options first, so they hold before any event is recorded,
+// listed or archived) and the file lookup with the file dialog services.
 void registerSubsystem();
 
 }  // namespace Lib_History

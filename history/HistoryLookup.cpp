@@ -37,12 +37,17 @@ int32_t SearchToHistoryFile(const std::string& text, std::vector<HistoryEvent>& 
         results.assign(1, HistoryEvent{});
         return 0;
     }
-    const std::string lower = kvr::rt::LCase(text);
+    // Names recorded on Windows carry "\": a folder separator matches either.
+    auto slashed = [](std::string s) {
+        std::replace(s.begin(), s.end(), '\\', '/');
+        return s;
+    };
+    const std::string lower = slashed(kvr::rt::LCase(text));
     // Whether each file name contains the text.
     std::vector<char> matches(static_cast<size_t>(std::max<int32_t>(HistoryFileCount, 0)), 0);
     size_t named = 0;
     for (size_t i = 0; i < matches.size() && i < HistoryFileNames.size(); ++i)
-        if (kvr::rt::LCase(HistoryFileNames[i]).find(lower) != std::string::npos) matches[i] = 1, ++named;
+        if (slashed(kvr::rt::LCase(HistoryFileNames[i])).find(lower) != std::string::npos) matches[i] = 1, ++named;
     if (named == 0) return 0;
     results.assign(named + 1, HistoryEvent{});
     int32_t n = 0;

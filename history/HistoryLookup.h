@@ -10,8 +10,9 @@
 
 namespace Lib_History {
 
-// Copies the events whose file name contains the text (letter case ignored)
-// into slots 1..n of `results` (slot 0 blank), in history order; returns n.
+// Copies the events whose file name contains the text (letter case ignored,
+// "\\" and "/" alike) into slots 1..n of `results` (slot 0 blank), in
+// history order; returns n.
 // An empty text resets `results` to one blank slot; a text found in no file
 // name leaves `results` as it was. Mode, flag and minutes take no part.
 int32_t SearchToHistoryFile(const std::string& text, std::vector<HistoryEvent>& results, int32_t mode, int16_t flag,

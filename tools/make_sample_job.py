@@ -376,6 +376,9 @@ def job_history():
         (3, 0, 17, 0, ole_date(2026, 11, 10, 11, 2), "10 Nov 2026,Site Surveyor,Two trial pits logged"),
         (0, 0, 1, 8, ole_date(2026, 11, 12, 15, 40), "Trees and lamp posts along the northern fence"),
         (0, 0, 17, 0, ole_date(2026, 11, 12, 15, 52), "12 Nov 2026,Site Surveyor,Trees and lamp posts added"),
+        # Editing events whose details the history list turns into sentences.
+        (0, 0, 5, 3, ole_date(2026, 11, 13, 8, 10), "1012,501234.5,6001234.25,48.3,501235,6001234.75,48.35"),
+        (0, 0, 19, 2, ole_date(2026, 11, 13, 8, 25), "0.25,-0.1,0"),
     ]
     out = b"KVR Binary File 2010" + struct.pack("<hi", 1, len(events) - 1)
     for file, user, group, kind, stamp, details in events:

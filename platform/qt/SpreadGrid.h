@@ -9,8 +9,18 @@
 // active cell and a selection of whole rows, and tells of clicks, double
 // clicks, keys and the active cell leaving.
 //
+// A grid may hold several named sheets, shown one at a time with tabs beside
+// the horizontal scroll bar; every cell call addresses the current sheet
+// (Sheet), and the one the user sees is the active sheet. Cells may have a
+// background colour and be locked (never edited). Date cells hold
+// "dd/mm/yyyy" and sort by the date; time cells hold "hh:nn:ss" (set as six
+// digits hhnnss or with colons) and sort by the time. Rows sort by up to two
+// keys; each column header may show a sort indicator, which stays until it is
+// changed. The selected cells copy to the clipboard as tab-separated text.
+//
 // Events come from the user only: moving the active cell, sorting or
 // selecting from code raises nothing.
+#include <QColor>
 #include <QImage>
 #include <QSignalBlocker>
 #include <QString>
@@ -22,7 +32,7 @@ namespace kvr::ui {
 class SpreadGrid : public QTableWidget {
     Q_OBJECT
 public:
-    enum class CellType { Text, StaticText, Picture };
+    enum class CellType { Text, StaticText, Picture, Date, Time };
     // The order of the first sort key: none until the grid is first sorted.
     enum class SortOrder { None = 0, Ascending = 1, Descending = 2 };
     // Column search flags (may be combined; the first that applies of 4, 8, 2
@@ -48,6 +58,9 @@ public:
     void setText(int col, int row, const QString& text);
     // The cell's text as a number (0 when it is not one).
     double Value(int col, int row) const;
+
+    // The texts of columns 1..count of a data row at once (a fill of many rows).
+    void setRowTexts(int row, const QString* texts, int count);
 
     // Cell type of one cell, or with row -1 of the whole column (every cell,
     // and cells made later).
@@ -90,6 +103,54 @@ public:
     // none does.
     int SearchCol(int col, int firstRow, int lastRow, const QString& text, int flags) const;
 
+    // Sorting by two keys: each key a column (0 for none) and an order. A
+    // first key of 0 or with no order leaves the rows as they are; date and
+    // time cells compare by their date and time, numbers before texts.
+    struct SortKeys {
+        int key1 = 0;
+        SortOrder order1 = SortOrder::None;
+        int key2 = 0;
+        SortOrder order2 = SortOrder::None;
+    };
+    void sortRows(const SortKeys& keys);
+    // The sheet's sort keys; keysSet() is false until keys are first given.
+    SortKeys sortKeys() const { return sortKeys_; }
+    bool sortKeysSet() const { return sortKeysSet_; }
+    // Forgets the sheet's keys and indicators (a sheet made afresh).
+    void setSortKeysUnset();
+    // The sort indicator of a column's header (None, Ascending, Descending).
+    SortOrder ColUserSortIndicator(int col) const;
+    void setColUserSortIndicator(int col, SortOrder order);
+
+    // Sheets, counted from 1. Setting the count keeps the first sheets and
+    // makes empty ones; the current sheet is the one the cell calls address.
+    int SheetCount() const { return static_cast<int>(sheets_.size()); }
+    void setSheetCount(int count);
+    int Sheet() const { return sheet_; }
+    void setSheet(int sheet);
+    QString SheetName(int sheet) const;
+    void setSheetName(int sheet, const QString& name);
+    // The sheet shown; setting it also makes it the current sheet. A tab
+    // click by the user makes its sheet active and raises SheetChanged.
+    int ActiveSheet() const { return activeSheet_; }
+    void setActiveSheet(int sheet);
+
+    // Background colour of a cell (an invalid colour: the grid's own).
+    QColor BackColor(int col, int row) const;
+    void setBackColor(int col, int row, const QColor& colour);
+    // Locked cells are never edited. A range with -1 for a column or row
+    // reaches every one; cells are made where there are none.
+    bool Lock(int col, int row) const;
+    void setLockRange(int col1, int row1, int col2, int row2, bool locked);
+    // Empties the data of every cell from (col1, row1) to (col2, row2) (-1
+    // for the last), keeping their colour, type and lock.
+    void clearData(int col1, int row1, int col2, int row2);
+
+    // The selected cells of the shown columns as text: cells separated by
+    // tabs, rows by line breaks; copyToClipboard puts it on the clipboard.
+    QString selectedCellsText() const;
+    void copyToClipboard() const;
+
     // The active cell (column 1, row 1 until set); setting it raises no event.
     int ActiveCol() const { return activeCol_; }
     int ActiveRow() const { return activeRow_; }
@@ -117,6 +178,8 @@ signals:
     // The user moves the active cell from (col, row) to (newCol, newRow); a
     // handler that sets cancel keeps it where it was.
     void LeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
+    // The user chose another sheet by its tab.
+    void SheetChanged(int oldSheet, int newSheet);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -132,6 +195,26 @@ private:
     static Qt::ItemFlags flagsOf(CellType type);
     void onCurrentCellChanged(int row, int col, int previousRow, int previousCol);
     double charUnitPixels() const;
+    void updateIndicator(int col);
+    // Sheets other than the current one keep their cells and settings here.
+    struct SheetStore {
+        QString name;
+        int rows = 0, cols = 0;
+        std::vector<QTableWidgetItem*> cells;  // row by row
+        std::vector<QTableWidgetItem*> headers;
+        std::vector<int> widths;
+        std::vector<char> colHidden, rowHidden;
+        std::vector<CellType> columnTypes;
+        std::vector<SortOrder> indicators;
+        SortKeys sortKeys;
+        bool sortKeysSet = false;
+        int sortKey = 0;
+        SortOrder sortOrder = SortOrder::None;
+        int activeCol = 1, activeRow = 1;
+    };
+    void storeSheet(SheetStore& store);
+    void restoreSheet(SheetStore& store);
+    void showSheetTabs();
 
     std::vector<CellType> columnTypes_;
     bool reDraw_ = true;
@@ -141,6 +224,13 @@ private:
     int activeCol_ = 1;
     int activeRow_ = 1;
     int quiet_ = 0;  // above 0 while the code moves things: no events
+    std::vector<SortOrder> indicators_;
+    SortKeys sortKeys_;
+    bool sortKeysSet_ = false;
+    std::vector<SheetStore> sheets_ = std::vector<SheetStore>(1);
+    int sheet_ = 1;
+    int activeSheet_ = 1;
+    class QTabBar* tabs_ = nullptr;
 };
 
 }  // namespace kvr::ui

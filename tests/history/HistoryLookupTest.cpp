@@ -59,6 +59,8 @@ TEST(HistorySearch, SubstringCases) {
         {".bak", {"bak save"}},
         {"/job/", {"save 1", "old save", "road note", "load 2", "bak save", "undo", "old again", "road surface"}},
         {"c:\\job", {}},  // its name has no event
+        // A name recorded on Windows is found by a text with "/", and the other way round.
+        {"\\JOB\\", {"save 1", "old save", "road note", "load 2", "bak save", "undo", "old again", "road surface"}},
     };
     for (const Case& c : cases) {
         std::vector<HistoryEvent> found;

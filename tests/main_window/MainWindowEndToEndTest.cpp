@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -104,6 +107,8 @@
 #include "FILEOPS_Dialogs.h"
 #include "HistoryFile.h"
 #include "HistoryLookup.h"
+#include "FileListWidget.h"
+#include "HistoryNoteDialogs.h"
 #include "PrivateProfile.h"
 #include "JobSettings.h"
 #include "ProgramSettings.h"
@@ -1725,7 +1730,7 @@ TEST_F(EndToEnd, OpeningAJobLoadsItsHistory) {
     kvr::openCommandLineJob(job.string());
     EXPECT_EQ(kvr::ContractName, "KVRSITE");
     EXPECT_TRUE(kvr::test::ui().shown().empty());
-    EXPECT_EQ(Lib_History::HistoryEventCount, 10);
+    EXPECT_EQ(Lib_History::HistoryEventCount, 12);
     EXPECT_EQ(Lib_History::HistoryFileCount, 4);
     EXPECT_EQ(Lib_History::HistoryUserCount, 2);
     EXPECT_EQ(Lib_History::HistoryEvents[0].EventGroup, 16);
@@ -1762,9 +1767,6 @@ TEST_F(EndToEnd, OpeningAJobLoadsItsHistory) {
     EXPECT_EQ(Lib_History::HistoryEventCount, 1);
 }
 
-// File > Open and File > Import > DXF through the program's own file dialog,
-// as a user answers it: a name typed into its name box and Enter open the
-// model; Escape opens nothing.
 TEST_F(EndToEnd, TheFileDialogOpensTheSampleThroughCoordinateDirectoryAndItsRecentFolder) {
     using kvr::file_dialogs::frm_KVR_FileOpen;
     // The sample job opened, as scripts/run opens it.
@@ -1825,6 +1827,61 @@ TEST_F(EndToEnd, TheFileDialogOpensTheSampleThroughCoordinateDirectoryAndItsRece
     ASSERT_EQ(d->numModels(), before + 3);
 }
 
+TEST_F(EndToEnd, FileOpenShowsTheJobsHistorySortsItShowsAnEventAndTakesANote) {
+    using kvr::file_dialogs::frm_KVR_FileOpen;
+    const fs::path job = tmp / "job";
+    ASSERT_TRUE(kvr::ini::WritePrivateProfileString("jobs", "KVRSITE", job.string(), (tmp / "support" / "kvr.ini").string()));
+    kvr::openCommandLineJob(job.string());
+    ASSERT_EQ(Lib_History::HistoryEventCount, 12);
+    kvr::OperatorName = "Site Surveyor";
+    kvr::file_dialogs::registerFileDialogs(w.get());
+    bool seen = false;
+    kvr::test::onModal<frm_KVR_FileOpen>([&](frm_KVR_FileOpen* dialog) {
+        kvr::ui::SpreadGrid& grid = *dialog->ListHistory;
+        // The job's coordinate folder, and a click on site.gpf there: its events.
+        dialog->txtFileName->setFocus();
+        dialog->txtFileName->clear();
+        QTest::keyClicks(dialog->txtFileName, QString::fromStdString((job / "Coord").string()));
+        QTest::keyClick(dialog->txtFileName, Qt::Key_Return);
+        ASSERT_TRUE(dialog->FileView1->selectByName("site.gpf"));
+        grid.setSheet(1);
+        EXPECT_EQ(grid.MaxRows(), 9);
+        EXPECT_EQ(grid.Text(1, 1), "site.gpf");
+        EXPECT_EQ(grid.Text(2, 1), "13/11/2026");  // newest first
+        EXPECT_EQ(grid.Text(6, 1), "Shifted by Eastings 0.250 Northing -0.100 Level 0.000");
+        auto* header = grid.horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 5, 5));
+        EXPECT_EQ(grid.Text(2, 1), "02/11/2026");  // Date and Time ascending
+        kvr::test::onModal<Lib_History::frmEventDialog>([&](Lib_History::frmEventDialog* event) {
+            EXPECT_EQ(event->Frame1->title(), "Event Details - Project-Create New");
+            event->OKButton->click();
+        });
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(0, 0)).center());
+        dialog->txtFileName->setText("site.gpf");
+        kvr::test::onModal<Lib_History::frm_AddNoteDialog>([](Lib_History::frm_AddNoteDialog* note) {
+            note->t_Notes->setPlainText("Levels handed to the designer");
+            note->OKButton->click();
+        });
+        QAction* notes = nullptr;
+        for (QAction* a : dialog->HistoryToolbar->actions())
+            if (a->objectName() == "notes") notes = a;
+        ASSERT_TRUE(notes && notes->isEnabled());
+        notes->trigger();
+        grid.setSheet(2);
+        bool listed = false;
+        for (int r = 1; r <= grid.MaxRows(); ++r) listed |= grid.Text(6, r) == "Levels handed to the designer";
+        EXPECT_TRUE(listed);
+        seen = true;
+        QTest::keyClick(dialog->txtFileName, Qt::Key_Escape);
+    });
+    w->MNU_File[1]->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_NE(kvr::test::readBytes(job / "History.bin").find("Levels handed to the designer"), std::string::npos);
+}
+
+// File > Open and File > Import > DXF through the program's own file dialog,
+// as a user answers it: a name typed into its name box and Enter open the
+// model; Escape opens nothing.
 TEST_F(EndToEnd, OpenAndImportGoThroughTheProgramsFileDialog) {
     using kvr::file_dialogs::frm_KVR_FileOpen;
     kvr::file_dialogs::registerFileDialogs(w.get());

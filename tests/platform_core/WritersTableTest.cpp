@@ -80,6 +80,8 @@ const std::vector<WriterRow>& writers() {
          {"history/HistoryFile.cpp"}, "HistoryFaults.AnAppendIsOldOrNewAndAFailureHoldsTheEvent"},
         {"Shortcuts (recent documents)", "one shortcut file, replaced whole", {"file_dialogs/ShellLink.cpp"},
          "ShellLinkFaults.AShortcutIsOldOrNew"},
+        {"History options (History Options OK)", "kvr.ini: the 22 History_ sections in one write",
+         {"history/HistoryOptions.cpp"}, "HistoryOptionsFaults.TheOptionsFileIsOldOrNew"},
         {"History rewrite and merge", "History.bin and its safety copy together; a merge's records, then the index",
          {"history/HistoryRewrite.cpp"}, "HistoryFaults.AWholeFileWriteAndItsSafetyCopyGoTogether"},
         {"The replacing mechanism itself", "one file, a file in pieces, a sequential file, a set",

@@ -1,0 +1,165 @@
+#include "HistoryPaneWiring.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QToolTip>
+#include <filesystem>
+
+#include "Errors.h"
+#include "HistoryListRows.h"
+#include "HistoryLoad.h"
+#include "HistoryNoteDialogs.h"
+#include "JobSettings.h"
+#include "Lib_HistoryList.h"
+#include "RtText.h"
+#include "SpreadGrid.h"
+#include "frmHistoryOptions.h"
+#include "frm_KVR_FileOpen.h"
+
+namespace Lib_History {
+
+using kvr::file_dialogs::HistoryPane;
+using kvr::ui::SpreadGrid;
+
+namespace {
+
+// The tip of a row: its details.
+class DetailTip final : public QObject {
+public:
+    DetailTip(SpreadGrid* grid) : QObject(grid), grid_(grid) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return false;
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int row = grid_->rowAt(help->pos().y()) + 1;
+        const QString details = row > 0 ? grid_->Text(6, row) : QString();
+        if (details.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), details, grid_);
+        return true;
+    }
+
+private:
+    SpreadGrid* grid_;
+};
+
+void later(QAction* a, const QString& tip) {
+    if (!a) return;
+    a->setEnabled(false);
+    a->setStatusTip(tip);
+}
+
+void notesClicked(HistoryPane& pane) {
+    std::string p = pane.namedFile();
+    const size_t cut = p.find_last_of('/');
+    if ((cut == std::string::npos ? p : p.substr(cut + 1)).empty()) return;
+    if (!kvr::JobFolder.empty() && kvr::rt::findNoCase(p, kvr::JobFolder) == std::string::npos) {
+        const std::string candidate = kvr::JobFolder + "/" + p;
+        std::error_code ec;
+        if (std::filesystem::exists(candidate, ec)) p = candidate;
+    }
+    if (ShowAddNoteDialog(p, pane.dialog)) pane.showFolderHistory(p);
+}
+
+void contextMenu(HistoryPane& pane, const QPoint& at) {
+    SpreadGrid& grid = *pane.grid;
+    const int row = grid.rowAt(at.y()) + 1;
+    if (row <= 0) return;
+    const std::string folder = hiddenFilePath(grid.Text(7, row).toStdString());
+    QMenu menu(pane.dialog);
+    QAction* copy = menu.addAction("Copy");
+    menu.addSeparator();
+    QAction* note = menu.addAction("Add Note");
+    QAction* open = nullptr;
+    if (!pane.saveMode()) {
+        menu.addSeparator();
+        open = menu.addAction("Open " + grid.Text(1, row));
+    }
+    QAction* chosen = menu.exec(grid.viewport()->mapToGlobal(at));
+    Errors::StepRunner runner("File Open ");
+    if (chosen && chosen == copy) {
+        runner.step([&] {
+            if (grid.selectedRowNumbers().empty()) grid.selectWholeRow(row);
+            grid.copyToClipboard();
+        });
+    } else if (chosen && chosen == note) {
+        runner.step([&] { ShowAddNoteDialog(folder, pane.dialog); });
+    } else if (chosen && chosen == open) {
+        runner.step([&] { pane.openNamed(grid.Text(1, row).toStdString()); });
+    }
+}
+
+}  // namespace
+
+void showEventOfRow(HistoryPane& pane, int row) {
+    SpreadGrid& grid = *pane.grid;
+    if (row <= 0 || row > grid.MaxRows()) return;
+    grid.setActiveCell(grid.ActiveCol() > 0 ? grid.ActiveCol() : 1, row);
+    const std::string stamp =
+        kvr::rt::Trim((grid.Text(2, row) + " " + grid.Text(3, row)).toStdString());
+    if (stamp.empty()) return;
+    frmEventDialog dialog(pane.dialog);
+    dialog.setFileName(grid.Text(1, row).toStdString());
+    dialog.setFullFileName(grid.Text(7, row).toStdString());
+    dialog.setTimeStamp(stamp);
+    dialog.setUserName(grid.Text(4, row).toStdString());
+    dialog.setEventName(grid.Text(5, row).toStdString());
+    dialog.setDetails(grid.Text(6, row).toStdString());
+    dialog.exec();
+}
+
+void installHistoryPane(HistoryPane& pane) {
+    SpreadGrid* grid = pane.grid;
+    if (!grid) return;
+    SetupListHistory(*grid, FileDialogHistoryWidths);
+    pane.unload = [grid] { ClearListHistory(*grid); };
+    QObject* owner = grid;
+    HistoryPane* p = &pane;
+    QObject::connect(grid, &SpreadGrid::Click, owner, [grid](int col, int row) {
+        if (row == 0) SortListHistory(*grid, col);
+    });
+    QObject::connect(grid, &SpreadGrid::DblClick, owner, [p](int col, int row) {
+        if (col > 0 && row > 0) showEventOfRow(*p, row);
+    });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, owner, [p](const QPoint& at) { contextMenu(*p, at); });
+    grid->viewport()->installEventFilter(new DetailTip(grid));
+
+    auto on = [&](const char* key, auto action) {
+        QAction* a = pane.button(key);
+        if (!a) return;
+        a->setEnabled(true);
+        a->setStatusTip(a->toolTip());
+        QObject::connect(a, &QAction::triggered, owner, [action, p] {
+            Errors::StepRunner runner("File Open ");
+            runner.step([&] { action(*p); });
+        });
+    };
+    on("refresh", [](HistoryPane&) { LoadFolderHistory(nullptr); });
+    on("options", [](HistoryPane& pane) {
+        frmHistoryOptions dialog(pane.dialog);
+        dialog.exec();
+        pane.showFolderHistory(pane.namedFile());
+    });
+    on("dispopt", [](HistoryPane& pane) {
+        if (ChooseHistoryColumns(*pane.grid) && pane.grid->ActiveSheet() != 3)
+            pane.showFolderHistory(pane.namedFile());
+    });
+    on("notes", [](HistoryPane& pane) { notesClicked(pane); });
+    later(pane.button("print"), "Comes with history printing: prints the history shown");
+    later(pane.button("settings"), "Comes with history printing: sets up the printer");
+    later(pane.button("archive"), "Comes with the history tools: moves old events into an archive");
+    later(pane.button("undoarchive"), "Comes with the history tools: restores the history from its archive");
+    later(pane.button("search"), "Comes with the history tools: searches the job's history");
+}
+
+void registerHistoryPane() {
+    kvr::file_dialogs::setHistoryPaneInstaller(installHistoryPane);
+    kvr::file_dialogs::setHistoryPaneFiller([](const std::string& selection, SpreadGrid& grid) {
+        Display_History_File(selection, grid, nullptr, 0);
+    });
+}
+
+}  // namespace Lib_History

@@ -1,0 +1,22 @@
+#pragma once
+// Joins the history to the file dialog's history pane: the grid's sheets and
+// events (a header click sorts, a double click shows the event, the pop-up
+// menu copies, adds a note or opens the row's file, the tip shows the
+// details) and the toolbar's Refresh, History Options, Display Options and
+// Add Notes. Search, archive and print come with the history tools and
+// printing; their buttons stay disabled with a status tip.
+namespace kvr::file_dialogs {
+struct HistoryPane;
+}
+
+namespace Lib_History {
+
+// Registers the pane set-up and the display with the file dialog.
+void registerHistoryPane();
+// Sets up one dialog's pane (what the registration runs for each dialog).
+void installHistoryPane(kvr::file_dialogs::HistoryPane& pane);
+// The event dialog for a row of the grid's shown sheet (nothing for a row
+// without a date and time).
+void showEventOfRow(kvr::file_dialogs::HistoryPane& pane, int row);
+
+}  // namespace Lib_History

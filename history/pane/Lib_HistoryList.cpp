@@ -1,0 +1,236 @@
+#include "Lib_HistoryList.h"
+
+#include <QListWidget>
+#include <QLabel>
+
+#include "ColourChooser.h"
+#include "DialogState.h"
+#include "Errors.h"
+#include "EventDetailsText.h"
+#include "HistoryEventTypes.h"
+#include "HistoryFile.h"
+#include "HistoryListRows.h"
+#include "HistoryLoad.h"
+#include "HistoryLookup.h"
+#include "Interaction.h"
+#include "Multiselector.h"
+#include "SpreadGrid.h"
+
+namespace Lib_History {
+
+using kvr::ui::SpreadGrid;
+using Order = SpreadGrid::SortOrder;
+
+namespace {
+
+const char* const Headers[7] = {"File", "Date", "Time", "User", "Event", "Detail", "Hidden"};
+const char* const SheetNames[3] = {"History", "Notes", "Results"};
+// The list's width unit in the grid's character widths: a Date column of 8
+// shows "dd/mm/yyyy" whole.
+constexpr double WidthUnit = 1.3;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+struct SavedSort {
+    bool exists = false;
+    bool set = false;
+    SpreadGrid::SortKeys keys;
+};
+
+SavedSort saveSort(SpreadGrid& grid, int sheet) {
+    SavedSort s;
+    if (sheet > grid.SheetCount()) return s;
+    grid.setSheet(sheet);
+    s.exists = true;
+    s.set = grid.sortKeysSet() && grid.sortKeys().key1 != 0;
+    s.keys = grid.sortKeys();
+    return s;
+}
+
+void applySort(SpreadGrid& grid, const HistorySort& hs) {
+    if (hs.indicatorCol > 0) grid.setColUserSortIndicator(hs.indicatorCol, static_cast<Order>(hs.indicatorOrder));
+    grid.sortRows({hs.key1, static_cast<Order>(hs.order1), hs.key2, static_cast<Order>(hs.order2)});
+}
+
+void restoreSort(SpreadGrid& grid, int sheet, const SavedSort& saved) {
+    if (!saved.exists) return;
+    grid.setSheet(sheet);
+    applySort(grid, restoredSort(saved.set, saved.keys.key1, static_cast<int>(saved.keys.order1), saved.keys.key2,
+                                 static_cast<int>(saved.keys.order2)));
+}
+
+void writeRow(SpreadGrid& grid, int row, const HistoryRowTexts& t) {
+    const QString texts[7] = {q(t.file), q(t.date), q(t.time), q(t.user), q(t.event), q(t.detail), q(t.hidden)};
+    grid.setRowTexts(row, texts, 7);
+    grid.setBackColor(5, row, kvr::ui::toQColor(t.colour));
+}
+
+// The whole fill, from elements first..last of the list; the number in the
+// Hidden column is the element's index plus numberOffset.
+void fillBoth(SpreadGrid& grid, const std::vector<HistoryEvent>& events, int32_t count, int32_t first, int32_t last,
+              int32_t numberOffset) {
+    const int sheets = grid.SheetCount();
+    int active = grid.ActiveSheet();
+    if (active == 3) active = 1;
+    const SavedSort sort1 = saveSort(grid, 1);
+    const SavedSort sort2 = saveSort(grid, 2);
+    for (int s = 1; s <= std::min(sheets, 2); ++s) applyColumnChoice(grid, s);
+    grid.setSheet(1);
+    grid.setReDraw(false);
+    if (count < 1) {
+        for (int s = std::min(sheets, 2); s >= 1; --s) {
+            grid.setSheet(s);
+            grid.setMaxRows(1);
+            grid.clearData(1, 1, -1, -1);
+        }
+    } else {
+        for (int s = 1; s <= std::min(sheets, 2); ++s) {
+            grid.setSheet(s);
+            grid.setMaxRows(count + 1);
+            grid.clearData(1, 1, -1, -1);
+            const int written = fillSheetRows(grid, events, first, last, numberOffset, s == 2);
+            grid.setMaxRows(std::max(written, 1));
+            // The rows are read-only.
+            grid.setLockRange(1, 1, -1, -1, true);
+        }
+    }
+    restoreSort(grid, 1, sort1);
+    restoreSort(grid, 2, sort2);
+    grid.setActiveSheet(active);
+    grid.setActiveCell(1, grid.ActiveRow());
+    grid.setReDraw(true);
+}
+
+}  // namespace
+
+int32_t fillSheetRows(SpreadGrid& grid, const std::vector<HistoryEvent>& events, int32_t first, int32_t last,
+                      int32_t numberOffset, bool notesOnly) {
+    int32_t row = 0;
+    last = std::min<int32_t>(last, static_cast<int32_t>(events.size()) - 1);
+    for (int32_t i = std::max(first, 0); i <= last; ++i) {
+        const HistoryEvent& e = events[static_cast<size_t>(i)];
+        if (!isListed(e)) continue;
+        if (notesOnly) {
+            if (e.EventGroup != GroupNote) continue;
+            std::string event, details;
+            eventTexts(e, event, details);
+            if (!isListedNote(e, details)) continue;
+        }
+        const HistoryRowTexts t = historyRowTexts(e, i + numberOffset);
+        ++row;
+        if (row > grid.MaxRows()) grid.setMaxRows(row);
+        writeRow(grid, row, t);
+    }
+    return row;
+}
+
+void ClearListHistory(SpreadGrid& grid) {
+    grid.setReDraw(false);
+    for (int s = grid.SheetCount(); s >= 1; --s) {
+        grid.setSheet(s);
+        grid.setMaxRows(0);
+        grid.setMaxCols(0);
+        grid.setMaxCols(1);
+        grid.setMaxRows(1);
+        grid.setSortKeysUnset();
+    }
+    grid.setSheetCount(1);
+    grid.setActiveSheet(1);
+}
+
+void SetupListHistory(SpreadGrid& grid, const std::array<double, 7>& widths) {
+    ClearListHistory(grid);
+    grid.setSheetCount(3);
+    grid.setFrameShape(QFrame::Box);
+    grid.setFrameShadow(QFrame::Plain);
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid.setWordWrap(false);
+    for (int s = 1; s <= 3; ++s) {
+        grid.setSheet(s);
+        grid.setSheetName(s, SheetNames[s - 1]);
+        grid.setMaxCols(7);
+        grid.setMaxRows(1);
+        for (int c = 1; c <= 7; ++c) {
+            grid.setText(c, 0, Headers[c - 1]);
+            grid.setCellType(c, -1,
+                             c == 2   ? SpreadGrid::CellType::Date
+                             : c == 3 ? SpreadGrid::CellType::Time
+                                      : SpreadGrid::CellType::Text);
+            grid.setColWidth(c, WidthUnit * (s == 2 && c == 6 ? 2 * widths[5] : widths[static_cast<size_t>(c - 1)]));
+        }
+        grid.setColHidden(7, true);
+    }
+    grid.setActiveSheet(1);
+}
+
+void applyColumnChoice(SpreadGrid& grid, int sheet) {
+    if (sheet < 1 || sheet > 3 || sheet > grid.SheetCount()) return;
+    grid.setSheet(sheet);
+    for (int c = 1; c <= 6; ++c) grid.setColHidden(c, HistoryColumnHidden[static_cast<size_t>((c - 1) * 3 + sheet - 1)]);
+    grid.setColHidden(7, true);
+}
+
+void FillListHistory(SpreadGrid& grid) {
+    // A failing step is skipped and the fill goes on: nothing is reported.
+    try {
+        fillBoth(grid, HistoryEvents, HistoryEventCount, 0, HistoryEventCount, 1);
+    } catch (...) {
+        grid.setReDraw(true);
+    }
+}
+
+void FillListHistoryFromSearch(const std::string& filter, SpreadGrid& grid, int16_t patternFlag) {
+    std::vector<HistoryEvent> results;
+    int32_t n = 0;
+    Errors::StepRunner runner("Display History File");
+    if (!runner.step([&] { n = SearchToHistoryFile(filter, results, 2, patternFlag, 60); })) return;
+    runner.step([&] { fillBoth(grid, results, n, 1, n, 0); });
+    grid.setReDraw(true);
+}
+
+void Display_History_File(const std::string& filter, SpreadGrid& grid, kvr::ui::KVR_Progometer* progress,
+                          int16_t patternFlag) {
+    const kvr::ui::HourglassCursor busy;
+    if (HistoryEventCount == 0) {
+        Errors::StepRunner runner("Display History File");
+        if (!runner.step([&] { LoadFolderHistory(progress); })) return;
+    }
+    if (filter.empty())
+        FillListHistory(grid);
+    else
+        FillListHistoryFromSearch(filter, grid, patternFlag);
+}
+
+void SortListHistory(SpreadGrid& grid, int32_t col) {
+    if (col < 1 || col > grid.MaxCols()) return;
+    grid.setSheet(grid.ActiveSheet());
+    const SpreadGrid::SortKeys keys = grid.sortKeys();
+    applySort(grid, headerClickSort(keys.key1, static_cast<int>(keys.order1), col));
+}
+
+bool ChooseHistoryColumns(SpreadGrid& grid) {
+    const int s = std::clamp(grid.ActiveSheet(), 1, 3);
+    Multiselector dialog(grid.window());
+    dialog.setWindowTitle(s == 1 ? "History" : s == 2 ? "History - Notes" : "History - Search Results");
+    dialog.Prompt->setText("Select Columns to Display");
+    dialog.ItemList->clear();
+    const char* const items[6] = {"File", "Date", "Time", "User", "Event", "Details"};
+    for (int k = 0; k < 6; ++k) {
+        dialog.ItemList->addItem(items[k]);
+        dialog.ItemList->item(k)->setSelected(!HistoryColumnHidden[static_cast<size_t>(k * 3 + s - 1)]);
+    }
+    // Only this dialog's own OK applies the choice.
+    kvr::DialogOK = kvr::vbFalse;
+    dialog.exec();
+    if (kvr::DialogOK == kvr::vbFalse) return false;
+    const std::vector<bool> chosen = dialog.selection();
+    for (int k = 0; k < 6; ++k)
+        HistoryColumnHidden[static_cast<size_t>(k * 3 + s - 1)] = !(static_cast<size_t>(k) < chosen.size() && chosen[static_cast<size_t>(k)]);
+    const int addressed = grid.Sheet();
+    for (int sheet = 1; sheet <= std::min(3, grid.SheetCount()); ++sheet) applyColumnChoice(grid, sheet);
+    grid.setSheet(addressed);
+    return true;
+}
+
+}  // namespace Lib_History
