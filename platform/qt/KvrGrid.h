@@ -64,6 +64,25 @@ public:
     // Removes a data row.
     void removeDataRow(int row);
 
+    // The cell commands of an Edit menu, none reporting a cell change.
+    // Copies the selection's text (SelText) to the clipboard.
+    void copySelection();
+    // Copies the selection to the clipboard and empties its cells; true when
+    // a cell held text.
+    bool cutSelection();
+    // Empties the selection's cells; true when a cell held text.
+    bool clearSelectedCells();
+    // Writes a block of cell texts with its top-left cell at the selection's
+    // start, adding rows at the end as needed, and selects the block; false
+    // (nothing written) when it would reach past the last column.
+    bool pasteBlock(const std::vector<std::vector<QString>>& cells);
+    // Puts an empty row in at the selection's start row and selects it.
+    bool insertRowAtSelection();
+    // Removes the selection's rows; false when there is no data row.
+    bool deleteSelectedRows();
+    // Puts n empty rows in so that the first stands at data row `row`.
+    void insertEmptyRows(int row, int n);
+
 signals:
     void CellChanged(int col, int row);
     void SelChange();
