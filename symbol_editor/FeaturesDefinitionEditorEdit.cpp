@@ -207,9 +207,8 @@ void FeaturesDefinitionEditor::MNU_Edit_Undo_Click() {
     }
     case UndoRecord::Cleared:
     case UndoRecord::Pasted: {
-        if (undo.addedRows > 0)
-            for (int i = 0; i < undo.addedRows && numbersGrid->Rows() > 1; ++i)
-                numbersGrid->removeDataRow(numbersGrid->Rows() - 1);
+        // The rows the paste added at the end go in one step.
+        if (undo.addedRows > 0) numbersGrid->setRows(std::max(1, numbersGrid->Rows() - undo.addedRows));
         numbersGrid->setSelection(undo.firstCol, undo.firstRow, undo.lastCol, undo.lastRow);
         for (int i = 0; undo.firstRow + i <= undo.lastRow && size_t(i) < undo.values.size(); ++i)
             writeRowValues(undo.firstRow + i, undo.firstCol, undo.lastCol, undo.values[size_t(i)]);

@@ -111,18 +111,34 @@ const QImage* RubberBandOverlay::image(const kvr::plan::PictureBox& picture) {
 
 int GridRows::rowCount() const { return grid_.Rows(); }
 
-bool GridRows::readRow(int row, RowValues& v) const {
-    float out[4];
-    for (int c = 0; c < 4; ++c) {
-        const QString text = grid_.cellText(row, c);
-        if (text.isEmpty()) return false;
-        try {
-            out[c] = static_cast<float>(fieldValue(text.toStdString()));
-        } catch (...) {
-            return false;
+void GridRows::refresh() const {
+    if (revision_ == grid_.revision() && rows_.size() == size_t(grid_.Rows())) return;
+    rows_.assign(size_t(grid_.Rows()), Row{});
+    for (int r = 1; r < grid_.Rows(); ++r) {
+        Row& row = rows_[size_t(r)];
+        float out[4];
+        row.complete = true;
+        for (int c = 0; c < 4 && row.complete; ++c) {
+            const QString text = grid_.cellText(r, c);
+            if (text.isEmpty()) {
+                row.complete = false;
+                break;
+            }
+            try {
+                out[c] = static_cast<float>(fieldValue(text.toStdString()));
+            } catch (...) {
+                row.complete = false;
+            }
         }
+        if (row.complete) row.values = {out[0], out[1], out[2], out[3]};
     }
-    v = {out[0], out[1], out[2], out[3]};
+    revision_ = grid_.revision();
+}
+
+bool GridRows::readRow(int row, RowValues& v) const {
+    refresh();
+    if (row < 1 || size_t(row) >= rows_.size() || !rows_[size_t(row)].complete) return false;
+    v = rows_[size_t(row)].values;
     return true;
 }
 

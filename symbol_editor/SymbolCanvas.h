@@ -79,7 +79,8 @@ private:
 };
 
 // Rows of the table: complete when all four cells hold text, each value the
-// cell's leading number held as a single.
+// cell's leading number held as a single. The values read are kept until the
+// table changes, so that picks and snaps between changes read no cell text.
 class GridRows final : public SegmentRows {
 public:
     explicit GridRows(kvr::ui::KvrGrid& grid) : grid_(grid) {}
@@ -89,7 +90,14 @@ public:
     void setSelectionStart(std::pair<int, int> start) override;
 
 private:
+    struct Row {
+        RowValues values;
+        bool complete = false;
+    };
+    void refresh() const;
     kvr::ui::KvrGrid& grid_;
+    mutable std::vector<Row> rows_;
+    mutable uint64_t revision_ = ~uint64_t(0);
 };
 
 }  // namespace symbol_editor

@@ -29,6 +29,15 @@ KvrGrid::KvrGrid(QWidget* parent) : QTableWidget(parent) {
         }
         emit CellChanged(col, row + 1);
     });
+    QAbstractItemModel* m = model();
+    auto bump = [this] { ++revision_; };
+    connect(m, &QAbstractItemModel::dataChanged, this, bump);
+    connect(m, &QAbstractItemModel::rowsInserted, this, bump);
+    connect(m, &QAbstractItemModel::rowsRemoved, this, bump);
+    connect(m, &QAbstractItemModel::columnsInserted, this, bump);
+    connect(m, &QAbstractItemModel::columnsRemoved, this, bump);
+    connect(m, &QAbstractItemModel::modelReset, this, bump);
+    connect(m, &QAbstractItemModel::layoutChanged, this, bump);
     connect(this, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
         if (!quiet_) emit SelChange();
     });

@@ -14,6 +14,7 @@
 // SelChange when the current cell moves.
 #include <QString>
 #include <QTableWidget>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,10 @@ public:
     // Puts n empty rows in so that the first stands at data row `row`.
     void insertEmptyRows(int row, int n);
 
+    // Counts every change of the cells or rows, by the user or by code, so
+    // that a reader can keep what it read until the next change.
+    uint64_t revision() const { return revision_; }
+
 signals:
     void CellChanged(int col, int row);
     void SelChange();
@@ -90,6 +95,7 @@ signals:
 private:
     QTableWidgetItem* cell(int row, int col);
     int quiet_ = 0;
+    uint64_t revision_ = 0;
     std::string defaultFormat_;
     std::vector<std::string> formats_;
 };
