@@ -20,6 +20,7 @@
 #include "FeaturesDefinitionEditor.h"
 #include "KvrGrid.h"
 #include "ModalDriver.h"
+#include "ProgramSettings.h"
 #include "ScriptedFileDialog.h"
 #include "ShiftPoints.h"
 #include "TestSupport.h"
@@ -163,6 +164,29 @@ struct EditorCommandTable {
             [this] { EXPECT_EQ(e->snapRadius, 0.07); });
         add(e->MNU_Settings_Format, [this] { focusCell(1, 2), kvr::test::ui().queueInput("0.00"); },
             [this] { EXPECT_EQ(e->numbersGrid->ColumnNumberFormat(2), "0.00"); });
+    }
+
+    // The rest of the tool bar and of the File and Settings menus, the window
+    // closed last: `other` is a symbol file that is not the one shown.
+    void fillFileAndTools(const Add& add, const std::string& other) {
+        add(e->UnzoomButton, [this] { e->wheelTurned(120); }, [this] { EXPECT_FALSE(e->canvas->zoomWindowActive); });
+        for (QAction* save : {e->saveButton, e->MNU_File_Save})
+            add(save, [this] { e->fileModified = true; }, [this] { EXPECT_FALSE(e->fileModified); });
+        add(e->kill, [this] { entries = e->FeatureList->count(), kvr::test::ui().queueAnswer(kvr::ui::vbYes); },
+            [this] { EXPECT_EQ(e->FeatureList->count(), entries - 1); });
+        const std::string current = e->currentFile;
+        add(e->MNU_File_Merge, [this, other] { e->fileModified = false, kvr::test::ScriptedFileDialog::answers = {other}; },
+            [this] { EXPECT_GT(e->FeatureList->count(), 0); });
+        add(e->MNU_Save_As, [this] { kvr::test::ScriptedFileDialog::answers = {e->currentFile + ".copy"}; },
+            [this, current] { EXPECT_EQ(e->currentFile, current + ".copy"); });
+        add(e->MNU_File_Open, [this, current] { e->fileModified = false, kvr::test::ScriptedFileDialog::answers = {current}; },
+            [this, current] { EXPECT_EQ(e->currentFile, current); });
+        const bool saving = kvr::SaveSettings;
+        add(e->MNU_Settings_SaveSettings, [] {}, [saving] { EXPECT_NE(kvr::SaveSettings, saving); });
+        add(e->MNU_File_New, [this] { e->fileModified = false; }, [this] { EXPECT_EQ(e->FeatureList->count(), 0); });
+        for (QAction* close : {e->MNU_File_Close, e->MNU_File_Exit})
+            add(close, [this] { e->show(), e->fileModified = e->tableChanged = false; },
+                [this] { EXPECT_FALSE(e->isVisible()); });
     }
 };
 
