@@ -21,9 +21,8 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace symbol_editor;
-    kvr::fuzz::begin(data, size);
-    // The whole input is the clipboard's text.
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // After the first byte, the clipboard's text.
+    const std::string_view text = kvr::fuzz::begin(data, size).bytes;
     for (int maxColumns = 1; maxColumns <= 4; ++maxColumns) {
         const auto block = parsePastedCells(text, maxColumns);
         if (!block) continue;

@@ -307,6 +307,8 @@ void FeaturesDefinitionEditor::MNU_Edit_Shift_Click() {
         undo.clear();
     }
     canvas->zoomWindowActive = false;
+    // Row 1 selected: the highlight goes with it.
+    canvas->highlightRow = 1;
     RedrawCanvas();
     endChainDrawing();
     toolMode = 0;

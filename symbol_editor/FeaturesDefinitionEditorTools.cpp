@@ -167,6 +167,9 @@ void FeaturesDefinitionEditor::drawing_MouseMove(int buttons, double x, double y
     if (MNU_Display_Coords->isChecked()) {
         CoordsE->setText(QString::fromStdString(formatted(x, kvr::NumberFormat)));
         CoordsN->setText(QString::fromStdString(formatted(y, kvr::NumberFormat)));
+        // The start of a long number stays in view.
+        CoordsE->setCursorPosition(0);
+        CoordsN->setCursorPosition(0);
     }
     if (toolMode == 0 && addingLine) {
         overlay_->invert({chainX, chainY, cursorX, cursorY, false});
