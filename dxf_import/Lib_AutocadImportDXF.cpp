@@ -28,7 +28,7 @@ bool BlockOffered(const std::string& name) {
 }
 
 int ImportDXF_ShowBlocks(const std::string& fileName, kvr::dxf::SymbolTables& tables,
-                         kvr::ui::KVR_Progometer* progress, BlockChooser& chooser) {
+                         kvr::ui::KVR_Progometer* progress, BlockChooser& chooser, int32_t firstStroke) {
     DXF_Blocks reader;
     DXFDrawingLists lists;
     int added = 0;
@@ -72,8 +72,12 @@ int ImportDXF_ShowBlocks(const std::string& fileName, kvr::dxf::SymbolTables& ta
             }
             if (skip) continue;
             const int32_t before = tables.lastfeat;
-            reader.Import_Block(block, tables, newName);
-            if (tables.lastfeat != before) ++added;
+            reader.Import_Block(block, tables, newName, firstStroke);
+            if (tables.lastfeat != before) {
+                ++added;
+                if (firstStroke >= 0)
+                    firstStroke = tables.FeatStart[size_t(tables.lastfeat)] + tables.featCount[size_t(tables.lastfeat)];
+            }
         }
     }
     reader.DeleteBlockFiles();

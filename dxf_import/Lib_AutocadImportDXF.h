@@ -29,8 +29,12 @@ bool BlockOffered(const std::string& name);
 
 // Reads `fileName`, lets `chooser` pick blocks and imports them into
 // `tables`. A drawing without blocks says so and changes nothing. Returns
-// the number of definitions added.
+// the number of definitions added. With `firstStroke` 0 or more the first
+// added definition's strokes start at that element and each further one's
+// right after the previous one's (a caller whose last definition is not the
+// one whose strokes end last hands over its first free element); below 0
+// they follow the last definition's strokes.
 int ImportDXF_ShowBlocks(const std::string& fileName, kvr::dxf::SymbolTables& tables,
-                         kvr::ui::KVR_Progometer* progress, BlockChooser& chooser);
+                         kvr::ui::KVR_Progometer* progress, BlockChooser& chooser, int32_t firstStroke = -1);
 
 }  // namespace Lib_Autocad

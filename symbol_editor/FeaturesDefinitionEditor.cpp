@@ -23,6 +23,7 @@
 #include "LIB_STRG.h"
 #include "LIB_WND.h"
 #include "PictureBox.h"
+#include "PrintingWindows.h"
 #include "ProgramSettings.h"
 #include "SymbolCanvas.h"
 #include "SymbolFile.h"
@@ -55,6 +56,7 @@ FeaturesDefinitionEditor::FeaturesDefinitionEditor(QWidget* parent)
                           Qt::WindowMinimizeButtonHint) {
     setWindowTitle(QStringLiteral("Feature Definition Editor"));
     setSizeGripEnabled(true);
+    overlay_ = std::make_unique<RubberBandOverlay>();
     buildControls();
     buildMenus();
     rows_ = std::make_unique<GridRows>(*numbersGrid);
@@ -135,21 +137,34 @@ void FeaturesDefinitionEditor::buildControls() {
     delteButton = tool("delteButton", "Delete Line");
     for (QAction* a : {SelectButton, ZoomButton, ZoomRealTime, Pan, AddButton, delteButton}) {
         a->setCheckable(true);
-        later(a, "The canvas tools (select, zoom window, realtime zoom, pan, adding and deleting lines) come with "
-                 "the editor's drawing tools");
+        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a); });
     }
     SelectButton->setChecked(true);
     UnzoomButton = tool("UnzoomButton", "Zoom Extents");
     saveButton = tool("saveButton", "Save");
     kill = tool("kill", "Delete Feature");
-    connect(UnzoomButton, &QAction::triggered, this, [this] { ZoomExtents(); });
-    connect(saveButton, &QAction::triggered, this, [this] { MNU_File_Save_Click(); });
-    connect(kill, &QAction::triggered, this, [this] { MNU_Feature_Delete_Click(); });
+    for (QAction* a : {UnzoomButton, saveButton, kill})
+        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a); });
 
     drawing = new SymbolCanvas(this);
     drawing->image = [this]() -> const QImage* { return picture_ ? &picture_->image() : nullptr; };
     drawing->wheel = [this](int delta) { wheelTurned(delta); };
     drawing->resized = [this] { resizePicture(); };
+    drawing->overlay = [this]() -> const QImage* { return picture_ ? overlay_->image(*picture_) : nullptr; };
+    drawing->mouseDown = [this](int b, QPointF at) {
+        const QPointF p = toDrawing(at);
+        drawing_MouseDown(b, p.x(), p.y());
+    };
+    drawing->mouseMove = [this](int b, QPointF at) {
+        const QPointF p = toDrawing(at);
+        drawing_MouseMove(b, p.x(), p.y());
+    };
+    drawing->mouseUp = [this](int b, QPointF at) {
+        const QPointF p = toDrawing(at);
+        drawing_MouseUp(b, p.x(), p.y());
+    };
+    drawing->click = [this] { drawing_Click(); };
+    drawing->doubleClick = [this] { drawing_DblClick(); };
     drawScrollH = new QScrollBar(Qt::Horizontal, this);
     drawScrollV = new QScrollBar(Qt::Vertical, this);
     for (QScrollBar* b : {drawScrollH, drawScrollV}) b->setRange(0, CanvasView::ScrollMax);
@@ -211,30 +226,17 @@ void FeaturesDefinitionEditor::buildMenus() {
     MNU_Save_As = file->addAction("Save &As...", this, [this] { MNU_Save_As_Click(); });
     MNU_File_Merge = file->addAction("&Merge...", this, [this] { MNU_File_Merge_Click(); });
     file->addSeparator();
-    MNU_File_ImportDXF = file->addAction("&Import DXF Blocks...");
-    later(MNU_File_ImportDXF, "Importing symbols from the blocks of a DXF file comes with the editor's DXF block import");
+    MNU_File_ImportDXF = file->addAction("Import from DXF", this, [this] { MNI_Import_DXF_Click(); });
     MNU_File_Print = file->addAction("&Print");
     MNU_File_Print->setShortcut(QKeySequence("Ctrl+P"));
-    later(MNU_File_Print, "The report of the feature definitions comes with the editor's report");
-    MNU_File_PrintSetup = file->addAction("P&rinter Setup...");
-    later(MNU_File_PrintSetup, "The printer set-up comes with the editor's report");
+    later(MNU_File_Print, "Printing the feature definitions report comes with the print dialogs");
+    MNU_File_PrintSetup = file->addAction("P&rinter Setup...", this, [this] { MNU_FIle_PrintSetup_Click(); });
     file->addSeparator();
     MNU_File_Close = file->addAction("&Close", this, [this] { reject(); });
     MNU_File_Close->setShortcut(QKeySequence(Qt::Key_F4));
     MNU_File_Exit = file->addAction("E&xit Features Manager", this, [this] { reject(); });
 
-    QMenu* edit = menuBar->addMenu("&Edit");
-    const std::pair<const char*, const char*> commands[] = {
-        {"&Undo", "Ctrl+Z"}, {"Cu&t", "Ctrl+X"},         {"&Copy", "Ctrl+C"},        {"&Paste", "Ctrl+V"},
-        {"C&lear", ""},      {"Select &All", "Ctrl+A"},  {"&Insert Line", "Ctrl+I"}, {"&Delete Line", "Ctrl+D"},
-        {"Rotate...", ""},   {"Rescale Feature", ""},    {"Shift Points", ""}};
-    for (const auto& [text, key] : commands) {
-        QAction* a = edit->addAction(QString::fromLatin1(text));
-        if (*key) a->setShortcut(QKeySequence(QString::fromLatin1(key)));
-        later(a, "The edit commands on the segment table (with undo, rotating, rescaling and shifting) come with "
-                 "the editor's edit commands");
-        editCommands.push_back(a);
-    }
+    buildEditMenu(menuBar->addMenu("&Edit"));
 
     QMenu* feature = menuBar->addMenu("Fea&ture");
     MNU_Feature_Select = feature->addAction("&Select", this, [this] { FeatureList->setFocus(); });
@@ -261,9 +263,8 @@ void FeaturesDefinitionEditor::buildMenus() {
     QMenu* display = menuBar->addMenu("&Display");
     MNU_Display_Redraw = display->addAction("&Redraw", this, [this] { MNU_Display_Redraw_Click(); });
     MNU_Display_Redraw->setShortcut(QKeySequence(Qt::Key_F5));
-    MNU_Display_Zoom = display->addAction("&Zoom");
+    MNU_Display_Zoom = display->addAction("&Zoom", this, [this] { MNU_Display_Zoom_Click(); });
     MNU_Display_Zoom->setShortcut(QKeySequence(Qt::Key_F7));
-    later(MNU_Display_Zoom, "The zoom window tool comes with the editor's drawing tools");
     MNU_Display_Unzoom = display->addAction("Zoom E&xtents", this, [this] { ZoomExtents(); });
     MNU_Display_Unzoom->setShortcut(QKeySequence("Ctrl+F7"));
     MNU_Display_ZoomPrevious = display->addAction("Zoom &Previous", this, [this] { ZoomPrevious(); });
@@ -313,17 +314,18 @@ void FeaturesDefinitionEditor::buildMenus() {
     settings->addSeparator();
     MNU_Settings_Snap = settings->addAction("Snap to Point");
     MNU_Settings_Snap2Grid = settings->addAction("Snap to Grid");
-    MNU_Settings_Snap_Radius = settings->addAction("Snap to Point Setting...");
-    for (QAction* a : {MNU_Settings_Snap, MNU_Settings_Snap2Grid, MNU_Settings_Snap_Radius})
-        later(a, "Snapping comes with the editor's drawing tools (the switches are kept with the settings)");
+    MNU_Settings_Snap_Radius =
+        settings->addAction("Snap to Point Setting...", this, [this] { MNU_Settings_Snap_Radius_Click(); });
+    // Each snap item flips its own tick and does nothing else.
     MNU_Settings_Snap->setCheckable(true);
     MNU_Settings_Snap2Grid->setCheckable(true);
     settings->addSeparator();
-    MNU_Settings_Fonts = settings->addAction("&Fonts...");
-    MNU_Settings_Margins = settings->addAction("&Margins...");
-    MNU_Settings_Format = settings->addAction("&Column Format...");
-    for (QAction* a : {MNU_Settings_Fonts, MNU_Settings_Margins, MNU_Settings_Format})
-        later(a, "Report fonts, margins and column formats come with the editor's report");
+    MNU_Settings_Fonts = settings->addAction("&Fonts...", this, [this] { MNU_Settings_Fonts_Click(); });
+    MNU_Settings_Margins = settings->addAction("&Margins...", this, [this] { MNU_Settings_Margins_Click(); });
+    MNU_Settings_Format = settings->addAction("&Column Format...", this, [this] { MNU_Settings_Format_Click(); });
+    if (!PrintingWindows::available())
+        for (QAction* a : {MNU_Settings_Fonts, MNU_Settings_Margins})
+            later(a, "The report fonts and margins come with the printing windows");
 
     QMenu* help = menuBar->addMenu("&Help");
     for (const char* h : {"&Contents", "&Search...", "&How to Use Help"})

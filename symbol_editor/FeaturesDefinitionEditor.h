@@ -7,13 +7,16 @@
 // when it has one, the presentation file that should name it, then the
 // symbol to show first, and shows the window modally.
 #include <QDialog>
+#include <QPointF>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "CanvasView.h"
 #include "EditorDocument.h"
 #include "EditorSettings.h"
+#include "SymbolTools.h"
 
 class QAction;
 class QComboBox;
@@ -27,6 +30,9 @@ class QScrollBar;
 class QToolBar;
 class QWidget;
 
+namespace Lib_Autocad {
+class BlockChooser;
+}
 namespace kvr::plan {
 class PictureBox;
 }
@@ -38,6 +44,9 @@ namespace symbol_editor {
 
 class SymbolCanvas;
 class GridRows;
+class RubberBandOverlay;
+class ReportChooser;
+class ReportPrintService;
 
 inline constexpr const char* InitWithNewFeature = "Init with New Feature";
 
@@ -90,6 +99,48 @@ public:
     void MNU_Display_DrawColour_Click();
     // The close questions; false keeps the window open.
     bool QueryUnload();
+    // ---- Canvas tools ----
+    void Toolbar1_ButtonClick(QAction* button);
+    void MNU_Display_Zoom_Click();
+    // Mouse events on the canvas in drawing units; buttons 1 left, 2 right, 4 middle.
+    void drawing_MouseDown(int button, double x, double y);
+    void drawing_MouseMove(int buttons, double x, double y);
+    void drawing_MouseUp(int button, double x, double y);
+    void drawing_Click();
+    void drawing_DblClick();
+    void MNU_Settings_Snap_Radius_Click();
+    // The window shown and the grid as Snap to Grid reads them.
+    GridWindow gridWindow() const;
+    RubberBandOverlay& overlay() { return *overlay_; }
+
+    // ---- Edit commands ----
+    void MNU_Edit_Undo_Click();
+    void MNU_Edit_Cut_Click();
+    void MNU_Edit_Copy_Click();
+    void MNU_Edit_Paste_Click();
+    void MNU_Edit_Clear_Click();
+    void MNU_Edit_SelectAll_Click();
+    void MNU_Edit_Insert_Click();
+    void MNU_Edit_Delete_Click();
+    // 0 Rotate 90 Clockwise, 1 Rotate 90 Anti Clockwise.
+    void Mnu_Temp_Click(int index);
+    void MNU_Norm_Click();
+    void MNU_Edit_Shift_Click();
+    // True when the segment table (or its cell editor) has the focus.
+    bool tableHasFocus() const;
+
+    // ---- Report, printer and DXF blocks ----
+    void MNU_FIle_PrintSetup_Click();
+    void MNU_Settings_Fonts_Click();
+    void MNU_Settings_Margins_Click();
+    void MNU_Settings_Format_Click();
+    void MNI_Import_DXF_Click();
+    // File > Print with the print dialog's choice and the grid print service
+    // (File > Print stays disabled until the print dialogs supply both).
+    void printReports(ReportChooser& chooser, ReportPrintService& service);
+    // The chooser Import from DXF shows (the block dialog unless a test sets another).
+    std::function<std::unique_ptr<Lib_Autocad::BlockChooser>()> blockChooser;
+
     // The settings as the window holds them, and back.
     EditorSettings currentSettings() const;
     void applySettings(const EditorSettings& s);
@@ -116,6 +167,20 @@ public:
     double gridSpacingX = 0.1, gridSpacingY = 0.1;
     bool gridShowSpacing = false;
 
+    // Canvas tool state.
+    int toolMode = 0;  // 0 Select (also Add Line and Delete Line), 1 Zoom, 36 Pan, 69 Zoom Realtime
+    bool addingLine = false;
+    int lastButton = 0;
+    float cursorX = 0, cursorY = 0;
+    float chainX = 0, chainY = 0;
+    bool zoomCornerSet = false;
+    double anchorX = 0, anchorY = 0;
+    int moveSkip = 0;
+    float lastPointerY = 0;
+    // The undo record of the table commands and the last shift confirmed.
+    UndoRecord undo;
+    double shiftByX = 0, shiftByY = 0;
+
     // Controls.
     QMenuBar* menuBar = nullptr;
     QWidget* ControlBar = nullptr;
@@ -138,10 +203,13 @@ public:
     QLineEdit* CoordsN = nullptr;
 
     // Menus.
+    QAction *MNU_Edit_Undo = nullptr, *MNU_Edit_Cut = nullptr, *MNU_Edit_Copy = nullptr, *MNU_Edit_Paste = nullptr,
+            *MNU_Edit_Clear = nullptr, *MNU_Edit_SelectAll = nullptr, *MNU_Edit_Insert = nullptr,
+            *MNU_Edit_Delete = nullptr, *MNU_Edit_Shift = nullptr, *MNU_Norm = nullptr;
+    std::array<QAction*, 2> Mnu_Temp{};
     QAction *MNU_File_New = nullptr, *MNU_File_Open = nullptr, *MNU_File_Save = nullptr, *MNU_Save_As = nullptr,
             *MNU_File_Merge = nullptr, *MNU_File_Print = nullptr, *MNU_File_PrintSetup = nullptr,
             *MNU_File_ImportDXF = nullptr, *MNU_File_Close = nullptr, *MNU_File_Exit = nullptr;
-    std::vector<QAction*> editCommands;
     QAction *MNU_Feature_Select = nullptr, *MNU_Feature_New = nullptr, *MNU_Feature_SaveAs = nullptr,
             *MNU_Feature_Delete = nullptr, *MNU_Feature_Point = nullptr, *MNU_Feature_Line = nullptr;
     QAction *MNU_Display_Redraw = nullptr, *MNU_Display_Zoom = nullptr, *MNU_Display_Unzoom = nullptr,
@@ -183,9 +251,20 @@ private:
     void setBars(const std::pair<ScrollBarSettings, ScrollBarSettings>& bars);
     void placeStatusPanels();
     std::vector<RowValues> completeRows() const;
+    void buildEditMenu(QMenu* edit);
+    // The canvas tools' closing state: the Select button pressed, the others released.
+    void showSelectTool();
+    // A point of the canvas in drawing units.
+    QPointF toDrawing(QPointF pixel) const;
+    void endChainDrawing();
+    // Reads the selection's rows as the undo record saves them.
+    std::vector<std::array<float, 4>> savedSelectionRows() const;
+    void writeRowValues(int row, int firstCol, int lastCol, const std::array<float, 4>& v);
+    void refillTable(int entry);
 
     std::unique_ptr<GridRows> rows_;
     std::unique_ptr<kvr::plan::PictureBox> picture_;
+    std::unique_ptr<RubberBandOverlay> overlay_;
     bool pendingOpen_ = false;
     bool filling_ = false;
     bool draggingBar_ = false;

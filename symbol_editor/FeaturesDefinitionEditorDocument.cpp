@@ -124,6 +124,7 @@ bool FeaturesDefinitionEditor::NewDocument() {
         MNU_File_Save_Click();
     }
     doc.makeEmpty();
+    undo.clear();
     refreshFeatureList();
     emptyTable();
     canvas->extentsMinX = canvas->extentsMinY = -1;
@@ -160,6 +161,7 @@ void FeaturesDefinitionEditor::MNU_File_Merge_Click() {
     const std::string chosen = FILEOPS::OpenFile("dat", "", "Merge File", "");
     if (chosen.empty()) return;
     if (!mergeFeatureFile(currentFile, chosen)) return;
+    undo.clear();
     doc.shownFeature = -1;
     tableChanged = false;
     ReadFeatureFile();
@@ -198,6 +200,8 @@ void FeaturesDefinitionEditor::FeatureList_Click() {
     if (a < 0 || a >= doc.entryCount()) return;
     if (doc.shownFeature >= 0 && tableChanged) StoreTableInFeature(doc.shownFeature);
     doc.shownFeature = a;
+    // The undo record's rows belong to the table of the symbol shown before.
+    undo.clear();
     {
         const kvr::ui::HourglassCursor hourglass;
         setKindButtons(doc.isLine(a));
@@ -313,6 +317,7 @@ void FeaturesDefinitionEditor::MNU_Feature_Delete_Click() {
     }
     fileModified = true;
     if (doc.entryCount() == 0) {
+        undo.clear();
         canvas->clear();
         drawing->update();
         emptyTable();

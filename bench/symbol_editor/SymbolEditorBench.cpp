@@ -1,7 +1,9 @@
 // The symbol editor's reader and writer of a symbol file of 5,000 symbols and
 // 200,000 strokes, each against splitting the same lines at commas with
 // std::from_chars / std::to_chars; and a redraw of a 20,000-stroke symbol
-// from the segment table against one QPainter::drawLines of its segments.
+// from the segment table against one QPainter::drawLines of its segments;
+// a pick and a snap on a 100,000-stroke symbol against a redraw of it; Paste
+// of 10,000 rows and its Undo against filling the table with those rows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +15,12 @@
 #include "BenchSupport.h"
 #include "BenchWidgets.h"
 #include "CanvasView.h"
+#include "FeaturesDefinitionEditor.h"
+#include "ProgramSettings.h"
+#include "SymbolTools.h"
+#include <QClipboard>
+#include <QComboBox>
+#include <filesystem>
 #include "KvrGrid.h"
 #include "PictureBox.h"
 #include "SymbolCanvas.h"
@@ -160,6 +168,110 @@ void BM_RedrawBaseline(benchmark::State& state) {
     }
 }
 
+// The segment table filled with n random strokes.
+void fillGrid(kvr::ui::KvrGrid& grid, size_t n) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> d(-1, 1);
+    grid.setRows(int(n) + 1);
+    for (size_t r = 0; r < n; ++r)
+        for (int c = 0; c < 4; ++c) grid.setCellText(int(r) + 1, c, QString::number(d(rng)));
+}
+
+struct BigSymbol {
+    kvr::ui::KvrGrid grid;
+    GridRows table{grid};
+    kvr::plan::PictureBox pic{800, 600};
+    CanvasView canvas{pic};
+    BigSymbol() {
+        grid.setColumnHeaders({"Start X", "Start Y", "End X", "End Y"});
+        fillGrid(grid, size_t(kvr::bench::size(100000, 1000)));
+        canvas.computeExtents(table);
+        canvas.redraw(table);
+    }
+};
+
+BigSymbol& bigSymbol() {
+    static BigSymbol s;
+    return s;
+}
+
+// One click of the Select tool and one snapped end of an added stroke.
+void BM_PickAndSnap100k(benchmark::State& state) {
+    BigSymbol& s = bigSymbol();
+    float x = 0.3f, y = -0.2f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nearestRow(s.table, 0.3, -0.2));
+        x = 0.3f, y = -0.2f;
+        benchmark::DoNotOptimize(SnapToPoint(s.table, 0.05, x, y));
+    }
+}
+
+void BM_Redraw100k(benchmark::State& state) {
+    BigSymbol& s = bigSymbol();
+    for (auto _ : state) {
+        s.canvas.redraw(s.table);
+        benchmark::DoNotOptimize(s.pic.image().constBits());
+    }
+}
+
+std::string pastedRows() {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> d(-1, 1);
+    std::string t;
+    for (int64_t r = 0; r < kvr::bench::size(10000, 200); ++r)
+        for (int c = 0; c < 4; ++c) t += QString::number(d(rng)).toStdString() + (c < 3 ? "\t" : "\n");
+    return t;
+}
+
+// The editor shown with a new symbol of one empty row, the table focused.
+struct PasteEditor {
+    symbol_editor::FeaturesDefinitionEditor e;
+    PasteEditor() {
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kvr_bench_symbol_paste";
+        std::filesystem::create_directories(dir);
+        kvr::ProgramFolder = dir.string() + "/";
+        e.show();
+        std::string name = "P";
+        e.AddFeature(name, false);
+        QApplication::setActiveWindow(&e);
+        e.numbersGrid->setFocus();
+        QApplication::processEvents();
+    }
+    ~PasteEditor() { e.tableChanged = e.fileModified = false; }
+};
+
+// Edit > Paste of 10,000 rows into a one-row symbol, and Edit > Undo.
+void BM_PasteAndUndo10k(benchmark::State& state) {
+    PasteEditor p;
+    QApplication::clipboard()->setText(QString::fromStdString(pastedRows()));
+    for (auto _ : state) {
+        p.e.numbersGrid->setSelection(0, 1, 0, 1);
+        p.e.MNU_Edit_Paste_Click();
+        p.e.MNU_Edit_Undo_Click();
+    }
+    state.counters["rows after undo"] = p.e.numbersGrid->Rows() - 1;
+}
+
+// The baseline: the same rows written into the editor's table and taken out again.
+void BM_FillTable10k(benchmark::State& state) {
+    PasteEditor p;
+    kvr::ui::KvrGrid& grid = *p.e.numbersGrid;
+    const std::string text = pastedRows();
+    for (auto _ : state) {
+        const QStringList lines = QString::fromStdString(text).split('\n', Qt::SkipEmptyParts);
+        grid.setRows(int(lines.size()) + 1);
+        for (int r = 0; r < lines.size(); ++r) {
+            const QStringList cells = lines[r].split('\t');
+            for (int c = 0; c < 4; ++c) grid.setCellText(r + 1, c, cells[c]);
+        }
+        grid.setRows(2);
+    }
+}
+
+BENCHMARK(BM_PickAndSnap100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteAndUndo10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillTable10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSymbolFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveSymbolFile)->Unit(benchmark::kMillisecond);

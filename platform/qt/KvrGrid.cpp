@@ -1,5 +1,7 @@
 #include "KvrGrid.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <algorithm>
 
@@ -27,6 +29,15 @@ KvrGrid::KvrGrid(QWidget* parent) : QTableWidget(parent) {
         }
         emit CellChanged(col, row + 1);
     });
+    QAbstractItemModel* m = model();
+    auto bump = [this] { ++revision_; };
+    connect(m, &QAbstractItemModel::dataChanged, this, bump);
+    connect(m, &QAbstractItemModel::rowsInserted, this, bump);
+    connect(m, &QAbstractItemModel::rowsRemoved, this, bump);
+    connect(m, &QAbstractItemModel::columnsInserted, this, bump);
+    connect(m, &QAbstractItemModel::columnsRemoved, this, bump);
+    connect(m, &QAbstractItemModel::modelReset, this, bump);
+    connect(m, &QAbstractItemModel::layoutChanged, this, bump);
     connect(this, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
         if (!quiet_) emit SelChange();
     });
@@ -155,6 +166,65 @@ void KvrGrid::removeDataRow(int row) {
     if (row < 1 || row > rowCount()) return;
     const Quiet q(quiet_);
     removeRow(row - 1);
+}
+
+void KvrGrid::copySelection() {
+    if (QClipboard* clip = QGuiApplication::clipboard()) clip->setText(SelText());
+}
+
+bool KvrGrid::cutSelection() {
+    copySelection();
+    return clearSelectedCells();
+}
+
+bool KvrGrid::clearSelectedCells() {
+    if (rowCount() == 0) return false;
+    const Quiet q(quiet_);
+    bool any = false;
+    for (int r = SelStartRow(); r <= SelEndRow(); ++r)
+        for (int c = SelStartCol(); c <= SelEndCol(); ++c)
+            if (QTableWidgetItem* it = item(r - 1, c); it && !it->text().isEmpty()) {
+                it->setText(QString());
+                any = true;
+            }
+    return any;
+}
+
+bool KvrGrid::pasteBlock(const std::vector<std::vector<QString>>& cells) {
+    if (cells.empty() || cells.front().empty()) return false;
+    const int r0 = rowCount() == 0 ? 1 : SelStartRow(), c0 = SelStartCol();
+    const int nr = int(cells.size()), nc = int(cells.front().size());
+    if (c0 + nc > columnCount()) return false;
+    const Quiet q(quiet_);
+    setUpdatesEnabled(false);
+    if (r0 + nr - 1 > rowCount()) setRowCount(r0 + nr - 1);
+    for (int i = 0; i < nr; ++i)
+        for (int k = 0; k < nc && k < int(cells[size_t(i)].size()); ++k) cell(r0 + i, c0 + k)->setText(cells[size_t(i)][size_t(k)]);
+    setUpdatesEnabled(true);
+    setSelection(c0, r0, c0 + nc - 1, r0 + nr - 1);
+    return true;
+}
+
+bool KvrGrid::insertRowAtSelection() {
+    const int r = rowCount() == 0 ? 1 : SelStartRow();
+    const int c = SelStartCol();
+    insertEmptyRows(r, 1);
+    setSelection(c, r, c, r);
+    return true;
+}
+
+bool KvrGrid::deleteSelectedRows() {
+    if (rowCount() == 0) return false;
+    const int r0 = SelStartRow(), r1 = SelEndRow();
+    const Quiet q(quiet_);
+    for (int r = r1; r >= r0; --r) removeRow(r - 1);
+    return true;
+}
+
+void KvrGrid::insertEmptyRows(int row, int n) {
+    const Quiet q(quiet_);
+    const int at = std::clamp(row - 1, 0, rowCount());
+    for (int i = 0; i < n; ++i) insertRow(at);
 }
 
 }  // namespace kvr::ui

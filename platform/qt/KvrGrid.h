@@ -14,6 +14,7 @@
 // SelChange when the current cell moves.
 #include <QString>
 #include <QTableWidget>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,29 @@ public:
     // Removes a data row.
     void removeDataRow(int row);
 
+    // The cell commands of an Edit menu, none reporting a cell change.
+    // Copies the selection's text (SelText) to the clipboard.
+    void copySelection();
+    // Copies the selection to the clipboard and empties its cells; true when
+    // a cell held text.
+    bool cutSelection();
+    // Empties the selection's cells; true when a cell held text.
+    bool clearSelectedCells();
+    // Writes a block of cell texts with its top-left cell at the selection's
+    // start, adding rows at the end as needed, and selects the block; false
+    // (nothing written) when it would reach past the last column.
+    bool pasteBlock(const std::vector<std::vector<QString>>& cells);
+    // Puts an empty row in at the selection's start row and selects it.
+    bool insertRowAtSelection();
+    // Removes the selection's rows; false when there is no data row.
+    bool deleteSelectedRows();
+    // Puts n empty rows in so that the first stands at data row `row`.
+    void insertEmptyRows(int row, int n);
+
+    // Counts every change of the cells or rows, by the user or by code, so
+    // that a reader can keep what it read until the next change.
+    uint64_t revision() const { return revision_; }
+
 signals:
     void CellChanged(int col, int row);
     void SelChange();
@@ -71,6 +95,7 @@ signals:
 private:
     QTableWidgetItem* cell(int row, int col);
     int quiet_ = 0;
+    uint64_t revision_ = 0;
     std::string defaultFormat_;
     std::vector<std::string> formats_;
 };

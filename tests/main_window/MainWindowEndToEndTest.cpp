@@ -89,6 +89,7 @@
 #include "ModelSettings.h"
 #include "NavigationButtons.h"
 #include "FeatureSymbols.h"
+#include "EditorCommandTable.h"
 #include "FeaturesDefinitionEditor.h"
 #include "KvrGrid.h"
 #include "RenderEngineMain.h"
@@ -1920,4 +1921,63 @@ TEST_F(EndToEnd, OpenAndImportGoThroughTheProgramsFileDialog) {
     w->MNU_File[1]->trigger();
     EXPECT_EQ(d->numModels(), before);
     EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
+// The symbol editor's tool bar and every enabled item of its File, Edit and
+// Settings menus, triggered one by one on the sample's symbol file, each with
+// its expected effect; an enabled entry without one fails the test.
+TEST_F(EndToEnd, SymbolEditorToolsAndCommandsOnTheSample) {
+    w->MNU_Features_Editor->trigger();
+    FeaturesEditor* e = FeaturesEditorCommand::featEditor();
+    ASSERT_TRUE(e && e->isVisible());
+    const std::string symbols = e->doc().featDataFileName;
+    EXPECT_EQ(fs::path(symbols).filename().string(), "FEATDATA.DAT");
+    int ran = 0;
+    kvr::test::onModal<frmLineStyle_Manager>([&](frmLineStyle_Manager* m) {
+        ASSERT_GT(m->search(".cross", 2), 0);
+        kvr::test::onModal<symbol_editor::FeaturesDefinitionEditor>([&](symbol_editor::FeaturesDefinitionEditor* ed) {
+            EXPECT_EQ(ed->FeatureList->currentText().toStdString(), "CROSS");
+            std::set<QAction*> enabled;
+            for (QAction* a : ed->Toolbar1->actions())
+                if (a->isEnabled()) enabled.insert(a);
+            for (QAction* top : ed->menuBar->actions()) {
+                const QString menu = top->text();
+                if (menu != "&File" && menu != "&Edit" && menu != "&Settings") continue;
+                for (QAction* a : top->menu()->actions())
+                    if (!a->isSeparator() && a->isEnabled()) enabled.insert(a);
+            }
+            struct Entry {
+                QAction* action;
+                std::function<void()> before, check;
+            };
+            std::vector<Entry> entries;
+            auto add = [&](QAction* a, std::function<void()> before, std::function<void()> check) {
+                entries.push_back({a, std::move(before), std::move(check)});
+            };
+            symbol_editor::test::EditorCommandTable table;
+            table.e = ed;
+            table.dxf = kvr::test::fixture("symbol_editor/blocks.dxf").string();
+            const std::string other = (fs::path(symbols).parent_path() / "OTHER.DAT").string();
+            kvr::test::writeBytes(other, "\".MERGED\"\r\n1\r\n0,0,1,1\r\n");
+            table.fill(add);
+            table.fillFileAndTools(add, other);
+            std::set<QAction*> known;
+            for (const Entry& entry : entries) known.insert(entry.action);
+            for (QAction* a : enabled)
+                EXPECT_TRUE(known.count(a)) << "\"" << a->text().toStdString() << "\" has no expected effect";
+            for (const Entry& entry : entries) {
+                SCOPED_TRACE(entry.action->text().toStdString());
+                entry.before();
+                entry.action->trigger();
+                entry.check();
+                EXPECT_EQ(kvr::test::ui().pendingAnswers(), 0u);
+                ++ran;
+            }
+            kvr::SaveSettings = false;
+        });
+        m->mnuEdit->trigger();
+        m->btnCancel->click();
+    });
+    e->MNU_LineStylesManager->trigger();
+    EXPECT_GT(ran, 30);
 }

@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "ColoursDisplayDlg.h"
+#include "EditorCommandTable.h"
 #include "FeaturesDefinitionEditor.h"
 #include "GeneralMessage.h"
 #include "KvrGrid.h"
@@ -374,6 +375,11 @@ TEST(SymbolEditorWindow, EveryEnabledEntryHasItsEffect) {
     const bool saving = kvr::SaveSettings;
     add(e->MNU_Settings_SaveSettings, [] {}, [&] { EXPECT_NE(kvr::SaveSettings, saving); });
     add(e->MNU_Help_About, [] {}, [] { EXPECT_EQ(ui().shown().back().title, "About Features Editor"); });
+    // Drawing and editing: the tool buttons and the Edit, Settings and File items.
+    symbol_editor::test::EditorCommandTable commands;
+    commands.e = e;
+    commands.dxf = kvr::test::fixture("symbol_editor/blocks.dxf").string();
+    commands.fill(add);
     add(e->MNU_File_New, [&] { e->fileModified = false; }, [&] { EXPECT_EQ(e->FeatureList->count(), 0); });
     for (QAction* close : {e->MNU_File_Close, e->MNU_File_Exit})
         add(close, [&] { e->show(), e->fileModified = e->tableChanged = false; },
