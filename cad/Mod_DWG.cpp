@@ -6,20 +6,6 @@
 #include "RtNumber.h"
 #include "RtText.h"
 
-void CAD_HatchLoopDetails::addPoint(double X, double Y, double level) { points_.push_back({X, Y, level, 0}); }
-
-void CAD_HatchLoopDetails::EditBulge(int32_t index, double bulge) {
-    if (index >= 1 && index <= PointCount()) points_[size_t(index - 1)].bulge = bulge;
-}
-
-void CAD_HatchLoopDetails::GetPoint(int32_t index, double& X, double& Y, double& level) const {
-    if (index < 1 || index > PointCount()) return;
-    const Vertex& v = points_[size_t(index - 1)];
-    X = v.x;
-    Y = v.y;
-    level = v.z;
-}
-
 void Mod_DWG::beginConversion(const std::string& keyType, const CadConversionInput& in) {
     const kvr::cad::CadEntity& e = *in.entity;
     KeyType = keyType;

@@ -10,24 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "CAD_HatchLoopDetails.h"
+#include "CadEntityCounts.h"
 #include "CadSource.h"
 #include "Lib_CADLayers.h"
+#include "More_CAD_Routines.h"
 
-// One boundary loop of a hatch: vertices 1 to PointCount with their bulges.
-class CAD_HatchLoopDetails {
-public:
-    void addPoint(double X, double Y, double level);
-    void EditBulge(int32_t index, double bulge);
-    void GetPoint(int32_t index, double& X, double& Y, double& level) const;
-    int32_t PointCount() const { return int32_t(points_.size()); }
-    bool hasBulges = false;
-
-private:
-    struct Vertex {
-        double x, y, z, bulge;
-    };
-    std::vector<Vertex> points_;
-};
+namespace kvr::ui {
+class KVR_Progometer;
+}
 
 // What the reader hands every converter beside the entity.
 struct CadConversionInput {
@@ -40,6 +31,13 @@ struct CadConversionInput {
     // Level limits; these values mean no limit on their side.
     double importLevelMin = -1E38, importLevelMax = 1E38;
     double blockUnit = 1.0;
+    // Point spacing of arc segments (none: a step of 10), the counts the
+    // converters advance for the entities they keep (none: not counted) and
+    // the progress indicator through which long conversions let window
+    // events run (none: they run without).
+    const More_CAD_Routines::ArcRangeTable* arcRange = nullptr;
+    CadEntityCounts* counts = nullptr;
+    kvr::ui::KVR_Progometer* progress = nullptr;
 };
 
 class Mod_DWG {

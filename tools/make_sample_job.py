@@ -261,6 +261,94 @@ def dxf_surface():
     return pairs
 
 
+def cad_drawing():
+    """The site's CAD drawing (Coord/drawing.dxf): the straight-edged kinds
+    the CAD converters take, at the site's grid coordinates: lines, open and
+    closed lightweight polylines with arc segments (one drawn with its
+    extrusion pointing down), a 2D polyline with an arc, a 3D polyline, 3D
+    faces (a triangle, a square and one of repeated corners), points, two
+    paper-space viewports and a hatch. Handles are fixed, so tests and later
+    drawings can name each entity."""
+    E, N = ORIGIN_E, ORIGIN_N
+
+    def f(v):
+        return "%.3f" % v
+
+    layers = [("KERB", 1), ("FENCE", 3), ("HIGH", 5), ("LEVELS", 2), ("PAD", 8), ("SHEET", 7), ("HATCHING", 4)]
+    pairs = [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1015"), (9, "$INSUNITS"), (70, "6"),
+             (0, "ENDSEC"), (0, "SECTION"), (2, "TABLES"), (0, "TABLE"), (2, "LAYER"), (70, str(len(layers)))]
+    for i, (name, colour) in enumerate(layers):
+        pairs += [(0, "LAYER"), (5, "%X" % (0x20 + i)), (2, name), (70, "0"), (62, str(colour)), (6, "CONTINUOUS")]
+    pairs += [(0, "ENDTAB"), (0, "ENDSEC"), (0, "SECTION"), (2, "ENTITIES")]
+
+    def line(handle, layer, a, b):
+        return [(0, "LINE"), (5, handle), (8, layer), (10, f(E + a[0])), (20, f(N + a[1])), (30, f(a[2])),
+                (11, f(E + b[0])), (21, f(N + b[1])), (31, f(b[2]))]
+
+    def lwpolyline(handle, layer, vertices, closed=False, elevation=None, down=False):
+        out = [(0, "LWPOLYLINE"), (5, handle), (8, layer), (90, str(len(vertices))), (70, "1" if closed else "0")]
+        if elevation is not None:
+            out += [(38, f(elevation))]
+        for x, y, bulge in vertices:
+            # Drawn with the extrusion pointing down, the object system's X
+            # runs west: the vertices are written as they lie in that system.
+            out += [(10, f(-(E + x) if down else E + x)), (20, f(N + y))]
+            if bulge:
+                out += [(42, repr(bulge))]
+        if down:
+            out += [(210, "0.0"), (220, "0.0"), (230, "-1.0")]
+        return out
+
+    def polyline(handle, layer, flags, vertices, elevation=0.0):
+        out = [(0, "POLYLINE"), (5, handle), (8, layer), (66, "1"), (10, "0.0"), (20, "0.0"), (30, f(elevation)),
+               (70, str(flags))]
+        for k, (x, y, z, bulge) in enumerate(vertices):
+            out += [(0, "VERTEX"), (5, "%s%d" % (handle, k)), (8, layer), (10, f(E + x)), (20, f(N + y)), (30, f(z))]
+            if bulge:
+                out += [(42, repr(bulge))]
+            out += [(70, "32" if flags & 8 else "0")]
+        return out + [(0, "SEQEND"), (5, handle + "F"), (8, layer)]
+
+    def face(handle, layer, corners):
+        out = [(0, "3DFACE"), (5, handle), (8, layer)]
+        for k, (x, y, z) in enumerate(corners):
+            out += [(10 + k, f(E + x)), (20 + k, f(N + y)), (30 + k, f(z))]
+        return out
+
+    def point(handle, layer, x, y, z):
+        return [(0, "POINT"), (5, handle), (8, layer), (10, f(E + x)), (20, f(N + y)), (30, f(z))]
+
+    def viewport(handle, status):
+        return [(0, "VIEWPORT"), (5, handle), (67, "1"), (8, "SHEET"), (10, "100.0"), (20, "50.0"), (30, "0.0"),
+                (40, "40.0"), (41, "20.0"), (68, str(status)), (69, str(status))]
+
+    pairs += line("100", "KERB", (1, 2, 3), (4, 5, 6))
+    pairs += line("101", "HIGH", (10, 10, 10), (20, 10, 30))
+    pairs += lwpolyline("110", "FENCE", [(0, 0, 0), (10, 0, 0), (10, 10, 0)], elevation=2.5)
+    pairs += lwpolyline("111", "FENCE", [(0, 0, 0), (10, 0, 0), (10, 10, 0)], closed=True)
+    pairs += lwpolyline("112", "KERB", [(20, 0, 1.0), (30, 0, 0)], elevation=7.0)
+    pairs += lwpolyline("113", "KERB", [(40, 0, 0.41421356237309503), (50, 0, 0), (50, 10, -1.0), (40, 10, 0)],
+                        closed=True)
+    pairs += lwpolyline("114", "KERB", [(60, 0, 1.0), (70, 0, 0)], elevation=-3.0, down=True)
+    pairs += lwpolyline("115", "FENCE", [(80, 0, 0)], closed=True)
+    pairs += polyline("120", "FENCE", 0, [(0, 20, 0, 0.5), (10, 20, 0, 0), (10, 30, 0, 0)], elevation=4.0)
+    pairs += polyline("121", "HIGH", 8, [(0, 40, 1, 0), (10, 40, 2, 0), (20, 40, -5, 0), (30, 40, 3, 0)])
+    pairs += face("130", "PAD", [(0, 60, 5), (10, 60, 5), (10, 70, 5), (10, 70, 5)])
+    pairs += face("131", "PAD", [(20, 60, 0), (30, 60, 0), (30, 70, 0), (20, 70, 0)])
+    pairs += face("132", "PAD", [(40, 60, 1), (40, 60, 1), (50, 60, 1), (50, 60, 1)])
+    pairs += point("140", "LEVELS", 5, 5, 12.25)
+    pairs += point("141", "HIGH", 6, 6, 50)
+    pairs += viewport("150", 1)
+    pairs += viewport("151", 2)
+    pairs += [(0, "HATCH"), (5, "160"), (8, "HATCHING"), (10, "0.0"), (20, "0.0"), (30, "0.0"), (2, "ANSI31"),
+              (70, "0"), (71, "0"), (91, "1"), (92, "2"), (72, "0"), (73, "1"), (93, "4")]
+    for x, y in [(60, 20), (70, 20), (70, 30), (60, 30)]:
+        pairs += [(10, f(E + x)), (20, f(N + y))]
+    pairs += [(97, "0"), (75, "0"), (76, "1"), (52, "45.0"), (41, "1.0"), (77, "0"), (78, "0"), (98, "0")]
+    pairs += [(0, "ENDSEC"), (0, "EOF")]
+    return pairs
+
+
 def ole_date(year, month, day, hour, minute):
     """A local date and time as days since 30 December 1899."""
     days = (datetime.date(year, month, day) - datetime.date(1899, 12, 30)).days
@@ -294,6 +382,27 @@ def job_history():
         text = details.encode("cp1252")
         out += struct.pack("<hhhhhdH", 0, file, user, group, kind, stamp, len(text)) + text
     return files, users, out
+
+
+def shortcut_from_share(target_share, suffix, relative, description):
+    """A Windows shortcut (.lnk) as one brought from a share: the header, the
+    link information with the network share and the path suffix, then the
+    description and relative path as ANSI strings."""
+    import struct
+    clsid = bytes([0x01, 0x14, 0x02, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46])
+    flags = 0x2 | 0x4 | 0x8  # link information, description, relative path
+    head = struct.pack("<I", 0x4C) + clsid + struct.pack("<II", flags, 0x20) + bytes(24)
+    head += struct.pack("<IiIHHII", 0, 0, 1, 0, 0, 0, 0)
+    net = target_share.encode("cp1252") + b"\0"
+    net_link = struct.pack("<IIIII", 0x14 + len(net), 2, 0x14, 0, 0x00020000) + net
+    suffix_bytes = suffix.encode("cp1252") + b"\0"
+    info_size = 0x1C + len(net_link) + len(suffix_bytes)
+    info = struct.pack("<IIIIIII", info_size, 0x1C, 2, 0, 0, 0x1C, 0x1C + len(net_link)) + net_link + suffix_bytes
+
+    def counted(text):
+        data = text.encode("cp1252")
+        return struct.pack("<H", len(data)) + data
+    return head + info + counted(description) + counted(relative) + struct.pack("<I", 0)
 
 
 def main():
@@ -396,6 +505,13 @@ def main():
     os.makedirs(os.path.join(root, "job", "Psion"), exist_ok=True)
     write(os.path.join(root, "job", "Psion", "README.txt"), crlf(["Field-data files of the job."]))
 
+    # A shortcut to the site's coordinates as kept with the job on the
+    # office share; followed here through its relative path.
+    os.makedirs(os.path.join(root, "job", "Shared"), exist_ok=True)
+    with open(os.path.join(root, "job", "Shared", "site.gpf.lnk"), "wb") as f:
+        f.write(shortcut_from_share("\\\\OFFICE\\Jobs", "KVRSITE\\Coord\\site.gpf", "..\\Coord\\site.gpf",
+                                    "Site coordinates on the office share"))
+
     # The support folder. scripts/run writes the job folder of the copy it
     # makes into [jobs].
     # Plain grey surface defaults: the sample's colours come from site.prs.
@@ -412,6 +528,10 @@ def main():
     for code, value in dxf_surface():
         lines += ["%3d" % code, value]
     write(os.path.join(coord, "ground.dxf"), crlf(lines))
+    lines = []
+    for code, value in cad_drawing():
+        lines += ["%3d" % code, value]
+    write(os.path.join(coord, "drawing.dxf"), crlf(lines))
     render = ["[Displays]", "screen colour=%d" % 0x403028,
               "[Files]", "last path=", "File1=", "File2=", "File3=", "File4=",
               "[TexturePath]", "TexturePath="]
