@@ -121,6 +121,8 @@ int main(int argc, char** argv) {
     kvr::bench::printRatio("BM_PairReaderPass", "BM_PlainPairLoop", "the pair reader alone");
     kvr::bench::printRatio("BM_LayersRead", "BM_LayersSplitLinesOnly", "<= 2, [Layers] read");
     kvr::bench::printRatio("BM_LayersWrite", "BM_LayersSplitLinesOnly", "<= 2, [Layers] written");
+    kvr::bench::printRatio("BM_ConvertPolylines", "BM_CadSourceWalkPolylines", "<= 2, polylines converted");
+    kvr::bench::printRatio("BM_CalcCirclePoints", "BM_PolarPoints", "<= 2, circle points");
     benchmark::Shutdown();
     return 0;
 }
