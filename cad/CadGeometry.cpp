@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
+#include <utility>
 
 #include "Lib_Autocad.h"
 #include "RtText.h"
@@ -66,6 +68,26 @@ CadPoint cross(const CadPoint& a, const CadPoint& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
+// The entity types the geometry tells apart, found with one comparison of
+// the type's length and letters rather than one comparison per type.
+enum class Type { Other, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Solid, Trace, Text, AttDef, Attrib, MText,
+                  Insert, MInsert, Dimension, Hatch, Line, Face, Spline, Viewport };
+
+Type typeOf(const std::string& t) {
+    static constexpr std::pair<std::string_view, Type> types[] = {
+        {"POINT", Type::Point},     {"CIRCLE", Type::Circle},        {"ARC", Type::Arc},
+        {"ELLIPSE", Type::Ellipse}, {"LWPOLYLINE", Type::LwPolyline}, {"POLYLINE", Type::Polyline},
+        {"SOLID", Type::Solid},     {"TRACE", Type::Trace},          {"TEXT", Type::Text},
+        {"ATTDEF", Type::AttDef},   {"ATTRIB", Type::Attrib},        {"MTEXT", Type::MText},
+        {"INSERT", Type::Insert},   {"MINSERT", Type::MInsert},      {"DIMENSION", Type::Dimension},
+        {"HATCH", Type::Hatch},     {"LINE", Type::Line},            {"3DFACE", Type::Face},
+        {"SPLINE", Type::Spline},   {"VIEWPORT", Type::Viewport}};
+    if (t.empty()) return Type::Other;
+    for (const auto& [name, type] : types)
+        if (name.size() == t.size() && name.front() == t.front() && name == t) return type;
+    return Type::Other;
+}
+
 }  // namespace
 
 CadPoint ocsToWorld(const CadPoint& p, const CadPoint& normal) {
@@ -78,18 +100,18 @@ CadPoint ocsToWorld(const CadPoint& p, const CadPoint& normal) {
 }
 
 void placeInWorld(CadEntity& e) {
-    const std::string& t = e.type;
+    const Type t = typeOf(e.type);
     const CadPoint& n = e.normal;
-    if (t == "POINT") {
+    if (t == Type::Point) {
         e.position = e.start;
-    } else if (t == "CIRCLE" || t == "ARC") {
+    } else if (t == Type::Circle || t == Type::Arc) {
         const CadPoint centre = e.position;
         e.position = ocsToWorld(centre, n);
-        if (t == "CIRCLE") {
+        if (t == Type::Circle) {
             e.startAngle = 0;
             e.endAngle = TwoPi;
         }
-        const double s = t == "CIRCLE" ? TwoPi : sweep(e.startAngle, e.endAngle);
+        const double s = t == Type::Circle ? TwoPi : sweep(e.startAngle, e.endAngle);
         e.arcLength = std::abs(e.radius) * s;
         e.start = ocsToWorld({centre.x + e.radius * std::cos(e.startAngle), centre.y + e.radius * std::sin(e.startAngle),
                               centre.z},
@@ -97,7 +119,7 @@ void placeInWorld(CadEntity& e) {
         e.end = ocsToWorld({centre.x + e.radius * std::cos(e.endAngle), centre.y + e.radius * std::sin(e.endAngle),
                             centre.z},
                            n);
-    } else if (t == "ELLIPSE") {
+    } else if (t == Type::Ellipse) {
         const CadPoint nn = unit(n);
         e.majorRadius = std::sqrt(e.majorAxis.x * e.majorAxis.x + e.majorAxis.y * e.majorAxis.y +
                                   e.majorAxis.z * e.majorAxis.z);
@@ -105,51 +127,51 @@ void placeInWorld(CadEntity& e) {
         e.minorAxis = scaled(cross(nn, e.majorAxis), e.ratio);
         e.start = along(e.position, e.majorAxis, e.minorAxis, e.startAngle);
         e.end = along(e.position, e.majorAxis, e.minorAxis, e.endAngle);
-    } else if (t == "LWPOLYLINE") {
+    } else if (t == Type::LwPolyline) {
         e.closed = (e.flags & 1) != 0;
         for (CadPoint& v : e.vertices) v = ocsToWorld({v.x, v.y, e.elevation}, n);
-    } else if (t == "POLYLINE") {
+    } else if (t == Type::Polyline) {
         e.closed = (e.flags & 1) != 0;
         // 3D polylines and meshes are in world coordinates; 2D ones lie in
         // their object plane at the polyline's elevation.
         if (!(e.flags & (8 | 16 | 64)))
             for (CadPoint& v : e.vertices) v = ocsToWorld({v.x, v.y, e.elevation}, n);
-    } else if (t == "SOLID" || t == "TRACE") {
+    } else if (t == Type::Solid || t == Type::Trace) {
         for (CadPoint& c : e.corners) c = ocsToWorld(c, n);
-    } else if (t == "TEXT" || t == "ATTDEF" || t == "ATTRIB") {
+    } else if (t == Type::Text || t == Type::AttDef || t == Type::Attrib) {
         e.position = ocsToWorld(e.position, n);
         e.end = ocsToWorld(e.end, n);
-    } else if (t == "MTEXT") {
+    } else if (t == Type::MText) {
         // Its insertion point is in world coordinates; a direction, when
         // given, sets its rotation.
         if (e.end.x != 0 || e.end.y != 0) e.rotation = std::atan2(e.end.y, e.end.x);
-    } else if (t == "INSERT" || t == "MINSERT") {
+    } else if (t == Type::Insert || t == Type::MInsert) {
         e.position = ocsToWorld(e.position, n);
-    } else if (t == "DIMENSION") {
+    } else if (t == Type::Dimension) {
         e.end = ocsToWorld(e.end, n);
-    } else if (t == "HATCH") {
+    } else if (t == Type::Hatch) {
         for (CadPoint& v : e.vertices) v = ocsToWorld({v.x, v.y, e.elevation}, n);
     }
 }
 
 CadBox ownBox(const CadEntity& e) {
     CadBox box;
-    const std::string& t = e.type;
-    if (t == "LINE") {
+    const Type t = typeOf(e.type);
+    if (t == Type::Line) {
         box.add(e.start);
         box.add(e.end);
-    } else if (t == "POINT") {
+    } else if (t == Type::Point) {
         box.add(e.position);
-    } else if (t == "CIRCLE" || t == "ARC") {
+    } else if (t == Type::Circle || t == Type::Arc) {
         const Axes a = axesOf(e.normal);
-        const double s = t == "CIRCLE" ? TwoPi : sweep(e.startAngle, e.endAngle);
+        const double s = t == Type::Circle ? TwoPi : sweep(e.startAngle, e.endAngle);
         addCurve(box, e.position, scaled(a.x, e.radius), scaled(a.y, e.radius), e.startAngle, s);
-    } else if (t == "ELLIPSE") {
+    } else if (t == Type::Ellipse) {
         const double s = std::abs(e.endAngle - e.startAngle - TwoPi) < 1E-12 || e.endAngle == e.startAngle
                              ? TwoPi
                              : sweep(e.startAngle, e.endAngle);
         addCurve(box, e.position, e.majorAxis, e.minorAxis, e.startAngle, s);
-    } else if (t == "LWPOLYLINE" || t == "POLYLINE") {
+    } else if (t == Type::LwPolyline || t == Type::Polyline) {
         const Axes a = axesOf(e.normal);
         const size_t n = e.vertices.size();
         for (size_t i = 0; i < n; ++i) {
@@ -180,25 +202,25 @@ CadBox ownBox(const CadEntity& e) {
             const double a0 = b > 0 ? angleOf(p) : angleOf(q);
             addCurve(box, c, u, v, a0, std::abs(theta));
         }
-    } else if (t == "3DFACE" || t == "SOLID" || t == "TRACE") {
+    } else if (t == Type::Face || t == Type::Solid || t == Type::Trace) {
         for (const CadPoint& c : e.corners) box.add(c);
-    } else if (t == "TEXT" || t == "ATTDEF" || t == "ATTRIB" || t == "MTEXT") {
+    } else if (t == Type::Text || t == Type::AttDef || t == Type::Attrib || t == Type::MText) {
         // No typeface metrics here: a text is taken as a box its height tall
         // and 0.8 of its height wide per character (a multi-line text its
         // reference width wide), along its rotation.
         const double h = e.textHeight;
-        const double w = t == "MTEXT" && e.referenceWidth > 0 ? e.referenceWidth : 0.8 * h * double(e.text.size());
+        const double w = t == Type::MText && e.referenceWidth > 0 ? e.referenceWidth : 0.8 * h * double(e.text.size());
         const double c = std::cos(e.rotation), s = std::sin(e.rotation);
         const CadPoint& o = e.position;
-        const double yDown = t == "MTEXT" ? -h : 0;  // a multi-line text hangs from its top-left corner
+        const double yDown = t == Type::MText ? -h : 0;  // a multi-line text hangs from its top-left corner
         for (const auto& [x, y] : {std::pair{0.0, yDown}, {w, yDown}, {0.0, yDown + h}, {w, yDown + h}})
             box.add({o.x + x * c - y * s, o.y + x * s + y * c, o.z});
-    } else if (t == "HATCH") {
+    } else if (t == Type::Hatch) {
         for (const CadPoint& v : e.vertices) box.add(v);
-    } else if (t == "SPLINE") {
+    } else if (t == Type::Spline) {
         // The curve lies within its control points' hull.
         for (const CadPoint& p : e.controlPoints.empty() ? e.fitPoints : e.controlPoints) box.add(p);
-    } else if (t == "VIEWPORT") {
+    } else if (t == Type::Viewport) {
         box.add({e.position.x - e.width / 2, e.position.y - e.height / 2, e.position.z});
         box.add({e.position.x + e.width / 2, e.position.y + e.height / 2, e.position.z});
     }

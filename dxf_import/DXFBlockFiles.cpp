@@ -69,10 +69,13 @@ void DXFBlockFiles::work() {
 }
 
 // The whole content or no file at all.
-void DXFBlockFiles::writeOne(const Job& job) {
+void DXFBlockFiles::writeOne(Job& job) {
     // Written beside its name and renamed into place: a block file is whole
-    // or absent, even when the import is killed.
-    const int e = kvr::io::replaceFileContents(job.path, job.content, false);
+    // or absent, even when the import is killed. It is not flushed to disk:
+    // it serves this read alone (its folder is made fresh for it), so a
+    // crash of the machine loses nothing a later read would use, and
+    // thousands of flushes would cost more than the whole read.
+    const int e = kvr::io::replaceFileContents(job.path, job.content, false, false);
     std::lock_guard lock(mutex_);
     if (e != 0) {
         if (!failure_)
@@ -86,6 +89,7 @@ void DXFBlockFiles::writeOne(const Job& job) {
     // A later block of the same name wins, whichever worker is done first.
     auto& named = byName_[job.blockName];
     if (named.second.empty() || named.first < job.blockNo) named = {job.blockNo, job.path};
+    bytes_[job.path] = std::move(job.content);
 }
 
 void DXFBlockFiles::raisePending() {
@@ -122,6 +126,7 @@ void DXFBlockFiles::reset() {
     written_.clear();
     byNumber_.clear();
     byName_.clear();
+    bytes_.clear();
 }
 
 std::string DXFBlockFiles::fileOf(int32_t blockNo) const {
@@ -133,6 +138,13 @@ std::string DXFBlockFiles::fileFor(const std::string& blockName) const {
     const auto it = byName_.find(blockName);
     return it == byName_.end() ? std::string() : it->second.second;
 }
+
+std::string_view DXFBlockFiles::bytesOf(const std::string& path) const {
+    const auto it = bytes_.find(path);
+    return it == bytes_.end() ? std::string_view() : std::string_view(it->second);
+}
+
+void DXFBlockFiles::dropBytes() { bytes_.clear(); }
 
 void DXFBlockFiles::removeWritten() {
     stop();

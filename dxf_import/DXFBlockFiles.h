@@ -52,6 +52,13 @@ public:
     const std::vector<std::string>& written() const { return written_; }
     const std::string& folder() const { return folder_; }
 
+    // After finish(): the bytes written to `path` (one of written()), kept
+    // so that the reader need not read its files back; empty for any other
+    // path or once dropped.
+    std::string_view bytesOf(const std::string& path) const;
+    // Forgets the bytes kept (the files stay).
+    void dropBytes();
+
     // Deletes exactly the files written, then the folder when nothing else
     // is in it; forgets them.
     void removeWritten();
@@ -65,7 +72,7 @@ private:
     void makeFolder(const std::string& blockName, int32_t line);
     std::string uniqueName(const std::string& blockName);
     void work();
-    void writeOne(const Job& job);
+    void writeOne(Job& job);
     void stop();
     void raisePending();
 
@@ -81,6 +88,7 @@ private:
     std::vector<std::string> written_;  // in block order once the workers are done
     std::map<int32_t, std::string> byNumber_;
     std::map<std::string, std::pair<int32_t, std::string>> byName_;  // the last block of the name
+    std::map<std::string, std::string> bytes_;                        // by path, until dropped
 };
 
 }  // namespace kvr::dxf

@@ -87,9 +87,12 @@ void DXF_Blocks::finalStage(DXFDrawingLists& lists) {
         const std::string file = entry.Name.empty() ? std::string() : files_.fileFor(entry.Name);
         if (file.empty()) continue;  // an empty block, or entry 0: no file of this read
         block.setBlockFile(file);
+        // What was written to the file, read from memory.
+        if (const std::string_view bytes = files_.bytesOf(file); !bytes.empty()) block.setBlockBytes(bytes);
         block.ImportBlock(entry.Name, lists.Layers, code, factor);
         entry.Size = block.Block_Size();
     }
+    files_.dropBytes();
     Layers = lists.Layers;
 }
 

@@ -10,6 +10,7 @@
 #include "DxfPairReader.h"
 #include "Errors.h"
 #include "Interaction.h"
+#include "LargePages.h"
 #include "MappedFile.h"
 #include "PathLayer.h"
 #include "RtError.h"
@@ -262,6 +263,15 @@ void reserveFor(kvr::TriangleModelArrays& m, size_t bytes) {
     m.EdTri.reservePages(trianglePage);
     m.EdAdj.reservePages(trianglePage);
     m.EdCon.reservePages(trianglePage);
+    // The arrays are filled front to back: large pages for their room, where
+    // the first touch of each small page would cost more than the parsing.
+    const size_t pointSlots = size_t(pointPage + 1) * kvr::PageSize, triangleSlots = size_t(trianglePage + 1) * kvr::PageSize;
+    kvr::files::adviseLargePages(m.X.data(), pointSlots * sizeof(double));
+    kvr::files::adviseLargePages(m.Y.data(), pointSlots * sizeof(double));
+    kvr::files::adviseLargePages(m.Z.data(), pointSlots * sizeof(double));
+    kvr::files::adviseLargePages(&m.EdTri(0, 1), 3 * triangleSlots * sizeof(int32_t));
+    kvr::files::adviseLargePages(&m.EdAdj(0, 1), 3 * triangleSlots * sizeof(int32_t));
+    kvr::files::adviseLargePages(m.EdCon.data(), triangleSlots * sizeof(int16_t));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "DXFEntities.h"
 #include "DxfPairReader.h"
@@ -39,17 +40,21 @@ void clsDXFBlock::ImportBlock(const std::string& InsertName, Lib_Autocad::LayerT
     const std::string file = !blockFile_.empty() ? blockFile_
                                                  : Lib_Autocad::GetDataFolder() +
                                                        Lib_Autocad::FilterBlockName(InsertName) + ".KLB";
+    // Bytes given stand for the file once.
+    const bool given = std::exchange(bytesGiven_, false) && !blockFile_.empty();
+    const std::string_view givenBytes = std::exchange(blockBytes_, {});
     std::error_code ec;
     if (InsertName.empty() && blockFile_.empty()) return;
-    if (!std::filesystem::is_regular_file(file, ec)) return;
+    if (!given && !std::filesystem::is_regular_file(file, ec)) return;
 
     Errors::StepRunner run(ErrorTitle);
     kvr::files::MappedFile mapped;
-    if (!run.step([&] { mapped = kvr::files::MappedFile(file); }) ||
-        run.lastAnswer() == Errors::ErrorAction::ContinueNext)
+    if (!given && (!run.step([&] { mapped = kvr::files::MappedFile(file); }) ||
+                   run.lastAnswer() == Errors::ErrorAction::ContinueNext))
         return;
+    const std::string_view bytes = given ? givenBytes : mapped.bytes();
 
-    lists_.reserveFor(mapped.bytes().size());
+    lists_.reserveFor(bytes.size());
     DXFDrawState state;
     DXFEntityOptions options;
     options.road = DXFEntityRoad::Block;
@@ -67,7 +72,7 @@ void clsDXFBlock::ImportBlock(const std::string& InsertName, Lib_Autocad::LayerT
     auto step = [&](auto&& work) {
         return run.step(work) && run.lastAnswer() != Errors::ErrorAction::ContinueNext;
     };
-    DxfPairReader reader(mapped.bytes(), file);
+    DxfPairReader reader(bytes, file);
     bool completed = true;
     if (reader.binary()) {
         for (;;) {

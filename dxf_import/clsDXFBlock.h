@@ -6,6 +6,7 @@
 // binary drawing's pairs are read as well.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DXFEntityRecord.h"
@@ -26,6 +27,14 @@ public:
     // The file to read in place of the data folder's file of the block's name
     // (a reader that keeps its block files elsewhere names each one).
     void setBlockFile(std::string path) { blockFile_ = std::move(path); }
+    // The bytes of that file as they were just written, read by the next
+    // ImportBlock in place of the file itself (the drawing reader keeps what
+    // it wrote, so it need not map thousands of small files again). They
+    // must stay valid until then; the file still names the block in messages.
+    void setBlockBytes(std::string_view bytes) {
+        blockBytes_ = bytes;
+        bytesGiven_ = true;
+    }
 
     // Reads the block file of `InsertName` into entries, starting afresh.
     // New layer names are appended to `layers`. A group 1070 before the first
@@ -42,6 +51,8 @@ private:
     int32_t blockSize_ = 0;
     std::string blockName_;
     std::string blockFile_;
+    std::string_view blockBytes_;
+    bool bytesGiven_ = false;
 };
 
 }  // namespace kvr::dxf

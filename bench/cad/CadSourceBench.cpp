@@ -2,18 +2,24 @@
 // circles, arcs, lightweight polylines and texts, each with a handle and a
 // layer) into CAD entities, against the pair reader's own pass and the plain
 // pair loop over the same bytes. The walk is to take at most 1.5 times the
-// pair reader's pass.
+// pair reader's pass. The runs are interleaved with those of the layers
+// benchmark (LayersSectionBench.cpp); the summary gives the ratios of the
+// medians, of the clock and of the process's CPU times.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
 #include "BenchPlainPairs.h"
+#include "BenchReporting.h"
 #include "BenchSupport.h"
 #include "CadSource.h"
 #include "DxfPairReader.h"
 
 namespace {
+
+#define CAD_BENCH(f) \
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 5)
 
 struct Drawing {
     std::string bytes;
@@ -73,7 +79,7 @@ void BM_PlainPairLoop(benchmark::State& state) {
     }
     done(state);
 }
-BENCHMARK(BM_PlainPairLoop)->Unit(benchmark::kMillisecond);
+CAD_BENCH(BM_PlainPairLoop);
 
 void BM_PairReaderPass(benchmark::State& state) {
     (void)drawing();
@@ -85,7 +91,7 @@ void BM_PairReaderPass(benchmark::State& state) {
     }
     done(state);
 }
-BENCHMARK(BM_PairReaderPass)->Unit(benchmark::kMillisecond);
+CAD_BENCH(BM_PairReaderPass);
 
 void BM_CadSourceWalk(benchmark::State& state) {
     kvr::cad::CadSource source(drawing().bytes, "bench.dxf");
@@ -101,8 +107,22 @@ void BM_CadSourceWalk(benchmark::State& state) {
     }
     done(state);
 }
-BENCHMARK(BM_CadSourceWalk)->Unit(benchmark::kMillisecond);
+CAD_BENCH(BM_CadSourceWalk);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    kvr::bench::runInterleaved(argc, argv, [] {
+        std::printf("drawing: %.1f MB, %lld entities\n", double(drawing().bytes.size()) / 1e6,
+                    static_cast<long long>(drawing().entities));
+    });
+    kvr::bench::printRatio("BM_CadSourceWalk", "BM_PairReaderPass", "<= 1.5, the pair reader's own pass");
+    kvr::bench::printRatio("BM_CadSourceWalk", "BM_PlainPairLoop", "the plain pair loop");
+    kvr::bench::printRatio("BM_PairReaderPass", "BM_PlainPairLoop", "the pair reader alone");
+    kvr::bench::printRatio("BM_LayersRead", "BM_LayersSplitLinesOnly", "<= 2, [Layers] read");
+    kvr::bench::printRatio("BM_LayersWrite", "BM_LayersSplitLinesOnly", "<= 2, [Layers] written");
+    kvr::bench::printRatio("BM_ConvertPolylines", "BM_CadSourceWalkPolylines", "<= 2, polylines converted");
+    kvr::bench::printRatio("BM_CalcCirclePoints", "BM_PolarPoints", "<= 2, circle points");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,8 @@
 // A presentation file's "[Layers]" section of 100,000 layers read into the
 // keyed layer table and written back, against splitting its lines with the
 // presentation file's field splitter alone. Reading and writing are each to
-// take at most 2 times the splitting.
+// take at most 2 times the splitting. The summary is printed by
+// CadSourceBench.cpp's main.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,6 +13,9 @@
 #include "PresentationLine.h"
 
 namespace {
+
+#define LAYERS_BENCH(f) \
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 5)
 
 const std::string& section() {
     static const std::string text = [] {
@@ -28,6 +32,7 @@ const std::string& section() {
 
 void BM_LayersSplitLinesOnly(benchmark::State& state) {
     std::vector<std::string> fields;
+    (void)section();  // made before the clock runs
     for (auto _ : state) {
         const std::string_view text = section();
         size_t pos = 0, total = 0;
@@ -42,16 +47,17 @@ void BM_LayersSplitLinesOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(total);
     }
 }
-BENCHMARK(BM_LayersSplitLinesOnly)->Unit(benchmark::kMillisecond);
+LAYERS_BENCH(BM_LayersSplitLinesOnly);
 
 void BM_LayersRead(benchmark::State& state) {
+    (void)section();
     for (auto _ : state) {
         PRESENT::PresentationData data;
         PRESENT::ReadPresentationText(section(), "bench.prs", data);
         benchmark::DoNotOptimize(data.layers->size());
     }
 }
-BENCHMARK(BM_LayersRead)->Unit(benchmark::kMillisecond);
+LAYERS_BENCH(BM_LayersRead);
 
 void BM_LayersWrite(benchmark::State& state) {
     PRESENT::PresentationData data;
@@ -63,6 +69,6 @@ void BM_LayersWrite(benchmark::State& state) {
         benchmark::DoNotOptimize(out.size());
     }
 }
-BENCHMARK(BM_LayersWrite)->Unit(benchmark::kMillisecond);
+LAYERS_BENCH(BM_LayersWrite);
 
 }  // namespace

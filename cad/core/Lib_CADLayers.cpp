@@ -1,5 +1,8 @@
 #include "Lib_CADLayers.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "GlobalState.h"
 #include "PresentationNumbers.h"
 #include "RtError.h"
@@ -151,23 +154,47 @@ void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const st
     table->put(key, std::move(layer));
 }
 
-std::string layerField(std::string_view text) {
-    bool quote = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+namespace {
+
+// Appends layerField(head + text) to `out` without making either string.
+void appendLayerField(std::string& out, std::string_view head, std::string_view text) {
+    const char first = !head.empty() ? head.front() : !text.empty() ? text.front() : '\0';
+    const char last = !text.empty() ? text.back() : !head.empty() ? head.back() : '\0';
+    bool quote = first == ' ' || last == ' ';
     bool plain = true;
-    for (char c : text) {
-        if (c == ',' || c == '"') quote = true;
-        else if (c == '\r' || c == '\n') plain = false;
+    for (const std::string_view part : {head, text})
+        for (char c : part) {
+            if (c == ',' || c == '"') quote = true;
+            else if (c == '\r' || c == '\n') plain = false;
+        }
+    if (!quote && plain) {
+        out.append(head);
+        out.append(text);
+        return;
     }
-    if (!quote && plain) return std::string(text);
+    if (quote) out += '"';
+    for (const std::string_view part : {head, text})
+        for (char c : part) {
+            if (c == '\r' || c == '\n') c = ' ';
+            if (c == '"') out += '"';
+            out += c;
+        }
+    if (quote) out += '"';
+}
+
+// A whole number as CStr writes it (every 32-bit number has its exact digits there).
+void appendWhole(std::string& out, int32_t v) {
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, size_t(r.ptr - buf));
+}
+
+}  // namespace
+
+std::string layerField(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
-    if (quote) out += '"';
-    for (char c : text) {
-        if (c == '\r' || c == '\n') c = ' ';
-        if (c == '"') out += '"';
-        out += c;
-    }
-    if (quote) out += '"';
+    appendLayerField(out, {}, text);
     return out;
 }
 
@@ -176,19 +203,27 @@ void WriteLayersInotPresentationFile(const std::optional<LayerTable>& table, std
     out.append(eol);
     out.append("[Layers]");
     out.append(eol);
+    // Widths repeat from layer to layer: each is formatted once in a row.
+    double lastWidth = 0;
+    std::string widthText = kvr::rt::CStr(lastWidth);
     for (const auto& [key, l] : table->items()) {
         if (key.empty()) continue;
-        out += layerField("LAYER=" + l.Name);
+        appendLayerField(out, "LAYER=", l.Name);
         out += ',';
-        out += layerField(l.LineType);
+        appendLayerField(out, {}, l.LineType);
         out += ',';
-        out += kvr::rt::CStr(l.Colour);
+        appendWhole(out, l.Colour);
         out += l.Visible ? ",True" : ",False";
         out += l.IncModel ? ",True" : ",False";
         out += l.XSection ? ",True," : ",False,";
-        out += kvr::rt::CStr(l.LineWidth);
+        if (!(l.LineWidth == lastWidth && std::signbit(l.LineWidth) == std::signbit(lastWidth)) ||
+            std::isnan(l.LineWidth)) {
+            lastWidth = l.LineWidth;
+            widthText = kvr::rt::CStr(lastWidth);
+        }
+        out += widthText;
         out += ',';
-        out += layerField(l.Decription);
+        appendLayerField(out, {}, l.Decription);
         out.append(eol);
     }
 }

@@ -88,7 +88,7 @@ std::string failureText(int err) {
     }
 }
 
-int replaceFileContents(const fs::path& file, std::string_view bytes, bool tidy) {
+int replaceFileContents(const fs::path& file, std::string_view bytes, bool tidy, bool flush) {
     const fs::path target = replacementTarget(file);
     if (const int err = checkReplaceable(target)) return err;
     fs::path temp;
@@ -98,7 +98,7 @@ int replaceFileContents(const fs::path& file, std::string_view bytes, bool tidy)
     if (err) {
         (void)ops::close(fd, temp, ops::Role::Cleanup);
     } else {
-        err = flushAndClose(fd, temp);
+        err = flush ? flushAndClose(fd, temp) : ops::close(fd, temp);
         if (!err) err = ops::rename(temp, target);
     }
     if (err && ops::remove(temp) != 0) ops::noteCleanup("could not remove " + temp.string());

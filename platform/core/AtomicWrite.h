@@ -19,8 +19,12 @@ namespace kvr::io {
 // Writes `bytes` as the whole content of `file`. Returns 0, or the errno of
 // the step that failed (the old file is then as it was). The folder is
 // tidied first (FileSet.h, tidyFolder) unless `tidy` is false (a writer of
-// many files into one folder tidies it once itself).
-int replaceFileContents(const std::filesystem::path& file, std::string_view bytes, bool tidy = true);
+// many files into one folder tidies it once itself). The new content is
+// flushed to disk before it takes the name unless `flush` is false: for a
+// scratch file that only lives while the program runs (the file still
+// appears whole or not at all, but a crash of the machine may lose it).
+int replaceFileContents(const std::filesystem::path& file, std::string_view bytes, bool tidy = true,
+                        bool flush = true);
 
 // Makes `file`, which must not exist, with `bytes` as its content and the
 // permissions `mode`: written under a hidden name and then given its name

@@ -4,6 +4,7 @@
 
 #include "Lib_CADLayers.h"
 #include "RtError.h"
+#include "RtNumber.h"
 #include "TestSupport.h"
 
 using namespace Lib_CADLayers;
@@ -159,6 +160,35 @@ TEST(LayersSection, FieldsWithCommasQuotesAndLineBreaksAreMadeSafe) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(layerField(c.text), c.written) << c.text;
+}
+
+TEST(LayersSection, EveryFieldIsWrittenAsItsOwnFormAndNumbersAsCStr) {
+    // The writer appends in place; each line must read as the line made field
+    // by field: layerField for the texts (the name's quotes around
+    // "LAYER="), CStr for the colour and the width, widths repeated or not.
+    const KVR_Layers layers[] = {
+        {"a, b", "DASHED", INT32_MIN, true, true, true, 0.35, "x"},
+        {"name ", "", -1, false, false, false, 0.35, " desc"},
+        {"Q\"uote", "dash,dot", 16777215, true, false, true, -0.0, "two\nlines"},
+        {"Plain", "CONTINUOUS", 0, false, true, false, 0.1 + 0.2, ""},
+        {"Big", "", INT32_MAX, true, true, true, 1e16, "wide"},
+        {"Tiny", "", 7, true, true, true, 1.5e-7, ""},
+    };
+    std::optional<LayerTable> t;
+    t.emplace();
+    std::string expected = "\r\n[Layers]\r\n";
+    for (const KVR_Layers& l : layers) {
+        t->put(GenerateLayerKey(l.Name), l);
+        expected += layerField("LAYER=" + l.Name) + "," + layerField(l.LineType) + "," + kvr::rt::CStr(l.Colour) +
+                    (l.Visible ? ",True" : ",False") + (l.IncModel ? ",True" : ",False") +
+                    (l.XSection ? ",True," : ",False,") + kvr::rt::CStr(l.LineWidth) + "," + layerField(l.Decription) +
+                    "\r\n";
+    }
+    std::string text;
+    WriteLayersInotPresentationFile(t, text);
+    EXPECT_EQ(text, expected);
+    EXPECT_NE(text.find("\"LAYER=a, b\",DASHED,-2147483648,True,True,True,0.35,x\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\"LAYER=name \",,-1,False,False,False,0.35,\" desc\"\r\n"), std::string::npos);
 }
 
 TEST(LayerTable, UnusedLayersAreFoundByKey) {

@@ -160,6 +160,20 @@ TEST(DxfBlock, MissingEmptyAndCutFilesAndTheBlocksOwnUnit) {
     twin.import("Twin");
     EXPECT_EQ(twin.all(), (std::vector<std::string>{"VS 1,2", "V 3,4", " 7,8"}));
     EXPECT_EQ(twin.block.Block_Size(), 3);
+
+    // The bytes just written, given in memory, read as the file would, once:
+    // the next read takes the file again (here its text twin).
+    const std::string text = "0\r\nLINE\r\n10\r\n1\r\n20\r\n2\r\n11\r\n3\r\n21\r\n4\r\n0\r\nENDBLK\r\n";
+    writeBytes(elsewhere / "given.KLB", text);
+    const std::string given = binaryDxf(pairs);
+    Read inMemory;
+    inMemory.unit = 1;
+    inMemory.block.setBlockFile((elsewhere / "given.KLB").string());
+    inMemory.block.setBlockBytes(given);
+    inMemory.import("Given");
+    EXPECT_EQ(inMemory.all(), twin.all());
+    inMemory.import("Given");
+    EXPECT_EQ(inMemory.all(), (std::vector<std::string>{"VS 1,2", "V 3,4"}));
 }
 
 TEST(DxfBlock, BadValuesEndTheReadWithOneBoxNamingFileAndLine) {

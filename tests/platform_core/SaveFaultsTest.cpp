@@ -30,6 +30,25 @@ TEST(SaveFaults, OneFileReplaced) {
     EXPECT_GT(s.runs, 0);
 }
 
+// A scratch file replaced without a flush to disk: whole or absent under a
+// fault at every call as any replaced file, and no flush is asked for.
+TEST(SaveFaults, OneScratchFileReplacedWithoutFlush) {
+    TempDir dir;
+    const auto s = checkSaveUnderFaults({dir.path(), {"a.klb"}, true, [&] { writeBytes(dir / "a.klb", "old bytes"); },
+                                         [&] { return kvr::io::replaceFileContents(dir / "a.klb", "new bytes", false, false) == 0; }});
+    EXPECT_GT(s.runs, 0);
+    int syncs = 0;
+    kvr::io::ops::setHook([&](kvr::io::ops::Call call, kvr::io::ops::Role, const fs::path&, size_t) {
+        if (call == kvr::io::ops::Call::Sync) ++syncs;
+        return kvr::io::ops::Fault{};
+    });
+    EXPECT_EQ(kvr::io::replaceFileContents(dir / "a.klb", "newer bytes", false, false), 0);
+    EXPECT_EQ(kvr::io::replaceFileContents(dir / "b.ini", "flushed", false), 0);
+    kvr::io::ops::setHook({});
+    EXPECT_EQ(syncs, 1);
+    EXPECT_EQ(readBytes(dir / "a.klb"), "newer bytes");
+}
+
 TEST(SaveFaults, AFileWrittenInPieces) {
     TempDir dir;
     checkSaveUnderFaults({dir.path(), {"a.gpf"}, true, [&] { writeBytes(dir / "a.gpf", "old;"); }, [&] {
