@@ -2,9 +2,11 @@
 // "controls.stn" (name and coordinates) and "controls.mor" (their history,
 // line n describing station n), all, inside a box or a given list, in the
 // columns the caller names.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <unordered_map>
 
 #include "DialogState.h"
 #include "Errors.h"
@@ -33,6 +35,40 @@ std::string stationsPath() { return kvr::JobFolder + "/controls.stn"; }
 std::string historyPath() { return kvr::JobFolder + "/controls.mor"; }
 
 std::string fixed3(double v) { return kvr::rt::formatFixed(v, 3); }
+
+// A field's leading number in the "0.000" form. A field that is a plain
+// decimal number of at most three decimals and twelve whole digits reads
+// back exactly, so its text gives the form directly; any other goes through
+// the number.
+std::string fixed3(std::string_view field) {
+    size_t i = 0;
+    const bool negative = !field.empty() && field[0] == '-';
+    if (negative) ++i;
+    const size_t wholeStart = i;
+    while (i < field.size() && field[i] >= '0' && field[i] <= '9') ++i;
+    std::string_view whole = field.substr(wholeStart, i - wholeStart);
+    std::string_view decimals;
+    if (i < field.size() && field[i] == '.') {
+        const size_t from = ++i;
+        while (i < field.size() && field[i] >= '0' && field[i] <= '9') ++i;
+        decimals = field.substr(from, i - from);
+    }
+    while (whole.size() > 1 && whole[0] == '0') whole.remove_prefix(1);
+    if (i != field.size() || (whole.empty() && decimals.empty()) || decimals.size() > 3 || whole.size() > 12)
+        return fixed3(kvr::rt::Val(field));
+    bool zero = true;
+    for (char c : whole) zero = zero && c == '0';
+    for (char c : decimals) zero = zero && c == '0';
+    std::string out;
+    out.reserve(whole.size() + 6);
+    if (negative && !zero) out += '-';
+    if (whole.empty()) out += '0';
+    else out += whole;
+    out += '.';
+    out += decimals;
+    out.append(3 - decimals.size(), '0');
+    return out;
+}
 
 bool exists(const std::string& path) { return kvr::path::resolveExisting(path).has_value(); }
 
@@ -75,6 +111,22 @@ std::string shortDate(const std::string& text) {
     if (!startsWithMonthName(text)) return {};
     return kvr::rt::FormatDate(LIB_STRG::textToDate(text).toDate(), "ddddd");
 }
+
+// The same, remembering the dates of one file: stations surveyed on the
+// same days repeat the same few date texts. A failing text is not remembered.
+class ShortDates {
+public:
+    const std::string& operator()(const std::string& text) {
+        const auto found = known_.find(text);
+        if (found != known_.end()) return found->second;
+        std::string date = shortDate(text);
+        if (known_.size() > 10000) known_.clear();
+        return known_.emplace(text, std::move(date)).first->second;
+    }
+
+private:
+    std::unordered_map<std::string, std::string> known_;
+};
 
 std::string joinRecord(const std::array<std::string, RecordFields>& fields) {
     size_t size = RecordFields;
@@ -120,7 +172,7 @@ void KVRLegend::readControlStations(std::vector<std::string>& stations, int32_t&
         }))
         return;
     LineFields f;
-    std::string line;
+    ShortDates dates;
     std::array<std::string, RecordFields> rec;
     while (!stn.eof()) {
         for (std::string& s : rec) s.clear();
@@ -132,9 +184,9 @@ void KVRLegend::readControlStations(std::vector<std::string>& stations, int32_t&
             }))
             break;
         rec[0] = f(1);
-        bool ok = stepped([&] { rec[1] = fixed3(kvr::rt::Val(f(2))); }) &&
-                  stepped([&] { rec[2] = fixed3(kvr::rt::Val(f(3))); }) &&
-                  stepped([&] { rec[3] = fixed3(kvr::rt::Val(f(4))); });
+        bool ok = stepped([&] { rec[1] = fixed3(f(2)); }) &&
+                  stepped([&] { rec[2] = fixed3(f(3)); }) &&
+                  stepped([&] { rec[3] = fixed3(f(4)); });
         if (!ok) break;
         run.setFileName(morPath);
         if (historyLeft) {
@@ -152,15 +204,15 @@ void KVRLegend::readControlStations(std::vector<std::string>& stations, int32_t&
             rec[10] = f(7);
             const bool related = !f(8).empty();
             rec[11] = related ? f(8) : "(none)";
-            ok = stepped([&] { rec[8] = shortDate(f(5)); }) && stepped([&] { rec[9] = shortDate(f(6)); }) &&
-                 (!related || (stepped([&] { rec[12] = fixed3(kvr::rt::Val(f(9))); }) &&
-                               stepped([&] { rec[13] = fixed3(kvr::rt::Val(f(10))); }))) &&
+            ok = stepped([&] { rec[8] = dates(f(5)); }) && stepped([&] { rec[9] = dates(f(6)); }) &&
+                 (!related || (stepped([&] { rec[12] = fixed3(f(9)); }) &&
+                               stepped([&] { rec[13] = fixed3(f(10)); }))) &&
                  stepped([&] {
                      const double v = kvr::rt::Val(f(11));
                      rec[14] = v == 0 ? "1.000" : fixed3(v);
                  }) &&
-                 stepped([&] { rec[15] = fixed3(kvr::rt::Val(f(12))); }) &&
-                 stepped([&] { rec[16] = fixed3(kvr::rt::Val(f(13))); });
+                 stepped([&] { rec[15] = fixed3(f(12)); }) &&
+                 stepped([&] { rec[16] = fixed3(f(13)); });
             if (!ok) break;
         } else {
             rec[11] = "(none)";
@@ -169,7 +221,13 @@ void KVRLegend::readControlStations(std::vector<std::string>& stations, int32_t&
             rec[16] = "0.000";
         }
         ++count;
-        if (static_cast<size_t>(count) >= stations.size()) stations.resize(static_cast<size_t>(count) + 10);
+        if (static_cast<size_t>(count) >= stations.size()) {
+            // Grown ten at a time as the records come; the storage behind
+            // grows geometrically so that a long file is not copied over and over.
+            const size_t size = static_cast<size_t>(count) + 10;
+            if (size > stations.capacity()) stations.reserve(std::max(size, stations.capacity() * 2));
+            stations.resize(size);
+        }
         stations[static_cast<size_t>(count)] = joinRecord(rec);
     }
 }
@@ -224,9 +282,14 @@ void KVRLegend::create_ControlStationLegend(kvr::ui::DrawingSurface& piccntrl, d
         int32_t appended = 0;
         for (int32_t r = 1; r <= n; ++r) {
             const std::string& record = stations[static_cast<size_t>(r)];
-            const std::vector<std::string> fields = splitKeepingAll(record, '\t');
-            if (fields.size() < 3) continue;
-            const double e = kvr::rt::Val(fields[1]), nn = kvr::rt::Val(fields[2]);
+            // Fields 1 and 2 (easting and northing), read in place.
+            const size_t t1 = record.find('\t');
+            const size_t t2 = t1 == std::string::npos ? t1 : record.find('\t', t1 + 1);
+            if (t2 == std::string::npos) continue;  // fewer than three fields
+            const size_t t3 = record.find('\t', t2 + 1);
+            const std::string_view all(record);
+            const double e = kvr::rt::Val(all.substr(t1 + 1, t2 - t1 - 1));
+            const double nn = kvr::rt::Val(all.substr(t2 + 1, t3 == std::string::npos ? t3 : t3 - t2 - 1));
             if (geomcalc::FNINBOX(minX, minY, maxX, maxY, e, nn) & 0xFFFF)
                 selection[static_cast<size_t>(++appended)] = record;
         }

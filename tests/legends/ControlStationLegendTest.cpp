@@ -8,6 +8,7 @@
 
 #include "DialogState.h"
 #include "LegendTestSupport.h"
+#include "RtNumber.h"
 #include "ScriptedInteraction.h"
 
 using namespace kvr::legends::test;
@@ -90,6 +91,39 @@ TEST(ControlStations, RecordsOfSeventeenFieldsFromBothFiles) {
     EXPECT_EQ(count, 0);
     EXPECT_FALSE(kvr::test::ui().hourglass());
     EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
+TEST(ControlStations, NumbersShowAsTheirLeadingNumberToThreeDecimals) {
+    LegendFolders folders;
+    // Texts of every shape a number field takes, against the platform's own
+    // "0.000" form of the field's leading number.
+    std::vector<std::string> texts = {"0", "-0", "-0.000", "007", "0.5", ".5", "-.5", "5.", "-", ".", "12.3456",
+                                      "1.0005", "-1.0005", "2.675", "999999999999.999", "9999999999999.5",
+                                      "1e3", "1E-2", "&H1F", "12abc", "1 000", "--1", "+3", "0.0004", "-0.0004",
+                                      "500123.125", "6000000.5"};
+    uint32_t seed = 7;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        std::string t = (seed >> 20) % 3 == 0 ? "-" : "";
+        const int whole = int((seed >> 8) % 14), decimals = int((seed >> 4) % 6);
+        for (int k = 0; k < whole; ++k) t += char('0' + (seed >> (k % 24)) % 10);
+        if (decimals) t += ".";
+        for (int k = 0; k < decimals - 1; ++k) t += char('0' + (seed >> (k + 3)) % 10);
+        texts.push_back(t);
+    }
+    std::string stn;
+    for (const std::string& t : texts) stn += "S," + t + "," + t + "," + t + "\r\n";
+    folders.jobFile("controls.stn", stn);
+    std::vector<std::string> stations;
+    int32_t count = 0;
+    KVRLegend::readControlStations(stations, count);
+    ASSERT_EQ(count, int32_t(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string expected = kvr::rt::formatFixed(kvr::rt::Val(texts[i]), 3);
+        EXPECT_EQ(shown(stations[i + 1]).substr(0, 2 + 3 * (expected.size() + 1)),
+                  "S|" + expected + "|" + expected + "|" + expected + "|")
+            << texts[i];
+    }
 }
 
 TEST(ControlStations, ErrorsNameTheFileBeingReadAndTheAnswerDecides) {
