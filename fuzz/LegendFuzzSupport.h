@@ -35,10 +35,13 @@ inline void legendFolders() {
     kvr::ProgramFolder = (root() / "files" / "support").string() + "/";
 }
 
-// A picture of 160 by 120 pixels showing X 0 to 40 and Y 0 to 30.
+// A picture of 16 by 12 pixels showing X 0 to 40 and Y 0 to 30: the grid
+// and cells are drawn, but texts come out under two pixels high and are left
+// out, so that the fuzzer spends its time in the readers rather than in
+// shaping texts.
 inline kvr::plan::PictureBox& legendPicture() {
     static kvr::plan::PictureBox* pic = [] {
-        auto* p = new kvr::plan::PictureBox(160, 120);
+        auto* p = new kvr::plan::PictureBox(16, 12);
         p->Scale(0, 30, 40, 0);
         return p;
     }();
@@ -46,3 +49,7 @@ inline kvr::plan::PictureBox& legendPicture() {
 }
 
 }  // namespace kvr::fuzz
+
+// The font library keeps its caches to the end of the process; they are not
+// the legends' leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
