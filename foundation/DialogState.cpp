@@ -7,12 +7,14 @@ namespace kvr {
 int16_t DialogOK = vbFalse;
 QWidget* HostForm = nullptr;
 std::string NumberFormat;
+std::string ChainageWord;
 
 namespace {
 [[maybe_unused]] const bool registered = kvr::rt::registerStateReset([] {
     DialogOK = vbFalse;
     HostForm = nullptr;
     NumberFormat.clear();
+    ChainageWord.clear();
 });
 }  // namespace
 

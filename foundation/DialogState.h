@@ -9,7 +9,9 @@
 //   dialog opens (their parent); a window that calls them sets it to itself.
 // - NumberFormat: the pattern a dialog shows numbers with; nothing assigns it,
 //   so numbers show in the general number form.
-// Reset for tests to false, no window and an empty pattern.
+// - ChainageWord: the word captions and column names use for chainage;
+//   nothing assigns it, so it is empty.
+// Reset for tests to false, no window, an empty pattern and an empty word.
 #include <cstdint>
 #include <string>
 
@@ -20,6 +22,7 @@ namespace kvr {
 extern int16_t DialogOK;
 extern QWidget* HostForm;
 extern std::string NumberFormat;
+extern std::string ChainageWord;
 
 inline constexpr int16_t vbTrue = -1;
 inline constexpr int16_t vbFalse = 0;

@@ -51,6 +51,8 @@ const std::vector<WriterRow>& writers() {
          {"boreholes/MaterialsDatabase.cpp"}, "BoreholeSaveFaults.TheMaterialsDatabaseIsOldOrNew"},
         {"String graphics settings", "the job's string settings INI: one write of every key",
          {"design_strings/KVRStringSettings.cpp"}, "StringSettingsFaults.EveryKeyInOneWrite"},
+        {"Contour legend default interval", "Contours.ini or isopach.ini: the default interval in one write",
+         {"legends/ContourLegend.cpp"}, "ContourLegendFaults.TheDefaultIntervalIsWrittenWholeOrNotAtAll"},
         {"INI values (settings of windows and the program)", "one INI file per write",
          {"platform/core/PrivateProfile.cpp", "presentation/DimsDlg.cpp", "boreholes/BoreholeEditor.cpp",
           "model/KVRModel.cpp", "model/SpriteHelperRoutines.cpp", "main_window/FileMenuCommands.cpp",
