@@ -18,6 +18,7 @@
 #include "HistoryFile.h"
 #include "SymbolEditorSubsystem.h"
 #include "HistoryLoad.h"
+#include "ErrorDlg.h"
 
 namespace SubsystemRegistry {
 
@@ -34,6 +35,8 @@ void registerSubsystems() {
     features_editor::setLoadedItemsSource(FeaturesEditorCommand::loadedFeatureItems);
     symbol_editor::registerSubsystem();
     Lib_History::registerSubsystem();
+    // The error log lists its entries in the "Errors" window.
+    ErrorDlg::registerWithErrorLog();
     // A note typed in the file dialog before a save goes into the job's history.
     kvr::file_dialogs::setHistoryNoteWriter(
         [](const std::string& file, const std::string& user, int group, const std::string& note, int type) {
