@@ -100,8 +100,10 @@ DtmExtendOptsDlg::DtmExtendOptsDlg(QWidget* parent) : QDialog(parent) {
     bold.setPointSizeF(8.25);
     bold.setBold(true);
     setFont(bold);
+    // The client area holds every control, the level labels at the foot
+    // included: only the borders come off the window's size.
     setFixedSize(kvr::twips::toPixelsX(7845 - kvr::twips::FrameWidth),
-                 kvr::twips::toPixelsY(7890 - kvr::twips::FrameHeight));
+                 kvr::twips::toPixelsY(7890 - kvr::twips::FrameWidth));
 
     views_ = std::make_unique<BoundaryViews>(kvr::twips::toPixelsX(7815), kvr::twips::toPixelsY(2355),
                                              kvr::twips::toPixelsX(7575), kvr::twips::toPixelsY(855));
@@ -159,9 +161,13 @@ DtmExtendOptsDlg::DtmExtendOptsDlg(QWidget* parent) : QDialog(parent) {
     Line1->setFrameShape(QFrame::HLine);
     kvr::twips::place(Line1, 1260, 420, 6420, 15);
     UseAllTheTime = new QCheckBox("&Use selected option for all future points", Frame1);
-    kvr::twips::place(UseAllTheTime, 3840, 480, 3735, 255);
+    // Placed to end where the line ends and wrapped where the font is wider
+    // than the one the places were drawn for.
+    kvr::twips::place(UseAllTheTime, 1260, 480, 6420, 255);
+    UseAllTheTime->setLayoutDirection(Qt::LeftToRight);
     Label1 = new QLabel("Where possible derive missing levels from:", Frame1);
-    kvr::twips::move(Label1, 120, 960);
+    Label1->setWordWrap(true);
+    kvr::twips::place(Label1, 120, 900, 2970, 420);
     modelList = new QComboBox(Frame1);
     kvr::twips::place(modelList, 3120, 960, 3015, 315);
     modelButton = new QPushButton(Frame1);

@@ -66,7 +66,7 @@ ManualSlopeLevel::ManualSlopeLevel(QWidget* parent) : QDialog(parent) {
     kvr::twips::place(CancelButton, 2160, 1020, 1095, 375);
     OkButton->setDefault(true);
     setFixedSize(kvr::twips::toPixelsX(4140 - kvr::twips::FrameWidth),
-                 kvr::twips::toPixelsY(1530 - kvr::twips::FrameHeight));
+                 kvr::twips::toPixelsY(1530 - kvr::twips::FrameWidth));
     EntryBox->installEventFilter(new SelectAllOnFocus(this));
     connect(EntryBox, &QLineEdit::textChanged, this, [this] { entryChanged(); });
     connect(OkButton, &QPushButton::clicked, this, [this] { ok(); });
