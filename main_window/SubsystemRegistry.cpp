@@ -19,6 +19,7 @@
 #include "SymbolEditorSubsystem.h"
 #include "HistoryLoad.h"
 #include "HistoryPaneWiring.h"
+#include "ErrorDlg.h"
 
 namespace SubsystemRegistry {
 
@@ -36,6 +37,8 @@ void registerSubsystems() {
     symbol_editor::registerSubsystem();
     Lib_History::registerSubsystem();
     Lib_History::registerHistoryPane();
+    // The error log lists its entries in the "Errors" window.
+    ErrorDlg::registerWithErrorLog();
     // A note typed in the file dialog before a save goes into the job's history.
     kvr::file_dialogs::setHistoryNoteWriter(
         [](const std::string& file, const std::string& user, int group, const std::string& note, int type) {

@@ -28,6 +28,9 @@ void ErrorLog::AddError(int32_t number, const std::string& description, const st
 }
 
 void ErrorLog::tearDown() {
+    // The log starts afresh: the next AddError creates new lists, so errors
+    // met after a tear-down are kept, not silently lost.
+    listsCreated_ = false;
     errorNumbers_.reset();
     errorDescriptions_.reset();
     errorMessages_.reset();

@@ -1,8 +1,8 @@
 #pragma once
 // A log of the errors met during a long computation: each entry an error
 // number, a description and a message, kept in the order they were added.
-// The lists are created by the first AddError; tearDown releases them for
-// good, after which the log records nothing more and counts 0.
+// The lists are created by the first AddError; tearDown releases them, after
+// which the log counts 0 until the next AddError starts new lists.
 //
 // TriangulationErrorLog is the program-wide log the triangulation appends its
 // problems to; it is empty unless a caller attaches one.

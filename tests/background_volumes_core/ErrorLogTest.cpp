@@ -46,16 +46,21 @@ TEST(ErrorLog, ReportListsTheEntriesInOrderWithNAForEmptyFields) {
     EXPECT_EQ(rows[2].message, "NA");
 }
 
-TEST(ErrorLog, AfterTearDownItStaysEmpty) {
+TEST(ErrorLog, TearDownEmptiesTheLogAndTheNextErrorIsRecordedAgain) {
     ErrorLog log;
     log.AddError(1, "a", "b");
     log.tearDown();
     EXPECT_EQ(log.count(), 0);
-    log.AddError(2, "c", "d");
-    EXPECT_EQ(log.count(), 0);
     int shows = -1;
     shownBy(log, &shows);
     EXPECT_EQ(shows, 0);
+    log.AddError(2, "c", "d");
+    EXPECT_EQ(log.count(), 1);
+    const Rows rows = shownBy(log, &shows);
+    EXPECT_EQ(shows, 1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].number, "2");
+    EXPECT_EQ(rows[0].message, "d");
 }
 
 TEST(ErrorLog, TriangulationLogIsEmptyUntilAttached) {
