@@ -5,7 +5,8 @@
 // - ours: a display on an OpenGL device (llvmpipe under a virtual X server)
 //   with an offscreen window, DXDisplayModels::AddModel on the .GPF (the
 //   loader, the presentation defaults, the build: vertex buffers, pick index,
-//   features), then the first frame drawn and read back;
+//   features, and the first frame, which the display draws as the model is
+//   added), the frame read back;
 // - the reference: RenderEngine::ReadModelFile on the same .GPF.
 //
 // Each runs in a fresh child process of its own (a cold run: fresh memory is
@@ -170,13 +171,15 @@ Result openToFirstFrame(const std::string& gpf, int argc, char** argv) {
     if (std::getenv("KVR_BENCH_DEBUG"))  // where the memory goes: the build with its first frame
         std::fprintf(stderr, "after the build: peak +%.1f MB, now +%.1f MB\n",
                      double(statusKb("VmHWM:") - before) / 1024.0, double(statusKb("VmRSS:") - before) / 1024.0);
-    d.RenderDisplay();
+    // The open draws the model's first frame itself (the display shows the
+    // model as soon as it is added): it is read back as it was presented.
     d.MyD3DDevice()->GetFrontBuffer(*frame);
     r.seconds = seconds(start);
     r.cpu = cpuSeconds() - cpu;
     r.peakMb = double(statusKb("VmHWM:") - before) / 1024.0;
     if (d.numModels() != 1) r.seconds = -1;
-    for (size_t k = 0; k < empty.size(); ++k) r.modelPixels += frame->pixels()[k] != empty[k];
+    const std::vector<uint32_t> shown = frame->pixels();
+    for (size_t k = 0; k < empty.size(); ++k) r.modelPixels += shown[k] != empty[k];
     if (std::getenv("KVR_BENCH_DEBUG"))  // the middle of the frame, before and after
         std::fprintf(stderr, "empty %08x %08x, model %08x %08x\n", empty[0], empty[240600], frame->pixels()[0],
                      frame->pixels()[240400]);
@@ -187,6 +190,8 @@ Result openToFirstFrame(const std::string& gpf, int argc, char** argv) {
     d.MyD3DDevice()->GetFrontBuffer(*frame);
     r.frameSeconds = seconds(again);
     r.frameCpu = cpuSeconds() - frameCpu;
+    // The next frame shows what the first showed: else the first was not the model's.
+    if (frame->pixels() != shown) r.modelPixels = 0;
     frame.reset();
     DirectXMod::deleteDisplay(1);  // before its window and context go
     return r;
