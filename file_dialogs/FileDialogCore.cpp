@@ -62,6 +62,11 @@ FileDialogCore::FileDialogCore(FileView& view, FileDialogState& state) : view_(v
         fileViewSelectionChange(item, selected);
     };
     view_.onFolderChanged = [this] { fileViewFolderChanged(); };
+    view_.onContextMenu = [this] { return std::vector<std::string>{fileViewContextCaption(), ""}; };
+    view_.onContextCommand = [this](const std::optional<FileViewItem>& entry, const std::string& caption) {
+        fileViewContextCommand(entry, caption);
+    };
+    view_.onEntryEvent = [this](FileViewItem& entry) { fileViewEntryEvent(entry); };
 }
 
 // ---- Shared small steps ----
@@ -399,8 +404,11 @@ void FileDialogCore::backClicked() {
 }
 
 void FileDialogCore::fileViewDoubleClick() {
-    const auto item = view_.SelectedItem();
-    if (item && !item->isFolder) acceptClicked();
+    auto item = view_.SelectedItem();
+    if (item && !item->isFolder) {
+        FollowShortcutEntry(*item);
+        acceptClicked();
+    }
     refreshBack();
 }
 
@@ -411,7 +419,10 @@ void FileDialogCore::fileViewKey(int keyCode, int) {
 
 void FileDialogCore::fileViewSelectionChange(const FileViewItem& item, bool selected) {
     ShowFolderInStatusBar();
-    if (!item.isFolder && selected) nameChanged(item.name);
+    if (!item.isFolder && selected) {
+        nameChanged(item.name);
+        if (c_.showImageVisible && c_.showImagePressed) FindLocalThumnailDirectory(item);
+    }
     ShowFolderHistory(withoutAll(LCase(item.fullPath), LCase(JobFolder)));
 }
 

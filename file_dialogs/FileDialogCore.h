@@ -9,6 +9,8 @@
 //
 // Handlers that the user's actions run report failures under "File Open "
 // through the error reporter and act on the answer (retry, next step, leave).
+#include <QImage>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +20,16 @@
 #include "FileView.h"
 
 namespace kvr::file_dialogs {
+
+// An entry of the folder menu: its caption and the key of its picture.
+struct MenuEntry {
+    std::string caption;
+    std::string picture;
+};
+
+// The view buttons of Toolbar1, by view mode (0 to 4).
+inline constexpr const char* ViewButtonKeys[5] = {"View Large Icons", "View Details", "View Small Icons", "View List",
+                                                  "Thumbnails"};
 
 // The window's controls as the logic reads and sets them.
 struct Controls {
@@ -38,6 +50,13 @@ struct Controls {
     bool previewVisible = false;           // Picture1
     int historyGridHeight = 1695;          // ListHistory, twips
     int selectedGroup = 2;                 // the folder group shown
+    // VerticalMenu1: the entries of groups 1 to 4 (element 0 unused) and its tooltip.
+    std::array<std::vector<MenuEntry>, 5> menuGroups{};
+    std::string menuToolTip;
+    // Toolbar1 "Customize": the texts of its drop-down entries 1 to 17.
+    std::array<std::string, 18> customizeTexts{};
+    int viewMode = 1;                      // the pressed view button (ViewButtonKeys)
+    int previewRevision = 0;               // counts changes of the preview picture
     // The window's place and size in twips; a value is set when it was read
     // from the store (otherwise the window opens centred at its designed size).
     std::optional<int> left, top, height, width;
@@ -64,6 +83,12 @@ public:
     std::function<void()> layout;             // Form_Resize
     std::function<void(const std::string&)> showHistory;  // refills the history pane
     std::function<void()> clearHistory;
+    // Asks for a folder (title, start folder): the folder, or empty text
+    // when none was picked. Unset: Lib_Browse::browseForFolder without an owner.
+    std::function<std::string(const std::string& title, const std::string& start)> pickFolder;
+    // Shows a pop-up menu at the mouse: the command picked, counted from 1
+    // (an entry "-" is a separator), or 0 when none. Unset: none is picked.
+    std::function<int(const std::vector<std::string>& entries)> popupMenu;
 
     // ---- Loading and the saved state ----
     void load();                         // Form_Load
@@ -91,6 +116,46 @@ public:
     void fileViewSelectionChange(const FileViewItem& item, bool selected);
     void fileViewFolderChanged();
     void backClicked();                      // Toolbar1 "Back"
+
+    // ---- Folder groups and custom folders ----
+    void buildFolderGroups();                // the groups as the load builds them
+    void FillRecentFoldersGroup();
+    void FillCustomGroup();
+    static std::string ShortFolderCaption(const std::string& folder);
+    void SetMenuEntryToolTip(int32_t group, int32_t entry);
+    void menuEntryClicked(int32_t group, int32_t entry);    // VerticalMenu1 entry click
+    void menuEntryContext(int32_t group, int32_t entry);    // VerticalMenu1 entry context
+    void menuContext();                                     // VerticalMenu1 menu context
+    void Toolbar1_ButtonMenuClick(const std::string& key);  // "Customize1" to "Customize17"
+    // The file list's context menu: the caption put at its top (a separator follows it).
+    std::string fileViewContextCaption() const;
+    void fileViewContextCommand(const std::optional<FileViewItem>& entry, const std::string& caption);
+    void fileViewEntryEvent(FileViewItem& entry);
+
+    // ---- Windows shortcuts ----
+    // The target of a shortcut: its path when it names something here,
+    // else the path its relative path names from the shortcut's folder
+    // (found without regard to case), else the target as stored; empty when
+    // the file cannot be read as a shortcut.
+    static std::string GetShortcutTarget(const std::string& shortcut);
+    void FollowShortcutEntry(FileViewItem& entry);
+
+    // ---- Toolbar ----
+    void Toolbar1_ButtonClick(const std::string& key);
+    // The widths of the detail columns read from the store (defaults -1, -1, 100, -1).
+    void applyStoredColumnWidths();
+
+    // ---- Preview and thumbnails ----
+    void InitDraw();
+    std::string FindLocalThumnailDirectory(const FileViewItem& item);
+    // Paints the picture at `path` fitted and centred into the box; nothing
+    // for no box, an empty or missing path; a picture that cannot be loaded
+    // is reported under "Drawing Raster Image".
+    static void DrawThumbnail(QImage* box, const std::string& path);
+    // The preview box Picture1 (the window gives it its size).
+    QImage& Picture1() { return picture1_; }
+    // The thumbnail the last selection found (empty: none).
+    const std::string& thumbnail() const { return thumbnail_; }
 
     // ---- Shared small steps ----
     void ShowFolderInStatusBar();
@@ -129,10 +194,19 @@ private:
     std::string selectedDescription() const;
     void historyForRequested(const std::string& folder);
 
+    void historyByPath(const std::string& path);
+    void historyByType();
+    void setCustomSlot(int slot);             // asks for a folder for the slot
+    void askRemoveSlot(int slot);
+    std::string pickAFolder(const std::string& title, const std::string& start);
+    bool showExisting(const std::string& folder);
+
     FileView& view_;
     FileDialogState& st_;
     Controls c_;
     std::string lastHistory_;
+    QImage picture1_{150, 150, QImage::Format_RGB32};
+    std::string thumbnail_;
 };
 
 // The history of a job's file from the file dialog: a note typed before an

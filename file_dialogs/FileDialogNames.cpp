@@ -147,6 +147,7 @@ void FileDialogCore::AddCustomFolder(const std::string& folder) {
     if (IsCustomFolder(folder)) return;
     for (size_t i = 10; i >= 2; --i) st_.customFolders[i] = st_.customFolders[i - 1];
     st_.customFolders[1] = folder;
+    FillCustomGroup();
 }
 
 }  // namespace kvr::file_dialogs

@@ -14,6 +14,7 @@
 #include "ProgramSettings.h"
 #include "RtNumber.h"
 #include "RtText.h"
+#include "ShellLink.h"
 
 namespace kvr::file_dialogs {
 
@@ -72,24 +73,19 @@ void FileDialogCore::load() {
             const std::string v = read("Last Tab");
             c_.selectedGroup = present(v) ? storedNumber(v) : 2;
         }),
-        std::function<void()>([&] {
-            // The details view with the saved column widths.
-            static const int defaults[4] = {-1, -1, 100, -1};
-            view_.setViewMode(FileView::Details);
-            for (int col = 0; col < 4; ++col) {
-                const std::string v = read("Details_Col" + number(col));
-                view_.setColumnWidth(present(v) ? storedNumber(v) : defaults[col], col);
-            }
-        }),
+        std::function<void()>([&] { buildFolderGroups(); }),
+        std::function<void()>([&] { InitDraw(); }),
+        // The window opens in the details view, with the stored column widths.
+        std::function<void()>([&] { Toolbar1_ButtonClick("View Details"); }),
         std::function<void()>([&] {
             c_.types = {"All Files (*.*)"};
             typeChosen(0);
         }),
         std::function<void()>([&] {
             const std::string names[4] = {"Left", "Top", "Height", "Width"};
-            std::optional<int>* slots[4] = {&c_.left, &c_.top, &c_.height, &c_.width};
+            std::optional<int>* fields[4] = {&c_.left, &c_.top, &c_.height, &c_.width};
             for (int i = 0; i < 4; ++i)
-                if (const std::string v = read(names[i]); present(v)) *slots[i] = storedNumber(v);
+                if (const std::string v = read(names[i]); present(v)) *fields[i] = storedNumber(v);
         }),
         std::function<void()>([&] {
             c_.previewVisible = false;
@@ -112,6 +108,8 @@ void FileDialogCore::saveDialogState(bool accepted) {
     };
     const std::string shown = view_.Path();
     if (accepted) {
+        // The accepted file among the recent documents ("Recently Used").
+        addToRecentDocuments(answerFor(shown, c_.nameText));
         if (!IsShownFolderRecent()) {
             auto& r = st_.recentFolders;
             for (int n = 10; n >= 2; --n) {

@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMenu>
 #include <QLocale>
 #include <QStackedWidget>
 #include <QStyle>
@@ -95,6 +96,11 @@ FileListWidget::FileListWidget(QWidget* parent) : QWidget(parent) {
     for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(tree_), static_cast<QAbstractItemView*>(list_)}) {
         v->installEventFilter(this);
         connect(v, &QAbstractItemView::doubleClicked, this, &FileListWidget::activated);
+        connect(v, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+            if (auto item = Item(index.row() + 1); item && onEntryEvent) onEntryEvent(*item);
+        });
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint& at) { contextMenu(v, at); });
     }
     connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection&) { selectionChanged(selected); });
@@ -218,6 +224,20 @@ void FileListWidget::activated(const QModelIndex& index) {
     } else if (onDoubleClick) {
         onDoubleClick();
     }
+}
+
+void FileListWidget::contextMenu(QAbstractItemView* view, const QPoint& at) {
+    if (!onContextMenu) return;
+    const QModelIndex index = view->indexAt(at);
+    const std::optional<FileViewItem> entry = index.isValid() ? Item(index.row() + 1) : std::nullopt;
+    QMenu menu(this);
+    for (const std::string& caption : onContextMenu()) {
+        if (caption.empty()) menu.addSeparator();
+        else menu.addAction(QString::fromStdString(caption));
+    }
+    if (menu.isEmpty()) return;
+    QAction* chosen = menu.exec(view->viewport()->mapToGlobal(at));
+    if (chosen && onContextCommand) onContextCommand(entry, chosen->text().toStdString());
 }
 
 void FileListWidget::selectionChanged(const QItemSelection& selected) {

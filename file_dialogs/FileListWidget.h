@@ -13,6 +13,8 @@ class QTreeView;
 class QListView;
 class QStackedWidget;
 class QItemSelection;
+class QAbstractItemView;
+class QPoint;
 
 namespace kvr::file_dialogs {
 
@@ -54,6 +56,7 @@ private:
     void fitColumns();
     void activated(const QModelIndex& index);
     void selectionChanged(const QItemSelection& selected);
+    void contextMenu(QAbstractItemView* view, const QPoint& at);
 
     FileListModel* model_ = nullptr;
     QStackedWidget* stack_ = nullptr;

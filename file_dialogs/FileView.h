@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kvr {
 
@@ -65,6 +66,12 @@ public:
     std::function<void(int keyCode, int shift)> onKey;
     std::function<void(const FileViewItem& item, bool selected)> onSelectionChange;
     std::function<void()> onFolderChanged;
+    // The context menu opens: the entries to put at its top ("" a separator).
+    std::function<std::vector<std::string>()> onContextMenu;
+    // One of them was chosen (the entry under the mouse, if any, and its caption).
+    std::function<void(const std::optional<FileViewItem>& entry, const std::string& caption)> onContextCommand;
+    // The user took an entry (a click on it); the handler may replace it.
+    std::function<void(FileViewItem& entry)> onEntryEvent;
 };
 
 }  // namespace kvr

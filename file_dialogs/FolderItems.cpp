@@ -97,8 +97,12 @@ std::vector<FileViewItem> listFolder(const std::string& folder, const std::strin
         item.isFolder = S_ISDIR(st.st_mode);
         if (!item.isFolder) {
             bool match = false;
+            // A shortcut shows with the files of its target's type
+            // ("site.gpf.lnk" under "*.GPF").
+            const bool shortcut = name.size() > 4 && rt::LCase(name.substr(name.size() - 4)) == ".lnk";
             for (const std::string& p : patterns)
-                if (path::matchesWildcard(p, name)) {
+                if (path::matchesWildcard(p, name) ||
+                    (shortcut && path::matchesWildcard(p, std::string_view(name).substr(0, name.size() - 4)))) {
                     match = true;
                     break;
                 }

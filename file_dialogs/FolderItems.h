@@ -2,7 +2,8 @@
 // What the file list shows of a folder: its subfolders (whatever the
 // pattern) and the files whose names match one of the patterns, by the path
 // layer's wildcard rules ("*.*" every name, "*." names without a full stop),
-// letter case ignored; folders first, each group by name without regard to
+// letter case ignored (a shortcut also when its name without ".lnk" matches,
+// so "site.gpf.lnk" shows under "*.GPF"); folders first, each group by name without regard to
 // letter case. One status call per entry gives the kind, size and time.
 // A folder that is missing or cannot be read lists nothing.
 #include <string>

@@ -1,6 +1,10 @@
 #include "frm_KVR_FileOpen.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QCursor>
+#include <QMenu>
+#include <QToolButton>
 #include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +32,7 @@
 #include "GlobalState.h"
 #include "KVR_VerticalMenu.h"
 #include "Lib_BrowseAutoComplete.h"
+#include "Lib_BrowseChoosers.h"
 #include "SpreadGrid.h"
 #include "TwipsGeometry.h"
 #include "WindowPlacement.h"
@@ -44,12 +49,15 @@ HistoryPaneFiller& paneFiller() {
 }
 [[maybe_unused]] const bool registered = rt::registerStateReset([] { paneFiller() = nullptr; });
 
-// What the commands that come with the dialog's navigation will do.
-const char* const NavigationTip = "Comes with the file dialog's navigation: ";
-
-void later(QAction* a, const QString& what) {
-    a->setEnabled(false);
-    a->setStatusTip(NavigationTip + what);
+// The picture of a folder-menu entry by its key.
+QIcon menuPicture(const std::string& key) {
+    QStyle* st = QApplication::style();
+    if (key == "Desktop") return st->standardIcon(QStyle::SP_DesktopIcon);
+    if (key == "My Computer") return st->standardIcon(QStyle::SP_ComputerIcon);
+    if (key == "My Documents") return st->standardIcon(QStyle::SP_DirHomeIcon);
+    if (key == "Recent") return st->standardIcon(QStyle::SP_FileDialogDetailedView);
+    if (key == "Start") return st->standardIcon(QStyle::SP_DirOpenIcon);
+    return st->standardIcon(QStyle::SP_DirIcon);
 }
 
 void place(QWidget* w, const TwipRect& r) { twips::place(w, r.left, r.top, r.width, r.height); }
@@ -68,6 +76,9 @@ frm_KVR_FileOpen::frm_KVR_FileOpen(QWidget* parent) : QDialog(parent) {
     v.onKey = [this, f = v.onKey](int key, int shift) { f(key, shift), sync(); };
     v.onSelectionChange = [this, f = v.onSelectionChange](const FileViewItem& item, bool on) { f(item, on), sync(); };
     v.onFolderChanged = [this, f = v.onFolderChanged] { f(), sync(); };
+    v.onEntryEvent = [this, f = v.onEntryEvent](FileViewItem& entry) { f(entry), sync(); };
+    v.onContextCommand = [this, f = v.onContextCommand](const std::optional<FileViewItem>& entry,
+                                                        const std::string& caption) { f(entry, caption), sync(); };
     core_->onHide = [this] {
         if (isVisible()) done(core_->OK_Pressed() ? QDialog::Accepted : QDialog::Rejected);
     };
@@ -84,6 +95,18 @@ frm_KVR_FileOpen::frm_KVR_FileOpen(QWidget* parent) : QDialog(parent) {
         if (paneFiller()) paneFiller()(h, *ListHistory);
     };
     core_->clearHistory = [this] { ListHistory->setMaxRows(0); };
+    core_->pickFolder = [this](const std::string& title, const std::string& start) {
+        return Lib_Browse::browseForFolder(this, title, start);
+    };
+    core_->popupMenu = [this](const std::vector<std::string>& entries) {
+        QMenu menu(this);
+        std::vector<QAction*> actions;
+        for (const std::string& e : entries) actions.push_back(e == "-" ? menu.addSeparator() : menu.addAction(q(e)));
+        QAction* chosen = menu.exec(QCursor::pos());
+        for (size_t i = 0; i < actions.size(); ++i)
+            if (chosen && actions[i] == chosen) return int(i) + 1;
+        return 0;
+    };
     if (HostForm) setWindowIcon(HostForm->windowIcon());
     run([this] { core_->load(); });
     placeWindow();
@@ -97,14 +120,14 @@ void frm_KVR_FileOpen::buildControls() {
     setSizeGripEnabled(true);
     VerticalMenu1 = new ui::KVR_VerticalMenu(this);
     VerticalMenu1->setObjectName("VerticalMenu1");
-    for (const char* group : {"Windows", "KVR", "Recent Folders", "Custom"}) {
-        const int g = VerticalMenu1->AddGroup(group);
-        VerticalMenu1->groupList(g)->setEnabled(false);
-    }
+    for (const char* group : {"Windows", "KVR", "Recent Folders", "Custom"}) VerticalMenu1->AddGroup(group);
     connect(VerticalMenu1, &ui::KVR_VerticalMenu::groupClicked, this,
             [this](int group) { core_->controls().selectedGroup = group; });
-    VerticalMenu1->setStatusTip(QString(NavigationTip) +
-                                "the places of the system, the job's folders, the recent and the custom folders");
+    connect(VerticalMenu1, &ui::KVR_VerticalMenu::entryClicked, this,
+            [this](int group, int entry) { run([&] { core_->menuEntryClicked(group, entry); }); });
+    connect(VerticalMenu1, &ui::KVR_VerticalMenu::entryContext, this,
+            [this](int group, int entry) { run([&] { core_->menuEntryContext(group, entry); }); });
+    connect(VerticalMenu1, &ui::KVR_VerticalMenu::menuContext, this, [this] { run([&] { core_->menuContext(); }); });
 
     HistoryFramePic = new QWidget(this);
     Toolbar1 = new QToolBar(HistoryFramePic);
@@ -119,8 +142,14 @@ void frm_KVR_FileOpen::buildControls() {
     QAction* back = button("Back", "Go To Last Folder Visited", QStyle::SP_ArrowBack);
     back->setStatusTip("Goes back to the folder shown before");
     connect(back, &QAction::triggered, this, [this] { run([this] { core_->backClicked(); }); });
-    later(button("Up One Level", "Up One Level", QStyle::SP_FileDialogToParent), "shows the folder above");
+    auto click = [this](QAction* a) {
+        connect(a, &QAction::triggered, this,
+                [this, a] { run([&] { core_->Toolbar1_ButtonClick(a->objectName().toStdString()); }); });
+    };
+    click(button("Up One Level", "Up One Level", QStyle::SP_FileDialogToParent));
     Toolbar1->addSeparator();
+    auto* viewGroup = new QActionGroup(Toolbar1);
+    viewGroup->setExclusive(true);
     const std::pair<const char*, QStyle::StandardPixmap> views[] = {
         {"View Large Icons", QStyle::SP_FileDialogContentsView},
         {"View Small Icons", QStyle::SP_FileDialogListView},
@@ -131,17 +160,31 @@ void frm_KVR_FileOpen::buildControls() {
         QAction* a = button(key, key, icon);
         a->setCheckable(true);
         a->setChecked(QString(key) == "View Details");
-        later(a, "shows the files as " + QString(key).toLower());
+        viewGroup->addAction(a);
+        click(a);
     }
     Toolbar1->addSeparator();
-    later(button("Customize", "Customize", QStyle::SP_DirLinkIcon), "sets the custom folders");
+    QAction* customize = button("Customize", "Customize", QStyle::SP_DirLinkIcon);
+    auto* customizeMenu = new QMenu(this);
+    customizeMenu->setObjectName("CustomizeMenu");
+    for (int i = 1; i <= 17; ++i) {
+        QAction* entry = customizeMenu->addAction(QString("Custom %1").arg(i));
+        entry->setObjectName(QString("Customize%1").arg(i));
+        connect(entry, &QAction::triggered, this, [this, entry] {
+            run([&] { core_->Toolbar1_ButtonMenuClick(entry->objectName().toStdString()); });
+        });
+    }
+    customize->setMenu(customizeMenu);
+    if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(customize)))
+        tb->setPopupMode(QToolButton::MenuButtonPopup);
+    click(customize);
     Toolbar1->addSeparator();
-    later(button("NewDir", "New Folder", QStyle::SP_FileDialogNewFolder), "makes a new folder in the shown one");
+    click(button("NewDir", "New Folder", QStyle::SP_FileDialogNewFolder));
     QAction* sepx = Toolbar1->addSeparator();
     sepx->setObjectName("sepx");
     QAction* showImage = button("showimage", "Show Thumbnail", QStyle::SP_FileDialogInfoView);
     showImage->setCheckable(true);
-    later(showImage, "shows a picture of the selected file");
+    click(showImage);
 
     FileView1 = new FileListWidget(HistoryFramePic);
     FileView1->setObjectName("FileView1");
@@ -151,6 +194,7 @@ void frm_KVR_FileOpen::buildControls() {
         if (!syncing_) core_->controls().backgroundChecked = on;
     });
     Picture1 = new QLabel(HistoryFramePic);
+    Picture1->setObjectName("Picture1");
     Picture1->setAutoFillBackground(true);
     Picture1->setBackgroundRole(QPalette::HighlightedText);
 
@@ -254,6 +298,33 @@ void frm_KVR_FileOpen::sync() {
     if (QAction* s = toolButton("sepx")) s->setVisible(c.showImageVisible);
     Picture1->setVisible(c.previewVisible);
     if (VerticalMenu1->CurrentGroup() != c.selectedGroup) VerticalMenu1->setCurrentGroup(c.selectedGroup);
+    bool menuChanged = false;
+    for (int g = 1; g <= 4; ++g) {
+        const auto& entries = c.menuGroups[size_t(g)];
+        if (VerticalMenu1->EntryCount(g) != int(entries.size())) {
+            VerticalMenu1->setEntryCount(g, int(entries.size()));
+            menuChanged = true;
+        }
+        for (int e = 1; e <= int(entries.size()); ++e) {
+            const MenuEntry& m = entries[size_t(e - 1)];
+            if (VerticalMenu1->EntryCaption(g, e) == q(m.caption) && VerticalMenu1->EntryPictureKey(g, e) == q(m.picture))
+                continue;
+            VerticalMenu1->setEntryCaption(g, e, q(m.caption));
+            VerticalMenu1->setEntryPicture(g, e, menuPicture(m.picture), q(m.picture));
+            menuChanged = true;
+        }
+    }
+    if (menuChanged) VerticalMenu1->Refresh();
+    VerticalMenu1->setToolTip(q(c.menuToolTip));
+    if (QAction* customize = toolButton("Customize"))
+        for (QAction* entry : customize->menu()->actions())
+            entry->setText(q(c.customizeTexts[size_t(entry->objectName().mid(9).toInt())]));
+    for (int mode = 0; mode < 5; ++mode)
+        if (QAction* a = toolButton(ViewButtonKeys[mode])) a->setChecked(mode == c.viewMode);
+    if (c.previewRevision != shownPreview_) {
+        shownPreview_ = c.previewRevision;
+        Picture1->setPixmap(QPixmap::fromImage(core_->Picture1()));
+    }
     syncing_ = false;
 }
 
@@ -285,6 +356,12 @@ void frm_KVR_FileOpen::Form_Resize() {
     place(FileView1, layout_.FileView1);
     place(backgroundCheck, layout_.backgroundCheck);
     place(Picture1, layout_.Picture1);
+    if (core_ && Picture1->width() > 0 && Picture1->height() > 0 && core_->Picture1().size() != Picture1->size()) {
+        QImage box(Picture1->size(), QImage::Format_RGB32);
+        box.fill(Qt::white);
+        core_->Picture1() = box;
+        Picture1->setPixmap(QPixmap::fromImage(box));
+    }
     place(HistoryFrame, layout_.HistoryFrame);
     place(HistoryToolbar, layout_.HistoryToolbar);
     place(Label3, layout_.Label3);

@@ -103,6 +103,7 @@ private:
     DialogLayout layout_;
     bool syncing_ = false;
     bool closing_ = false;
+    int shownPreview_ = -1;
 };
 
 // Fills the history pane's grid with the events a selection text picks (a

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <memory>
 
+#include <QPaintEngine>
+
 #include "AtomicWrite.h"
 #include "MFreeImage.h"
 #include "PathLayer.h"
@@ -92,6 +94,16 @@ bool Imaging::Rescale(FIBITMAP*& bitmap, int32_t width, int32_t height, int32_t 
     return true;
 }
 
+bool Imaging::Rotate(FIBITMAP* bitmap, double degrees, FIBITMAP*& turned) {
+    if (!holds(bitmap)) return false;
+    FIBITMAP* made = MFreeImage::RotateBitmap(bitmap, degrees);
+    if (!made) return false;
+    turned = adopt(made);
+    return true;
+}
+
+int32_t Imaging::GetBPP(FIBITMAP* bitmap) const { return bitmap ? int32_t(FreeImage_GetBPP(bitmap)) : 0; }
+
 bool Imaging::PaintToDC(FIBITMAP* bitmap, QPainter* dc, int32_t x, int32_t y, int32_t width, int32_t height,
                         int32_t sourceX, int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight, int32_t rop) {
     if (!bitmap || !dc || !dc->isActive() || (rop != SRCCOPY && rop != SRCAND)) return false;
@@ -101,8 +113,15 @@ bool Imaging::PaintToDC(FIBITMAP* bitmap, QPainter* dc, int32_t x, int32_t y, in
     if (sourceHeight == -1) sourceHeight = picture.height();
     if (width == -1) width = picture.width();
     if (height == -1) height = picture.height();
+    // Devices that cannot combine pixels (the printer's PDF writer) take a
+    // copy drawn over the page; they cannot AND.
+    const QPaintEngine* engine = dc->paintEngine();
+    const bool combines = engine && engine->type() == QPaintEngine::Raster;
+    if (rop == SRCAND && !combines) return false;
     dc->save();
-    dc->setCompositionMode(rop == SRCAND ? QPainter::RasterOp_SourceAndDestination : QPainter::CompositionMode_Source);
+    if (combines)
+        dc->setCompositionMode(rop == SRCAND ? QPainter::RasterOp_SourceAndDestination
+                                             : QPainter::CompositionMode_Source);
     dc->drawImage(QRect(x, y, width, height), picture, QRect(sourceX, sourceY, sourceWidth, sourceHeight));
     dc->restore();
     return true;

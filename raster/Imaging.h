@@ -50,10 +50,17 @@ public:
     // The handle then refers to the bitmap rescaled to width x height with the
     // library's filter of that number (3: B-spline).
     bool Rescale(FIBITMAP*& bitmap, int32_t width, int32_t height, int32_t filter);
+    // A new bitmap holding the bitmap turned anticlockwise by `degrees` on a
+    // canvas grown to hold it (MFreeImage::RotateBitmap); false, `turned`
+    // untouched, for a depth other than 1, 8, 24 or 32 bits.
+    bool Rotate(FIBITMAP* bitmap, double degrees, FIBITMAP*& turned);
+    // The bits per pixel of the bitmap (0 for none).
+    int32_t GetBPP(FIBITMAP* bitmap) const;
     // Stretches the source rectangle of the bitmap (pixels from its top-left
     // corner; a width or height of -1 is the bitmap's own) onto the destination
     // rectangle of the painter's device with the raster operation: SRCCOPY
-    // copies, SRCAND keeps the bits both have.
+    // copies, SRCAND keeps the bits both have (only on pictures: a printer
+    // cannot combine pixels, and SRCAND there fails).
     bool PaintToDC(FIBITMAP* bitmap, QPainter* dc, int32_t x, int32_t y, int32_t width, int32_t height,
                    int32_t sourceX, int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight, int32_t rop);
     bool PaintToDC(FIBITMAP* bitmap, MemoryDC* dc, int32_t x, int32_t y, int32_t width, int32_t height,

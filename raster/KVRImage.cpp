@@ -7,6 +7,7 @@
 
 #include "Errors.h"
 #include "Interaction.h"
+#include "KVRImageSupport.h"
 #include "MATHSLIB.h"
 #include "PathLayer.h"
 #include "RtError.h"
@@ -15,18 +16,18 @@
 
 namespace raster {
 
-namespace {
-
-// Rotations further than this many turns out are brought back in one step
-// (repeated subtraction would take for ever).
-constexpr double FarTurns = 1024;
-
 bool exactFileExists(const std::string& path) {
     if (path.empty() || kvr::path::hasWildcard(path)) return false;
     const auto found = kvr::path::resolveExisting(path);
     std::error_code ec;
     return found && std::filesystem::is_regular_file(*found, ec);
 }
+
+namespace {
+
+// Rotations further than this many turns out are brought back in one step
+// (repeated subtraction would take for ever).
+constexpr double FarTurns = 1024;
 
 std::string yesNo(bool b) { return b ? "True" : "False"; }
 

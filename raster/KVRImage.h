@@ -9,10 +9,15 @@
 // World values are doubles (survey coordinates need millimetres at a
 // Northing of millions).
 //
-// Its drawing, handles and printing build on what the object keeps for them:
-// the destination, the imaging object (alive as long as the image), the
-// drawn corners, the memory mark and the active handle.
+// It draws itself onto its destination turned or unturned
+// (KVRImageDraw.cpp), offers handles with which a pointer moves, resizes and
+// turns it and wipes it off where it was drawn (KVRImageHandles.cpp), and
+// prints itself on a plan page (KVRImagePrint.cpp). The imaging object lives
+// as long as the image.
+#include <QCursor>
+#include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -96,6 +101,81 @@ public:
     // The text form; empty when the picture file does not load.
     std::string ToString();
 
+    // ---- Drawing (KVRImageDraw.cpp) ----
+    // Loads the picture, turns it by the rotation, whitens the corners the
+    // turn adds and ANDs it over its bounding box on the destination. A
+    // turned picture whose pixel width exceeds maxWidth and whose pixel height
+    // exceeds maxHeight is first reduced by divFactor (all three given).
+    void Draw(std::optional<double> divFactor = {}, std::optional<double> maxWidth = {},
+              std::optional<double> maxHeight = {});
+    // Draws the picture when a handle point lies in the view window (left and
+    // right X, bottom and top Y) widened by the picture's width across and
+    // half its height up and down. A turned picture is drawn turned, as Draw
+    // draws it (divFactor reducing it when it is larger than the destination).
+    void Draw_Image(double screenOriginX, double screenExtremeX, double screenOriginY, double screenExtremeY,
+                    std::optional<double> divFactor = {});
+    // The smallest X, largest Y, largest X and smallest Y of the picture's
+    // corners after the view is turned clockwise by screenRotation about the
+    // point; the results stay as they were for an image not set up.
+    void ReturnImageExtents(double screenRotation, double rotateAboutX, double rotateAboutY, double& newEastingLeft,
+                            double& newNorthingTop, double& newEastingRight, double& newNorthingBottom);
+    // The pixel size of the picture the last Draw turned, after any reduction.
+    QSize lastTurnedSize() const { return lastTurnedSize_; }
+    // The pixel of a world point on the destination, or (toPrinter) on the
+    // printer page, the destination's scale window covering it whole; false
+    // when the destination has no scale or the pixel lies past 32 bits.
+    bool WorldToPixel(double x, double y, bool toPrinter, QPoint& pixel);
+    // The bounding box of a w x h picture (Y down) turned by the angle, and
+    // where its top-left corner lies in that box.
+    static void RotatedBoundingBox(double width, double height, double angle, float& offsetX, float& offsetY,
+                                   float& boxWidth, float& boxHeight);
+    // Where the corners 1 (0, 0), 2 (w, 0), 3 (0, h), 4 (w, h) of a picture lie
+    // inside its exact turned bounding box (elements 1 to 4).
+    static void RotatedImageCorners(int32_t width, int32_t height, double angle, std::array<float, 5>& cornerX,
+                                    std::array<float, 5>& cornerY);
+
+    // ---- Handles (KVRImageHandles.cpp) ----
+    // Pointer shapes the destination is asked to show.
+    enum Pointer : int { PointerDefault = 0, PointerSizeNESW = 6, PointerSizeNWSE = 8, PointerSizeAll = 15,
+                         PointerCustom = 99 };
+    // Draws the corner and centre handles in the inverting mode; a second
+    // call erases them.
+    void DrawHandles();
+    void Grab(double mouseX, double mouseY);
+    bool IsPointOnObject(double mouseX, double mouseY);
+    // Applies the drag from the grab point to (x, y): move, turn or resize by
+    // the active handle; button is the mouse-button bits (1 left, 2 right, 4 middle).
+    void Update(double currentX, double currentY, int16_t button);
+    void moveto(double xPosition, double yPosition);
+    void Ungrab();
+    // Paints the area of the last drawing with the destination's background colour.
+    void Remove();
+    void rotate(double antiClockwiseRadians, std::optional<double> xRotationCentre = {},
+                std::optional<double> yRotationCentre = {});
+    // Classifies the pointer: the active handle, GrabEnabled and the pointer shape.
+    void SetMousePointer(double easting, double northing, int16_t button);
+    void Shift(double xShift, double yShift);
+    // The pointer shape SetMousePointer chose, and its icon for PointerCustom
+    // (the rotate pointer).
+    int MousePointer() const { return mousePointer_; }
+    // The cursor to show for MousePointer (needs a GUI application).
+    QCursor pointerCursor() const;
+    // True when the rotate pointer came from "rotate.cur" beside the program.
+    bool rotateCursorFromFile() const { return rotateIconFromFile_; }
+    // The rotate pointer's picture and hot spot: "rotate.cur" in `folder`
+    // when Qt's cursor reader reads it, else a drawn turning arrow.
+    static QImage rotateCursorImage(const std::string& folder, QPoint& hotSpot, bool& fromFile);
+
+    // ---- Printing (KVRImagePrint.cpp) ----
+    // Prints the picture on the page the caller began on the program's
+    // printer, with the plan's origin and scale and the printer metrics of
+    // PlanDrawContext set for it: turned clockwise by screenRotation about the
+    // point, within the printed window (west, south, east and north edges). A
+    // picture that does not meet the window is not printed; one that crosses
+    // its edge is clipped to it. saveIndex is kept for callers and not used.
+    void PrintMe(double screenRotation, double rotateAboutX, double rotateAboutY, double originX, double originY,
+                 double extremeX, double extremeY, int16_t& saveIndex, RasterPictureBox*& hiddenPicBox);
+
     // For the drawing, handle and printing members.
     // The handle point i (0 to 8), brought up to date first.
     std::array<double, 2> handleCentre(int i);
@@ -124,6 +204,15 @@ public:
 
 private:
     void CalcHandleCentres();
+    // Destination pixels of handle points 0, 2 and 6 (elements 1 to 3);
+    // false when they cannot be placed.
+    bool cornerPoints(std::array<QPoint, 4>& points);
+    // Paints the loaded picture turned (the body of Draw).
+    void drawTurned(std::optional<double> divFactor, std::optional<double> maxWidth, std::optional<double> maxHeight,
+                    const std::array<QPoint, 4>& points);
+    // Tells once that the picture file cannot be read (again after a load succeeds).
+    void reportUnreadable();
+    void setPointer(int pointer);
     bool ValidateName(std::string& value, const std::string& source);
     bool ValidateDisplayWidth(double& value, const std::string& source);
     bool ValidateDisplayHeight(double& value, const std::string& source);
@@ -154,6 +243,15 @@ private:
     RasterPictureBox* invisible_ = nullptr;
     std::string extraInfo_;
     std::unique_ptr<Imaging> imaging_;
+    std::string reportedUnreadable_;
+    QSize lastTurnedSize_;
+    // The grab copies.
+    double grabMouseX_ = 0, grabMouseY_ = 0, grabXPosition_ = 0, grabYPosition_ = 0;
+    double grabDisplayWidth_ = 0, grabDisplayHeight_ = 0, grabRotation_ = 0, grabAngle_ = 0;
+    int mousePointer_ = PointerDefault;
+    QImage rotateIcon_;
+    QPoint rotateHotSpot_;
+    bool rotateIconFromFile_ = false;
 };
 
 }  // namespace raster

@@ -296,6 +296,27 @@ def job_history():
     return files, users, out
 
 
+def shortcut_from_share(target_share, suffix, relative, description):
+    """A Windows shortcut (.lnk) as one brought from a share: the header, the
+    link information with the network share and the path suffix, then the
+    description and relative path as ANSI strings."""
+    import struct
+    clsid = bytes([0x01, 0x14, 0x02, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46])
+    flags = 0x2 | 0x4 | 0x8  # link information, description, relative path
+    head = struct.pack("<I", 0x4C) + clsid + struct.pack("<II", flags, 0x20) + bytes(24)
+    head += struct.pack("<IiIHHII", 0, 0, 1, 0, 0, 0, 0)
+    net = target_share.encode("cp1252") + b"\0"
+    net_link = struct.pack("<IIIII", 0x14 + len(net), 2, 0x14, 0, 0x00020000) + net
+    suffix_bytes = suffix.encode("cp1252") + b"\0"
+    info_size = 0x1C + len(net_link) + len(suffix_bytes)
+    info = struct.pack("<IIIIIII", info_size, 0x1C, 2, 0, 0, 0x1C, 0x1C + len(net_link)) + net_link + suffix_bytes
+
+    def counted(text):
+        data = text.encode("cp1252")
+        return struct.pack("<H", len(data)) + data
+    return head + info + counted(description) + counted(relative) + struct.pack("<I", 0)
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "samples")
     root = os.path.abspath(root)
@@ -395,6 +416,13 @@ def main():
         f.write(history)
     os.makedirs(os.path.join(root, "job", "Psion"), exist_ok=True)
     write(os.path.join(root, "job", "Psion", "README.txt"), crlf(["Field-data files of the job."]))
+
+    # A shortcut to the site's coordinates as kept with the job on the
+    # office share; followed here through its relative path.
+    os.makedirs(os.path.join(root, "job", "Shared"), exist_ok=True)
+    with open(os.path.join(root, "job", "Shared", "site.gpf.lnk"), "wb") as f:
+        f.write(shortcut_from_share("\\\\OFFICE\\Jobs", "KVRSITE\\Coord\\site.gpf", "..\\Coord\\site.gpf",
+                                    "Site coordinates on the office share"))
 
     # The support folder. scripts/run writes the job folder of the copy it
     # makes into [jobs].

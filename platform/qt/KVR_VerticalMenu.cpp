@@ -38,6 +38,13 @@ int KVR_VerticalMenu::AddGroup(const QString& caption) {
     connect(list, &QListWidget::itemClicked, this, [this, list, group](QListWidgetItem* item) {
         emit entryClicked(group, list->row(item) + 1);
     });
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this, [this, list, group](const QPoint& at) {
+        if (QListWidgetItem* item = list->itemAt(at)) emit entryContext(group, list->row(item) + 1);
+        else emit menuContext();
+    });
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(button, &QWidget::customContextMenuRequested, this, [this] { emit menuContext(); });
     buttons_.push_back(button);
     lists_.push_back(list);
     stack_->addWidget(list);
@@ -92,9 +99,17 @@ void KVR_VerticalMenu::setEntryCaption(int group, int entry, const QString& capt
     if (list && entry >= 1 && entry <= list->count()) list->item(entry - 1)->setText(caption);
 }
 
-void KVR_VerticalMenu::setEntryPicture(int group, int entry, const QIcon& picture) {
+void KVR_VerticalMenu::setEntryPicture(int group, int entry, const QIcon& picture, const QString& key) {
     QListWidget* list = groupList(group);
-    if (list && entry >= 1 && entry <= list->count()) list->item(entry - 1)->setIcon(picture);
+    if (!list || entry < 1 || entry > list->count()) return;
+    list->item(entry - 1)->setIcon(picture);
+    list->item(entry - 1)->setData(Qt::UserRole, key);
+}
+
+QString KVR_VerticalMenu::EntryPictureKey(int group, int entry) const {
+    const QListWidget* list = groupList(group);
+    return list && entry >= 1 && entry <= list->count() ? list->item(entry - 1)->data(Qt::UserRole).toString()
+                                                        : QString();
 }
 
 int KVR_VerticalMenu::CurrentGroup() const { return current_; }

@@ -4,7 +4,8 @@
 // dialog. Each group has a caption button; the open group's entries lie
 // below its button, the buttons of the later groups below them. Groups and entries count from 1; CurrentGroup 0 means none.
 // Selecting a group or an entry from code raises nothing; a click on an
-// entry raises entryClicked.
+// entry raises entryClicked; the context menu key or a right click raises
+// entryContext over an entry and menuContext elsewhere on the menu.
 #include <QIcon>
 #include <QString>
 #include <QWidget>
@@ -32,7 +33,9 @@ public:
     void setEntryCount(int group, int count);
     QString EntryCaption(int group, int entry) const;
     void setEntryCaption(int group, int entry, const QString& caption);
-    void setEntryPicture(int group, int entry, const QIcon& picture);
+    void setEntryPicture(int group, int entry, const QIcon& picture, const QString& key = QString());
+    // The key the entry's picture was set with.
+    QString EntryPictureKey(int group, int entry) const;
 
     int CurrentGroup() const;
     void setCurrentGroup(int group);
@@ -48,6 +51,8 @@ signals:
     void entryClicked(int group, int entry);
     // The user opened another group.
     void groupClicked(int group);
+    void entryContext(int group, int entry);
+    void menuContext();
 
 private:
     void arrange();

@@ -251,12 +251,17 @@ QImage RotatePicture(const QImage& picture, double degrees) {
     if (!std::isfinite(degrees)) return {};
     Bitmap source(PictureToImage(picture));
     if (!source) return {};
-    const unsigned bpp = FreeImage_GetBPP(source.get());
-    if (bpp != 1 && bpp != 8 && bpp != 24 && bpp != 32) return {};
-    if (bpp == 1) return ImageToPicture(rotateOneBit(source.get(), degrees), true);
-    FIBITMAP* turned = FreeImage_Rotate(source.get(), degrees, nullptr);
+    FIBITMAP* turned = RotateBitmap(source.get(), degrees);
     if (!turned) return {};
     return ImageToPicture(turned, true);
+}
+
+FIBITMAP* RotateBitmap(FIBITMAP* bitmap, double degrees) {
+    if (!bitmap || !std::isfinite(degrees) || FreeImage_GetImageType(bitmap) != FIT_BITMAP) return nullptr;
+    const unsigned bpp = FreeImage_GetBPP(bitmap);
+    if (bpp != 1 && bpp != 8 && bpp != 24 && bpp != 32) return nullptr;
+    if (bpp == 1) return rotateOneBit(bitmap, degrees);
+    return FreeImage_Rotate(bitmap, degrees, nullptr);
 }
 
 }  // namespace MFreeImage

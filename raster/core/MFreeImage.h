@@ -90,4 +90,9 @@ QImage LoadImageFile(const std::optional<std::string>& fileName, int loadFlags =
 // as 8 bits of the same two colours.
 QImage RotatePicture(const QImage& picture, double degrees);
 
+// The same turn on a bitmap: a new bitmap (the caller unloads it), or none
+// for a depth other than 1, 8, 24 or 32 bits, an angle that is not a number
+// or a bitmap that cannot be turned. The given bitmap is never changed.
+FIBITMAP* RotateBitmap(FIBITMAP* bitmap, double degrees);
+
 }  // namespace MFreeImage

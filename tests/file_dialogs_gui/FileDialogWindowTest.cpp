@@ -273,8 +273,7 @@ TEST_F(Window, OpensAtTheDesignedSizeAndAPlaceOffEveryScreenIsBroughtOnOne) {
         EXPECT_EQ(w->VerticalMenu1->CurrentGroup(), 2);
         EXPECT_EQ(w->VerticalMenu1->GroupCount(), 4);
         EXPECT_TRUE(w->toolButton("View Details")->isChecked());
-        EXPECT_FALSE(w->toolButton("View List")->isEnabled());
-        EXPECT_FALSE(w->toolButton("View List")->statusTip().isEmpty());
+        EXPECT_TRUE(w->toolButton("View List")->isEnabled());
         w->CancelButton->click();
     }
     {

@@ -30,7 +30,9 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QListWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -67,6 +69,8 @@
 #include "StyleManagerRows.h"
 #include <QComboBox>
 #include "FileOpenDialog.h"
+#include "FileListWidget.h"
+#include "KVR_VerticalMenu.h"
 #include "frm_KVR_FileOpen.h"
 #include "KVRModel.h"
 #include "ModelGlobals.h"
@@ -1761,6 +1765,66 @@ TEST_F(EndToEnd, OpeningAJobLoadsItsHistory) {
 // File > Open and File > Import > DXF through the program's own file dialog,
 // as a user answers it: a name typed into its name box and Enter open the
 // model; Escape opens nothing.
+TEST_F(EndToEnd, TheFileDialogOpensTheSampleThroughCoordinateDirectoryAndItsRecentFolder) {
+    using kvr::file_dialogs::frm_KVR_FileOpen;
+    // The sample job opened, as scripts/run opens it.
+    const fs::path job = tmp / "job";
+    ASSERT_TRUE(kvr::ini::WritePrivateProfileString("jobs", "KVRSITE", job.string(), (tmp / "support" / "kvr.ini").string()));
+    kvr::openCommandLineJob(job.string());
+    ASSERT_EQ(kvr::CoordFolderName, "Coord");
+    kvr::file_dialogs::registerFileDialogs(w.get());
+    const std::string coord = fs::path(gpf).parent_path().string();
+    auto click = [](frm_KVR_FileOpen* dialog, int group, int entry) {
+        dialog->VerticalMenu1->setCurrentGroup(group);
+        QApplication::processEvents();
+        QListWidget* list = dialog->VerticalMenu1->groupList(group);
+        ASSERT_GE(list->count(), entry);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(entry - 1)).center());
+    };
+    auto pickSite = [](frm_KVR_FileOpen* dialog) {
+        ASSERT_TRUE(dialog->FileView1->selectByName("site.gpf")) << dialog->FileView1->Path();
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    };
+    int before = d->numModels();
+    std::string shown;
+    kvr::test::onModal<frm_KVR_FileOpen>([&](frm_KVR_FileOpen* dialog) {
+        dialog->FileView1->setPath("/");
+        click(dialog, 2, 2);  // "Coordinate Directory"
+        shown = dialog->FileView1->Path();
+        pickSite(dialog);
+    });
+    w->MNU_File[1]->trigger();
+    EXPECT_TRUE(fs::equivalent(shown, coord)) << shown;
+    ASSERT_EQ(d->numModels(), before + 1);
+    // The folder is now the first recent folder.
+    kvr::test::onModal<frm_KVR_FileOpen>([&](frm_KVR_FileOpen* dialog) {
+        EXPECT_EQ(dialog->VerticalMenu1->EntryCaption(3, 1).toStdString(), "job/Coord");
+        dialog->FileView1->setPath("/");
+        click(dialog, 3, 1);
+        shown = dialog->FileView1->Path();
+        pickSite(dialog);
+    });
+    w->MNU_File[1]->trigger();
+    EXPECT_TRUE(fs::equivalent(shown, coord)) << shown;
+    ASSERT_EQ(d->numModels(), before + 2);
+    // The sample's shortcut from the office share, taken by a click, leads
+    // to the coordinates beside it.
+    kvr::test::onModal<frm_KVR_FileOpen>([&](frm_KVR_FileOpen* dialog) {
+        dialog->FileView1->setPath((job / "Shared").string());
+        QTreeView* list = dialog->FileView1->detailsView();
+        QApplication::processEvents();
+        const QModelIndex first = list->model()->index(0, 0);
+        ASSERT_EQ(first.data().toString(), "site.gpf.lnk");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+        shown = dialog->FileView1->Path();
+        EXPECT_EQ(dialog->txtFileName->text(), "site.gpf");
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    });
+    w->MNU_File[1]->trigger();
+    EXPECT_TRUE(fs::equivalent(shown, coord)) << shown;
+    ASSERT_EQ(d->numModels(), before + 3);
+}
+
 TEST_F(EndToEnd, OpenAndImportGoThroughTheProgramsFileDialog) {
     using kvr::file_dialogs::frm_KVR_FileOpen;
     kvr::file_dialogs::registerFileDialogs(w.get());

@@ -78,6 +78,8 @@ const std::vector<WriterRow>& writers() {
          "SaveFaults.OneFileReplaced"},
         {"History append", "History.bin: the record, flushed, then the index that counts it; a new file whole",
          {"history/HistoryFile.cpp"}, "HistoryFaults.AnAppendIsOldOrNewAndAFailureHoldsTheEvent"},
+        {"Shortcuts (recent documents)", "one shortcut file, replaced whole", {"file_dialogs/ShellLink.cpp"},
+         "ShellLinkFaults.AShortcutIsOldOrNew"},
         {"History rewrite and merge", "History.bin and its safety copy together; a merge's records, then the index",
          {"history/HistoryRewrite.cpp"}, "HistoryFaults.AWholeFileWriteAndItsSafetyCopyGoTogether"},
         {"The replacing mechanism itself", "one file, a file in pieces, a sequential file, a set",

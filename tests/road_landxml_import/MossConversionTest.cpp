@@ -106,7 +106,7 @@ std::vector<MossPointSpec> straightSpiralArc() {
     std::vector<MossPointSpec> pts;
     double e = 1000, n = 1000;
     const double b0 = Pi / 2;
-    for (int c = 0; c <= 100; c += 10) pts.push_back({1000 + c, 1000, 0, double(c), b0, 0});
+    for (int c = 0; c <= 100; c += 10) pts.push_back({double(1000 + c), 1000, 0, double(c), b0, 0});
     e = 1100;
     auto heading = [&](double s) { return s <= L ? b0 + s * s / (2 * A2) : b0 + L / (2 * R) + (s - L) / R; };
     double s = 0;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "DTM_TRIANGLESection.h"
@@ -82,30 +83,67 @@ inline double stringEnd(int slot) {
     return t.horizontal.chainStart(slot, t.horizontalElementCount[size_t(slot)]);
 }
 
-// How many cell sides and diagonals a string crosses in a network of 10 m
-// cells from the grid origin, of the given size: counted on points 1 cm
-// apart, each entry into and exit from the network crossing one boundary side.
-inline size_t gridCrossings(int slot, double width, double height) {
-    size_t n = 0;
-    double px = 0, py = 0;
-    bool prevInside = false, first = true;
+// The point of the string at a chainage, relative to the grid origin.
+inline std::pair<double, double> stringPoint(int slot, double c) {
+    const double end = stringEnd(slot);
+    const int32_t e = STRINGs::elementAtChainage(std::min(c, end - 1e-9), slot);
+    double x = 0, y = 0, b = 0, r = 0;
+    bool ok = false;
+    STRINGs::pointOnStringElement(c, e, slot, x, y, b, r, ok);
+    return {x - E0, y - N0};
+}
+
+// Where between chainages a and b (f(a) < v <= f(b) or the other way) the
+// function f of the string's point passes v, by bisection.
+template <class F>
+std::pair<double, double> crossingPoint(int slot, double a, double b, F f) {
+    const bool below = f(stringPoint(slot, a));
+    for (int i = 0; i < 60; ++i) {
+        const double m = 0.5 * (a + b);
+        (f(stringPoint(slot, m)) == below ? a : b) = m;
+    }
+    return stringPoint(slot, b);
+}
+
+// Where a string crosses the cell sides and diagonals of a network of 10 m
+// cells from the grid origin, of the given size, and its boundary: found on
+// points 1 cm apart and placed by bisection. Crossings within 0.0005 in X
+// and Y of one already found are one point, as the section keeps them.
+inline std::vector<std::pair<double, double>> gridCrossingPoints(int slot, double width, double height) {
+    std::vector<std::pair<double, double>> found;
+    const auto add = [&](std::pair<double, double> p) {
+        for (const auto& q : found)
+            if (std::fabs(p.first - q.first) <= 0.0005 && std::fabs(p.second - q.second) <= 0.0005) return;
+        found.push_back(p);
+    };
+    const auto inside = [&](std::pair<double, double> p) {
+        return p.first > 0 && p.second > 0 && p.first < width && p.second < height;
+    };
     const double end = stringEnd(slot);
     const int64_t steps = static_cast<int64_t>(std::ceil(end / 0.01));
+    double pc = 0;
+    std::pair<double, double> prev{};
     for (int64_t k = 0; k <= steps; ++k) {
         const double c = end * double(k) / double(steps);
-        const int32_t e = STRINGs::elementAtChainage(std::min(c, end - 1e-9), slot);
-        double x = 0, y = 0, b = 0, r = 0;
-        bool ok = false;
-        STRINGs::pointOnStringElement(c, e, slot, x, y, b, r, ok);
-        x -= E0, y -= N0;
-        const bool inside = x > 0 && y > 0 && x < width && y < height;
-        if (!first && inside && prevInside)
-            for (auto [u, v] : {std::pair{px, x}, std::pair{py, y}, std::pair{px - py, x - y}})
-                n += static_cast<size_t>(std::fabs(std::floor(v / 10) - std::floor(u / 10)));
-        if (!first && inside != prevInside) ++n;
-        px = x, py = y, prevInside = inside, first = false;
+        const auto p = stringPoint(slot, c);
+        if (k > 0 && inside(p) && inside(prev)) {
+            using Side = double (*)(std::pair<double, double>);
+            for (Side side : {Side([](std::pair<double, double> q) { return q.first; }),
+                              Side([](std::pair<double, double> q) { return q.second; }),
+                              Side([](std::pair<double, double> q) { return q.first - q.second; })}) {
+                const double u = std::floor(side(prev) / 10), v = std::floor(side(p) / 10);
+                for (double line = std::min(u, v) + 1; line <= std::max(u, v); ++line)
+                    add(crossingPoint(slot, pc, c, [&](std::pair<double, double> q) { return side(q) >= 10 * line; }));
+            }
+        }
+        if (k > 0 && inside(p) != inside(prev)) add(crossingPoint(slot, pc, c, inside));
+        pc = c, prev = p;
     }
-    return n;
+    return found;
+}
+
+inline size_t gridCrossings(int slot, double width, double height) {
+    return gridCrossingPoints(slot, width, height).size();
 }
 
 inline bool insideGrid(double x, double y, double width, double height) {

@@ -159,15 +159,24 @@ TEST(LongSection, RandomStrings) {
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         DesignStrings::resetDesignStringTable();
+        // Each value drawn in a statement of its own, so that every compiler
+        // builds the same strings.
         if (round % 3 == 2) {
-            test_alignment::build(0, coin(rng) ? 1 : -1, E0 + at(rng), N0 + at(rng), bearing(rng));
+            const int hand = coin(rng) ? 1 : -1;
+            const double east = E0 + at(rng);
+            const double north = N0 + at(rng);
+            test_alignment::build(0, hand, east, north, bearing(rng));
         } else {
-            StringBuilder s(0, E0 + at(rng), N0 + at(rng), bearing(rng));
-            for (int e = 0; e < 4; ++e) {
-                if (coin(rng))
+            const double east = E0 + at(rng);
+            const double north = N0 + at(rng);
+            StringBuilder s(0, east, north, bearing(rng));
+            for (int k = 0; k < 4; ++k) {
+                if (coin(rng)) {
                     s.straight(length(rng));
-                else
-                    s.arc(length(rng), coin(rng) ? radius(rng) : -radius(rng));
+                } else {
+                    const double l = length(rng);
+                    s.arc(l, coin(rng) ? radius(rng) : -radius(rng));
+                }
             }
         }
         const auto hits = longSection(n, 0);

@@ -1,0 +1,19 @@
+// Fuzz target: the rotate pointer's cursor file read through Qt's cursor
+// reader. Whatever the file holds, a pointer comes back (the drawn one when
+// the file does not read) with its hot spot on it.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "KVRImage.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const kvr::fuzz::Input in = kvr::fuzz::begin(data, size);
+    kvr::fuzz::writeFile("rotate.cur", in.bytes);
+    QPoint hot;
+    bool fromFile = false;
+    const QImage pointer = raster::KVRImage::rotateCursorImage(kvr::fuzz::root().string(), hot, fromFile);
+    if (pointer.isNull() || !pointer.rect().contains(hot)) std::abort();
+    return 0;
+}
