@@ -3,7 +3,7 @@
 // (counted from 1, element 0 holds no data) lies at slot n mod 100 of page
 // n div 100, slot first and page last. Storage is contiguous, so element n of
 // a one-value array is simply entry n, and a three-value array keeps the three
-// columns of one page side by side. Growth is by whole pages and keeps the
+// values of element n side by side at entries 3n to 3n + 2. Growth is by whole pages and keeps the
 // contents; capacity grows geometrically underneath so that filling a large
 // array one page at a time stays linear.
 #include <cstdint>
@@ -167,14 +167,14 @@ public:
     T& slot(int32_t slot, int col, int32_t page) {
         if (slot < 0 || slot >= PageSize || col < 1 || col > 3 || page < 0 || page > lastPage())
             rt::raise(rt::SubscriptOutOfRange);
-        return data_[(static_cast<size_t>(page) * 3 + (col - 1)) * PageSize + slot];
+        return data_[index(static_cast<int64_t>(page) * PageSize + slot, col)];
     }
 
 private:
-    static size_t index(int64_t n, int col) {
-        return (static_cast<size_t>(n / PageSize) * 3 + static_cast<size_t>(col - 1)) * PageSize +
-               static_cast<size_t>(n % PageSize);
-    }
+    // The three values of an element lie side by side: what is read and
+    // written together (a triangle's corners, its neighbours) shares a cache
+    // line. Whole pages are still the unit of growth.
+    static size_t index(int64_t n, int col) { return static_cast<size_t>(n) * 3 + static_cast<size_t>(col - 1); }
     std::vector<T, ForOverwriteAllocator<T>> data_;
 };
 

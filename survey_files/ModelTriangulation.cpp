@@ -399,7 +399,17 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
         // The order holds every point once: each element but 0 is written.
         UnclearedVector<int32_t> inverse(static_cast<size_t>(n) + 1);
         inverse[0] = 0;
+        // The points are gathered in curve order, which jumps about the
+        // model's arrays: each is fetched a few points ahead of its use.
+        constexpr int32_t Ahead = 16;
         for (int32_t k = 1; k <= n; ++k) {
+            if (k + Ahead <= n) {
+                const int32_t later = order[static_cast<size_t>(k + Ahead)];
+                __builtin_prefetch(&m.X[later]);
+                __builtin_prefetch(&m.Y[later]);
+                __builtin_prefetch(&m.Z[later]);
+                __builtin_prefetch(&inverse[static_cast<size_t>(later)], 1);
+            }
             const int32_t i = order[static_cast<size_t>(k)];
             sx[k] = m.X[i];
             sy[k] = m.Y[i];

@@ -5,7 +5,8 @@
 // - ours: a display on an OpenGL device (llvmpipe under a virtual X server)
 //   with an offscreen window, DXDisplayModels::AddModel on the .GPF (the
 //   loader, the presentation defaults, the build: vertex buffers, pick index,
-//   features), then the first frame drawn and read back;
+//   features, and the first frame, which the display draws as the model is
+//   added), the frame read back;
 // - the reference: RenderEngine::ReadModelFile on the same .GPF.
 //
 // Each runs in a fresh child process of its own (a cold run: fresh memory is
@@ -13,7 +14,8 @@
 // and its peak resident memory above where it started; for the open, the
 // start is the display made and its empty frame drawn. The ratios printed:
 // memory = open peak / loader peak (target at most 2), time = open time /
-// (loader time + one frame of the model) (target at most 3).
+// (loader time + one frame of the model) (target at most 3), and the same
+// ratio of CPU times (every thread's).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -63,10 +66,20 @@ void resetPeak() {
 
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
+// The process's CPU time, every thread's (the driver's rasterising threads
+// too): on a busy shared machine the clock also holds the waits for a processor.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 struct Result {
     double seconds = -1;     // to the loaded arrays, or to the first frame of the model
+    double cpu = 0;          // the CPU time of the same
     double peakMb = -1;      // peak resident memory above the start
     double frameSeconds = 0; // one more frame of the model (the open only)
+    double frameCpu = 0;     // its CPU time
     double startMb = 0;      // the resident memory at the start
     double modelPixels = 0;  // pixels of the first frame that differ from the empty frame
 };
@@ -105,6 +118,7 @@ Result loadOnly(const std::string& gpf) {
     resetPeak();
     r.startMb = double(before) / 1024.0;
     const auto start = Clock::now();
+    const double cpu = cpuSeconds();
     kvr::TriangleModelArrays arrays;
     kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
     DirectXHelper::PointNoteTable notes;
@@ -116,6 +130,7 @@ Result loadOnly(const std::string& gpf) {
     const bool loaded = RenderEngine::ReadModelFile(true, true, true, name, arrays, highest, true, records, notes,
                                                     noteCount, noteColumns, status, progress);
     r.seconds = seconds(start);
+    r.cpu = cpuSeconds() - cpu;
     r.peakMb = double(statusKb("VmHWM:") - before) / 1024.0;
     if (!loaded || arrays.NumTri <= 0) r.seconds = -1;
     return r;
@@ -148,6 +163,7 @@ Result openToFirstFrame(const std::string& gpf, int argc, char** argv) {
     resetPeak();
     r.startMb = double(before) / 1024.0;
     const auto start = Clock::now();
+    const double cpu = cpuSeconds();
     AddModelArgs a;
     a.import = "gpf";
     a.filetoOpen = gpf;
@@ -155,20 +171,27 @@ Result openToFirstFrame(const std::string& gpf, int argc, char** argv) {
     if (std::getenv("KVR_BENCH_DEBUG"))  // where the memory goes: the build with its first frame
         std::fprintf(stderr, "after the build: peak +%.1f MB, now +%.1f MB\n",
                      double(statusKb("VmHWM:") - before) / 1024.0, double(statusKb("VmRSS:") - before) / 1024.0);
-    d.RenderDisplay();
+    // The open draws the model's first frame itself (the display shows the
+    // model as soon as it is added): it is read back as it was presented.
     d.MyD3DDevice()->GetFrontBuffer(*frame);
     r.seconds = seconds(start);
+    r.cpu = cpuSeconds() - cpu;
     r.peakMb = double(statusKb("VmHWM:") - before) / 1024.0;
     if (d.numModels() != 1) r.seconds = -1;
-    for (size_t k = 0; k < empty.size(); ++k) r.modelPixels += frame->pixels()[k] != empty[k];
+    const std::vector<uint32_t> shown = frame->pixels();
+    for (size_t k = 0; k < empty.size(); ++k) r.modelPixels += shown[k] != empty[k];
     if (std::getenv("KVR_BENCH_DEBUG"))  // the middle of the frame, before and after
         std::fprintf(stderr, "empty %08x %08x, model %08x %08x\n", empty[0], empty[240600], frame->pixels()[0],
                      frame->pixels()[240400]);
 
     const auto again = Clock::now();
+    const double frameCpu = cpuSeconds();
     d.RenderDisplay();
     d.MyD3DDevice()->GetFrontBuffer(*frame);
     r.frameSeconds = seconds(again);
+    r.frameCpu = cpuSeconds() - frameCpu;
+    // The next frame shows what the first showed: else the first was not the model's.
+    if (frame->pixels() != shown) r.modelPixels = 0;
     frame.reset();
     DirectXMod::deleteDisplay(1);  // before its window and context go
     return r;
@@ -208,7 +231,7 @@ kvr::bench::GridModel& grid() {
 // One iteration: the loader and the open, each in its own child, in turn.
 void BM_OpenToFirstFrameAgainstLoader(benchmark::State& state) {
     const std::string gpf = grid().gpf;
-    std::vector<double> memory, time;
+    std::vector<double> memory, time, cpu;
     for (auto _ : state) {
         const Result load = inChild([&] { return loadOnly(gpf); });
         const Result open = inChild([&] { return openToFirstFrame(gpf, gArgc, gArgv); });
@@ -217,10 +240,11 @@ void BM_OpenToFirstFrameAgainstLoader(benchmark::State& state) {
         if (open.modelPixels < 1000) return state.SkipWithError("the first frame does not show the model");
         memory.push_back(open.peakMb / load.peakMb);
         time.push_back(open.seconds / (load.seconds + open.frameSeconds));
-        std::printf("open %.3f s, peak +%.1f MB over %.1f MB (frame %.3f s, %.0f pixels of the model) | loader %.3f s, peak +%.1f MB | "
-                    "memory %.2fx (target 2), time %.2fx (target 3)\n",
-                    open.seconds, open.peakMb, open.startMb, open.frameSeconds, open.modelPixels, load.seconds, load.peakMb,
-                    memory.back(), time.back());
+        cpu.push_back(open.cpu / (load.cpu + open.frameCpu));
+        std::printf("open %.3f s (CPU %.3f s), peak +%.1f MB over %.1f MB (frame %.3f s, CPU %.3f s, %.0f pixels of the model) | "
+                    "loader %.3f s (CPU %.3f s), peak +%.1f MB | memory %.2fx (target 2), time %.2fx, CPU time %.2fx (target 3)\n",
+                    open.seconds, open.cpu, open.peakMb, open.startMb, open.frameSeconds, open.frameCpu, open.modelPixels,
+                    load.seconds, load.cpu, load.peakMb, memory.back(), time.back(), cpu.back());
         std::fflush(stdout);
     }
     auto median = [](std::vector<double> v) {
@@ -229,6 +253,7 @@ void BM_OpenToFirstFrameAgainstLoader(benchmark::State& state) {
     };
     state.counters["memory_ratio"] = median(memory);
     state.counters["time_ratio"] = median(time);
+    state.counters["cpu_time_ratio"] = median(cpu);
     state.counters["points"] = double(grid().points);
     state.counters["triangles"] = double(grid().triangles);
 }
