@@ -162,6 +162,9 @@ void SetupListHistory(SpreadGrid& grid, const std::array<double, 7>& widths) {
         grid.setColHidden(7, true);
     }
     grid.setActiveSheet(1);
+    // Clearing held the grid's drawing; an empty pane (a folder outside the
+    // job, where nothing is filled) must still paint.
+    grid.setReDraw(true);
 }
 
 void applyColumnChoice(SpreadGrid& grid, int sheet) {

@@ -87,6 +87,8 @@ TEST_F(Grid, SetUpMakesThreeNamedSheetsOfSevenColumns) {
         EXPECT_EQ(grid.cellType(3, 1), SpreadGrid::CellType::Time);
     }
     EXPECT_EQ(grid.ActiveSheet(), 1);
+    // Set up and not yet filled (a folder outside the job), the grid paints.
+    EXPECT_TRUE(grid.viewport()->updatesEnabled());
     ClearListHistory(grid);
     EXPECT_EQ(grid.SheetCount(), 1);
     EXPECT_EQ(grid.MaxRows(), 1);
