@@ -114,6 +114,7 @@ TEST_F(Editor, EditsReachTheTableAndThePicture) {
 }
 
 TEST_F(Editor, TheGridsEditCommands) {
+    const kvr::test::ClipboardTurn clipboard;  // the test reads back what it puts there
     auto* grid = editor->depthsGrid;
     grid->setCurrentCell(1, 0);
     grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 1, 2), true);

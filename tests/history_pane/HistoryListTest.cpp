@@ -177,6 +177,7 @@ TEST_F(Grid, HeaderClicksSortAsTheKeysSayAndLeaveEarlierIndicators) {
 }
 
 TEST_F(Grid, ClickingAHeaderInTheGridSortsAndSelectedRowsCopyAsTabbedText) {
+    const kvr::test::ClipboardTurn clipboard;  // the test reads back what it puts there
     FillListHistory(grid);
     grid.resize(600, 300);
     grid.show();

@@ -1,5 +1,11 @@
 #include "TestSupport.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <cstdlib>
 
 #include "RegistryStore.h"
@@ -84,6 +90,27 @@ std::vector<std::string> linesOf(const std::string& text) {
     std::istringstream in(text);
     for (std::string l; std::getline(in, l);) out.push_back(l);
     return out;
+}
+
+namespace {
+int clipboardTurns = 0;
+int clipboardLock = -1;
+}  // namespace
+
+ClipboardTurn::ClipboardTurn() {
+    if (clipboardTurns++ > 0) return;
+    const std::string lock = (std::filesystem::temp_directory_path() / "kvr-test-clipboard.lock").string();
+    clipboardLock = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (clipboardLock >= 0)
+        while (::flock(clipboardLock, LOCK_EX) != 0 && errno == EINTR) {
+        }
+}
+
+ClipboardTurn::~ClipboardTurn() {
+    if (--clipboardTurns > 0 || clipboardLock < 0) return;
+    ::flock(clipboardLock, LOCK_UN);
+    ::close(clipboardLock);
+    clipboardLock = -1;
 }
 
 }  // namespace kvr::test

@@ -77,4 +77,16 @@ std::filesystem::path samplesFolder();
 // The lines of a text, without their line ends ("\n"; a "\r" before it stays).
 std::vector<std::string> linesOf(const std::string& text);
 
+// Holds the X clipboard for the life of the object. Every test process under
+// one virtual display shares that clipboard, so a test that puts text there
+// and reads it back takes its turn: another process holding a turn is waited
+// for. Turns nest within a process.
+class ClipboardTurn {
+public:
+    ClipboardTurn();
+    ~ClipboardTurn();
+    ClipboardTurn(const ClipboardTurn&) = delete;
+    ClipboardTurn& operator=(const ClipboardTurn&) = delete;
+};
+
 }  // namespace kvr::test

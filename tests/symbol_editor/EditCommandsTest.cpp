@@ -14,6 +14,7 @@
 #include <QTest>
 #include <functional>
 
+#include "TestSupport.h"
 #include "Interaction.h"
 #include "ModalDriver.h"
 #include "RescaleValues.h"
@@ -40,6 +41,7 @@ std::string row(int r) { return std::string(1, char('0' + r)) + ",0," + char('0'
 }  // namespace
 
 TEST(SymbolEditorEdit, UndoCases) {
+    const kvr::test::ClipboardTurn clipboard;  // the test reads back what it puts there
     struct Case {
         const char* what;
         std::function<void(Shown&)> act;
@@ -131,6 +133,7 @@ TEST(SymbolEditorEdit, UndoCases) {
 }
 
 TEST(SymbolEditorEdit, PasteBeyondTheEndAndItsUndoSelectAllAndCopy) {
+    const kvr::test::ClipboardTurn clipboard;  // the test reads back what it puts there
     Shown s;
     QGuiApplication::clipboard()->setText("1\t2\t3\t4\n5\t6\t7\t8\n9\t10\t11\t12");
     s.focusTable();

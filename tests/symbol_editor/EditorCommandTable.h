@@ -30,6 +30,8 @@
 namespace symbol_editor::test {
 
 struct EditorCommandTable {
+    // Copy, Cut and Paste go through the shared X clipboard.
+    kvr::test::ClipboardTurn clipboardTurn;
     using Add = std::function<void(QAction*, std::function<void()>, std::function<void()>)>;
     FeaturesDefinitionEditor* e = nullptr;
     std::string dxf;
