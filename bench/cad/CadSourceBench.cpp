@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     kvr::bench::printRatio("BM_LayersWrite", "BM_LayersSplitLinesOnly", "<= 2, [Layers] written");
     kvr::bench::printRatio("BM_ConvertPolylines", "BM_CadSourceWalkPolylines", "<= 2, polylines converted");
     kvr::bench::printRatio("BM_CalcCirclePoints", "BM_PolarPoints", "<= 2, circle points");
+    kvr::bench::printRatio("BM_ConvertCurvesAndTexts", "BM_CadSourceWalkCurves", "<= 2, curves and texts converted");
     benchmark::Shutdown();
     return 0;
 }
