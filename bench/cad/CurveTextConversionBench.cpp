@@ -5,6 +5,8 @@
 // is printed by CadSourceBench.cpp's main.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -77,6 +79,20 @@ void BM_CadSourceWalkCurves(benchmark::State& state) {
 }
 BENCHMARK(BM_CadSourceWalkCurves)->Unit(benchmark::kMillisecond);
 
+// The allocator keeps the memory it was given between iterations, as a
+// long-running program's does, so that page faults on fresh memory (slow on
+// some virtual machines) are not what is timed.
+struct KeepHeap {
+    KeepHeap() {
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    }
+    ~KeepHeap() {
+        mallopt(M_MMAP_MAX, 65536);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    }
+};
+
 // The conversion alone, of the entities the walk delivered (kept
 // beforehand), into the reader's table of records.
 void BM_ConvertCurvesAndTexts(benchmark::State& state) {
@@ -86,6 +102,7 @@ void BM_ConvertCurvesAndTexts(benchmark::State& state) {
     Lib_DWGImport::CadConverterTable table;
     Lib_DWGImport::registerCadConverters(table);
     int64_t points = 0;
+    KeepHeap heap;
     for (auto _ : state) {
         Lib_DWGImport::RecordTable records;
         records.reserve(entities.size());

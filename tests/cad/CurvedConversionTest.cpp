@@ -274,6 +274,15 @@ TEST(CurvedConversion, CirclesEllipsesAndTheUnit) {
     ASSERT_EQ(ends.record.NoPoints, 2);
     EXPECT_NEAR(ends.record.X_Data(1), 2 * 10 * std::cos(5.0), 1e-9);
     EXPECT_EQ(ends.record.Z_Data(1), 2) << "levels unscaled";
+    // A step of 0 (an interval of 0, or a minor radius below 0): the two ends.
+    const More_CAD_Routines::ArcRangeTable zero{{0, 1e9, 0}};
+    const Converted noStep = convert("E3", Options{.range = &zero});
+    ASSERT_EQ(noStep.record.NoPoints, 2);
+    EXPECT_NEAR(noStep.record.X_Data(2), 10 * std::cos(1.0), 1e-9);
+    // Splines and the unit: every point scaled.
+    const Converted spline = convert("S1", Options{.unit = 2});
+    EXPECT_EQ(spline.record.X_Data(spline.record.NoPoints), 80);
+    EXPECT_EQ(spline.record.Z_Data(spline.record.NoPoints), 10);
     const Converted none = convert("E3", Options{.ellipseOption = 0});
     EXPECT_EQ(none.outcome, Conversion::Rejected);
     EXPECT_EQ(none.counts.Count_Ellispse, 0);
@@ -358,6 +367,7 @@ TEST(CurvedConversion, BadCurvesEndWithARecordOrARejection) {
         k = convert(e);
         ASSERT_EQ(k.outcome, Conversion::Kept) << ratio;
         EXPECT_GE(k.record.NoPoints, 2) << ratio;
+        if (ratio < 0) EXPECT_EQ(k.record.NoPoints, 2) << "no step: the two ends";
         EXPECT_LE(k.record.NoPoints, MaxCurvePoints + 2) << ratio;
     }
     // A spline of two points and one of none.

@@ -310,3 +310,59 @@ TEST(BlockAttributes, TextConvertersTakeTheRealAttributeAndFontTable) {
                                                0, false));
     EXPECT_EQ(count, 0) << "a hidden layer gives nothing";
 }
+
+TEST(InsertConversion, TheSampleDrawingConvertsWhole) {
+    // Every entity of the sample job's drawing, block entities too, through
+    // the one converter table, as the drawing reader will take them.
+    kvr::cad::CadSource s =
+        kvr::cad::CadSource::open((kvr::test::samplesFolder() / "job" / "Coord" / "drawing.dxf").string());
+    ASSERT_TRUE(s.readAll());
+    const CadFontTable fonts(s.styles());
+    CadReaderLayers layers;
+    CadConverterTable table;
+    registerCadConverters(table);
+    RecordTable records;
+    CadEntityCounts counts;
+    auto take = [&](const CadEntity& e, const std::string& prefix) {
+        CadConversionInput in;
+        in.entity = &e;
+        in.layerName = e.layer;
+        in.linetype = e.linetype;
+        in.colour = s.entityColour(e);
+        in.importHandle = prefix;
+        in.fonts = &fonts;
+        in.readerLayers = &layers;
+        in.counts = &counts;
+        convertEntity(table, in, "drawing.dxf", records);
+    };
+    for (const CadEntity& e : s.spaceEntities()) take(e, "");
+    for (const kvr::cad::CadBlockDefinition& b : s.blocks())
+        for (const CadEntity& e : b.entities) take(e, b.name);
+    std::map<std::string, int> kinds;
+    for (const auto& [key, r] : records.items()) ++kinds[r.KeyType];
+    EXPECT_EQ(kinds["ARC"], 1);
+    EXPECT_EQ(kinds["ELLIPSE"], 1);
+    EXPECT_EQ(kinds["SPLINE"], 1);
+    EXPECT_EQ(kinds["INSERT"], 2);
+    EXPECT_EQ(kinds["ATTDEF"], 2);
+    EXPECT_EQ(kinds["CIRCLE"], 1);
+    const Mod_DWG& note = *records.find("173");
+    ASSERT_EQ(note.NoPoints, 2);
+    EXPECT_EQ(note.Text(1), "Site notes");
+    EXPECT_EQ(note.Text(2), "Kerb raised 150 mm");
+    EXPECT_EQ(note.p_Font2Use, "arial");
+    for (const char* handle : {"180", "190"}) {
+        const Mod_DWG& tree = *records.find(handle);
+        EXPECT_EQ(tree.p_Block, "TREE");
+        ASSERT_EQ(tree.attributes.size(), 2u) << handle;
+        const DWG_Attributes& level = tree.attributes.items()[1].second;
+        EXPECT_EQ(level.AttName, "LEVEL");
+        double v = 0;
+        EXPECT_TRUE(level.IsAttribute_SpotHight(v, true, 11, 12));
+        EXPECT_GT(v, 11);
+        EXPECT_EQ(level.p_Font, "romans");
+    }
+    EXPECT_EQ(records.find("TREE52")->p_AttribType, "Species");
+    EXPECT_GT(records.find("170")->NoPoints, 3);
+    EXPECT_EQ(layers.layers()[1].Name, "TREES");
+}
