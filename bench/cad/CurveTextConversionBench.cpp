@@ -93,8 +93,33 @@ struct KeepHeap {
     }
 };
 
+// Converts every entity into `records` (when given) or into a record
+// dropped at once; the number of points made.
+int64_t convertAll(const std::vector<kvr::cad::CadEntity>& entities, const Lib_DWGImport::CadConverterTable& table,
+                   Lib_DWGImport::RecordTable* records) {
+    CadEntityCounts counts;
+    int64_t points = 0;
+    for (const kvr::cad::CadEntity& e : entities) {
+        CadConversionInput in;
+        in.entity = &e;
+        in.layerName = e.layer;
+        in.linetype = e.linetype;
+        in.counts = &counts;
+        if (records) {
+            Lib_DWGImport::convertEntity(table, in, "bench.dxf", *records);
+        } else {
+            Mod_DWG r;
+            if ((*table.find(e.className))(r, in)) points += r.NoPoints;
+        }
+    }
+    if (records)
+        for (const auto& [key, r] : records->items()) points += r.NoPoints;
+    return points;
+}
+
 // The conversion alone, of the entities the walk delivered (kept
-// beforehand), into the reader's table of records.
+// beforehand), into the reader's table of records. One untimed pass first
+// gives the allocator the memory the records take.
 void BM_ConvertCurvesAndTexts(benchmark::State& state) {
     kvr::cad::CadSource source(drawing().bytes, "bench.dxf");
     std::vector<kvr::cad::CadEntity> entities;
@@ -103,26 +128,33 @@ void BM_ConvertCurvesAndTexts(benchmark::State& state) {
     Lib_DWGImport::registerCadConverters(table);
     int64_t points = 0;
     KeepHeap heap;
+    {
+        Lib_DWGImport::RecordTable warm;
+        warm.reserve(entities.size());
+        convertAll(entities, table, &warm);
+    }
     for (auto _ : state) {
         Lib_DWGImport::RecordTable records;
         records.reserve(entities.size());
-        CadEntityCounts counts;
-        for (const kvr::cad::CadEntity& e : entities) {
-            CadConversionInput in;
-            in.entity = &e;
-            in.layerName = e.layer;
-            in.linetype = e.linetype;
-            in.counts = &counts;
-            Lib_DWGImport::convertEntity(table, in, "bench.dxf", records);
-        }
+        points = convertAll(entities, table, &records);
         if (records.size() != size_t(drawing().entities)) state.SkipWithError("entities lost");
-        points = 0;
-        for (const auto& [key, r] : records.items()) points += r.NoPoints;
         benchmark::DoNotOptimize(points);
     }
     counted(state);
     state.counters["points"] = double(points);
 }
 BENCHMARK(BM_ConvertCurvesAndTexts)->Unit(benchmark::kMillisecond);
+
+// The converters' own share: each record made and dropped, not kept.
+void BM_ConvertCurvesAndTextsNotKept(benchmark::State& state) {
+    kvr::cad::CadSource source(drawing().bytes, "bench.dxf");
+    std::vector<kvr::cad::CadEntity> entities;
+    source.read([&](const kvr::cad::CadEntity& e) { entities.push_back(e); });
+    Lib_DWGImport::CadConverterTable table;
+    Lib_DWGImport::registerCadConverters(table);
+    for (auto _ : state) benchmark::DoNotOptimize(convertAll(entities, table, nullptr));
+    counted(state);
+}
+BENCHMARK(BM_ConvertCurvesAndTextsNotKept)->Unit(benchmark::kMillisecond);
 
 }  // namespace
