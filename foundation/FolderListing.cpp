@@ -53,11 +53,11 @@ bool isInside(const fs::path& p, const fs::path& root) {
 
 }  // namespace
 
-std::vector<Entry> listEntries(const fs::path& dir, const fs::path& root) {
-    std::vector<Entry> out;
+void listEntries(const fs::path& dir, const fs::path& root, std::vector<Entry>& out) {
+    out.clear();
     std::error_code ec;
     fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
-    if (ec) return out;
+    if (ec) return;
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) break;
         const fs::directory_entry& e = *it;
@@ -73,12 +73,34 @@ std::vector<Entry> listEntries(const fs::path& dir, const fs::path& root) {
         } else {
             entry.folder = e.is_directory(ec2);
         }
+        entry.ascii = std::all_of(entry.name.begin(), entry.name.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         out.push_back(std::move(entry));
     }
+    // Two plain-ASCII names (nearly all) compare letter by letter in lower
+    // case, which is compareNoCase's order for them without its scans for
+    // other characters; the rest go through compareNoCase.
     std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
-        const int c = rt::compareNoCase(a.name, b.name);
+        int c = 0;
+        if (a.ascii && b.ascii) {
+            const size_t n = std::min(a.name.size(), b.name.size());
+            for (size_t i = 0; i < n && c == 0; ++i) {
+                unsigned char x = static_cast<unsigned char>(a.name[i]), y = static_cast<unsigned char>(b.name[i]);
+                if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+                if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+                if (x != y) c = x < y ? -1 : 1;
+            }
+            if (c == 0 && a.name.size() != b.name.size()) c = a.name.size() < b.name.size() ? -1 : 1;
+        } else {
+            c = rt::compareNoCase(a.name, b.name);
+        }
         return c != 0 ? c < 0 : a.name < b.name;
     });
+}
+
+std::vector<Entry> listEntries(const fs::path& dir, const fs::path& root) {
+    std::vector<Entry> out;
+    listEntries(dir, root, out);
     return out;
 }
 
