@@ -61,9 +61,8 @@ void SpiralPointAtDistance(double chainage, double offset, double ch0, double X0
         const double x = L - std::pow(L, 3) / (40 * Rp * Rp) + std::pow(L, 5) / (3456 * std::pow(Rp, 4));
         chordLength = x / std::cos(delta);
     }
-    double px, py;
-    polar(X0, Y0, chordBearing, chordLength, px, py);
-    polar(px, py, bearing + HalfPi, offset, X, Y);
+    polar(X0, Y0, chordBearing, chordLength, X, Y);
+    if (offset != 0) polar(X, Y, bearing + HalfPi, offset, X, Y);
 }
 
 void PointToChainageOffset(double ch0, double X0, double Y0, double b0, double R, double R1, double RL, double X,

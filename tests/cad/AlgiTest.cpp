@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "Algi.h"
 
@@ -133,6 +134,17 @@ TEST(Algi, SpiralSeriesAndChainageIteration) {
                 EXPECT_NEAR(off, 1.5, 0.01) << L << " " << R1;
             }
         }
+}
+
+TEST(Algi, SpiralsOfNoLengthAndFarPointsEnd) {
+    // A point at a spiral's start, one far off it, and a spiral constant of
+    // next to nothing: the search ends within its passes with numbers.
+    for (const auto& [x, y, rl] : {std::tuple{0.0, 0.0, 16000.0}, std::tuple{5000.0, -3000.0, 16000.0},
+                                   std::tuple{1.0, 10.0, 1e-12}, std::tuple{1.0, 10.0, -50.0}}) {
+        double ch = 0, off = 0, rad = 0, brg = 0;
+        PointToChainageOffset(0, 0, 0, 0, 0, 200, rl, x, y, ch, off, rad, brg);
+        EXPECT_FALSE(std::isnan(ch)) << x << " " << rl;
+    }
 }
 
 TEST(Algi, IntersectBearings) {
