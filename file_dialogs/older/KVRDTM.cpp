@@ -1,6 +1,8 @@
 #include "KVRDTM.h"
 
 #include <cctype>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "BIGPDFIN.h"
@@ -102,13 +104,13 @@ bool readModelFiles(const std::string& pointsFile, ReadModel& m) {
 }  // namespace
 
 void KVRDTM::InitDTM() {
-    x_.redim(numPts_);
-    y_.redim(numPts_);
-    z_.redim(numPts_);
-    vertices_.redim(numTri_);
-    neighbours_.redim(numTri_);
-    flags_.redim(numTri_);
-    surfaces_.redim(numTri_);
+    x_.redim(kvr::pageOf(numPts_));
+    y_.redim(kvr::pageOf(numPts_));
+    z_.redim(kvr::pageOf(numPts_));
+    vertices_.redim(kvr::pageOf(numTri_));
+    neighbours_.redim(kvr::pageOf(numTri_));
+    flags_.redim(kvr::pageOf(numTri_));
+    surfaces_.redim(kvr::pageOf(numTri_));
 }
 
 void KVRDTM::clear() {
@@ -162,24 +164,26 @@ bool KVRDTM::LoadDTM(const std::string& FileName) {
 
     numPts_ = m.numPts;
     numTri_ = m.numTri;
-    InitDTM();
+    // The readers' arrays hold point i and triangle i at entry i: taken over as they are.
+    x_ = std::move(m.X);
+    y_ = std::move(m.Y);
+    z_ = std::move(m.Z);
+    vertices_ = std::move(m.vertices);
+    neighbours_ = std::move(m.neighbours);
+    flags_ = std::move(m.values);
+    surfaces_.redim(kvr::pageOf(numTri_));
     for (int32_t i = 1; i <= numPts_; ++i) {
-        x_[i] = m.X[i];
-        y_[i] = m.Y[i];
-        z_[i] = m.Z[i];
         if (x_[i] < minX_) minX_ = x_[i];
         if (x_[i] > maxX_) maxX_ = x_[i];
         if (y_[i] < minY_) minY_ = y_[i];
         if (y_[i] > maxY_) maxY_ = y_[i];
     }
     for (int32_t t = 1; t <= numTri_; ++t) {
-        for (int j = 1; j <= 3; ++j) {
-            vertices_(t, j) = m.vertices(t, j);
-            neighbours_(t, j) = m.neighbours(t, j);
+        const int16_t v = flags_[t];
+        if (v > 0) {
+            surfaces_[t] = v;
+            flags_[t] = -1;
         }
-        const int16_t v = m.values[t];
-        flags_[t] = v > 0 ? int16_t(-1) : v;
-        surfaces_[t] = v > 0 ? v : int16_t(0);
     }
     return true;
 }
@@ -198,7 +202,7 @@ void KVRDTM::DrawDTM(kvr::ui::DrawingSurface& piccntrl, int32_t Colour, bool Kil
     const int savedMode = piccntrl.DrawMode();
     piccntrl.setDrawMode(13);
     const uint32_t colour = Kill ? piccntrl.BackColor() : static_cast<uint32_t>(Colour);
-    const int64_t upper = x_.upper();
+    const int64_t upper = std::min<int64_t>(numPts_, x_.capacity() - 1);
     for (int32_t t = 1; t <= numTri_; ++t) {
         if (flags_[t] == 0) continue;
         for (int j = 1; j <= 3; ++j) {

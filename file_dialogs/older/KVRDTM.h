@@ -60,9 +60,9 @@ private:
     void clear();
 
     int32_t numPts_ = 0, numTri_ = 0;
-    kvr::FlatArray<double> x_, y_, z_;
-    kvr::FlatArray3<int32_t> vertices_, neighbours_;
-    kvr::FlatArray<int16_t> flags_, surfaces_;
+    kvr::PagedArray<double> x_, y_, z_;
+    kvr::PagedArray3<int32_t> vertices_, neighbours_;
+    kvr::PagedArray<int16_t> flags_, surfaces_;
     double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
 };
 
