@@ -160,18 +160,22 @@ void FileOpenForm::fileChosen() {
     const std::string name = FileBox->FileName();
     const std::string path = FileBox->Path() == "/" ? "/" + name : FileBox->Path() + "/" + name;
     selectedPath_ = lowerCase(path);
-    if (Check1->isChecked())
+    if (Check1->isChecked()) {
         ShowPreview();
-    else
+    } else {
         ObsPic->Cls();
+        lastPreview_ = 0;
+    }
     FILEOPS::showFileTrackingInfo(*this, path);
 }
 
 void FileOpenForm::Check1_Click() {
-    if (Check1->isChecked())
+    if (Check1->isChecked()) {
         ShowPreview();
-    else
+    } else {
         ObsPic->Cls();
+        lastPreview_ = 0;
+    }
 }
 
 void FileOpenForm::SetPreviewScale() { LIB_DRAW::scaleToFit(ObsPic->picture(), minX_, maxX_, minY_, maxY_, 0); }
