@@ -113,6 +113,8 @@ FileOpenForm::FileOpenForm(QWidget* parent) : OlderFileForm(Kind::Open, parent) 
     grid->addWidget(DirsBox, 2, 1, 3, 1);
     grid->addWidget(Label3, 5, 1);
     grid->addWidget(DriveBox, 6, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);

@@ -54,8 +54,12 @@ OlderFileForm::OlderFileForm(Kind kind, QWidget* parent) : QDialog(parent), kind
     FileBox = new FileListBox(this);
     FileBox->setObjectName(QStringLiteral("FileBox"));
     FileBox->setPattern("*.gpf");
+    FileBox->setMinimumWidth(150);
     Label1 = new QLabel(QStringLiteral("&Directories:"), this);
     CurrentDir = new QLabel(QStringLiteral("CurrentDir"), this);
+    // A long folder must not widen the form: the label takes the column's width.
+    CurrentDir->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    CurrentDir->setMinimumWidth(0);
     DirsBox = new DirListBox(this);
     DirsBox->setObjectName(QStringLiteral("DirsBox"));
     Label1->setBuddy(DirsBox);

@@ -38,6 +38,8 @@ frmPrint2File::frmPrint2File(QWidget* parent) : OlderForms::FileSaveForm(parent,
     grid->addWidget(DirsBox, 2, 1, 3, 1);
     grid->addWidget(Label3, 5, 1);
     grid->addWidget(DriveBox, 6, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     auto* right = new QVBoxLayout;
     right->addWidget(OKButton);
     right->addWidget(CancelButton);
