@@ -33,7 +33,11 @@ void tell(const std::string& text) { kvr::ui::msgBox(text, kvr::ui::vbOKOnly | k
 // The bytes of a history file: a blank lead record, then the given events.
 template <class Each>
 std::string fileBytes(size_t count, Each&& each) {
-    std::string out = historyFileBytes({}, static_cast<int32_t>(count));
+    size_t size = HistoryHeaderSize + RecordFixedSize;
+    for (size_t k = 0; k < count; ++k) size += RecordFixedSize + each(k).Details.size();
+    std::string out;
+    out.reserve(size);
+    out += historyFileBytes({}, static_cast<int32_t>(count));
     appendRecordBytes(out, HistoryEvent{});
     for (size_t k = 0; k < count; ++k) appendRecordBytes(out, each(k));
     return out;
