@@ -49,6 +49,28 @@ size_t stampKey(const HistoryEvent& e) {
            size_t(uint16_t(e.EventType));
 }
 
+// The job folder as it is on disk (its name may be kept in other letter case).
+std::string jobFolderOnDisk() {
+    if (const auto found = kvr::path::resolveExisting(kvr::JobFolder + "/")) {
+        std::string s = found->string();
+        while (s.size() > 1 && s.back() == '/') s.pop_back();
+        return s;
+    }
+    return kvr::JobFolder;
+}
+
+// The archive file as it is on disk: an existing file or folder found
+// whatever its letter case, a name without a folder in the job folder.
+// Empty when its folder does not exist (no folder is made for it).
+std::string archiveOnDisk(const std::string& name) {
+    if (const auto found = kvr::path::resolveExisting(name); found && !fs::is_directory(*found)) return found->string();
+    const fs::path p(name);
+    if (!p.has_parent_path()) return jobFolderOnDisk() + "/" + name;
+    const auto folder = kvr::path::resolveExisting(p.parent_path().string() + "/");
+    if (!folder || p.filename().empty()) return {};
+    return (*folder / p.filename()).string();
+}
+
 bool samePath(const std::string& a, const std::string& b) {
     std::error_code ec;
     if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
@@ -84,7 +106,7 @@ std::vector<HistoryEvent> mergedArchive(std::vector<HistoryEvent> held, const st
 std::string currentArchiveName() {
     const std::string v =
         LIB_API::getIniString("History Options", "Current Archive", jobSettingsPath(), "Not Found", 1024);
-    if (v.empty() || kvr::rt::equalsNoCase(v, "Not Found")) return kvr::JobFolder + "/History_Backup.bin";
+    if (v.empty() || kvr::rt::equalsNoCase(v, "Not Found")) return jobFolderOnDisk() + "/History_Backup.bin";
     return v;
 }
 
@@ -92,7 +114,7 @@ void setCurrentArchiveName(const std::string& name) {
     kvr::ini::WritePrivateProfileString("History Options", "Current Archive", name, jobSettingsPath());
 }
 
-ArchiveOutcome ArchiveHistory(const std::string& archivePath, bool applyToAll, int16_t removeSequential,
+ArchiveOutcome ArchiveHistory(const std::string& archiveName, bool applyToAll, int16_t removeSequential,
                               int16_t timeEvent, double days, double hours, double minutes, double cutoff,
                               kvr::ui::KVR_Progometer* progress) {
     // The selection depends on the cutoff and the Archive switches alone.
@@ -138,6 +160,11 @@ ArchiveOutcome ArchiveHistory(const std::string& archivePath, bool applyToAll, i
     if (archived.empty()) return ArchiveOutcome::NothingSelected;
 
     const std::string historyFile = jobHistoryFile();
+    const std::string archivePath = archiveOnDisk(archiveName);
+    if (archivePath.empty()) {
+        tell("The archive file " + archiveName + " cannot be written: its folder does not exist. Nothing is archived.");
+        return ArchiveOutcome::Failed;
+    }
     if (samePath(archivePath, historyFile)) {
         tell("The archive cannot be the job's history file " + historyFile + "; nothing is archived.");
         return ArchiveOutcome::Failed;

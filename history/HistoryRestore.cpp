@@ -8,6 +8,7 @@
 #include "HistoryRewrite.h"
 #include "Interaction.h"
 #include "JobSettings.h"
+#include "PathLayer.h"
 #include "RtText.h"
 
 namespace Lib_History {
@@ -29,7 +30,10 @@ RestoreChoices restoreCandidates() {
     const std::string current = slashes(currentArchiveName());
     std::vector<std::pair<std::string, std::string>> found;  // name, path
     std::error_code ec;
-    for (fs::directory_iterator it(kvr::JobFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    // The job folder as it is on disk (its name may be kept in other letter case).
+    const auto folder = kvr::path::resolveExisting(kvr::JobFolder + "/");
+    if (!folder) return c;
+    for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         const std::string name = kvr::rt::LCase(it->path().filename().string());
         if (name.size() < 4 || name.compare(name.size() - 4, 4, ".bin") != 0) continue;

@@ -68,7 +68,10 @@ void notesClicked(HistoryPane& pane) {
 // "refresh": reloads the job's history and shows it again.
 void refreshPane(HistoryPane& pane) {
     LoadFolderHistory(nullptr);
-    pane.showFolderHistory(pane.namedFile());
+    if (pane.showAgain)
+        pane.showAgain();
+    else
+        pane.showFolderHistory(pane.namedFile());
 }
 
 void contextMenu(HistoryPane& pane, const QPoint& at) {

@@ -72,6 +72,7 @@ frmHistoryArcive::frmHistoryArcive(QWidget* parent) : QDialog(parent) {
     auto* file = new QHBoxLayout(Frame4);
     FileName = new QLineEdit(Frame4);
     FileName->setObjectName("FileName");
+    FileName->setMinimumWidth(FileName->fontMetrics().averageCharWidth() * 48);
     Command2 = new QPushButton("...", Frame4);
     Command2->setObjectName("Command2");
     file->addWidget(FileName, 1);

@@ -226,6 +226,29 @@ TEST_F(Tools, AFailureAtAnyFileCallLosesNoEvent) {
     }
 }
 
+TEST_F(Tools, TheArchiveGoesIntoTheFolderOnDiskAndNoFolderIsMade) {
+    // A job folder kept in other letter case: the files are found on disk.
+    const std::string upper = kvr::rt::UCase(job.dir.str());
+    ASSERT_NE(upper, job.dir.str());
+    kvr::JobFolder = upper;
+    LoadFolderHistory();
+    ASSERT_EQ(HistoryEventCount, 3);
+    EXPECT_EQ(ArchiveHistory(currentArchiveName(), false, -1, 0, 0, 0, 0, at(2024, 2, 2, 0, 0, 0)), ArchiveOutcome::Archived);
+    EXPECT_EQ(eventsOf(archive()).size(), 2u);
+    EXPECT_FALSE(fs::exists(upper));
+    EXPECT_EQ(restoreCandidates().names, std::vector<std::string>{"history_backup.bin"});
+    // A name without a folder lies in the job folder; a missing folder is reported, not made.
+    EXPECT_EQ(ArchiveHistory("second.bin", false, -1, 0, 0, 0, 0, at(2030, 1, 1, 0, 0, 0)), ArchiveOutcome::Archived);
+    EXPECT_TRUE(fs::exists(job.dir / "second.bin"));
+    writeBytes(job.history(), header(0) + recordOf(A()));
+    LoadFolderHistory();
+    const std::string missing = job.dir.str() + "/no such folder/old.bin";
+    EXPECT_EQ(ArchiveHistory(missing, false, -1, 0, 0, 0, 0, at(2030, 1, 1, 0, 0, 0)), ArchiveOutcome::Failed);
+    EXPECT_TRUE(shown("its folder does not exist"));
+    EXPECT_FALSE(fs::exists(job.dir / "no such folder"));
+    EXPECT_EQ(eventsOf(job.history()).size(), 1u);
+}
+
 TEST_F(Tools, CurrentArchiveName) {
     EXPECT_EQ(currentArchiveName(), kvr::JobFolder + "/History_Backup.bin");
     setCurrentArchiveName(job.dir.str() + "/old.bin");
