@@ -423,6 +423,22 @@ def job_history():
     return files, users, out
 
 
+def job_history_backup():
+    """An archive of the job's history ("History_Backup.bin"): events moved
+    out of History.bin, newest first behind a blank lead record, with the file
+    and user indexes of the settings file. Undo Archive merges them back."""
+    events = [
+        (0, 0, 14, 0, ole_date(2026, 10, 29, 16, 45), "Control stations re-observed: closure 4 mm"),
+        (0, 1, 14, 0, ole_date(2026, 10, 28, 9, 5), "Survey brief received from the client"),
+    ]
+    out = b"KVR Binary File 2010" + struct.pack("<hi", 1, len(events))
+    out += struct.pack("<hhhhhdH", 0, 0, 0, 0, 0, 0.0, 0)
+    for file, user, group, kind, stamp, details in events:
+        text = details.encode("cp1252")
+        out += struct.pack("<hhhhhdH", 0, file, user, group, kind, stamp, len(text)) + text
+    return out
+
+
 def shortcut_from_share(target_share, suffix, relative, description):
     """A Windows shortcut (.lnk) as one brought from a share: the header, the
     link information with the network share and the path suffix, then the
@@ -541,6 +557,13 @@ def main():
     write(os.path.join(root, "job", CONTRACT + ".ini"), crlf(job))
     with open(os.path.join(root, "job", "History.bin"), "wb") as f:
         f.write(history)
+    with open(os.path.join(root, "job", "History_Backup.bin"), "wb") as f:
+        f.write(job_history_backup())
+    # The tracking file of the job's older software: the archive dialog's
+    # Import turns its lines into notes.
+    write(os.path.join(root, "job", "tracking.inf"),
+          crlf(["[tracking]", "site.gpf=27/10/2026 11:20:00,Site Surveyor,Site walked with the client",
+                "street=30/10/2026 14:00:00,Office,Street design strings received"]))
     os.makedirs(os.path.join(root, "job", "Psion"), exist_ok=True)
     write(os.path.join(root, "job", "Psion", "README.txt"), crlf(["Field-data files of the job."]))
 
