@@ -132,6 +132,12 @@ TEST(CadXmlCacheRoundTrip, EveryEntityKindWritesReadsAndWritesTheSameBytes) {
     writeBytes(file, first);
     const Tables back = readBack(file);
     EXPECT_EQ(written(back), first);
+    // The three readers in one pass give the same tables.
+    std::optional<BlockTable> blocks;
+    std::optional<LinetypeTable> linetypes;
+    std::optional<Lib_CADLayers::EntityTable> data;
+    Read_CAD_Cache(file, blocks, linetypes, data);
+    EXPECT_EQ(written({*blocks, *linetypes, *data}), first);
     EXPECT_TRUE(kvr::test::ui().shown().empty());
 
     const DWG_Block_Module* b = Return_Block(&back.blocks, "tree-1");
