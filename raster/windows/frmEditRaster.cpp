@@ -97,6 +97,9 @@ frmEditRaster::frmEditRaster(QWidget* parent) : QDialog(parent) {
     cmdCancel = new QPushButton("Cancel", client);
     cmdCancel->setToolTip("Undo All Changes.");
     place(cmdCancel, 4800, 3000 - 405, 1215, 495);
+    // Enter and Escape reach the window.
+    cmdOK->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
     names_ = {"", "Insertion Point Easting", "Insertion Point Northing", "Display Width", "Display Height",
               "Rotation"};
     for (int field = 1; field <= 5; ++field) {

@@ -66,6 +66,8 @@ QPushButton* pictureButton(QWidget* parent, char kind, const char* tip, double l
     auto* b = new QPushButton(parent);
     b->setIcon(buttonIcon(kind));
     b->setToolTip(tip);
+    // Enter reaches the window (which runs OK), not the button with the focus.
+    b->setAutoDefault(false);
     place(b, left, top, 375, 375);
     return b;
 }
@@ -187,6 +189,8 @@ frmRaster::frmRaster(QWidget* parent) : QDialog(parent) {
     place(cmdOK, 8040, 6480, 1215, 495);
     cmdCancel = new QPushButton("Cancel", client);
     place(cmdCancel, 9360, 6480, 1215, 495);
+    cmdOK->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
     // The design texts, replaced when the picture is displayed.
     txtE1->setText("1000"), txtN1->setText("1000"), txtE2->setText("1000"), txtN2->setText("2000");
     boxes_ = {txtE1, txtN1, txtE2, txtN2};
