@@ -26,10 +26,23 @@ namespace {
 
 using kvr::twips::place;
 
+// A right-aligned label; a text wider than its place grows it to the left
+// (within its parent) and then takes a smaller font, so it is never cut.
 QLabel* rightLabel(QWidget* parent, const char* text, double left, double top, double width, double height) {
     auto* l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(l, left, top, width, height);
+    const int right = l->geometry().right();
+    const int room = right + 1 - 2;
+    if (l->fontMetrics().horizontalAdvance(l->text()) > l->width()) {
+        const int wanted = std::min(room, l->fontMetrics().horizontalAdvance(l->text()) + 2);
+        l->setGeometry(right + 1 - wanted, l->y(), wanted, l->height());
+    }
+    QFont f = l->font();
+    while (l->fontMetrics().horizontalAdvance(l->text()) > l->width() && f.pointSizeF() > 6) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        l->setFont(f);
+    }
     return l;
 }
 
@@ -61,10 +74,13 @@ frmEditRaster::frmEditRaster(QWidget* parent) : QDialog(parent) {
             editobservations().RBPopup(operation);
         });
     }
+    // The places are drawn for a small dialog font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     auto* client = new QWidget(this);
     const int menuHeight = menuBar->sizeHint().height();
-    client->setGeometry(0, menuHeight, kvr::twips::toPixelsX(6165 - kvr::twips::FrameWidth),
-                        kvr::twips::toPixelsY(3630 - kvr::twips::FrameHeight));
+    client->setGeometry(0, menuHeight, kvr::twips::toPixelsX(6165), kvr::twips::toPixelsY(3630));
     setFixedSize(client->width(), client->height() + menuHeight);
     menuBar->setGeometry(0, 0, width(), menuHeight);
 
@@ -93,10 +109,10 @@ frmEditRaster::frmEditRaster(QWidget* parent) : QDialog(parent) {
     txtRotation = box(Frame1, "Anticlockwise from positive X", 4320, 1260);
     cmdOK = new QPushButton("OK", client);
     cmdOK->setToolTip("Confirms Changes Made");
-    place(cmdOK, 3420, 3000 - 405, 1215, 495);
+    place(cmdOK, 3420, 3000, 1215, 495);
     cmdCancel = new QPushButton("Cancel", client);
     cmdCancel->setToolTip("Undo All Changes.");
-    place(cmdCancel, 4800, 3000 - 405, 1215, 495);
+    place(cmdCancel, 4800, 3000, 1215, 495);
     // Enter and Escape reach the window.
     cmdOK->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);

@@ -110,6 +110,10 @@ void RasterViewWidget::mouseReleaseEvent(QMouseEvent* e) {
 frmRaster::frmRaster(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Raster Manager");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The places are drawn for a small dialog font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     menuBar = new QMenuBar(this);
     QMenu* mnuFile = menuBar->addMenu("&File");
     mnuFileOpen = mnuFile->addAction("Open");
@@ -135,22 +139,22 @@ frmRaster::frmRaster(QWidget* parent) : QDialog(parent) {
     kvr::twips::move(picRaster, 240, 1020);
     picSmall = new QLabel(client);
     kvr::twips::move(picSmall, 6600, 60);
-    lblHEqualToLow = label(client, "X: =", 0, 0, 450);
-    lblLeft = label(client, "0", 0, 0, 600);
-    lblHEqualToHigh = label(client, "X: =", 0, 0, 450);
-    lblRight = label(client, "", 0, 0, 600);
+    lblHEqualToLow = label(client, "X: =", 0, 0, 480);
+    lblLeft = label(client, "0", 0, 0, 700);
+    lblHEqualToHigh = label(client, "X: =", 0, 0, 480);
+    lblRight = label(client, "", 0, 0, 700);
     lblVEqualToLow = label(client, "Y:=", 0, 0, 450);
     lblTop = label(client, "0", 0, 0, 600);
     lblVEqualToHigh = label(client, "Y:=", 0, 0, 450);
     lblBottom = label(client, "", 0, 0, 600);
-    for (QLabel* l : {lblLeft, lblRight, lblHEqualToLow, lblHEqualToHigh}) l->setAlignment(Qt::AlignHCenter);
+    for (QLabel* l : {lblHEqualToLow, lblHEqualToHigh}) l->setAlignment(Qt::AlignRight);
 
     Frame1 = new QGroupBox("Image Parameters", client);
     place(Frame1, 6600, 1320, 4020, 4980);
     optSelectOnScreen = new QRadioButton("Select On Screen", Frame1);
-    place(optSelectOnScreen, 120, 300, 1800, 255);
+    place(optSelectOnScreen, 120, 300, 1900, 255);
     optRectify = new QRadioButton("Rectify", Frame1);
-    place(optRectify, 2040, 300, 1500, 255);
+    place(optRectify, 2160, 300, 1500, 255);
     fraRectify = new QGroupBox("Settings for Rectify Option", Frame1);
     place(fraRectify, 120, 660, 3780, 4200);
     Frame3 = new QGroupBox(fraRectify);
@@ -161,7 +165,7 @@ frmRaster::frmRaster(QWidget* parent) : QDialog(parent) {
     Label12 = label(Frame3, "Easting:", 600, 600, 750);
     txtE1 = new QLineEdit(Frame3);
     place(txtE1, 1380, 570, 1200, 300);
-    Label13 = label(Frame3, "Northing:", 600, 960, 750);
+    Label13 = label(Frame3, "Northing:", 600, 960, 780);
     txtN1 = new QLineEdit(Frame3);
     place(txtN1, 1380, 930, 1200, 300);
     Label4 = label(Frame3, "X1:", 120, 1380, 360);
@@ -176,7 +180,7 @@ frmRaster::frmRaster(QWidget* parent) : QDialog(parent) {
     Label15 = label(Frame2, "Easting:", 600, 600, 750);
     txtE2 = new QLineEdit(Frame2);
     place(txtE2, 1380, 570, 1200, 300);
-    Label16 = label(Frame2, "Northing:", 600, 960, 750);
+    Label16 = label(Frame2, "Northing:", 600, 960, 780);
     txtN2 = new QLineEdit(Frame2);
     place(txtN2, 1380, 930, 1200, 300);
     Label7 = label(Frame2, "X2:", 120, 1380, 360);
@@ -243,11 +247,13 @@ void frmRaster::positionEdgeLabels() {
     const RasterViewState& s = logic_.state();
     const QPoint at = picRaster->pos();
     const int L = at.x(), T = at.y();
+    // Under the view, "X: =" and its value side by side about the edge.
     const int below = T + picRaster->height() + 2;
-    lblHEqualToLow->move(L + int(s.image.left) - lblHEqualToLow->width() / 2, below);
-    lblLeft->move(L + int(s.image.left) - lblLeft->width() / 2, below + lblHEqualToLow->height());
-    lblHEqualToHigh->move(L + int(s.image.right) - lblHEqualToHigh->width() / 2, below);
-    lblRight->move(L + int(s.image.right) - lblRight->width() / 2, below + lblHEqualToHigh->height());
+    const int low = std::max(L + int(s.image.left), lblHEqualToLow->width());
+    lblHEqualToLow->move(low - lblHEqualToLow->width(), below);
+    lblLeft->move(low, below);
+    lblHEqualToHigh->move(L + int(s.image.right) - lblHEqualToHigh->width(), below);
+    lblRight->move(L + int(s.image.right), below);
     const int right = L + picRaster->width() + 4;
     lblVEqualToLow->move(right, T + int(s.image.top) - lblVEqualToLow->height() - 2);
     lblTop->move(right, T + int(s.image.top) + 2);
