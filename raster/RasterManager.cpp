@@ -89,7 +89,12 @@ bool RasterManager::displayNewImage(const std::string& fileName) {
         Errors::HandleError("Displaying New Image", Errors::pendingFromCurrentException());
         return false;
     }
-    loaded_ = picture.convertToFormat(QImage::Format_RGB32);
+    QImage converted = picture.convertToFormat(QImage::Format_RGB32);
+    if (converted.isNull()) {
+        Errors::HandleError("Displaying New Image", {kvr::rt::OutOfMemory, kvr::rt::standardDescription(7), 0});
+        return false;
+    }
+    loaded_ = std::move(converted);
     picInvisible_.setAutoSize(true);
     picInvisible_.setPicture(loaded_);
     picInvisible_.setAutoSize(false);

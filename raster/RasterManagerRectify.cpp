@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "DialogState.h"
+#include "Errors.h"
+#include "RtError.h"
 #include "Interaction.h"
 #include "KVRImage.h"
 #include "RasterManager.h"
@@ -121,8 +123,10 @@ bool RasterManager::refreshRasterImage(const std::array<std::string, 4>& texts) 
     pictureAngle = normalised(pictureAngle);
     static const char* const names[4][2] = {{"Eastings", "1"}, {"Northings", "1"}, {"Eastings", "2"},
                                             {"Northings", "2"}};
+    // A number past a survey's range (1E15 and beyond) counts as no number:
+    // the corners would not be finite.
     for (size_t i = 0; i < 4; ++i)
-        if (!kvr::rt::IsNumeric(texts[i])) {
+        if (!kvr::rt::IsNumeric(texts[i]) || !(std::abs(kvr::rt::Val(texts[i])) < 1e15)) {
             message(std::string("Non-valid entry for the ") + names[i][0] + " of point " + names[i][1] +
                     ". Please ensure entry is numeric.");
             return false;
@@ -188,6 +192,13 @@ bool RasterManager::rotateImage(double rotation) {
     enableControls(false);
     cancelled_ = false;
     QImage canvas(std::max(1, box.ClientWidth()), std::max(1, box.ClientHeight()), QImage::Format_RGB32);
+    if (canvas.isNull()) {
+        // No memory for the canvas: reported, and nothing changes.
+        Errors::StepRunner("Rotating Image").step([] { kvr::rt::raise(kvr::rt::OutOfMemory); });
+        picInvisible_ = keptBox;
+        cornerX_ = keptX, cornerY_ = keptY;
+        return false;
+    }
     const bool done = turnPicture(loaded_, rotation, canvas, [this] {
         if (keepTurning && !keepTurning()) return false;
         return !cancelled_;

@@ -69,8 +69,9 @@ frmEditRaster::frmEditRaster(QWidget* parent) : QDialog(parent) {
                           &mnu_MoveToFront, &mnu_MoveForward, &mnu_MoveBack, &mnu_MoveToBack};
     for (int i = 0; i < 8; ++i) {
         *items[i] = mnu_Edit->addAction(captions[i]);
-        connect(*items[i], &QAction::triggered, this, [i] {
+        connect(*items[i], &QAction::triggered, this, [this, i] {
             int32_t operation = i + 1;
+            lastOperation_ = operation;
             editobservations().RBPopup(operation);
         });
     }

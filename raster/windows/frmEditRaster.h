@@ -43,6 +43,8 @@ public:
     // Told after images were drawn again on their surface (the owner repaints).
     std::function<void()> Redrawn;
 
+    // The operation number the last Edit item handed to RBPopup (0 none yet).
+    int32_t lastOperation() const { return lastOperation_; }
     // The selected slot, 0 for none.
     int selectedSlot() const;
     // The proportion that width and height are kept in.
@@ -77,6 +79,7 @@ private:
 
     bool ok_ = false, changesMade_ = false, filling_ = false, firstActivation_ = true;
     int16_t imageIndex_ = 0;
+    int32_t lastOperation_ = 0;
     double ratio_ = 0;
     std::array<std::string, 6> accepted_{};  // by EditField number
     std::array<std::string, 6> names_{};

@@ -218,6 +218,8 @@ TEST(RasterManager, TransformAndRedrawChecksInTheOrderOfItsMessages) {
          "Non-valid entry for the Eastings of point 2. Please ensure entry is numeric.", false},
         {"letters in northing 2", true, true, false, {"1000", "1000", "1000", "2k"},
          "Non-valid entry for the Northings of point 2. Please ensure entry is numeric.", false},
+        {"a northing past any survey", true, true, false, {"1000", "1e300", "1000", "2000"},
+         "Non-valid entry for the Northings of point 1. Please ensure entry is numeric.", false},
         {"equal coordinates", true, true, false, {"1000", "1000", "1000.0005", "1000"},
          "The eastings and northings entered cannot be the same for both points.", false},
         {"good", true, true, false, good, "", true},

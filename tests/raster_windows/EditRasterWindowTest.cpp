@@ -95,9 +95,12 @@ TEST_F(EditRaster, ListIsSortedAndItsItemsCarryTheirSlots) {
     host.image(3).DrawHandles();
     // The Edit items hand their numbers on and move nothing.
     const QImage before = host.surface().image();
+    int32_t number = 0;
     for (QAction* a : {w.mnu_Reload, w.mnu_ReselectOnScreen, w.mnu_RemoveRasterImage, w.mnu_HideRasterImage,
-                       w.mnu_MoveToFront, w.mnu_MoveForward, w.mnu_MoveBack, w.mnu_MoveToBack})
+                       w.mnu_MoveToFront, w.mnu_MoveForward, w.mnu_MoveBack, w.mnu_MoveToBack}) {
         a->trigger();
+        EXPECT_EQ(w.lastOperation(), ++number) << a->text().toStdString();
+    }
     EXPECT_EQ(host.surface().image(), before);
     for (int slot = 1; slot <= 4; ++slot) EXPECT_EQ(Raster::RasterImages[size_t(slot)].get(), &host.image(slot));
     EXPECT_EQ(host.image(2).XPosition(), E0 + 120);
@@ -181,6 +184,21 @@ TEST_F(EditRaster, WidthAndHeightKeepTheFilesProportion) {
     leave(w.txtDisplayHeight);
     EXPECT_DOUBLE_EQ(image.DisplayHeight(), 40);
     EXPECT_EQ(host.surface().image(), before);
+    // A size of 0 or below is refused by the image; a huge one is taken
+    // and drawn without harm, and taken back.
+    retype(w.txtDisplayHeight, "-5");
+    leave(w.txtDisplayHeight);
+    EXPECT_DOUBLE_EQ(image.DisplayHeight(), 40);
+    EXPECT_DOUBLE_EQ(image.DisplayWidth(), 80);
+    // (typed key by key, "1e" is refused, so "1e300" leaves 1300).
+    retype(w.txtDisplayWidth, "1e300");
+    EXPECT_EQ(w.txtDisplayWidth->text(), "1300");
+    retype(w.txtDisplayWidth, "900000000000");
+    leave(w.txtDisplayWidth);
+    EXPECT_DOUBLE_EQ(image.DisplayWidth(), 9e11);
+    retype(w.txtDisplayWidth, "80");
+    leave(w.txtDisplayWidth);
+    EXPECT_DOUBLE_EQ(image.DisplayHeight(), 40);
     // A rotation in degrees; the insertion point moves the bottom-left corner.
     retype(w.txtRotation, "90");
     leave(w.txtRotation);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@
 #include "RasterHost.h"
 #include "RasterPlacement.h"
 #include "TestSupport.h"
+#include "frmEditRaster.h"
 #include "frmRaster.h"
 
 namespace {
@@ -134,6 +136,32 @@ TEST(RasterManagerWindow, SitePlanGeoreferencedPlacedAndEdited) {
     EXPECT_TRUE(colourAround(host, STN2.e, STN2.n, QColor(255, 0, 0)));
     EXPECT_TRUE(near(host.surface().image().pixel(host.pixelOf(E0 + 75.2, N0 + 50.2)), QColor(96, 96, 96)));
     EXPECT_TRUE(near(host.surface().image().pixel(host.pixelOf(E0 + 100.2, N0 + 80.2)), QColor(110, 170, 80)));
+
+    // The Edit Raster Image window halves its width (the height follows the
+    // file's proportion); Cancel puts it back.
+    raster::frmEditRaster edit;
+    edit.setImageIndex(int16_t(index));
+    edit.Redrawn = [&host] { host.update(); };
+    kvr::test::onModal<raster::frmEditRaster>([](raster::frmEditRaster* e) {
+        QTimer::singleShot(50, e, [e] {
+            EXPECT_EQ(e->txtDisplayWidth->text(), "150.000");
+            e->txtDisplayWidth->selectAll();
+            QTest::keyClicks(e->txtDisplayWidth, "75");
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(e->txtDisplayWidth, &out);
+            EXPECT_NEAR(Raster::RasterImages[1]->DisplayWidth(), 75, 1e-9);
+            EXPECT_NEAR(Raster::RasterImages[1]->DisplayHeight(), 50, 1e-9);
+            QTest::mouseClick(e->cmdCancel, Qt::LeftButton);
+        });
+    });
+    edit.exec();
+    EXPECT_FALSE(edit.OK());
+    EXPECT_TRUE(edit.ChangesMade());
+    EXPECT_NEAR(plan.DisplayWidth(), 150, 1e-3);
+    EXPECT_NEAR(plan.DisplayHeight(), 100, 1e-3);
+    EXPECT_NEAR(plan.XPosition(), E0 + 75, 1e-3);
+    host.redraw();
+    EXPECT_TRUE(colourAround(host, STN2.e, STN2.n, QColor(255, 0, 0)));
     EXPECT_TRUE(kvr::test::ui().shown().empty());
 }
 
