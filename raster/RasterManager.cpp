@@ -163,10 +163,15 @@ void RasterManager::paintView(const QImage& source) {
 void RasterManager::invertThumbBox() { invertThumbBox(vs_.view); }
 
 void RasterManager::invertThumbBox(const ViewRect& window) {
-    const double sx = thumb_.width() / vs_.pictureWidth, sy = thumb_.height() / vs_.pictureHeight;
+    if (!hasPicture()) return;
+    // Where the thumbnail shows the picture (all of it, but for a picture too
+    // wide for the room beside the view).
+    const ViewRect t = RasterViewState::fit(vs_.pictureWidth, vs_.pictureHeight, thumb_.width(), thumb_.height());
+    const double sx = t.width() / vs_.pictureWidth, sy = t.height() / vs_.pictureHeight;
     QPainter p(&thumb_);
     p.setCompositionMode(QPainter::RasterOp_NotDestination);
-    p.fillRect(QRectF(window.left * sx, window.top * sy, window.width() * sx, window.height() * sy), Qt::black);
+    p.fillRect(QRectF(t.left + window.left * sx, t.top + window.top * sy, window.width() * sx, window.height() * sy),
+               Qt::black);
 }
 
 void RasterManager::invertBand() {
@@ -184,6 +189,7 @@ void RasterManager::positionEdgeLabels() {
 }
 
 void RasterManager::zoomExtents() {
+    if (!hasPicture()) return;
     vs_.resetMode();
     cancelled_ = false;
     selectingPoint1_ = false;
@@ -225,6 +231,7 @@ void RasterManager::cancel() {
 }
 
 void RasterManager::mouseDown(double x, double y) {
+    if (!hasPicture()) return;
     vs_.press(x, y);
     if (vs_.viewMode == RasterViewState::ZoomMode && !vs_.dragZoom) {
         cross_ = true;
@@ -253,6 +260,7 @@ void RasterManager::updateReadout(double x, double y) {
 }
 
 void RasterManager::mouseMove(double x, double y, bool buttonHeld) {
+    if (!hasPicture()) return;
     cross_ = vs_.viewMode == RasterViewState::PickMode ||
              (vs_.buttonDown && vs_.viewMode == RasterViewState::ZoomMode && !vs_.dragZoom);
     updateReadout(x, y);
@@ -284,6 +292,7 @@ void RasterManager::mouseMove(double x, double y, bool buttonHeld) {
 }
 
 void RasterManager::mouseUp(double x, double y) {
+    if (!hasPicture()) return;
     if (vs_.viewMode == RasterViewState::ZoomMode && !vs_.dragZoom && vs_.buttonDown) {
         // The band goes before the view is repainted or left as it was.
         invertBand();

@@ -49,6 +49,8 @@ public:
     // false (ImageCorrupt) when it could not be.
     bool load();
     bool ImageCorrupt() const { return imageCorrupt_; }
+    // A picture is shown (none after a load that failed).
+    bool hasPicture() const { return !loaded_.isNull(); }
     int32_t Scale_Mode() const { return scaleMode_; }
     void setScale_Mode(int32_t mode) { scaleMode_ = mode; }
     void setParent_Form(RasterImageOwner* owner) { parent_ = owner; }

@@ -231,6 +231,8 @@ bool RasterManager::rotateImage(double rotation) {
 }
 
 bool RasterManager::ok(const std::array<std::string, 4>& texts) {
+    // Without a picture shown there is nothing to hand back.
+    if (!hasPicture()) return false;
     if (!rectify_) {
         Raster::RasterFileName = Raster::RasterOpenFileName;
         kvr::DialogOK = kvr::vbTrue;

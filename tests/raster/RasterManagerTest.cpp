@@ -90,6 +90,25 @@ TEST(RasterManager, LoadShowsThePictureFittedOrTellsItIsCorrupt) {
     EXPECT_EQ(shown[0].title, "Invalid Picture");
     EXPECT_EQ(shown[0].text, "This file appears to be partially corrupted, and therefore cannot be displayed.");
     EXPECT_EQ(shown[0].style, kvr::ui::vbExclamation);
+    // Shown anyway, the window offers nothing to zoom, pick or return.
+    bad.zoomExtents();
+    bad.mouseDown(10, 10);
+    bad.mouseMove(20, 20, true);
+    bad.mouseUp(20, 20);
+    bad.setRectifyOption(false);
+    EXPECT_FALSE(bad.ok({}));
+    EXPECT_EQ(kvr::DialogOK, kvr::vbFalse);
+    EXPECT_EQ(bad.lblHorizontal, "");
+}
+
+TEST(RasterManager, AVeryWidePictureKeepsItsThumbnailInTheRoomBesideTheView) {
+    Loaded l(1000, 10);
+    EXPECT_EQ(l.m.thumbImage().size(), QSize(RasterManager::ThumbMaxWidth, RasterManager::ThumbHeight));
+    // The picture is fitted across with grey above and below; the view box
+    // covers the picture only.
+    const QImage& t = l.m.thumbImage();
+    EXPECT_EQ(t.pixel(10, 2), 0xFFC0C0C0u);
+    EXPECT_EQ(t.pixel(10, 38), qRgb(0, 255, 255));
 }
 
 TEST(RasterManager, FailedOpenKeepsTheShownPictureAndItsName) {
