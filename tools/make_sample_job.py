@@ -648,6 +648,32 @@ def main():
     os.makedirs(os.path.join(root, "job", "Psion"), exist_ok=True)
     write(os.path.join(root, "job", "Psion", "README.txt"), crlf(["Field-data files of the job."]))
 
+    # A scanned site plan to georeference in the Raster Manager: the site at
+    # 0.5 m a pixel, north up, grass, the road with its footways, and two
+    # control stations marked with red crosses whose grid coordinates (those
+    # of the crosses' centre pixels) the README gives.
+    raster = os.path.join(root, "job", "Raster")
+    os.makedirs(raster, exist_ok=True)
+    stations = (("STN1", 40, 160), ("STN2", 260, 40))
+
+    def site_plan(x, y):
+        for _, sx, sy in stations:
+            if (x == sx and abs(y - sy) <= 4) or (y == sy and abs(x - sx) <= 4):
+                return (255, 0, 0)
+        northing = DEPTH - 0.5 * (y + 0.5)
+        if abs(northing - ROAD_Y) < HALF_CW:
+            return (96, 96, 96)
+        if abs(northing - ROAD_Y) < HALF_CW + FOOTWAY:
+            return (200, 200, 200)
+        return (110, 170, 80)
+
+    write_bmp(os.path.join(raster, "siteplan.bmp"), 300, 200, site_plan)
+    write(os.path.join(raster, "README.txt"), crlf(
+        ["siteplan.bmp: the site plan scanned at 0.5 m a pixel, north up.",
+         "Control stations (centre pixel, grid coordinates):"] +
+        ["%s pixel %d,%d  E %.3f  N %.3f" % (name, sx, sy, ORIGIN_E + 0.5 * (sx + 0.5),
+                                              ORIGIN_N + DEPTH - 0.5 * (sy + 0.5)) for name, sx, sy in stations]))
+
     # A shortcut to the site's coordinates as kept with the job on the
     # office share; followed here through its relative path.
     os.makedirs(os.path.join(root, "job", "Shared"), exist_ok=True)
