@@ -9,20 +9,59 @@
 namespace kvr::grid {
 
 bool cellNumber(const QString& text, double& value) {
+    // Most texts are words: those are told apart without converting them.
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace()) ++i;
+    if (i == text.size()) return false;
+    const QChar first = text[i];
+    if (!first.isDigit() && first != QLatin1Char('-') && first != QLatin1Char('+') && first != QLatin1Char('.') &&
+        first.toLower() != QLatin1Char('i') && first.toLower() != QLatin1Char('n'))
+        return false;
     const QString t = text.trimmed();
-    if (t.isEmpty()) return false;
     bool ok = false;
     value = t.toDouble(&ok);
     return ok;
 }
 
+namespace {
+
+// The digits of text[from, from + count) as a number; false when any is not a digit.
+bool digitsAt(const QString& text, qsizetype from, int count, int& value) {
+    value = 0;
+    for (int k = 0; k < count; ++k) {
+        const QChar ch = text[from + k];
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
+        value = value * 10 + (ch.unicode() - '0');
+    }
+    return true;
+}
+
+// A time cell's "hh:nn:ss" (or hhnnss) as the number hhnnss, without copying it.
+bool timeKey(const QString& text, double& key) {
+    qsizetype a = 0, b = text.size();
+    while (a < b && text[a].isSpace()) ++a;
+    while (b > a && text[b - 1].isSpace()) --b;
+    int h = 0, n = 0, sec = 0;
+    if (b - a == 8 && text[a + 2] == QLatin1Char(':') && text[a + 5] == QLatin1Char(':') && digitsAt(text, a, 2, h) &&
+        digitsAt(text, a + 3, 2, n) && digitsAt(text, a + 6, 2, sec)) {
+        key = h * 10000.0 + n * 100.0 + sec;
+        return true;
+    }
+    QString digits = text;
+    digits.remove(QLatin1Char(':'));
+    return cellNumber(digits, key);
+}
+
+}  // namespace
+
 // "dd/mm/yyyy" as yyyymmdd; false for any other text.
 bool cellDate(const QString& text, double& key) {
-    const QString t = text.trimmed();
-    if (t.size() != 10 || t[2] != QLatin1Char('/') || t[5] != QLatin1Char('/')) return false;
-    bool okD = false, okM = false, okY = false;
-    const int d = t.mid(0, 2).toInt(&okD), m = t.mid(3, 2).toInt(&okM), y = t.mid(6, 4).toInt(&okY);
-    if (!okD || !okM || !okY) return false;
+    qsizetype a = 0, b = text.size();
+    while (a < b && text[a].isSpace()) ++a;
+    while (b > a && text[b - 1].isSpace()) --b;
+    if (b - a != 10 || text[a + 2] != QLatin1Char('/') || text[a + 5] != QLatin1Char('/')) return false;
+    int d = 0, m = 0, y = 0;
+    if (!digitsAt(text, a, 2, d) || !digitsAt(text, a + 3, 2, m) || !digitsAt(text, a + 6, 4, y)) return false;
     key = y * 10000.0 + m * 100.0 + d;
     return true;
 }
@@ -503,32 +542,38 @@ std::vector<int> SpreadModel::sortRows(const SortKeys& keys) {
     s.sortKey = keys.key1;
     s.sortOrder = keys.order1;
     if (rows < 2) return order;
+    // The keys, with their texts copied side by side: the sort then reads
+    // compact memory rather than cells spread over the whole sheet.
     struct Key {
         bool numeric = false;
         double number = 0;
-        const QString* text = nullptr;
+        size_t offset = 0, length = 0;
     };
-    static const QString none;
+    std::vector<char16_t> arena;
     auto keyOf = [&](int col, int row) {
         Key k;
         const CellType type = cellType(col, row);
         const Cell& cell = *cellAt(col, row);
-        k.text = type == CellType::Picture ? &none : &cell.text;
+        if (type == CellType::Picture) return k;
         if (type == CellType::Date) {
             k.numeric = cellDate(cell.text, k.number);
         } else if (type == CellType::Time) {
-            QString digits = cell.text;
-            digits.remove(QLatin1Char(':'));
-            k.numeric = cellNumber(digits, k.number);
-        } else if (type != CellType::Picture) {
+            k.numeric = timeKey(cell.text, k.number);
+        } else {
             k.numeric = cellNumber(cell.text, k.number);
+        }
+        if (!k.numeric) {
+            k.offset = arena.size();
+            k.length = static_cast<size_t>(cell.text.size());
+            arena.insert(arena.end(), cell.text.utf16(), cell.text.utf16() + cell.text.size());
         }
         return k;
     };
-    auto compare = [](const Key& a, const Key& b) {
+    auto compare = [&arena](const Key& a, const Key& b) {
         if (a.numeric != b.numeric) return a.numeric ? -1 : 1;  // numbers before texts
         if (a.numeric) return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
-        return QString::compare(*a.text, *b.text, Qt::CaseInsensitive);
+        return QStringView(arena.data() + a.offset, static_cast<qsizetype>(a.length))
+            .compare(QStringView(arena.data() + b.offset, static_cast<qsizetype>(b.length)), Qt::CaseInsensitive);
     };
     const bool second = keys.key2 >= 1 && keys.key2 <= cols && keys.order2 != SortOrder::None;
     std::vector<Key> k1(static_cast<size_t>(rows)), k2(second ? static_cast<size_t>(rows) : 0);
@@ -547,19 +592,31 @@ std::vector<int> SpreadModel::sortRows(const SortKeys& keys) {
         return c < 0;
     });
     if (observer_) observer_->aboutToReset();
+    // The rows move into their places cycle by cycle, one row held aside.
     const size_t width = static_cast<size_t>(cols);
-    std::vector<Cell> cells(s.cells.size());
-    std::vector<float> heights(s.rowHeights.size());
-    std::vector<char> hidden(s.rowHidden.size());
-    for (size_t place = 0; place < order.size(); ++place) {
-        const size_t from = static_cast<size_t>(order[place]);
-        for (size_t c = 0; c < width; ++c) cells[place * width + c] = std::move(s.cells[from * width + c]);
-        heights[place] = s.rowHeights[from];
-        hidden[place] = s.rowHidden[from];
+    std::vector<char> placed(order.size(), 0);
+    std::vector<Cell> held(width);
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || static_cast<size_t>(order[start]) == start) continue;
+        for (size_t c = 0; c < width; ++c) held[c] = std::move(s.cells[start * width + c]);
+        const float heldHeight = s.rowHeights[start];
+        const char heldHidden = s.rowHidden[start];
+        size_t to = start;
+        for (;;) {
+            placed[to] = 1;
+            const size_t from = static_cast<size_t>(order[to]);
+            if (from == start) {
+                for (size_t c = 0; c < width; ++c) s.cells[to * width + c] = std::move(held[c]);
+                s.rowHeights[to] = heldHeight;
+                s.rowHidden[to] = heldHidden;
+                break;
+            }
+            for (size_t c = 0; c < width; ++c) s.cells[to * width + c] = std::move(s.cells[from * width + c]);
+            s.rowHeights[to] = s.rowHeights[from];
+            s.rowHidden[to] = s.rowHidden[from];
+            to = from;
+        }
     }
-    s.cells = std::move(cells);
-    s.rowHeights = std::move(heights);
-    s.rowHidden = std::move(hidden);
     if (observer_) observer_->reset();
     return order;
 }

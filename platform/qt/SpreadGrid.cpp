@@ -223,10 +223,10 @@ public:
     }
     void reset() override {
         endResetModel();
-        grid_->applyGeometry();
+        grid_->applyGeometry(true);
     }
     void geometryChanged() override {
-        if (grid_->selfEdit_ == 0) grid_->applyGeometry();
+        if (grid_->selfEdit_ == 0) grid_->applyGeometry(false);
     }
 
 private:
@@ -303,7 +303,7 @@ void SpreadGrid::captureViewColumns() {
     }
 }
 
-void SpreadGrid::applyGeometry() {
+void SpreadGrid::applyGeometry(bool afterReset) {
     Quiet q(selfEdit_);
     const auto& sh = cells_->sheet();
     for (int c = 0; c < sh.cols; ++c) {
@@ -315,7 +315,11 @@ void SpreadGrid::applyGeometry() {
     if (cells_->defaultRowHeightTwips() > 0)
         verticalHeader()->setDefaultSectionSize(twipsToPixelsY(cells_->defaultRowHeightTwips()));
     const int defaultHeight = verticalHeader()->defaultSectionSize();
+    // After a reset the view's rows are all of the default height and shown:
+    // only the model's other rows need telling.
+    const bool rowsFresh = afterReset;
     for (int r = 0; r < sh.rows; ++r) {
+        if (rowsFresh && sh.rowHeights[static_cast<size_t>(r)] <= 0 && !sh.rowHidden[static_cast<size_t>(r)]) continue;
         const float h = sh.rowHeights[static_cast<size_t>(r)];
         const int want = h > 0 ? twipsToPixelsY(h) : defaultHeight;
         if (rowHeight(r) != want) QTableView::setRowHeight(r, want);

@@ -235,7 +235,7 @@ private:
     // The view's widths and hidden columns into the model before the view
     // forgets them (a reset), and the model's geometry into the view after.
     void captureViewColumns();
-    void applyGeometry();
+    void applyGeometry(bool afterReset);
     void showSheetTabs();
 
     std::unique_ptr<kvr::grid::SpreadModel> cells_;
