@@ -20,6 +20,7 @@
 #include "HistoryLoad.h"
 #include "HistoryPaneWiring.h"
 #include "ErrorDlg.h"
+#include "PrintingServices.h"
 
 namespace SubsystemRegistry {
 
@@ -37,6 +38,8 @@ void registerSubsystems() {
     symbol_editor::registerSubsystem();
     Lib_History::registerSubsystem();
     Lib_History::registerHistoryPane();
+    // The report fonts and margins dialogs of the printing windows.
+    kvr::printing::registerPrintingWindows();
     // The error log lists its entries in the "Errors" window.
     ErrorDlg::registerWithErrorLog();
     // A note typed in the file dialog before a save goes into the job's history.

@@ -91,6 +91,8 @@
 #include "FeatureSymbols.h"
 #include "EditorCommandTable.h"
 #include "FeaturesDefinitionEditor.h"
+#include "FontsDlg.h"
+#include "MarginsDialogue.h"
 #include "KvrGrid.h"
 #include "RenderEngineMain.h"
 #include "SymbolFile.h"
@@ -1308,6 +1310,14 @@ TEST_F(EndToEnd, EveryEnabledEntryOfTheFeaturesEditor) {
                 EXPECT_TRUE(m->mnuEdit->isEnabled());
                 auto closeEditor = [&](symbol_editor::FeaturesDefinitionEditor* ed) {
                     ++editorShown;
+                    // Settings > Fonts and Margins open the report fonts and margins dialogs.
+                    bool fonts = false, margins = false;
+                    onModal<kvr::printing::FontsDlg>([&](kvr::printing::FontsDlg* d) { fonts = true, d->CancelButton->click(); });
+                    ed->MNU_Settings_Fonts->trigger();
+                    onModal<kvr::printing::MarginsDialogue>(
+                        [&](kvr::printing::MarginsDialogue* d) { margins = true, d->CancelButton->click(); });
+                    ed->MNU_Settings_Margins->trigger();
+                    EXPECT_TRUE(fonts && margins);
                     ed->tableChanged = ed->fileModified = false;
                     ed->reject();
                 };
@@ -1327,6 +1337,10 @@ TEST_F(EndToEnd, EveryEnabledEntryOfTheFeaturesEditor) {
             EXPECT_TRUE(shown);
             EXPECT_EQ(editorShown, 2);
         });
+    add(e->MNU_Settings_Fonts, [&] { shown = false, onModal<kvr::printing::FontsDlg>(closed); },
+        [&] { EXPECT_TRUE(shown); });
+    add(e->MNU_Settings_Margins, [&] { shown = false, onModal<kvr::printing::MarginsDialogue>(closed); },
+        [&] { EXPECT_TRUE(shown); });
     add(e->MNU_File_Print, [&] { shown = false, onModal<QPrintDialog>([&shown](QPrintDialog* d) { shown = true, d->reject(); }); },
         [&] { EXPECT_TRUE(shown); });
     add(e->MNU_File_PrintSetup,
