@@ -1310,14 +1310,6 @@ TEST_F(EndToEnd, EveryEnabledEntryOfTheFeaturesEditor) {
                 EXPECT_TRUE(m->mnuEdit->isEnabled());
                 auto closeEditor = [&](symbol_editor::FeaturesDefinitionEditor* ed) {
                     ++editorShown;
-                    // Settings > Fonts and Margins open the report fonts and margins dialogs.
-                    bool fonts = false, margins = false;
-                    onModal<kvr::printing::FontsDlg>([&](kvr::printing::FontsDlg* d) { fonts = true, d->CancelButton->click(); });
-                    ed->MNU_Settings_Fonts->trigger();
-                    onModal<kvr::printing::MarginsDialogue>(
-                        [&](kvr::printing::MarginsDialogue* d) { margins = true, d->CancelButton->click(); });
-                    ed->MNU_Settings_Margins->trigger();
-                    EXPECT_TRUE(fonts && margins);
                     ed->tableChanged = ed->fileModified = false;
                     ed->reject();
                 };
@@ -1975,6 +1967,26 @@ TEST_F(EndToEnd, SymbolEditorToolsAndCommandsOnTheSample) {
             kvr::test::writeBytes(other, "\".MERGED\"\r\n1\r\n0,0,1,1\r\n");
             table.fill(add);
             table.fillFileAndTools(add, other);
+            // Settings > Fonts and Margins: the report fonts and margins dialogs.
+            bool shown = false;
+            add(ed->MNU_Settings_Fonts,
+                [&] {
+                    shown = false;
+                    kvr::test::onModal<kvr::printing::FontsDlg>([&](kvr::printing::FontsDlg* f) {
+                        shown = true;
+                        f->CancelButton->click();
+                    });
+                },
+                [&] { EXPECT_TRUE(shown); });
+            add(ed->MNU_Settings_Margins,
+                [&] {
+                    shown = false;
+                    kvr::test::onModal<kvr::printing::MarginsDialogue>([&](kvr::printing::MarginsDialogue* m) {
+                        shown = true;
+                        m->CancelButton->click();
+                    });
+                },
+                [&] { EXPECT_TRUE(shown); });
             std::set<QAction*> known;
             for (const Entry& entry : entries) known.insert(entry.action);
             for (QAction* a : enabled)
