@@ -6,6 +6,8 @@
 #include "PrintColumn.h"
 #include "PrintLayout.h"
 #include "ProgramSettings.h"
+#include "LIB_API.h"
+#include "SaveFaults.h"
 #include "TestSupport.h"
 
 using namespace kvr::test;
@@ -179,4 +181,23 @@ TEST(PrintLayout, ExistsPrintColumnsIgnoresCaseAndBlanks) {
     key = "unchanged";
     EXPECT_FALSE(ExistsPrintColumns(job, "nobody", key));
     EXPECT_EQ(key, "unchanged");
+}
+
+// Saving a layout under a failing file call: the settings file holds the
+// old layout or the new one, every other line kept, and a failure is reported.
+TEST(PrintLayoutFaults, TheLayoutIsWrittenWholeOrNotAtAll) {
+    TempDir dir;
+    const std::string file = (dir / "kvr.ini").string();
+    const std::string old = readBytes(fixture("print_layouts/kvr.ini"));
+    kvr::test::checkSaveUnderFaults(
+        {dir.path(), {"kvr.ini"}, true, [&] { writeBytes(dir / "kvr.ini", old); },
+         [&] {
+             PrintJob job = historyJob();
+             ui().queueAnswer(kvr::ui::vbAbort);  // the answer to a reported failure
+             Save_PrintLayout(46, job, "Last Print History Layout", file, "", true);
+             const bool reported = ui().pendingAnswers() == 0;
+             ui().reset();
+             return !reported && LIB_API::getIniString("Other", "keep", file, "", 1024) == "this line" &&
+                    LIB_API::getIniString("Last Print History Layout", "Time", file, "", 1024) == "Time|,1000.000,-1,2";
+         }});
 }
