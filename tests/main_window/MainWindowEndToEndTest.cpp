@@ -93,6 +93,8 @@
 #include "FeatureSymbols.h"
 #include "EditorCommandTable.h"
 #include "FeaturesDefinitionEditor.h"
+#include "FontsDlg.h"
+#include "MarginsDialogue.h"
 #include "KvrGrid.h"
 #include "RenderEngineMain.h"
 #include "SymbolFile.h"
@@ -1388,6 +1390,10 @@ TEST_F(EndToEnd, EveryEnabledEntryOfTheFeaturesEditor) {
             EXPECT_TRUE(shown);
             EXPECT_EQ(editorShown, 2);
         });
+    add(e->MNU_Settings_Fonts, [&] { shown = false, onModal<kvr::printing::FontsDlg>(closed); },
+        [&] { EXPECT_TRUE(shown); });
+    add(e->MNU_Settings_Margins, [&] { shown = false, onModal<kvr::printing::MarginsDialogue>(closed); },
+        [&] { EXPECT_TRUE(shown); });
     add(e->MNU_File_Print, [&] { shown = false, onModal<QPrintDialog>([&shown](QPrintDialog* d) { shown = true, d->reject(); }); },
         [&] { EXPECT_TRUE(shown); });
     add(e->MNU_File_PrintSetup,
@@ -2104,6 +2110,26 @@ TEST_F(EndToEnd, SymbolEditorToolsAndCommandsOnTheSample) {
             kvr::test::writeBytes(other, "\".MERGED\"\r\n1\r\n0,0,1,1\r\n");
             table.fill(add);
             table.fillFileAndTools(add, other);
+            // Settings > Fonts and Margins: the report fonts and margins dialogs.
+            bool shown = false;
+            add(ed->MNU_Settings_Fonts,
+                [&] {
+                    shown = false;
+                    kvr::test::onModal<kvr::printing::FontsDlg>([&](kvr::printing::FontsDlg* f) {
+                        shown = true;
+                        f->CancelButton->click();
+                    });
+                },
+                [&] { EXPECT_TRUE(shown); });
+            add(ed->MNU_Settings_Margins,
+                [&] {
+                    shown = false;
+                    kvr::test::onModal<kvr::printing::MarginsDialogue>([&](kvr::printing::MarginsDialogue* m) {
+                        shown = true;
+                        m->CancelButton->click();
+                    });
+                },
+                [&] { EXPECT_TRUE(shown); });
             std::set<QAction*> known;
             for (const Entry& entry : entries) known.insert(entry.action);
             for (QAction* a : enabled)

@@ -57,6 +57,8 @@ const std::vector<WriterRow>& writers() {
          {"design_strings/KVRStringSettings.cpp"}, "StringSettingsFaults.EveryKeyInOneWrite"},
         {"Contour legend default interval", "Contours.ini or isopach.ini: the default interval in one write",
          {"legends/ContourLegend.cpp"}, "ContourLegendFaults.TheDefaultIntervalIsWrittenWholeOrNotAtAll"},
+        {"Saved print layouts", "the layout's settings file: its section and the _Settings section in one write",
+         {"printing/PrintLayout.cpp"}, "PrintLayoutFaults.TheLayoutIsWrittenWholeOrNotAtAll"},
         {"INI values (settings of windows and the program)", "one INI file per write",
          {"platform/core/PrivateProfile.cpp", "presentation/DimsDlg.cpp", "boreholes/BoreholeEditor.cpp",
           "model/KVRModel.cpp", "model/SpriteHelperRoutines.cpp", "main_window/FileMenuCommands.cpp",
