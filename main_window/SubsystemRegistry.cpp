@@ -20,6 +20,7 @@
 #include "HistoryLoad.h"
 #include "HistoryPaneWiring.h"
 #include "ErrorDlg.h"
+#include "CadFeatureCodes.h"
 
 namespace SubsystemRegistry {
 
@@ -30,6 +31,8 @@ void registerSubsystems() {
     NEWSTRNG::setAspectChooser(&MultiselectChoice::choose);
     DisplayModelLoaders::setDxfImporter(ThreeDRend::importDxfSurface);
     ModelServices::setFeatureLoader(ModelFeatureItems::build);
+    // "CAD_" codes of a model resolve against the program's CAD tables.
+    ModelFeatureItems::setCadCodeResolverFactory(Lib_DWGImport::makeProgramCadResolver);
     DimensionDrawing::registerPainter();
     FeatureLineServices::registerWithDisplay();
     ModelLongSection::setCutter(ModelStringSection::longSection);
