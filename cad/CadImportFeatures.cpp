@@ -7,27 +7,22 @@
 #include "CadInsertTransforms.h"
 #include "CadRecords.h"
 #include "Errors.h"
-#include "GlobalState.h"
 #include "Lib_AutocadText.h"
 #include "RtError.h"
 #include "RtFormat.h"
 
 namespace Lib_DWGImport {
 
-std::vector<int16_t> LayerVisibleFlags;
-
 namespace {
-
-const bool registered = kvr::rt::registerStateReset([] { LayerVisibleFlags.clear(); });
 
 ArcExploder& arcExploder() {
     static ArcExploder f;
     return f;
 }
 
-bool layerShown(int32_t layerNo) {
-    return layerNo >= 0 && static_cast<size_t>(layerNo) < LayerVisibleFlags.size() &&
-           LayerVisibleFlags[static_cast<size_t>(layerNo)] != 0;
+bool layerShown(const std::vector<bool>* flags, int32_t layerNo) {
+    return flags && layerNo >= 0 && static_cast<size_t>(layerNo) < flags->size() &&
+           (*flags)[static_cast<size_t>(layerNo)];
 }
 
 // A block attribute as the text conversion reads it, on the layer of that
@@ -50,8 +45,9 @@ private:
 
 class ConversionLayers final : public Lib_Autocad::CadTables {
 public:
-    explicit ConversionLayers(const std::vector<Lib_CADLayers::CadLayerRecord>* layers) : layers_(layers) {}
-    bool layerVisible(int32_t layerNo) const override { return layerShown(layerNo); }
+    ConversionLayers(const std::vector<Lib_CADLayers::CadLayerRecord>* layers, const std::vector<bool>* visible)
+        : layers_(layers), visible_(visible) {}
+    bool layerVisible(int32_t layerNo) const override { return layerShown(visible_, layerNo); }
     void addLayerToTable(int32_t layerNo) override {
         if (layers_ && layerNo >= 0 && static_cast<size_t>(layerNo) < layers_->size())
             Lib_CADLayers::AddLayersToLayersList(Lib_CADLayers::CadLayerTable, (*layers_)[size_t(layerNo)]);
@@ -60,6 +56,7 @@ public:
 
 private:
     const std::vector<Lib_CADLayers::CadLayerRecord>* layers_;
+    const std::vector<bool>* visible_;
 };
 
 int32_t layerNumberOf(const std::vector<Lib_CADLayers::CadLayerRecord>* layers, const std::string& name,
@@ -99,8 +96,7 @@ std::string labelNumber(double value) { return kvr::rt::Format(value, "0.000"); 
 
 void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConversionTables& tables,
                             double lowestLevel, double highestLevel, bool allLayers, int16_t arcOption) {
-    (void)registered;
-    if (!allLayers && !layerShown(e.p_LayerNo)) return;
+    if (!allLayers && !layerShown(tables.layerVisible, e.p_LayerNo)) return;
     const bool rangeOn = lowestLevel != Mod_DWG::NoLowerLimit && highestLevel != Mod_DWG::NoUpperLimit;
     const auto within = [&](double z) { return lowestLevel <= z && z <= highestLevel; };
     const auto outside = [&](double z) { return rangeOn && !within(z); };
@@ -117,7 +113,7 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
             }
         });
     };
-    ConversionLayers layers(tables.layers);
+    ConversionLayers layers(tables.layers, tables.layerVisible);
     if (!step([&] { layers.addLayerToTable(e.p_LayerNo); })) return;
     if (tables.entities && tables.layers)
         if (!step([&] { Add_Entity_To_Dictionary(e, *tables.layers, *tables.entities); })) return;
@@ -162,7 +158,7 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
                 out.labels[k] = i == 1 ? base + "/ST" : base;
             }
         } else if (kind == "INSERT" || kind == "DIMENSION") {
-            if (!layerShown(e.p_LayerNo)) return;
+            if (!layerShown(tables.layerVisible, e.p_LayerNo)) return;
             if (outside(e.r_Z1())) return;
             std::string label = More_CAD_Routines::FeatureLabel(e, e.p_Block) + "/ST";
             if (e.p_Rotation != 0) label += "/R" + labelNumber(wrapTwoPi(e.p_Rotation) * 57.29577951308238);

@@ -20,11 +20,6 @@
 
 namespace Lib_DWGImport {
 
-// The layer visibility of the drawing being read, by the reader's layer
-// numbers; 0 hides the layer. Set by the drawing reader. A number outside
-// it counts as a hidden layer.
-extern std::vector<int16_t> LayerVisibleFlags;
-
 // The arc conversion of the entity record (its option 1: start, centre and
 // end; otherwise points along the arc): appends points count + 1 on to the
 // four arrays, growing them as it needs. The entity record's conversion
@@ -52,6 +47,9 @@ struct CadConversionTables {
     CadBlockTableView* collectedBlocks = nullptr;
     std::optional<Lib_CADLayers::EntityTable>* entities = nullptr;
     const std::vector<Lib_CADLayers::CadLayerRecord>* layers = nullptr;  // by layer number
+    // The reader's layer visibility by layer number (the drawing reader's
+    // LayerVisibleFlags); a number outside it, or none given, is hidden.
+    const std::vector<bool>* layerVisible = nullptr;
     std::vector<PRESENT::ModelTextRecord>* texts = nullptr;
     int32_t* textCount = nullptr;
     const More_CAD_Routines::ArcRangeTable* arcRange = nullptr;

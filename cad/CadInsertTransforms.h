@@ -6,19 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "DWG_Block.h"
+
 namespace Lib_DWGImport {
 
-// One insert transform: insertion point, turn (radians, anticlockwise),
-// scales and the clockwise flag of the insert.
-struct DWG_Block {
-    double ipx = 0, ipy = 0;
-    double Angle = 0;
-    double Scale_X = 1, Scale_Y = 1;
-    double radius = 0;
-    bool Clockwise = false;
-};
-
-using InsertStack = std::vector<DWG_Block>;
+using ::DWG_Block;
+using InsertStack = InsertTransformStack;
 
 inline constexpr double CadPi = 3.14159265358979;
 inline constexpr double CadTwoPi = 6.28318530717958;

@@ -20,6 +20,7 @@
 #include "HistoryLoad.h"
 #include "HistoryPaneWiring.h"
 #include "ErrorDlg.h"
+#include "CadEntityBlockDrawing.h"
 #include "CadFeatureCodes.h"
 
 namespace SubsystemRegistry {
@@ -33,6 +34,8 @@ void registerSubsystems() {
     ModelServices::setFeatureLoader(ModelFeatureItems::build);
     // "CAD_" codes of a model resolve against the program's CAD tables.
     ModelFeatureItems::setCadCodeResolverFactory(Lib_DWGImport::makeProgramCadResolver);
+    // Block drawing and printing draw their entities with the 2D CAD drawing.
+    Lib_DWGImport::registerCadEntityDrawing();
     DimensionDrawing::registerPainter();
     FeatureLineServices::registerWithDisplay();
     ModelLongSection::setCutter(ModelStringSection::longSection);

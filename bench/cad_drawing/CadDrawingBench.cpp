@@ -115,12 +115,13 @@ void PlainPolylines(benchmark::State& state) {
 
 void CadEntitiesConverted(benchmark::State& state) {
     const auto& entities = drawing();
-    Lib_DWGImport::LayerVisibleFlags = {-1};
+    const std::vector<bool> visible{true};
     std::optional<Lib_CADLayers::EntityTable> table;  // absent: the points alone
     std::vector<Lib_CADLayers::CadLayerRecord> layers{{"0", 7, "CONTINUOUS", true}};
     Lib_DWGImport::CadConversionTables tables;
     tables.entities = &table;
     tables.layers = &layers;
+    tables.layerVisible = &visible;
     for (auto _ : state) {
         Lib_DWGImport::CadPointArrays out;
         out.growTo(1000);

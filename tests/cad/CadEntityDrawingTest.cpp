@@ -365,3 +365,35 @@ TEST(CadEntityDrawing, PrintTurnedByTheRotation) {
 }
 
 }  // namespace
+
+#include "CadBlockDrawingSeam.h"
+#include "CadEntityBlockDrawing.h"
+
+namespace {
+
+// Block drawing reaches the entity drawing through its seam.
+TEST(CadEntityDrawing, ThroughTheBlockDrawingSeam) {
+    Lib_DWGImport::registerCadEntityDrawing();
+    Lib_DWGImport::CadBlockDrawing& drawing = Lib_DWGImport::requireCadBlockDrawing();
+    Picture p;
+    Mod_DWG line = cadtest::entity("LINE", "L", {0, 10}, {0, 0});
+    line.p_Colour = Red;
+    InsertTransformStack stack(2);
+    stack[1] = {50, 50, 0, 2, 2, 0, false};
+    double rotation = 0, cx = 0, cy = 0;
+    drawing.Draw_CAD_Entity(line, &p.pic, stack, 1, 0, 0, -1, rotation, cx, cy);
+    EXPECT_TRUE(p.near(60, 50, Red, 1));
+    EXPECT_TRUE(p.near(69, 50, Red, 1));
+    kvr::cad::CadAttributeRef attribute;
+    attribute.TextString = "TAG";
+    attribute.InsertionPoint = {10, 90, 0};
+    attribute.Height = 6;
+    attribute.TrueColor = int32_t(Red);
+    Picture q;
+    drawing.DrawAttributeText(attribute, &q.pic, stack, 1, rotation, cx, cy);
+    EXPECT_GT(kvr::test::boundingBoxOf(q.pic.image(), kvr::test::isDark).width(), 5);
+    EXPECT_EQ(countColour(q.pic.image(), Red), 0);
+    Lib_DWGImport::setCadBlockDrawing(nullptr);
+}
+
+}  // namespace

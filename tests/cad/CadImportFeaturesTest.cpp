@@ -23,12 +23,12 @@ struct Conversion {
                                                       {"Off", 2, "HIDDEN", false}};
     std::vector<PRESENT::ModelTextRecord> texts;
     int32_t textCount = 0;
+    std::vector<bool> visible{true, true, false};
     Lib_DWGImport::CadConversionTables tables;
     Conversion() {
         out.growTo(1000);
-        Lib_DWGImport::LayerVisibleFlags = {-1, -1, 0};
         Lib_CADLayers::CadLayerTable.reset();
-        tables = {&source, &collected, &entities, &layers, &texts, &textCount, nullptr};
+        tables = {&source, &collected, &entities, &layers, &visible, &texts, &textCount, nullptr};
     }
     void convert(const Mod_DWG& e, double low = -1E38, double high = 1E38, bool all = false) {
         Lib_DWGImport::ImportEntityAsFeatures(e, out, tables, low, high, all, 1);
