@@ -59,34 +59,40 @@ std::string FileDialogCore::FindLocalThumnailDirectory(const FileViewItem& item)
         const std::string d = LCase(FILEOPS::addBackslash(shown));
         // A virtual folder leaves the picture as it was.
         if (d.find("::{") != std::string::npos) return;
-        std::string result;
+        thumbnail_.clear();
+        const std::string name = LCase(item.name);
+        // The first path found in which "/" and the name occur after its
+        // first character; the search stops there, so a large job's tree is
+        // read only as far as the picture.
+        const std::string wanted = "/" + name;
+        std::string lowered;
+        const auto firstHolding = [&](std::string_view p) {
+            if (name.empty()) return false;
+            lowered.assign(p);
+            for (char& c : lowered) {
+                if (static_cast<unsigned char>(c) >= 0x80) {
+                    lowered = LCase(p);
+                    break;
+                }
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            }
+            if (lowered.find(wanted, 1) == std::string::npos) return false;
+            // The search gives file names in lower case: the picture is
+            // opened by its name on disk.
+            const std::string found(p);
+            const auto onDisk = path::resolveExisting(found);
+            thumbnail_ = onDisk ? onDisk->string() : found;
+            return true;
+        };
         const std::string job = LCase(JobFolder);
         if (!job.empty() && d.find(job) != std::string::npos) {
             const std::string thumbs = FILEOPS::addBackslash(JobFolder) + "Thumbnails/";
             if (const auto found = path::resolveExisting(thumbs))
-                result = Lib_FileSearchAPI::Search_For_Files(found->string(), "*.gif", true, true);
-        } else if (!Lib_FileSearchAPI::Search_For_Files(shown, "*.ini", true, true).empty()) {
-            result = Lib_FileSearchAPI::Search_For_Files(shown, "*.gif", true, true);
-        }
-        thumbnail_.clear();
-        const std::string name = LCase(item.name);
-        const std::string lowered = LCase(result);
-        if (!result.empty() && !name.empty()) {
-            // The first path in which "/" and the name occur after its first
-            // character (the paths of the result each end in a NUL).
-            const std::string wanted = "/" + name;
-            for (size_t at = lowered.find(wanted); at != std::string::npos; at = lowered.find(wanted, at + 1)) {
-                const size_t nul = lowered.rfind('\0', at);
-                const size_t start = nul == std::string::npos ? 0 : nul + 1;
-                if (at == start) continue;
-                const size_t end = std::min(result.find('\0', at), result.size());
-                const std::string p = result.substr(start, end - start);
-                // The search gives file names in lower case: the picture is
-                // opened by its name on disk.
-                const auto onDisk = path::resolveExisting(p);
-                thumbnail_ = onDisk ? onDisk->string() : p;
-                break;
-            }
+                Lib_FileSearchAPI::Visit_Files(found->string(), "*.gif", true, true, firstHolding);
+        } else {
+            bool anyIni = false;
+            Lib_FileSearchAPI::Visit_Files(shown, "*.ini", true, true, [&](std::string_view) { return anyIni = true; });
+            if (anyIni) Lib_FileSearchAPI::Visit_Files(shown, "*.gif", true, true, firstHolding);
         }
         picture1_.fill(Qt::white);
         ++c_.previewRevision;

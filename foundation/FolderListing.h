@@ -27,6 +27,7 @@ bool matchesPatternList(std::string_view list, std::string_view name);
 struct Entry {
     std::string name;  // as the file system spells it
     bool folder = false;
+    bool ascii = false;  // the name holds no character beyond ASCII
 };
 
 // The folder a name denotes (with "\" accepted and letter case ignored, as
@@ -40,6 +41,9 @@ std::optional<std::filesystem::path> resolveFolder(std::string_view folder);
 // only when the file lies inside `root`; a dangling link is left out. A
 // folder that cannot be read gives no entries. `dir` and `root` are canonical.
 std::vector<Entry> listEntries(const std::filesystem::path& dir, const std::filesystem::path& root);
+// The same into `out`, whose storage is reused (a search over many folders
+// keeps one list per depth instead of allocating and freeing one per folder).
+void listEntries(const std::filesystem::path& dir, const std::filesystem::path& root, std::vector<Entry>& out);
 
 // The folder text with "/" for every "\" and one trailing "/" added when it
 // ends in neither.

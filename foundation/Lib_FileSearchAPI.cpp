@@ -1,6 +1,8 @@
 #include "Lib_FileSearchAPI.h"
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -46,28 +48,27 @@ std::string patternsOfGroup(const std::string& groupKey) {
     return "*." + groupKey;
 }
 
-std::string Search_For_Files(const std::string& startFolder, const std::string& groupKey, bool recurse,
-                             bool matchWanted) {
-    Errors::StepRunner run("Search_For_Files");
-    std::string start;
-    std::string result;
-    if (!run.step([&] { start = kvr::search::withTrailingSlash(startFolder); })) return {};
-    if (!run.step([&] { settings.patterns = patternsOfGroup(groupKey); })) return {};
-    if (!run.step([&] {
-            settings.recurse = recurse;
-            settings.matchWanted = matchWanted ? 1 : 0;
-            settings.startFolder = start;
-            settings.startRoot = kvr::search::resolveFolder(start);
-        }))
-        return {};
-    if (!run.step([&] { result = SearchForFiles(start); })) return {};
-    return result;
-}
+namespace {
 
-std::string SearchForFiles(const std::string& folder) {
+enum class Walk { Done, Failed, Stopped };
+
+using Sink = std::function<bool(std::string_view)>;
+
+// Hands the matching files of `folder` (and, when recursing, of its
+// subfolders) to `found` in name order. A failed step ends the search of
+// that folder (its parent goes on; `enter` and `leave` bracket each
+// subfolder, so a collector can take back what a failed one gave); a
+// failure in the start folder fails the search.
+// The entry lists of the folders being searched, one per depth, kept from
+// folder to folder (a deque, so a deeper level added never moves the lists
+// of the levels above while they are being walked).
+using ListPool = std::deque<std::vector<kvr::search::Entry>>;
+
+Walk searchInto(const std::string& folder, const Sink& found, const std::function<void()>& enter,
+                const std::function<void(bool failed)>& leave, ListPool& pool, size_t depth) {
     Errors::StepRunner run("SearchForFiles");
     const auto dir = kvr::search::resolveFolder(folder);
-    if (!dir) return {};
+    if (!dir) return Walk::Done;
     // The tree of the search in progress bounds where links may lead.
     fs::path root = *dir;
     if (const auto& start = settings.startRoot) {
@@ -76,28 +77,106 @@ std::string SearchForFiles(const std::string& folder) {
             root = *start;
     }
 
-    std::vector<kvr::search::Entry> entries;
-    if (!run.step([&] { entries = kvr::search::listEntries(*dir, root); })) return {};
+    if (pool.size() <= depth) pool.resize(depth + 1);
+    std::vector<kvr::search::Entry>& entries = pool[depth];
+    if (!run.step([&] { kvr::search::listEntries(*dir, root, entries); })) return Walk::Failed;
 
-    std::string text;
+    std::string path;
     for (const kvr::search::Entry& e : entries) {
+        bool stopped = false;
         const bool goOn = run.step([&] {
             if (e.folder) {
                 if (!e.name.empty() && e.name[0] == '.') return;
-                if (settings.recurse) text += SearchForFiles(folder + e.name + "/");
+                if (!settings.recurse) return;
+                enter();
+                const Walk w = searchInto(folder + e.name + "/", found, enter, leave, pool, depth + 1);
+                leave(w == Walk::Failed);
+                stopped = w == Walk::Stopped;
                 return;
             }
             const int32_t matched = kvr::search::matchesPatternList(settings.patterns, e.name) ? 1 : 0;
-            if (matched == settings.matchWanted) {
-                text += folder;
-                text += kvr::rt::LCase(e.name);
-                text += '\0';
+            if (matched != settings.matchWanted) return;
+            path.assign(folder);
+            const size_t at = path.size();
+            path += e.name;
+            for (size_t i = at; i < path.size(); ++i) {
+                const char c = path[i];
+                if (c >= 'A' && c <= 'Z') {
+                    path[i] = static_cast<char>(c - 'A' + 'a');
+                } else if (static_cast<unsigned char>(c) >= 0x80) {
+                    path.resize(at);
+                    path += kvr::rt::LCase(e.name);
+                    break;
+                }
             }
+            stopped = found(path);
         });
-        if (!goOn) return {};
+        if (!goOn) return Walk::Failed;
+        if (stopped) return Walk::Stopped;
     }
+    return Walk::Done;
+}
+
+// One answer string grows for the whole tree, so a subfolder's paths are
+// never copied into its parent's; the sizes at the subfolders entered tell
+// where to cut back when one of them fails.
+std::string collect(const std::string& folder) {
+    std::string text;
+    std::vector<size_t> marks;
+    ListPool pool;
+    const Walk w = searchInto(
+        folder,
+        [&](std::string_view p) {
+            text += p;
+            text += '\0';
+            return false;
+        },
+        [&] { marks.push_back(text.size()); },
+        [&](bool failed) {
+            if (failed) text.resize(marks.back());
+            marks.pop_back();
+        },
+        pool, 0);
+    if (w == Walk::Failed) return {};
     return text;
 }
+
+bool prepare(Errors::StepRunner& run, const std::string& startFolder, const std::string& groupKey, bool recurse,
+             bool matchWanted, std::string& start) {
+    if (!run.step([&] { start = kvr::search::withTrailingSlash(startFolder); })) return false;
+    if (!run.step([&] { settings.patterns = patternsOfGroup(groupKey); })) return false;
+    return run.step([&] {
+        settings.recurse = recurse;
+        settings.matchWanted = matchWanted ? 1 : 0;
+        settings.startFolder = start;
+        settings.startRoot = kvr::search::resolveFolder(start);
+    });
+}
+
+}  // namespace
+
+std::string Search_For_Files(const std::string& startFolder, const std::string& groupKey, bool recurse,
+                             bool matchWanted) {
+    Errors::StepRunner run("Search_For_Files");
+    std::string start;
+    std::string result;
+    if (!prepare(run, startFolder, groupKey, recurse, matchWanted, start)) return {};
+    if (!run.step([&] { result = collect(start); })) return {};
+    return result;
+}
+
+bool Visit_Files(const std::string& startFolder, const std::string& groupKey, bool recurse, bool matchWanted,
+                 const std::function<bool(std::string_view path)>& found) {
+    Errors::StepRunner run("Search_For_Files");
+    std::string start;
+    if (!prepare(run, startFolder, groupKey, recurse, matchWanted, start)) return false;
+    Walk w = Walk::Done;
+    ListPool pool;
+    if (!run.step([&] { w = searchInto(start, found, [] {}, [](bool) {}, pool, 0); })) return false;
+    return w != Walk::Failed;
+}
+
+std::string SearchForFiles(const std::string& folder) { return collect(folder); }
 
 std::string Return_StringPath(const std::string& path) {
     Errors::StepRunner run("Return_StringPath");

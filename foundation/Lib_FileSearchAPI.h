@@ -13,7 +13,9 @@
 // followed by "/", and the file name in lower case. Folders are read in name
 // order; folders whose names begin with "." are never entered, and a link
 // never leads a search out of its tree.
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace Lib_FileSearchAPI {
 
@@ -25,6 +27,15 @@ std::string patternsOfGroup(const std::string& groupKey);
 // them (not `matchWanted`), descending into subfolders when `recurse` is set.
 std::string Search_For_Files(const std::string& startFolder, const std::string& groupKey, bool recurse,
                              bool matchWanted);
+
+// The same search, handing each path found (as it would stand in the result,
+// without its NUL) to `found` in result order instead of collecting them;
+// `found` returns true to end the search there. False when a step of the
+// search failed (Search_For_Files would give an empty result), else true.
+// A subfolder whose search failed is left out of Search_For_Files' result;
+// here the paths it handed before failing stay handed.
+bool Visit_Files(const std::string& startFolder, const std::string& groupKey, bool recurse, bool matchWanted,
+                 const std::function<bool(std::string_view path)>& found);
 
 // The result for one folder (ending in "/") and, when recursing, its
 // subfolders, under the settings of the search in progress.

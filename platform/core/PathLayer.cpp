@@ -141,7 +141,31 @@ std::optional<fs::path> resolveForWrite(std::string_view name) {
     return folder / leaf;
 }
 
+namespace {
+
+bool isAsciiText(std::string_view t) {
+    for (const char c : t)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+char asciiLowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 bool matchesWildcard(std::string_view pattern, std::string_view name) {
+    // The commonest pattern, "*" and a plain ending (such as "*.gif"), on
+    // plain-ASCII text: an ending compared without letter case, with no
+    // decoding. A pattern ending in "." keeps the full rules below.
+    if (pattern.size() > 1 && pattern[0] == '*' && pattern.back() != '.' &&
+        pattern.find_first_of("*?", 1) == std::string_view::npos && isAsciiText(pattern) && isAsciiText(name)) {
+        const std::string_view tail = pattern.substr(1);
+        if (name.size() < tail.size()) return false;
+        const std::string_view end = name.substr(name.size() - tail.size());
+        for (size_t i = 0; i < tail.size(); ++i)
+            if (asciiLowerChar(tail[i]) != asciiLowerChar(end[i])) return false;
+        return true;
+    }
     const std::u32string p = codePoints(kvr::rt::LCase(pattern));
     const std::u32string s = codePoints(kvr::rt::LCase(name));
     if (p == U"*.*" || p == U"*") return true;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "JobSettings.h"
+#include "FolderListing.h"
 #include "Lib_FileSearchAPI.h"
+#include "RtText.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -85,6 +89,52 @@ TEST(SearchForFiles, LinksOutOfTheTreeAreNotFollowed) {
     fs::create_symlink(tmp / "job", tmp / "job" / "again");
     const std::string f = (tmp / "job").string() + "/";
     EXPECT_EQ(paths(Lib_FileSearchAPI::Search_For_Files(f, "allkvr", true, true)), std::vector<std::string>{f + "near.gpf"});
+}
+
+// A folder's entries come in the order of the case-blind comparison, exact
+// spelling breaking ties, whatever mix of letter case and non-ASCII names.
+TEST(SearchForFiles, FolderEntriesSortLikeTheCaseBlindComparison) {
+    TempDir tmp;
+    std::mt19937 rng(7);
+    const std::vector<std::string> pieces = {"a", "B", "b", "_", "1", "z", "Z", ".", "\xC3\xA9", "\xC3\x89", "~"};
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        std::string n;
+        const int len = 1 + int(rng() % 6);
+        for (int k = 0; k < len; ++k) n += pieces[rng() % pieces.size()];
+        if (n == "." || n == ".." || std::find(names.begin(), names.end(), n) != names.end()) continue;
+        names.push_back(n);
+        touch(tmp / n);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const int c = kvr::rt::compareNoCase(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+    std::vector<std::string> listed;
+    for (const auto& e : kvr::search::listEntries(fs::canonical(tmp.path()), fs::canonical(tmp.path())))
+        listed.push_back(e.name);
+    EXPECT_EQ(listed, names);
+}
+
+// A search handing paths one by one gives them in the result's order and
+// stops where it is told to.
+TEST(SearchForFiles, VisitingGivesTheResultsPathsAndStops) {
+    TempDir tmp;
+    for (const char* n : {"b/2.gif", "a/1.GIF", "a/x.txt", "c/3.gif", "c/d/4.gif"}) touch(tmp / n);
+    const std::string f = tmp.str() + "/";
+    std::vector<std::string> seen;
+    EXPECT_TRUE(Lib_FileSearchAPI::Visit_Files(f, "gif", true, true, [&](std::string_view p) {
+        seen.emplace_back(p);
+        return false;
+    }));
+    EXPECT_EQ(seen, paths(Lib_FileSearchAPI::Search_For_Files(f, "gif", true, true)));
+    EXPECT_EQ(seen, (std::vector<std::string>{f + "a/1.gif", f + "b/2.gif", f + "c/3.gif", f + "c/d/4.gif"}));
+    seen.clear();
+    EXPECT_TRUE(Lib_FileSearchAPI::Visit_Files(f, "gif", true, true, [&](std::string_view p) {
+        seen.emplace_back(p);
+        return seen.size() == 2;
+    }));
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST(ReturnStringPath, GeodSubfolderWhenItExists) {

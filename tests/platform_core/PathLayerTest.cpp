@@ -54,6 +54,11 @@ TEST(PathLayer, WildcardsMatchAsTheFileListingDid) {
         {"*.", "a.b", false},           {"FEATURES.*", "Features.Dat", true},
         {"*a*b", "xaxb", true},         {"caf\xC3\xA9.*", "CAF\xC3\x89.ini", true},
         {"?", "\xC3\xA9", true},        {"a?c", "ac", false},
+        // "*" and a plain ending: compared without letter case, the star
+        // standing for nothing too; other letters than ASCII still fold.
+        {"*.GIF", "p1.gif", true},      {"*gif", "gif", true},          {"*.gif", "gif", false},
+        {"*.gif", "a.gif.bak", false},  {"*.gif", "\xC3\x89T\xC3\x89.GIF", true},
+        {"*\xC3\xA9", "CAF\xC3\x89", true}, {"*.tri", "", false},
     };
     for (const auto& c : cases) EXPECT_EQ(matchesWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
