@@ -20,6 +20,8 @@
 #include "HistoryLoad.h"
 #include "HistoryPaneWiring.h"
 #include "ErrorDlg.h"
+#include "CadXmlCache.h"
+#include "ModelSaveServices.h"
 
 namespace SubsystemRegistry {
 
@@ -39,6 +41,23 @@ void registerSubsystems() {
     Lib_History::registerHistoryPane();
     // The error log lists its entries in the "Errors" window.
     ErrorDlg::registerWithErrorLog();
+    // Every save of a model writes, keeps or removes its CAD cache with its other files.
+    ModelSaveServices::setCadCachePlanner([](const std::string& modelName) {
+        ModelSaveServices::CadCachePlan plan;
+        switch (Lib_DWGImport::cacheSaveFor(modelName)) {
+        case Lib_DWGImport::CacheSave::Keep: break;
+        case Lib_DWGImport::CacheSave::Remove:
+            plan.action = ModelSaveServices::CadCachePlan::Action::Remove;
+            plan.saved = Lib_DWGImport::cacheSaved;
+            break;
+        case Lib_DWGImport::CacheSave::Write:
+            plan.action = ModelSaveServices::CadCachePlan::Action::Write;
+            plan.document = Lib_DWGImport::cacheDocument;
+            plan.saved = Lib_DWGImport::cacheSaved;
+            break;
+        }
+        return plan;
+    });
     // A note typed in the file dialog before a save goes into the job's history.
     kvr::file_dialogs::setHistoryNoteWriter(
         [](const std::string& file, const std::string& user, int group, const std::string& note, int type) {

@@ -194,6 +194,55 @@ std::string KVRModel::SaveModelFile(bool saveAs) {
         }
     }
 
+    // The CAD cache beside the presentation file: written, removed or kept as
+    // the CAD subsystem plans it, and put in place with the other files.
+    CadCachePlan cachePlan;
+    if (cadCachePlanner()) cachePlan = cadCachePlanner()(modelname_);
+    const std::string cacheName = prs->string().substr(0, prs->string().size() - 3) + "CAD";
+    const auto cache = target(cacheName);
+    if (!cache) {
+        reportFailure(cacheName, "its folder does not exist");
+        return {};
+    }
+    switch (cachePlan.action) {
+    case CadCachePlan::Action::Write: {
+        std::string bytes, why;
+        if (!runWriter(static_cast<bool>(cachePlan.document), [&] { return cachePlan.document(bytes); }, why)) {
+            reportFailure(cache->string(), why);
+            return {};
+        }
+        if (const int err = files.stageBytes(*cache, bytes)) {
+            reportFailure(cache->string(), kvr::io::failureText(err), notReplaceable(err));
+            return {};
+        }
+        break;
+    }
+    case CadCachePlan::Action::Remove:
+        if (!existingFile(cache->string()).empty()) {
+            if (const int err = files.stageRemoval(*cache)) {
+                reportFailure(cache->string(), kvr::io::failureText(err), true);
+                return {};
+            }
+        }
+        break;
+    case CadCachePlan::Action::Keep:
+        // A model saved under a new name takes a copy of the cache it was
+        // loaded with; one saved in place keeps its own.
+        if (askedForName && modelname_.size() >= 3) {
+            const std::string loadedCache = existingFile(modelname_.substr(0, modelname_.size() - 3) + "CAD");
+            if (!loadedCache.empty() && fs::path(loadedCache) != *cache) {
+                std::string bytes;
+                int err = kvr::io::readWholeFile(loadedCache, bytes);
+                if (!err) err = files.stageBytes(*cache, bytes);
+                if (err) {
+                    reportFailure(cache->string(), kvr::io::failureText(err), notReplaceable(err));
+                    return {};
+                }
+            }
+        }
+        break;
+    }
+
     const kvr::io::FileSet::Result done = files.commit();
     if (!done.committed) {
         if (done.restored) reportFailure(done.failed.string(), done.reason(), true);
@@ -204,5 +253,6 @@ std::string KVRModel::SaveModelFile(bool saveAs) {
     // Saved under a new name, the model now carries that name: later saves,
     // and the settings written to its presentation file, go to the new files.
     if (askedForName) modelname_ = gpf->string();
+    if (cachePlan.saved) cachePlan.saved(gpf->string());
     return gpf->string();
 }

@@ -13,11 +13,13 @@ FileWriter coordinateWriter = writeCoordinateFile;
 FileWriter triangleWriter = writeTriangleFile;
 PresentationWriter presentationWriter = writePresentationFile;
 SaveAsDialog dialog;
+CadCachePlanner cachePlanner;
 [[maybe_unused]] const bool registered = kvr::rt::registerStateReset([] {
     coordinateWriter = writeCoordinateFile;
     triangleWriter = writeTriangleFile;
     presentationWriter = writePresentationFile;
     dialog = nullptr;
+    cachePlanner = nullptr;
 });
 }  // namespace
 
@@ -29,6 +31,8 @@ void setTriangleFileWriter(FileWriter writer) {
 }
 void setPresentationFileWriter(PresentationWriter writer) { presentationWriter = std::move(writer); }
 void setSaveAsDialog(SaveAsDialog d) { dialog = std::move(d); }
+void setCadCachePlanner(CadCachePlanner planner) { cachePlanner = std::move(planner); }
+const CadCachePlanner& cadCachePlanner() { return cachePlanner; }
 
 const FileWriter& coordinateFileWriter() { return coordinateWriter; }
 const FileWriter& triangleFileWriter() { return triangleWriter; }

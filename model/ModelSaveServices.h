@@ -91,6 +91,25 @@ bool writePresentationFile(const std::string& existingFile, const std::string& f
                            const PresentationSurfaces& surfaces, const std::string& featuresFile,
                            const std::string& featureDefinitionsFile);
 
+// The model's CAD cache (the presentation file's name with "CAD" for its
+// last three characters), saved with the model's other files. The CAD
+// subsystem registers the planner; it answers, for the model as named before
+// the save, whether the save writes the cache (`document` gives its whole
+// content, built before anything is staged; false when it could not be
+// built), removes it, or keeps the cache as it is (a model saved under a new
+// name then takes a copy of the cache it was loaded with). `saved` runs once
+// the save is in place, with the model's new name.
+struct CadCachePlan {
+    enum class Action { Keep, Write, Remove };
+    Action action = Action::Keep;
+    std::function<bool(std::string& bytes)> document;
+    std::function<void(const std::string& savedModelName)> saved;
+};
+using CadCachePlanner = std::function<CadCachePlan(const std::string& modelName)>;
+// None: every save keeps the cache.
+void setCadCachePlanner(CadCachePlanner planner);
+const CadCachePlanner& cadCachePlanner();
+
 // Asks for the name to save a model under, proposing `proposedName`, with a
 // filter in the "description|pattern" form; empty when the user cancelled.
 using SaveAsDialog = std::function<std::optional<std::string>(const std::string& proposedName, const std::string& filter)>;

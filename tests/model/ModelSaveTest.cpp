@@ -455,6 +455,87 @@ TEST_F(ModelSaveFaults, TheThreeFilesAreAllOldOrAllNew) {
                                      [&] { return !model.SaveModelFile(false).empty(); }});
 }
 
+// The CAD cache is one more file of the save: written, or removed, with the
+// others under a fault at every file call, all old or all new.
+TEST_F(ModelSaveFaults, TheCadCacheGoesWithTheOtherFiles) {
+    load("site.gpf");
+    for (const auto action : {ModelSaveServices::CadCachePlan::Action::Write, ModelSaveServices::CadCachePlan::Action::Remove}) {
+        ModelSaveServices::setCadCachePlanner([action](const std::string&) {
+            ModelSaveServices::CadCachePlan plan;
+            plan.action = action;
+            plan.document = [](std::string& bytes) {
+                bytes = "<kvr>new cache</kvr>";
+                return true;
+            };
+            return plan;
+        });
+        kvr::test::checkSaveUnderFaults({dir.path(), {"site.gpf", "site.TRI", "site.PRS", "site.CAD"}, true,
+                                         [&] {
+                                             oldFiles("site");
+                                             writeBytes(dir / "site.CAD", "<kvr>old cache</kvr>");
+                                         },
+                                         [&] { return !model.SaveModelFile(false).empty(); }});
+    }
+}
+
+// What the save does with the cache as the CAD subsystem plans it: a kept
+// cache stays byte for byte (and follows a model saved under a new name), a
+// written one is put in place, a removed one goes; a cache that cannot be
+// built stops the save with every file as it was.
+TEST_F(ModelSave, TheCadCacheIsKeptWrittenOrRemovedAsPlanned) {
+    using Action = ModelSaveServices::CadCachePlan::Action;
+    struct Case {
+        Action action;
+        bool documentBuilt;
+        bool saveAs;
+        std::map<std::string, std::string> cachesAfter;  // file -> bytes
+        bool saved;
+    };
+    const Case cases[] = {
+        {Action::Keep, true, false, {{"ground.CAD", "old cache"}}, true},
+        {Action::Keep, true, true, {{"ground.CAD", "old cache"}, {"other.CAD", "old cache"}}, true},
+        {Action::Write, true, false, {{"ground.CAD", "new cache"}}, true},
+        {Action::Write, true, true, {{"ground.CAD", "old cache"}, {"other.CAD", "new cache"}}, true},
+        {Action::Remove, true, false, {}, true},
+        {Action::Write, false, false, {{"ground.CAD", "old cache"}}, false},
+    };
+    load("ground.gpf");
+    for (const Case& c : cases) {
+        for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+        model.setModelname((dir / "ground.gpf").string());
+        oldFiles("ground");
+        writeBytes(dir / "ground.CAD", "old cache");
+        std::string savedAs;
+        ModelSaveServices::setCadCachePlanner([&](const std::string& modelName) {
+            EXPECT_EQ(modelName, (dir / "ground.gpf").string());
+            ModelSaveServices::CadCachePlan plan;
+            plan.action = c.action;
+            plan.document = [&](std::string& bytes) {
+                bytes = "new cache";
+                return c.documentBuilt;
+            };
+            plan.saved = [&](const std::string& name) { savedAs = name; };
+            return plan;
+        });
+        answer = (dir / "other.gpf").string();
+        if (!c.saved) kvr::test::ui().queueAnswer(kvr::ui::vbOK);
+        const std::string result = model.SaveModelFile(c.saveAs);
+        EXPECT_EQ(!result.empty(), c.saved);
+        std::map<std::string, std::string> caches;
+        for (const auto& [name, bytes] : folderContents())
+            if (name.size() > 4 && name.substr(name.size() - 4) == ".CAD") caches[name] = bytes;
+        EXPECT_EQ(caches, c.cachesAfter) << int(c.action) << " " << c.saveAs;
+        EXPECT_EQ(savedAs, c.saved ? result : std::string());
+        if (!c.saved) {
+            ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
+            EXPECT_NE(kvr::test::ui().shown()[0].text.find("ground.CAD could not be written"), std::string::npos)
+                << kvr::test::ui().shown()[0].text;
+            EXPECT_EQ(readBytes(dir / "ground.gpf"), "old");
+        }
+        kvr::test::ui().reset();
+    }
+}
+
 // Each model's presentation file keeps its own CAD layers: the program's
 // current layer table (another model's, opened later) never goes into it,
 // and a model without a presentation file gets no layers.
