@@ -1,51 +1,68 @@
 #pragma once
-// The CAD data of one background model: the blocks, linetypes and entity
-// data read from the CAD cache beside its model file, and what the plan
-// drawing takes of them while the model stands in for the program's CAD
-// tables. The CAD cache registers the maker of these tables; until one is
-// registered a background model holds no CAD data and its cache is not read.
-#include <cstddef>
+// The CAD data of one background model: the block definitions, linetypes and
+// entity data read from the CAD cache beside its model file, each held by a
+// reference that the model's setters may point at another table; and what
+// the plan drawing takes of them while they stand in for the program's CAD
+// tables.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "CadXmlCache.h"
+#include "Lib_CADLayers.h"
 #include "PointFeatureVisibility.h"
 #include "PointFeaturesInPlan.h"
 
 namespace kvr::background {
 
-class BackgroundCadData {
-public:
-    virtual ~BackgroundCadData() = default;
+using CadBlocksRef = std::shared_ptr<std::optional<Lib_DWGImport::BlockTable>>;
+using CadLinetypesRef = std::shared_ptr<std::optional<Lib_DWGImport::LinetypeTable>>;
+using CadEntitiesRef = std::shared_ptr<std::optional<Lib_CADLayers::EntityTable>>;
 
-    // Reads the cache file into the three tables, in the order blocks,
-    // linetypes, entity data; each reader reports its own problems, naming
-    // the file, and keeps what it read.
-    virtual void readCache(const std::string& cacheFile) = 0;
+// Makes the block inserts through which the point features of a plan draw
+// the blocks of these tables. The CAD entity drawing registers it; until it
+// does, no point feature of a background model draws as a CAD block.
+using CadBlockInsertsMaker = std::function<std::unique_ptr<feature_Render::CadBlockInserts>(
+    Lib_DWGImport::BlockTable* blocks, const Lib_CADLayers::EntityTable* entities)>;
+void setCadBlockInsertsMaker(CadBlockInsertsMaker maker);
+std::unique_ptr<feature_Render::CadBlockInserts> makeCadBlockInserts(Lib_DWGImport::BlockTable* blocks,
+                                                                     const Lib_CADLayers::EntityTable* entities);
 
-    virtual size_t blockCount() const = 0;
-    virtual size_t linetypeCount() const = 0;
-    virtual size_t entityCount() const = 0;
+struct BackgroundCadData {
+    // Three new, empty tables.
+    CadLinetypesRef linetypes = std::make_shared<std::optional<Lib_DWGImport::LinetypeTable>>();
+    CadBlocksRef blocks = std::make_shared<std::optional<Lib_DWGImport::BlockTable>>();
+    CadEntitiesRef entities = std::make_shared<std::optional<Lib_CADLayers::EntityTable>>();
 
-    // Exchanges the three tables with the program's CAD block, linetype and
-    // entity tables; a second call exchanges them back.
-    virtual void swapWithProgramTables() = 0;
-
-    // For the point features in plan: the inserts of features drawn as CAD
-    // blocks of these tables, and the layer of each entity (by entity key).
-    virtual feature_Render::CadBlockInserts* blockInserts() = 0;
-    virtual const feature_Render::CadEntityLayers* entityLayers() = 0;
+    // Reads the cache into the tables: blocks, then linetypes, then entity
+    // data (a missing or unreadable file gives empty tables).
+    void readCache(const std::string& cacheFile);
 };
 
-namespace BackgroundCad {
+// Puts a model's tables in place of the program's CadBlockTable,
+// CadLinetypeTable and CadEntityTable for its lifetime (a null reference
+// stands in as no table) and the program's back when it ends, however it
+// ends. Meanwhile it gives the plan drawing the entity layers and block
+// inserts of the model's tables.
+class CadTablesStandIn {
+public:
+    explicit CadTablesStandIn(const BackgroundCadData& data);
+    ~CadTablesStandIn();
+    CadTablesStandIn(const CadTablesStandIn&) = delete;
+    CadTablesStandIn& operator=(const CadTablesStandIn&) = delete;
 
-using Factory = std::function<std::unique_ptr<BackgroundCadData>()>;
+    const feature_Render::CadEntityLayers* entityLayers() const { return &layers_; }
+    feature_Render::CadBlockInserts* blockInserts() const { return inserts_.get(); }
 
-// Registers the maker of a model's CAD tables (none: no CAD data).
-void setFactory(Factory factory);
-// Three new, empty tables; null while no maker is registered.
-std::unique_ptr<BackgroundCadData> make();
-
-}  // namespace BackgroundCad
+private:
+    void exchange();
+    BackgroundCadData data_;
+    std::optional<Lib_DWGImport::BlockTable> noBlocks_;
+    std::optional<Lib_DWGImport::LinetypeTable> noLinetypes_;
+    std::optional<Lib_CADLayers::EntityTable> noEntities_;
+    feature_Render::CadEntityLayers layers_;
+    std::unique_ptr<feature_Render::CadBlockInserts> inserts_;
+};
 
 }  // namespace kvr::background

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "Convert32.h"
 #include "FILEOPS.h"
@@ -64,12 +65,13 @@ void KVRBackgroundModel::setPointFeatureDefs(const FeatFile::PointFeatureDefTabl
 
 void KVRBackgroundModel::loadModel(const BackgroundModelData& d) {
     // 1-2: the CAD tables anew, from the cache beside the model file.
-    cad_ = kvr::background::BackgroundCad::make();
-    if (name_.size() > 3 && cad_) {
+    cad_ = kvr::background::BackgroundCadData{};
+    if (name_.size() > 3) {
         const std::string cacheName = name_.substr(0, name_.size() - 3) + "CAD";
-        if (const auto cache = kvr::path::resolveExisting(cacheName)) {
-            cad_->readCache(cache->string());
-            ModelUtils::handleCadDataLoaded(pointDefs_, pointDefCount_, lineDefs_, lineDefCount_, *cad_);
+        if (const auto cache = kvr::path::resolveExisting(cacheName); cache && std::filesystem::is_regular_file(*cache)) {
+            cad_.readCache(cache->string());
+            ModelUtils::handleCadDataLoaded(pointDefs_, pointDefCount_, lineDefs_, lineDefCount_, cad_.blocks,
+                                            cad_.linetypes, cad_.entities);
         }
     }
     // 3-5: the points and their extents.

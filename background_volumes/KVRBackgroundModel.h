@@ -153,9 +153,14 @@ public:
     void tearDown();
 
     // --- CAD data (see BackgroundCadData) ---
-    // The tables the next DrawMe stands in with; null for none.
-    void Set_Cad_Data(std::shared_ptr<kvr::background::BackgroundCadData> data) { cad_ = std::move(data); }
-    std::shared_ptr<kvr::background::BackgroundCadData> Get_Cad_Data() const { return cad_; }
+    // Point the model's blocks, linetypes or entity data at another table;
+    // the next DrawMe stands in with it.
+    void Set_Cad_Blocks(kvr::background::CadBlocksRef pCAD_Blocks) { cad_.blocks = std::move(pCAD_Blocks); }
+    void Set_Cad_Lines(kvr::background::CadLinetypesRef pCAD_Lines) { cad_.linetypes = std::move(pCAD_Lines); }
+    void Set_Cad_Enitiies(kvr::background::CadEntitiesRef pCAD_Enitiies) { cad_.entities = std::move(pCAD_Enitiies); }
+    void Get_Cad_Blocks(kvr::background::CadBlocksRef& pCAD_Blocks) const { pCAD_Blocks = cad_.blocks; }
+    void Get_Cad_Lines(kvr::background::CadLinetypesRef& pCAD_Lines) const { pCAD_Lines = cad_.linetypes; }
+    void Get_Cad_Enitiies(kvr::background::CadEntitiesRef& pCAD_Enitiies) const { pCAD_Enitiies = cad_.entities; }
 
     // --- Plan drawing ---
     // Draws the model in plan on the picture (null: the printer) in Colour:
@@ -260,5 +265,5 @@ private:
     int32_t numSelected_ = 0;
     int32_t selectionUpper_ = 0;
     std::vector<uint8_t> isSelected_;
-    std::shared_ptr<kvr::background::BackgroundCadData> cad_;
+    kvr::background::BackgroundCadData cad_;
 };

@@ -40,11 +40,7 @@ void KVRBackgroundModel::DrawMe(kvr::ui::DrawingSurface* piccntrl, double Offset
                                 double rotateY, double minX, double minY, double maxX, double maxY, bool forcePoints) {
     // 1. The model's CAD tables stand in for the program's until DrawMe
     // ends, however it ends; so do the override and the point colour below.
-    std::shared_ptr<kvr::background::BackgroundCadData> cad = cad_;
-    if (cad) cad->swapWithProgramTables();
-    OnExit restoreCad([&] {
-        if (cad) cad->swapWithProgramTables();
-    });
+    const kvr::background::CadTablesStandIn cad(cad_);
     OnExit overrideOff([] { PlanDrawContext.colourOverride = false; });
     const std::vector<int16_t> hiddenLayers(201, 0);
 
@@ -118,8 +114,8 @@ void KVRBackgroundModel::DrawMe(kvr::ui::DrawingSurface* piccntrl, double Offset
         src.noteCount = noteCount_;
         src.noteColumnCount = 1;
         src.progress = nullptr;
-        src.cadInserts = cad ? cad->blockInserts() : nullptr;
-        src.entities = cad ? cad->entityLayers() : nullptr;
+        src.cadInserts = cad.blockInserts();
+        src.entities = cad.entityLayers();
         src.layers = &Lib_CADLayers::CadLayerTable;
         src.minimumSymbolPixels = 3.0f;
         feature_Render::drawPointFeatures(piccntrl, src);
