@@ -57,6 +57,7 @@ inline void groundFeatures(BackgroundModelData& d) {
     d.pointItems.redim(0);
     d.pointItems[1].DefIndex = 1;
     d.pointItems[1].PointNumber = 5;
+    d.pointItems[1].Suffix = "TREE_1A";  // its insert entity in the cache: INSERT1A
     d.pointItemCount = 1;
 }
 
