@@ -91,8 +91,9 @@ void KVRBackgroundModel::appendSelected(int32_t n) {
     // reaches its upper bound; the storage underneath grows geometrically.
     if (numSelected_ >= selectionUpper_) selectionUpper_ = numSelected_ + 100;
     if (static_cast<size_t>(numSelected_) >= selected_.size()) {
-        selected_.reserve(std::max(selected_.capacity() * 2, static_cast<size_t>(selectionUpper_) + 1));
-        selected_.resize(static_cast<size_t>(selectionUpper_) + 1, 0);
+        const size_t want = static_cast<size_t>(selectionUpper_) + 1;
+        if (want > selected_.capacity()) selected_.reserve(std::max(selected_.capacity() * 2, want));
+        selected_.resize(want, 0);
     }
     selected_[static_cast<size_t>(numSelected_)] = n;
     if (isSelected_.size() <= static_cast<size_t>(n)) isSelected_.resize(static_cast<size_t>(pointCount_) + 1, 0);
@@ -135,8 +136,27 @@ void KVRBackgroundModel::SelectInLasso(kvr::ui::DrawingSurface* piccntrl, const 
 }
 
 void KVRBackgroundModel::selectAll(kvr::ui::DrawingSurface* piccntrl) {
-    for (int32_t p = 1; p <= pointCount_; ++p)
-        if (addIfNew(p) && piccntrl) drawSelectedPoint(piccntrl, numSelected_, false);
+    if (piccntrl && showPoints_) {
+        for (int32_t p = 1; p <= pointCount_; ++p)
+            if (addIfNew(p)) drawSelectedPoint(piccntrl, numSelected_, false);
+        return;
+    }
+    // No marks to draw: the same additions in one pass. The list's upper
+    // bound steps by 100 each time the count reaches it, as one addition
+    // after another would leave it.
+    if (pointCount_ <= 0) return;
+    isSelected_.resize(static_cast<size_t>(pointCount_) + 1, 0);
+    selected_.resize(static_cast<size_t>(numSelected_) + 1);
+    selected_.reserve(static_cast<size_t>(pointCount_) + 101);
+    uint8_t* flag = isSelected_.data();
+    for (int32_t p = 1; p <= pointCount_; ++p) {
+        if (flag[p]) continue;
+        flag[p] = 1;
+        selected_.push_back(p);
+    }
+    numSelected_ = static_cast<int32_t>(selected_.size()) - 1;
+    while (numSelected_ >= selectionUpper_) selectionUpper_ += 100;
+    selected_.resize(static_cast<size_t>(selectionUpper_) + 1, 0);
 }
 
 void KVRBackgroundModel::manualSelect(kvr::ui::DrawingSurface* piccntrl, double x, double y) {
@@ -155,7 +175,8 @@ void KVRBackgroundModel::manualSelect(kvr::ui::DrawingSurface* piccntrl, double 
 }
 
 void KVRBackgroundModel::clearSelection(kvr::ui::DrawingSurface* piccntrl) {
-    for (int32_t k = 1; k <= numSelected_; ++k) drawSelectedPoint(piccntrl, k, true);
+    if (piccntrl && showPoints_)
+        for (int32_t k = 1; k <= numSelected_; ++k) drawSelectedPoint(piccntrl, k, true);
     resetSelection(100);
 }
 

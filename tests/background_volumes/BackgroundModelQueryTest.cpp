@@ -212,6 +212,16 @@ TEST(BackgroundModelSelection, PickTogglesAllKeepsOrderAndCapacityGrows) {
     EXPECT_EQ(m.selectionUpperBound(), 100);
     m.manualSelect(nullptr, m.GetX(100), m.GetY(100));  // the 100th: 0 To 200
     EXPECT_EQ(m.selectionUpperBound(), 200);
+
+    // A larger model: every point once, in order, the bound 100 past the count.
+    KVRBackgroundModel big;
+    big.loadModel(kvr::test::gridData(80, 80, 1, 0, 0, [](int, int) { return 0.0; }));  // 6,561 points
+    big.manualSelect(nullptr, 40, 40);
+    big.selectAll(nullptr);
+    ASSERT_EQ(big.numSelectedPts(), 6561);
+    EXPECT_EQ(big.selectedPoint(1), big.findNearestPoint(40, 40));
+    EXPECT_EQ(big.selectedPoint(6561), 6561);
+    EXPECT_EQ(big.selectionUpperBound(), 6610);
 }
 
 TEST(BackgroundModelSelection, LassoTakesThePointsInsideItsOutline) {
