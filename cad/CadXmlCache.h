@@ -100,6 +100,11 @@ void Write_CAD_Element_To_XML(pugi::xml_node parent, const Mod_DWG& entity);
 void Read_Blocks_From_XML(const std::string& fileName, std::optional<BlockTable>& table);
 void Read_Linetypes_From_XML(const std::string& fileName, std::optional<LinetypeTable>& table);
 void Read_EntityData_From_XML(const std::string& fileName, std::optional<Lib_CADLayers::EntityTable>& table);
+// The three readers in one pass over the file, as a model's cache is read
+// (blocks, then linetypes, then entity styles): the same tables, the file
+// parsed once.
+void Read_CAD_Cache(const std::string& fileName, std::optional<BlockTable>& blocks,
+                    std::optional<LinetypeTable>& linetypes, std::optional<Lib_CADLayers::EntityTable>& entityData);
 // The block of one "Block" element, or none (no name, or a failure left).
 std::optional<DWG_Block_Module> Load_Block_From_XML(pugi::xml_node blockElement, std::optional<BlockTable>& table,
                                                     const std::string& fileName = {});

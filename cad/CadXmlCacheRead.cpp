@@ -1,6 +1,8 @@
 // Reading the CAD XML cache back: blocks with their entities, linetypes and
 // entity styles, the lookups by key, and the conversions of its texts.
 #include <charconv>
+#include <exception>
+#include <utility>
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
@@ -41,7 +43,7 @@ std::string_view trimBlanks(std::string_view t) {
 // file too large to be a cache, or one that is not a well-formed document,
 // is reported (naming the file, and where the document goes wrong) and gives
 // false.
-bool loadCache(const std::string& fileName, pugi::xml_document& doc, const char* title) {
+bool loadCache(const std::string& fileName, pugi::xml_document& doc, const char* title, std::string& bytes) {
     std::optional<fs::path> found = kvr::path::resolveExisting(fileName);
     std::error_code ec;
     if (!found || !fs::is_regular_file(*found, ec)) return false;
@@ -56,9 +58,9 @@ bool loadCache(const std::string& fileName, pugi::xml_document& doc, const char*
         });
         return false;
     }
-    std::string bytes;
     if (kvr::io::readWholeFile(*found, bytes)) return false;
-    const pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default);
+    // Parsed where it lies: the document refers into `bytes`.
+    const pugi::xml_parse_result r = doc.load_buffer_inplace(bytes.data(), bytes.size(), pugi::parse_default);
     if (!r) {
         run.step([&] {
             kvr::rt::raise(kvr::rt::InvalidCall, "The CAD cache " + fileName + " is not a well-formed document: " +
@@ -209,14 +211,24 @@ std::string where(const std::string& fileName, const char* what, const std::stri
     return s + ")";
 }
 
-// Runs a step whose error gains the place it happened.
-template <class F>
-bool placedStep(Errors::StepRunner& run, const std::string& place, F&& f) {
+// Runs a step whose error gains the place it happened (`place` gives it,
+// asked only on a failure).
+template <class P, class F>
+bool placedStep(Errors::StepRunner& run, const P& place, F&& f) {
+    std::exception_ptr first;
+    try {
+        f();
+        return true;
+    } catch (...) {
+        first = std::current_exception();
+    }
+    // The failure goes to the reporter; a retry runs the step again.
     return run.step([&] {
         try {
+            if (first) std::rethrow_exception(std::exchange(first, nullptr));
             f();
         } catch (const kvr::rt::Error& e) {
-            throw kvr::rt::Error(e.number(), e.description() + place, e.line());
+            throw kvr::rt::Error(e.number(), e.description() + place(), e.line());
         }
     });
 }
@@ -270,6 +282,12 @@ bool cacheBoolean(std::string_view text) {
 }
 
 double leadingNumber(std::string_view text) {
+    // A plain number as the cache writes it reads directly.
+    if (!text.empty() && (text.front() == '-' || std::isdigit(static_cast<unsigned char>(text.front())))) {
+        double v = 0;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (r.ec == std::errc() && r.ptr == text.data() + text.size()) return v;
+    }
     try {
         return kvr::rt::Val(text);
     } catch (const kvr::rt::Error&) {
@@ -303,7 +321,7 @@ std::optional<DWG_Block_Module> Load_Block_From_XML(pugi::xml_node e, std::optio
     Errors::StepRunner run("Load Block from XML");
     std::string name;
     double unit = 1.0;
-    const std::string blockPlace = where(fileName, "block", e.attribute("Name").value());
+    const auto blockPlace = [&] { return where(fileName, "block", e.attribute("Name").value()); };
     if (!placedStep(run, blockPlace, [&] {
             const pugi::xml_attribute first = e.first_attribute();
             if (first) name = first.value();
@@ -353,7 +371,9 @@ std::optional<DWG_Block_Module> Load_Block_From_XML(pugi::xml_node e, std::optio
         }
         Mod_DWG m;
         m.KeyType = child.name();
-        const std::string place = where(fileName, child.name(), child.attribute("Handle").value()) + " of block " + name;
+        const auto place = [&] {
+            return where(fileName, child.name(), child.attribute("Handle").value()) + " of block " + name;
+        };
         bool left = false;
         for (pugi::xml_attribute a : child.attributes()) {
             const auto it = known.find(a.name());
@@ -443,11 +463,12 @@ std::optional<DWG_Block_Module> Load_Block_From_XML(pugi::xml_node e, std::optio
     return block;
 }
 
-void Read_Blocks_From_XML(const std::string& fileName, std::optional<BlockTable>& table) {
-    table.emplace();
-    pugi::xml_document doc;
-    if (!loadCache(fileName, doc, "Read Blocks from XML")) return;
-    for (const pugi::xpath_node& x : doc.select_nodes("//Block")) {
+namespace {
+
+void readBlocks(const pugi::xml_document& doc, const std::string& fileName, std::optional<BlockTable>& table) {
+    const pugi::xpath_node_set set = doc.select_nodes("//Block");
+    table->reserve(set.size());
+    for (const pugi::xpath_node& x : set) {
         std::optional<DWG_Block_Module> b = Load_Block_From_XML(x.node(), table, fileName);
         if (b && !Return_Block(&*table, b->Entity_Name())) {
             const std::string key = Lib_CADLayers::GenerateLayerKey(b->Entity_Name());
@@ -456,10 +477,7 @@ void Read_Blocks_From_XML(const std::string& fileName, std::optional<BlockTable>
     }
 }
 
-void Read_Linetypes_From_XML(const std::string& fileName, std::optional<LinetypeTable>& table) {
-    table.emplace();
-    pugi::xml_document doc;
-    if (!loadCache(fileName, doc, "Read Blocks from XML")) return;
+void readLinetypes(const pugi::xml_document& doc, const std::string& fileName, std::optional<LinetypeTable>& table) {
     for (const pugi::xpath_node& x : doc.select_nodes("//CadLineType")) {
         const pugi::xml_node e = x.node();
         const std::string name = e.attribute("Name").value();
@@ -470,18 +488,19 @@ void Read_Linetypes_From_XML(const std::string& fileName, std::optional<Linetype
     }
 }
 
-void Read_EntityData_From_XML(const std::string& fileName, std::optional<Lib_CADLayers::EntityTable>& table) {
-    table.emplace();
-    pugi::xml_document doc;
-    if (!loadCache(fileName, doc, "Read Data from XML")) return;
+void readEntityData(const pugi::xml_document& doc, const std::string& fileName,
+                    std::optional<Lib_CADLayers::EntityTable>& table) {
     Errors::StepRunner run("Read Data from XML");
-    for (const pugi::xpath_node& x : doc.select_nodes("//EntityData")) {
+    const pugi::xpath_node_set set = doc.select_nodes("//EntityData");
+    table->reserve(set.size());
+    std::string key;
+    for (const pugi::xpath_node& x : set) {
         const pugi::xml_node e = x.node();
-        const std::string handle = e.attribute("Handle").value();
-        const std::string kind = e.attribute("KeyType").value();
+        const char* handle = e.attribute("Handle").value();
+        const char* kind = e.attribute("KeyType").value();
         int16_t width = 0, brk = 1;
         int32_t colour = 0;
-        const std::string place = where(fileName, "EntityData", handle);
+        const auto place = [&] { return where(fileName, "EntityData", handle); };
         if (!placedStep(run, place, [&] {
                 if (const auto a = e.attribute("LineWidth")) width = kvr::rt::CInt(leadingNumber(a.value()));
             }))
@@ -496,12 +515,50 @@ void Read_EntityData_From_XML(const std::string& fileName, std::optional<Lib_CAD
             return;
         const double minX = leadingNumber(e.attribute("MinX").value()), minY = leadingNumber(e.attribute("MinY").value()),
                      maxX = leadingNumber(e.attribute("MaxX").value()), maxY = leadingNumber(e.attribute("MaxY").value());
-        if (handle.empty() || table->contains(kind + handle)) continue;
-        Lib_CADLayers::CAD_Layer_Data d;
+        if (!*handle) continue;
+        key.assign(kind);
+        key += handle;
+        if (table->contains(key)) continue;
+        Lib_CADLayers::CAD_Layer_Data& d = table->add(key);
         d.Add_Entity(handle, kind, e.attribute("Linetype").value(), e.attribute("LayerName").value(), colour, width, brk,
                      minX, minY, maxX, maxY, minX != 0 || minY != 0 || maxX != 0 || maxY != 0);
-        table->addFirst(kind + handle, std::move(d));
     }
+}
+
+}  // namespace
+
+void Read_Blocks_From_XML(const std::string& fileName, std::optional<BlockTable>& table) {
+    table.emplace();
+    pugi::xml_document doc;
+    std::string bytes;
+    if (loadCache(fileName, doc, "Read Blocks from XML", bytes)) readBlocks(doc, fileName, table);
+}
+
+void Read_Linetypes_From_XML(const std::string& fileName, std::optional<LinetypeTable>& table) {
+    table.emplace();
+    pugi::xml_document doc;
+    std::string bytes;
+    if (loadCache(fileName, doc, "Read Blocks from XML", bytes)) readLinetypes(doc, fileName, table);
+}
+
+void Read_EntityData_From_XML(const std::string& fileName, std::optional<Lib_CADLayers::EntityTable>& table) {
+    table.emplace();
+    pugi::xml_document doc;
+    std::string bytes;
+    if (loadCache(fileName, doc, "Read Data from XML", bytes)) readEntityData(doc, fileName, table);
+}
+
+void Read_CAD_Cache(const std::string& fileName, std::optional<BlockTable>& blocks,
+                    std::optional<LinetypeTable>& linetypes, std::optional<Lib_CADLayers::EntityTable>& entityData) {
+    blocks.emplace();
+    linetypes.emplace();
+    entityData.emplace();
+    pugi::xml_document doc;
+    std::string bytes;
+    if (!loadCache(fileName, doc, "Read Blocks from XML", bytes)) return;
+    readBlocks(doc, fileName, blocks);
+    readLinetypes(doc, fileName, linetypes);
+    readEntityData(doc, fileName, entityData);
 }
 
 }  // namespace Lib_DWGImport

@@ -349,6 +349,87 @@ def cad_drawing():
     return pairs
 
 
+def cache_real(v):
+    """A real as the CAD cache writes it: at most 15 significant digits, no
+    trailing zeros, the exponent form outside 1E-05 to 1E+15."""
+    if v == 0:
+        return "0"
+    mantissa, exponent = ("%.14e" % v).split("e")
+    digits = mantissa.replace("-", "").replace(".", "").rstrip("0") or "0"
+    exp10 = int(exponent)
+    sign = "-" if v < 0 else ""
+    if 1e-5 <= abs(v) and exp10 < 15:
+        if exp10 >= 0:
+            whole, frac = digits[:exp10 + 1].ljust(exp10 + 1, "0"), digits[exp10 + 1:]
+            return sign + whole + ("." + frac if frac else "")
+        return sign + "0." + "0" * (-exp10 - 1) + digits
+    return sign + digits[0] + ("." + digits[1:] if len(digits) > 1 else "") + ("E-" if exp10 < 0 else "E+") + \
+        "%02d" % abs(exp10)
+
+
+def cad_cache():
+    """The CAD cache beside the site's model (Coord/site.CAD), as the model's
+    save writes it from the CAD tables of the site's drawing: its linetype,
+    one style per entity of the drawing (by layer, with its plan extents) and
+    a block of kerb pieces taken from the drawing, placed twice by a third
+    block."""
+    E, N = ORIGIN_E, ORIGIN_N
+    lead = lambda title: "\r\n  <!-- %s-->\r\n" % title
+
+    def attrs(pairs):
+        return "".join(' %s="%s"' % (k, v) for k, v in pairs)
+
+    styles = [("100", "LINE", "KERB", [(1, 2), (4, 5)]), ("101", "LINE", "HIGH", [(10, 10), (20, 10)]),
+              ("110", "POLYLINE", "FENCE", [(0, 0), (10, 10)]), ("111", "POLYLINE", "FENCE", [(0, 0), (10, 10)]),
+              ("112", "POLYLINE", "KERB", [(20, -5), (30, 5)]), ("113", "POLYLINE", "KERB", [(40, -2.071), (50, 10)]),
+              ("114", "POLYLINE", "KERB", [(60, -5), (70, 5)]), ("115", "POLYLINE", "FENCE", [(80, 0), (80, 0)]),
+              ("120", "POLYLINE", "FENCE", [(0, 20), (10, 30)]), ("121", "POLYLINE", "HIGH", [(0, 40), (30, 40)]),
+              ("130", "FACE", "PAD", [(0, 60), (10, 70)]), ("131", "FACE", "PAD", [(20, 60), (30, 70)]),
+              ("132", "FACE", "PAD", [(40, 60), (50, 60)]), ("140", "POINT", "LEVELS", [(5, 5), (5, 5)]),
+              ("141", "POINT", "HIGH", [(6, 6), (6, 6)]), ("160", "HATCH", "HATCHING", [(60, 20), (70, 30)])]
+    data = ""
+    for handle, kind, layer, box in styles:
+        (x1, y1), (x2, y2) = box
+        data += "<EntityData" + attrs([("Handle", handle), ("KeyType", kind), ("Linetype", "BYLAYER"),
+                                       ("LayerName", layer), ("Colour", "-1"), ("LineWidth", "0"),
+                                       ("Breakline", "1" if kind in ("LINE", "POLYLINE") else "0"),
+                                       ("MinX", cache_real(E + x1)), ("MinY", cache_real(N + y1)),
+                                       ("MaxX", cache_real(E + x2)), ("MaxY", cache_real(N + y2))]) + "/>"
+
+    def entity(kind, handle, layer, colour, box, points, extra=(), children=None):
+        (x1, y1), (x2, y2) = box
+        common = [("Handle", handle), ("Layer", layer), ("Units", "1"), ("Colour", colour),
+                  ("MinX", cache_real(x1)), ("MinY", cache_real(y1)), ("MaxX", cache_real(x2)), ("MaxY", cache_real(y2)),
+                  ("Clockwise", "False"), ("Block_Name", extra[0] if extra else ""), ("Rotation", extra[1] if extra else "0"),
+                  ("ScaleX", extra[2] if extra else "0"), ("ScaleY", extra[2] if extra else "0"),
+                  ("ScaleZ", extra[2] if extra else "0"), ("Radius", "0"), ("Linetype", "BYLAYER"),
+                  ("Number_of_Points", str(len(points)) if kind != "INSERT" else "0"), ("FileName", ""),
+                  ("Linewidth", "0")]
+        body = children if children is not None else "".join(
+            "<Point>X=%s Y=%s Z=%s</Point>" % tuple(cache_real(c) for c in p) for p in points)
+        return "<%s%s>%s</%s>" % (kind, attrs(common), body, kind)
+
+    def block(name, count, counts, entities):
+        keys = ["CountPoint", "CountCircle", "CountText", "Countline", "CountPolyLine", "CountArc", "CountEllispse",
+                "CountSpline", "CountInsertions", "CountFace", "CountVP", "CountHatch"]
+        pairs = [("Name", name), ("Units", "1"), ("Count", str(count))] + [(k, str(counts.get(k, 0))) for k in keys]
+        return "<Block%s>%s</Block>" % (attrs(pairs), "".join(entities))
+
+    kerb = block("KERBSET", 2, {"Countline": 1, "CountPolyLine": 1}, [
+        entity("LINE", "K100", "KERB", "ByLayer", [(1, 2), (4, 5)], [(1, 2, 3), (4, 5, 6)]),
+        entity("POLYLINE", "K112", "KERB", "1", [(0, -5), (10, 5)], [(0, 0, 7), (5, 5, 7), (10, 0, 7)])])
+    pair = block("KERBPAIR", 2, {"CountInsertions": 2}, [
+        entity("INSERT", "P1", "KERB", "ByLayer", [(0, 0), (0, 0)], [], ("KERBSET", "0", "1"),
+               "<Point>X=0 Y=0 Z=0</Point>"),
+        entity("INSERT", "P2", "KERB", "3", [(0, 0), (0, 0)], [], ("KERBSET", "1.5707963267949", "1"),
+               "<Point>X=20 Y=0 Z=0</Point>")])
+    return ("<?xml version='1.0' encoding='UTF-8'?><kvr>"
+            "<linetypes>" + lead("Linetypes") +
+            '<CadLineType Name="CONTINUOUS" Description="Solid line" Data="A,0"/></linetypes>'
+            "<DataEntity>" + lead("DataEntity") + data + "</DataEntity>"
+            "<blocks>" + lead("Blocks") + kerb + pair + "</blocks></kvr>")
+
+
 def ole_date(year, month, day, hour, minute):
     """A local date and time as days since 30 December 1899."""
     days = (datetime.date(year, month, day) - datetime.date(1899, 12, 30)).days
@@ -535,6 +616,7 @@ def main():
     for code, value in cad_drawing():
         lines += ["%3d" % code, value]
     write(os.path.join(coord, "drawing.dxf"), crlf(lines))
+    write(os.path.join(coord, "site.CAD"), cad_cache())
     render = ["[Displays]", "screen colour=%d" % 0x403028,
               "[Files]", "last path=", "File1=", "File2=", "File3=", "File4=",
               "[TexturePath]", "TexturePath="]

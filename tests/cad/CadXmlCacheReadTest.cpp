@@ -132,6 +132,12 @@ TEST(CadXmlCacheRoundTrip, EveryEntityKindWritesReadsAndWritesTheSameBytes) {
     writeBytes(file, first);
     const Tables back = readBack(file);
     EXPECT_EQ(written(back), first);
+    // The three readers in one pass give the same tables.
+    std::optional<BlockTable> blocks;
+    std::optional<LinetypeTable> linetypes;
+    std::optional<Lib_CADLayers::EntityTable> data;
+    Read_CAD_Cache(file, blocks, linetypes, data);
+    EXPECT_EQ(written({*blocks, *linetypes, *data}), first);
     EXPECT_TRUE(kvr::test::ui().shown().empty());
 
     const DWG_Block_Module* b = Return_Block(&back.blocks, "tree-1");
@@ -348,4 +354,22 @@ TEST(CadXmlCacheRead, AFileTooLargeToBeACacheIsRefusedWithoutReadingIt) {
     EXPECT_TRUE(blocks->empty());
     ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
     EXPECT_NE(kvr::test::ui().shown()[0].text.find("2147483648 bytes"), std::string::npos) << kvr::test::ui().shown()[0].text;
+}
+
+// The sample job's cache, as the sample script writes it, is what the
+// writer writes for the tables read from it.
+TEST(CadXmlCacheRoundTrip, TheSampleJobsCacheReadsBackAndWritesTheSameBytes) {
+    const std::string file = (kvr::test::samplesFolder() / "job" / "Coord" / "site.CAD").string();
+    const std::string bytes = readBytes(file);
+    ASSERT_FALSE(bytes.empty());
+    std::optional<BlockTable> blocks;
+    std::optional<LinetypeTable> linetypes;
+    std::optional<Lib_CADLayers::EntityTable> data;
+    Read_CAD_Cache(file, blocks, linetypes, data);
+    EXPECT_EQ(data->size(), 16u);
+    EXPECT_EQ(blocks->size(), 2u);
+    ASSERT_NE(Return_Block(&*blocks, "KerbPair"), nullptr);
+    EXPECT_EQ(Return_Block(&*blocks, "KerbPair")->Entities.find("P2")->p_Rotation, 1.5707963267949);
+    EXPECT_EQ(written({*blocks, *linetypes, *data}), bytes);
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
 }
