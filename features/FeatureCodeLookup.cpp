@@ -55,6 +55,9 @@ FeatureCodeMatch FeatureCodeIndex::lookup(std::string_view code) const {
                 m.lineIndex = CadLineIndex;
             else
                 m.pointIndex = point;
+            // The whole code goes with the item: its part after the last "_"
+            // names the CAD entity.
+            m.suffix = c;
             return m;
         }
     }

@@ -67,6 +67,9 @@ struct PointFeatureDef {
     std::string Pipe;
     int16_t PlanFlag = 0;
     bool ColumnText = false;
+    // -1 when the definition stands for a CAD block (a "CAD_" block code
+    // resolved to it); the block's name is CodeReference after its last "_".
+    int16_t CadBlockFlag = 0;
     bool operator==(const PointFeatureDef&) const = default;
 };
 

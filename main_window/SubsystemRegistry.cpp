@@ -22,6 +22,8 @@
 #include "ErrorDlg.h"
 #include "CadXmlCache.h"
 #include "ModelSaveServices.h"
+#include "CadEntityBlockDrawing.h"
+#include "CadFeatureCodes.h"
 
 namespace SubsystemRegistry {
 
@@ -32,6 +34,10 @@ void registerSubsystems() {
     NEWSTRNG::setAspectChooser(&MultiselectChoice::choose);
     DisplayModelLoaders::setDxfImporter(ThreeDRend::importDxfSurface);
     ModelServices::setFeatureLoader(ModelFeatureItems::build);
+    // "CAD_" codes of a model resolve against the program's CAD tables.
+    ModelFeatureItems::setCadCodeResolverFactory(Lib_DWGImport::makeProgramCadResolver);
+    // Block drawing and printing draw their entities with the 2D CAD drawing.
+    Lib_DWGImport::registerCadEntityDrawing();
     DimensionDrawing::registerPainter();
     FeatureLineServices::registerWithDisplay();
     ModelLongSection::setCutter(ModelStringSection::longSection);

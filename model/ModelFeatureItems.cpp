@@ -15,7 +15,13 @@ namespace ModelFeatureItems {
 
 namespace {
 const bool registered = kvr::rt::registerStateReset([] { definitionsSource().clear(); });
+CadResolverFactory& cadFactory() {
+    static CadResolverFactory factory;
+    return factory;
 }
+}  // namespace
+
+void setCadCodeResolverFactory(CadResolverFactory factory) { cadFactory() = std::move(factory); }
 
 std::string& definitionsSource() {
     (void)registered;
@@ -52,9 +58,11 @@ void build(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelPro
         meter = &progress->prog();
     }
     bool cancelled = false;
+    std::unique_ptr<feature_Render::CadCodeResolver> cad;
+    if (cadFactory()) cad = cadFactory()(FeatFile::LineFeatureDefs, FeatFile::PointFeatureDefs);
     feature_Render::ExamineFeatures(input, FeatFile::PointFeatureDefs, FeatFile::PointFeatureDefCount,
                                     FeatFile::LineFeatureDefs, FeatFile::LineFeatureDefCount, meter,
-                                    model.featureItems, cancelled, model.pointCodeFlags);
+                                    model.featureItems, cancelled, model.pointCodeFlags, cad.get());
     if (progress) progress->unload();
     ModelFeatureObjects::MissingTextures missing;
     ModelFeatureObjects::buildLineFeatures(model, labels, &missing);

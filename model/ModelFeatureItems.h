@@ -3,8 +3,12 @@
 // files, loads the project's feature definitions and turns the codes of the
 // model's points into its feature items (KVRModel::featureItems), from which
 // the model's feature objects are made.
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "FeatureCodeLookup.h"
+#include "FeatureDefs.h"
 #include "PagedArray.h"
 
 class KVRModel;
@@ -23,5 +27,12 @@ void build(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelPro
 // The features file that the program-wide feature definitions were last read
 // from (empty before any build).
 std::string& definitionsSource();
+
+// The resolution of "CAD_" codes for one build over the definitions it
+// reads; the CAD subsystem registers it. Without one, or when it returns
+// none, "CAD_" codes are looked up as any other code.
+using CadResolverFactory = std::function<std::unique_ptr<feature_Render::CadCodeResolver>(
+    FeatFile::LineFeatureDefTable&, FeatFile::PointFeatureDefTable&)>;
+void setCadCodeResolverFactory(CadResolverFactory factory);
 
 }  // namespace ModelFeatureItems

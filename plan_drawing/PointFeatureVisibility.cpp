@@ -29,12 +29,12 @@ void drawPointHighlight(kvr::ui::DrawingSurface& picture, double x, double y, bo
     }
 }
 
-bool pointFeatureLayerVisible(const FeatFile::PointFeatureDefTable& defs, const PointFeatureItem& item, bool cadBlock,
+bool pointFeatureLayerVisible(const FeatFile::PointFeatureDefTable& defs, const PointFeatureItem& item,
                               const CadEntityLayers& entities,
                               const std::optional<Lib_CADLayers::LayerTable>& layers) {
     if (item.DefIndex < 1 || static_cast<size_t>(item.DefIndex) >= defs.size()) return false;
     const FeatFile::PointFeatureDef& def = defs[static_cast<size_t>(item.DefIndex)];
-    if (cadBlock) {
+    if (def.CadBlockFlag == -1) {
         const size_t cut = item.Suffix.rfind('_');
         const std::string key = "INSERT" + (cut == std::string::npos ? item.Suffix : item.Suffix.substr(cut + 1));
         const auto entity = entities.find(key);

@@ -26,14 +26,14 @@ using CadEntityLayers = std::unordered_map<std::string, std::string>;
 void drawPointHighlight(kvr::ui::DrawingSurface& picture, double x, double y, bool highlight, bool erase);
 
 // Whether the layer of a point feature is on. A definition that stands for a
-// CAD block (cadBlock) takes the layer of the entity "INSERT" followed by
+// CAD block (its CadBlockFlag is -1) takes the layer of the entity "INSERT" followed by
 // the item's suffix after its last "_": hidden when there is no such entity
 // or no layer table, shown when the table lacks that layer. Any other
 // definition takes the first layer whose Index is its layer number, hidden
 // when there is none or no layer table. An item whose definition index is
 // outside the definitions is hidden.
 bool pointFeatureLayerVisible(const FeatFile::PointFeatureDefTable& defs, const PointFeatureItem& item,
-                              bool cadBlock, const CadEntityLayers& entities,
+                              const CadEntityLayers& entities,
                               const std::optional<Lib_CADLayers::LayerTable>& layers);
 
 }  // namespace feature_Render

@@ -130,7 +130,7 @@ public:
             if (!def) return true;
             static const CadEntityLayers noEntities;
             static const std::optional<Lib_CADLayers::LayerTable> noLayers;
-            const bool layerOn = pointFeatureLayerVisible(*in_.pointDefs, it, cadBlock,
+            const bool layerOn = pointFeatureLayerVisible(*in_.pointDefs, it,
                                                           in_.entities ? *in_.entities : noEntities,
                                                           in_.layers ? *in_.layers : noLayers);
             if (layerOn && def->Use) return symbol(it, *def, cadBlock, x, y, easting, northing);

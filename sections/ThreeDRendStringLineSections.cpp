@@ -4,6 +4,7 @@
 
 #include "DTM_TRIANGLE.h"
 #include "Errors.h"
+#include "FeatureCodeLookup.h"
 #include "MATHSLIB.h"
 #include "geomcalc.h"
 
@@ -47,6 +48,13 @@ public:
 
     // The item's definition, 0 when it has none in the table.
     int32_t definitionOf(const feature_Render::LineFeatureItem& it) const {
+        if (it.DefIndex == feature_Render::CadLineIndex) {
+            if (!m_.cadLineIndex) return 0;
+            feature_Render::LineFeatureItem copy = it;
+            const int32_t def = m_.cadLineIndex(copy);
+            return def >= 1 && def <= m_.definitionCount && def < static_cast<int32_t>(m_.definitions.size()) ? def
+                                                                                                            : 0;
+        }
         return it.DefIndex >= 1 && it.DefIndex <= m_.definitionCount &&
                        it.DefIndex < static_cast<int32_t>(m_.definitions.size())
                    ? it.DefIndex

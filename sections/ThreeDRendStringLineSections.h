@@ -3,6 +3,7 @@
 // join surveyed points): each crossing's position, its level on the string
 // line and a label made of the line's code and its number or name.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct StringLineModel {
     // sections; empty: every definition does (the features file carries no
     // such switch of its own).
     std::vector<bool> sectioned;
+    // The definition of a line coded from CAD data (DefIndex CadLineIndex),
+    // found through the CAD entity table (it may set the item's break kind);
+    // below 1 or none given: the line is not crossed.
+    std::function<int32_t(feature_Render::LineFeatureItem&)> cadLineIndex;
 };
 
 // Which string lines are crossed: ordinary lines (break kind 0), break lines

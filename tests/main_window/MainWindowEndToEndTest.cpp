@@ -56,6 +56,8 @@
 #include "DXDisplay.h"
 #include "DxfPairReader.h"
 #include "../dxf_import/DxfTestFiles.h"
+#include "../cad/CadTestBlocks.h"
+#include "CadFeatureCodes.h"
 #include "DirectXMod.h"
 #include "DirectXModMain.h"
 #include "DriveThroughDlg.h"
@@ -1724,6 +1726,41 @@ TEST_F(EndToEnd, EveryDisabledControlDoesNothing) {
 // the sample job's History.bin and the file names of its settings file, and
 // the last change of a file is looked up in it. A job holding only the
 // version 12 Tracking.bin asks whether to convert it.
+// A model whose points carry "CAD_" codes: its feature build asks the CAD
+// tables through CheckCADFeat. A block code of a block tied to a point
+// definition becomes that definition's item; codes the tables do not know
+// are looked up as any other; nothing is shown.
+TEST_F(EndToEnd, AModelWithCadCodesBuildsItsFeaturesThroughTheCadTables) {
+    int tree = 0;
+    for (int i = 1; i <= FeatFile::PointFeatureDefCount && !tree; ++i)
+        if (FeatFile::PointFeatureDefs[size_t(i)].Code.value() == "TR") tree = i;
+    ASSERT_GT(tree, 0);
+    cadtest::TestBlockTable blocks;
+    blocks.make("Oak", int16_t(tree));
+    Lib_DWGImport::setProgramCadTables([&] { return &blocks; }, {});
+    std::string text = kvr::test::readBytes(tmp / "job" / "Coord" / "site.gpf");
+    for (const char* code : {"CAD_OAK_2B", "CAD_LINE_1F3A", "CAD_NOTHING_7"}) {
+        const size_t at = text.find(",\"GS\",");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 6, std::string(",\"") + code + "\",");
+    }
+    const std::string cad = (tmp / "job" / "Coord" / "cad.gpf").string();
+    kvr::test::writeBytes(cad, text);
+    ASSERT_EQ(w->file_Open(0, cad), cad);
+    DXDisplay* shown = DirectXMod::currentDisplay();
+    ASSERT_NE(shown, nullptr);
+    const auto model = shown->ModelDetails(shown->numModels());
+    ASSERT_TRUE(model);
+    const feature_Render::FeatureItemTables& items = model->featureItems;
+    int oaks = 0;
+    for (int i = 1; i <= items.PointFeatureItemCount; ++i)
+        oaks += items.PointFeatureItems[i].DefIndex == tree && items.PointFeatureItems[i].Suffix == "CAD_OAK_2B";
+    EXPECT_EQ(oaks, 1);
+    EXPECT_EQ(FeatFile::PointFeatureDefs[size_t(tree)].CadBlockFlag, -1);
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+    Lib_DWGImport::setProgramCadTables({}, {});
+}
+
 TEST_F(EndToEnd, OpeningAJobLoadsItsHistory) {
     const fs::path job = tmp / "job";
     // "kvr.ini" names the job folder of the contract, as scripts/run sets it.

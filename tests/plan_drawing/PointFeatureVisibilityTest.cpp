@@ -90,7 +90,8 @@ TEST(PointFeatureLayers, VisibilityTable) {
         item.Suffix = c.suffix;
         const std::optional<Lib_CADLayers::LayerTable> layers =
             c.hasTable ? std::optional(table) : std::nullopt;
-        EXPECT_EQ(feature_Render::pointFeatureLayerVisible(defs, item, c.cadBlock, entities, layers), c.visible)
+        for (auto& d : defs) d.CadBlockFlag = c.cadBlock ? -1 : 0;
+        EXPECT_EQ(feature_Render::pointFeatureLayerVisible(defs, item, entities, layers), c.visible)
             << c.what;
     }
 }

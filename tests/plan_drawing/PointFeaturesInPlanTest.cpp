@@ -62,6 +62,7 @@ struct Scene {
             d.Colour = i == 1 ? int32_t(Green) : int32_t(Red);
             d.LayerNo = i == 6 ? 2 : 1;
             d.Use = true;
+            if (i == 5) d.CadBlockFlag = -1;
         }
         lineDefs.resize(3);
         lineDefs[1].LayerNo = 1, lineDefs[1].Use = true;

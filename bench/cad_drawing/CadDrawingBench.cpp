@@ -1,0 +1,160 @@
+// 1,000,000 CAD entities (lines, five-vertex polylines, arcs with their
+// vertices, small texts) drawn into a 4,000 x 3,000 picture, against the
+// same vertices drawn as QPainter polylines; to take at most 2 times that.
+// And the same entities converted to coded survey points, against copying
+// their vertices into plain arrays; to take at most 2 times that.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BenchReporting.h"
+#include "BenchSupport.h"
+#include "CadEntityDrawing.h"
+#include "CadImportFeatures.h"
+#include "PictureBox.h"
+
+namespace {
+
+constexpr int Width = 4000, Height = 3000;
+constexpr double E0 = 500000, N0 = 6000000, Span = 1000;
+
+#define DRAW_BENCH(f) \
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 3)
+
+Mod_DWG make(const std::string& kind, int64_t i, std::vector<double> xs, std::vector<double> ys) {
+    Mod_DWG e;
+    e.KeyType = kind;
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(0x100 + i));
+    e.setHandle(handle);
+    e.NoPoints = static_cast<int32_t>(xs.size());
+    std::vector<double> zs(xs.size() + 1, 10.0);
+    xs.insert(xs.begin(), 0.0);
+    ys.insert(ys.begin(), 0.0);
+    e.setAll_X_Data(std::move(xs));
+    e.setAll_Y_Data(std::move(ys));
+    e.setAll_Z_Data(std::move(zs));
+    e.p_Colour = 0x202020;
+    return e;
+}
+
+const std::vector<Mod_DWG>& drawing() {
+    static const std::vector<Mod_DWG> entities = [] {
+        std::vector<Mod_DWG> v;
+        const int64_t n = kvr::bench::size(1'000'000, 4'000);
+        v.reserve(size_t(n));
+        for (int64_t i = 0; i < n; ++i) {
+            const double x = E0 + double(i % 1000) * Span / 1000, y = N0 + double((i / 1000) % 750) * Span / 1000;
+            switch (i % 4) {
+            case 0: v.push_back(make("LINE", i, {x, x + 0.8}, {y, y + 0.4})); break;
+            case 1: v.push_back(make("POLYLINE", i, {x, x + 0.2, x + 0.4, x + 0.6, x + 0.8}, {y, y + 0.3, y, y + 0.3, y})); break;
+            case 2: {
+                Mod_DWG a = make("ARC", i, {x + 0.5, x + 0.354, x, x - 0.354, x - 0.5},
+                                 {y, y + 0.354, y + 0.5, y + 0.354, y});
+                a.p_X1 = x, a.p_Y1 = y, a.p_Radius = 0.5;
+                a.s_X = x + 0.5, a.s_Y = y, a.e_X = x - 0.5, a.e_Y = y;
+                v.push_back(std::move(a));
+                break;
+            }
+            default: {
+                Mod_DWG t = make("TEXT", i, {x}, {y});
+                t.setAll_Text({"", "MH" + std::to_string(i)});
+                t.p_Size = 0.3;
+                v.push_back(std::move(t));
+                break;
+            }
+            }
+        }
+        return v;
+    }();
+    return entities;
+}
+
+void scaleToWorld(kvr::plan::PictureBox& pic) { pic.Scale(E0, N0 + Span * 0.75, E0 + Span, N0); }
+
+void CadEntitiesDrawn(benchmark::State& state) {
+    const auto& entities = drawing();
+    kvr::plan::PictureBox pic(Width, Height, 15);
+    scaleToWorld(pic);
+    Lib_DWGImport::InsertStack stack(1);
+    for (auto _ : state) {
+        pic.Cls();
+        for (const Mod_DWG& e : entities) Lib_DWGImport::Draw_CAD_Entity(e, &pic, stack, 0, 0, 0, -1);
+        benchmark::DoNotOptimize(pic.image().constBits());
+    }
+    state.counters["entities"] = double(entities.size());
+}
+
+void PlainPolylines(benchmark::State& state) {
+    const auto& entities = drawing();
+    kvr::plan::PictureBox scale(Width, Height, 15);
+    scaleToWorld(scale);
+    std::vector<std::vector<QPointF>> lines;
+    lines.reserve(entities.size());
+    for (const Mod_DWG& e : entities) {
+        std::vector<QPointF> pts;
+        for (int32_t i = 1; i <= e.NoPoints; ++i)
+            pts.emplace_back(scale.toPixelX(e.X_Data(i)), scale.toPixelY(e.Y_Data(i)));
+        lines.push_back(std::move(pts));
+    }
+    QImage image(Width, Height, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
+        for (const auto& pts : lines) p.drawPolyline(pts.data(), int(pts.size()));
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void CadEntitiesConverted(benchmark::State& state) {
+    const auto& entities = drawing();
+    const std::vector<bool> visible{true};
+    std::optional<Lib_CADLayers::EntityTable> table;  // absent: the points alone
+    std::vector<Lib_CADLayers::CadLayerRecord> layers{{"0", 7, "CONTINUOUS", true}};
+    Lib_DWGImport::CadConversionTables tables;
+    tables.entities = &table;
+    tables.layers = &layers;
+    tables.layerVisible = &visible;
+    for (auto _ : state) {
+        Lib_DWGImport::CadPointArrays out;
+        out.growTo(1000);
+        for (const Mod_DWG& e : entities) Lib_DWGImport::ImportEntityAsFeatures(e, out, tables, -1E38, 1E38, false, 1);
+        benchmark::DoNotOptimize(out.count);
+    }
+}
+
+void PlainVertexCopy(benchmark::State& state) {
+    const auto& entities = drawing();
+    for (auto _ : state) {
+        std::vector<double> X{0}, Y{0}, Z{0};
+        for (const Mod_DWG& e : entities)
+            for (int32_t i = 1; i <= e.NoPoints; ++i) {
+                X.push_back(e.X_Data(i));
+                Y.push_back(e.Y_Data(i));
+                Z.push_back(e.Z_Data(i));
+            }
+        benchmark::DoNotOptimize(X.data());
+    }
+}
+
+}  // namespace
+
+DRAW_BENCH(CadEntitiesDrawn);
+DRAW_BENCH(PlainPolylines);
+DRAW_BENCH(CadEntitiesConverted);
+DRAW_BENCH(PlainVertexCopy);
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    kvr::bench::runInterleaved(argc, argv, [] { std::printf("entities: %zu\n", drawing().size()); });
+    kvr::bench::printRatio("CadEntitiesDrawn", "PlainPolylines", "2");
+    kvr::bench::printRatio("CadEntitiesConverted", "PlainVertexCopy", "2");
+    return 0;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// One CAD entity drawn in plan on a picture scaled in world units or, with
+// no picture, on the program's printer: its colour (override, entity, layer
+// of the preview's layer table, black), its line style from its linetype,
+// points, circles, viewports, line-like entities, arcs, texts, hatches and
+// faces, with the marks of the selected vertices; and one block attribute's
+// text.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CadInsertTransforms.h"
+#include "DrawingSurface.h"
+#include "KeyedTable.h"
+#include "Lib_CADLayers.h"
+#include "Mod_DWG.h"
+
+namespace Lib_DWGImport {
+
+// The selection of one entity: the whole of it, or vertices by number (from
+// 1; a number past the flags reads false).
+struct DWG_Selection {
+    bool Select_All = false;
+    std::vector<bool> flags;  // 0 .. vertex count
+    bool Selected(int32_t i) const { return i >= 0 && size_t(i) < flags.size() && flags[size_t(i)]; }
+};
+
+// The picked entities by handle; Draw_CAD_Entity makes it (empty) when absent.
+extern std::optional<Lib_CADLayers::KeyedTable<DWG_Selection>> CadSelection;
+// The layers of the drawing shown in the CAD preview by layer key: the
+// colour of entities drawn by layer.
+extern std::optional<Lib_CADLayers::LayerTable> CadPreviewLayerTable;
+
+// The print turn that the printer path hands on.
+struct PrintTurn {
+    double rotation = 0, centreX = 0, centreY = 0;
+};
+
+// The line style of a linetype: "bylayer" (any case) takes the layer's
+// linetype upper-cased; then "HIDDEN" and "DASHED" 1, "CENTRE" and "CENTER"
+// 3, "DASHED3" 4, anything else (compared exactly) 0.
+int16_t Set_DrawStyle(const std::string& linetype, const std::string& layerKey);
+
+// The colour an entity draws in: the override when 0 or more, else its own;
+// a negative colour is the preview layer's colour, or black without one.
+int32_t entityDrawColour(const Mod_DWG& entity, int32_t colourOverride);
+
+// Draws the entity (block coordinates through the insert stack) on the
+// picture, or on the printer when `surface` is null. The picture's line
+// style is put back afterwards; ForeColor and font stay as set. fifth is not
+// read; highlightColour is not read (the plan's highlight marker has its own
+// style). Errors are reported as "Draw CAD Entity".
+void Draw_CAD_Entity(const Mod_DWG& entity, kvr::ui::DrawingSurface* surface, InsertStack& transforms,
+                     int32_t count, int32_t fifth, int32_t highlightColour, int32_t colourOverride,
+                     const PrintTurn& turn = {});
+
+// The marks of the entity's selected vertices on the picture, without the
+// entity (inner vertices of a line are marked twice).
+void DrawEntityVertexMarks(const Mod_DWG& entity, kvr::ui::DrawingSurface* surface, InsertStack& transforms,
+                           int32_t count, int32_t fifth, int32_t highlightColour, int32_t seventh);
+
+// One attribute text of a block insert, at its own insertion point, height
+// and rotation (radians).
+struct CadAttributeText {
+    double x = 0, y = 0;
+    double size = 0;
+    double rotation = 0;
+    std::string text;
+    std::string font;  // empty: the target's font stays
+    int32_t colour = 0;
+};
+
+// On a picture in black (whatever its colour), on the printer in its colour;
+// no insert transform applies.
+void DrawAttributeText(const CadAttributeText& attribute, kvr::ui::DrawingSurface* surface,
+                       const PrintTurn& turn = {});
+
+}  // namespace Lib_DWGImport

@@ -1,0 +1,264 @@
+#include "CadGdiDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QBrush>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include "Errors.h"
+#include "PlanSupport.h"
+
+namespace Lib_DWGImport {
+
+namespace {
+
+constexpr double PixelLimit = 2147483647.0;
+
+struct PixelScale {
+    double left, top, width, height, w, h;
+    explicit PixelScale(const kvr::ui::DrawingSurface& s)
+        : left(s.ScaleLeft()), top(s.ScaleTop()), width(s.ScaleWidth()), height(std::fabs(s.ScaleHeight())),
+          w(s.ClientWidth()), h(s.ClientHeight()) {}
+    double px(double x) const { return w * (x - left) / width; }
+    double py(double y) const { return h * (top - y) / height; }
+};
+
+int32_t held(double v) {
+    if (std::isnan(v)) return 0;
+    v = std::clamp(v, -PixelLimit, PixelLimit);
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+
+// The world point of vertex i, through the stack when there is one.
+void vertex(const Mod_DWG& e, int32_t i, InsertStack& transforms, int32_t count, double& x, double& y) {
+    x = e.X_Data(i);
+    y = e.Y_Data(i);
+    if (count >= 1) {
+        double r = 0;
+        ScaleAndRotate(transforms, count, x, y, e.p_Radius, x, y, r);
+    }
+}
+
+// Liang-Barsky: the part of segment a-b inside the box; false when none.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& box) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+        if (t0 > t1) return false;
+    }
+    const QPointF start = a;
+    if (t1 < 1) b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    if (t0 > 0) a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+    return true;
+}
+
+// Points may be handed to the painter as they are inside this box; beyond
+// it segments are clipped to it first.
+QRectF safeBox(const PixelScale& s) { return QRectF(-s.w - 64, -s.h - 64, 3 * s.w + 128, 3 * s.h + 128); }
+
+void drawPixelPolyline(QPainter& p, const std::vector<QPointF>& pts, const QRectF& box) {
+    const bool inside = std::all_of(pts.begin(), pts.end(), [&](const QPointF& q) { return box.contains(q); });
+    if (inside) {
+        p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
+        return;
+    }
+    for (size_t i = 1; i < pts.size(); ++i) {
+        QPointF a = pts[i - 1], b = pts[i];
+        if (clipSegment(a, b, box)) p.drawLine(a, b);
+    }
+}
+
+QBrush hatchBrush(int16_t style, int32_t colour) {
+    static constexpr Qt::BrushStyle Hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                                 Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    const QColor c = kvr::plan::qcolour(colour < 0 ? 0u : static_cast<uint32_t>(colour));
+    if (style >= 0 && style <= 5) return QBrush(c, Hatches[style]);
+    if (style == 8) return QBrush(c, Qt::SolidPattern);
+    return QBrush(Qt::NoBrush);
+}
+
+}  // namespace
+
+PixelPoint ImageToPixel(const kvr::ui::DrawingSurface& surface, double x, double y) {
+    PixelPoint p;
+    Errors::StepRunner run("Converting Image Coordinates For Scaling");
+    run.step([&] {
+        const PixelScale s(surface);
+        p = PixelPoint{held(s.px(x)), held(s.py(y))};
+    });
+    return p;
+}
+
+std::vector<PixelPoint> PolyLinePixels(const kvr::ui::DrawingSurface& surface, const Mod_DWG& entity,
+                                       InsertStack& transforms, int32_t count) {
+    std::vector<PixelPoint> out;
+    const PixelScale s(surface);
+    const int32_t n = std::min<int32_t>(entity.NoPoints, static_cast<int32_t>(entity.All_X_Data().size()) - 1);
+    out.reserve(static_cast<size_t>(std::max(n, 0)));
+    for (int32_t i = 1; i <= n; ++i) {
+        double x = 0, y = 0;
+        vertex(entity, i, transforms, count, x, y);
+        out.push_back(PixelPoint{held(s.px(x)), held(s.py(y))});
+    }
+    return out;
+}
+
+bool DrawPolyLineAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, InsertStack& transforms,
+                     int32_t count) {
+    const int32_t n = std::min<int32_t>(entity.NoPoints, static_cast<int32_t>(entity.All_X_Data().size()) - 1);
+    if (n < 2) return false;
+    QPainter* p = surface.activePainter();
+    if (!p) return false;
+    bool drawn = false;
+    Errors::StepRunner run("DrawPolyLineAPI");
+    run.step([&] {
+        const PixelScale s(surface);
+        const QRectF box = safeBox(s);
+        std::vector<QPointF> pts;
+        pts.reserve(static_cast<size_t>(n));
+        p->save();
+        p->setPen(surface.statePen(surface.ForeColor()));
+        p->setBrush(Qt::NoBrush);
+        auto flush = [&] {
+            if (pts.size() >= 2) drawPixelPolyline(*p, pts, box);
+            pts.clear();
+        };
+        for (int32_t i = 1; i <= n; ++i) {
+            double x = 0, y = 0;
+            vertex(entity, i, transforms, count, x, y);
+            const double px = s.px(x), py = s.py(y);
+            if (!std::isfinite(px) || !std::isfinite(py)) {
+                flush();
+                continue;
+            }
+            pts.emplace_back(px, py);
+        }
+        flush();
+        p->restore();
+        drawn = true;
+    });
+    return drawn;
+}
+
+void DrawArcAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& e, InsertStack& transforms, int32_t count,
+                int32_t colour) {
+    double cx = e.p_X1, cy = e.p_Y1, r = e.p_Radius, sx = e.s_X, sy = e.s_Y, ex = e.e_X, ey = e.e_Y;
+    if (count >= 1) {
+        double ignored = 0;
+        ScaleAndRotate(transforms, count, e.s_X, e.s_Y, e.p_Radius, sx, sy, ignored);
+        ScaleAndRotate(transforms, count, e.e_X, e.e_Y, e.p_Radius, ex, ey, ignored);
+        ScaleAndRotate(transforms, count, e.p_X1, e.p_Y1, e.p_Radius, cx, cy, r);
+    }
+    bool clockwise = e.p_ClockWise != 0;
+    if (r < 0) clockwise = !clockwise;
+    const double ar = std::fabs(r);
+    const PixelPoint c1 = ImageToPixel(surface, cx - ar, cy + ar), c2 = ImageToPixel(surface, cx + ar, cy - ar);
+    const PixelPoint ps = ImageToPixel(surface, sx, sy), pe = ImageToPixel(surface, ex, ey);
+    const double width = double(c2.x) - c1.x, height = double(c2.y) - c1.y;
+    if (width <= -PixelLimit || width >= PixelLimit || height <= -PixelLimit || height >= PixelLimit) return;
+    surface.setForeColor(static_cast<uint32_t>(colour));
+    if ((c1.x == c2.x && c1.x == ps.x && c1.x == pe.x) || (c1.y == c2.y && c1.y == ps.y && c1.y == pe.y)) return;
+    QPainter* p = surface.activePainter();
+    if (!p) return;
+    // Angles as the picture shows them (y down), anticlockwise in degrees.
+    const double mx = (double(c1.x) + c2.x) / 2, my = (double(c1.y) + c2.y) / 2;
+    const double a0 = std::atan2(-(ps.y - my), ps.x - mx) * 180 / M_PI;
+    const double a1 = std::atan2(-(pe.y - my), pe.x - mx) * 180 / M_PI;
+    double span = std::fmod(a1 - a0, 360.0);
+    if (span <= 0) span += 360;  // equal rays: the whole circle
+    if (clockwise) span = span - 360 == 0 ? -360 : span - 360;
+    const QRectF box(QPointF(c1.x, c1.y), QPointF(c2.x, c2.y));
+    // A box far larger than the picture: draw its visible part as chords.
+    const PixelScale s(surface);
+    const QRectF safe = safeBox(s);
+    p->save();
+    p->setPen(surface.statePen(static_cast<uint32_t>(colour)));
+    p->setBrush(Qt::NoBrush);
+    if (safe.contains(box)) {
+        QPainterPath path;
+        path.arcMoveTo(box.normalized(), a0);
+        path.arcTo(box.normalized(), a0, span);
+        p->drawPath(path);
+    } else {
+        const double rx = std::fabs(box.width()) / 2, ry = std::fabs(box.height()) / 2;
+        const int steps = std::clamp(static_cast<int>(std::fabs(span) / 360 * 4 * std::sqrt(std::max(rx, ry))), 8,
+                                     20000);
+        std::vector<QPointF> pts;
+        pts.reserve(size_t(steps) + 1);
+        for (int k = 0; k <= steps; ++k) {
+            const double a = (a0 + span * k / steps) * M_PI / 180;
+            pts.emplace_back(mx + rx * std::cos(a), my - ry * std::sin(a));
+        }
+        drawPixelPolyline(*p, pts, safe);
+    }
+    p->restore();
+}
+
+void drawClippedLine(kvr::ui::DrawingSurface& surface, double x1, double y1, double x2, double y2,
+                     uint32_t colour) {
+    QPainter* p = surface.activePainter();
+    if (!p || !p->isActive()) return;
+    const PixelScale s(surface);
+    QPointF a(s.px(x1), s.py(y1)), b(s.px(x2), s.py(y2));
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y())) return;
+    if (!clipSegment(a, b, safeBox(s))) return;
+    p->save();
+    p->setPen(surface.statePen(colour));
+    p->drawLine(a, b);
+    p->restore();
+}
+
+void DrawHatch(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, InsertStack& transforms, int32_t count) {
+    Mod_DWG& e = const_cast<Mod_DWG&>(entity);  // the loops are only read
+    if (e.HatchLoopCount() < 1) return;
+    QPainter* p = surface.activePainter();
+    if (!p) return;
+    const PixelScale s(surface);
+    Errors::StepRunner run("DrawHatch");
+    for (int32_t i = 1; i <= e.HatchLoopCount(); ++i) {
+        bool ended = false;
+        if (!run.step([&] {
+                const CAD_HatchLoopDetails& loop = e.HatchObject(i);
+                const int32_t n = loop.PointCount();
+                if (n < 1) {
+                    ended = true;
+                    return;
+                }
+                QPolygonF poly;
+                poly.reserve(n);
+                for (int32_t j = 1; j <= n; ++j) {
+                    double x = 0, y = 0, z = 0;
+                    loop.GetPoint(j, x, y, z);
+                    if (count >= 1) {
+                        double r = 0;
+                        ScaleAndRotate(transforms, count, x, y, 0, x, y, r);
+                    }
+                    const double px = s.px(x), py = s.py(y);
+                    if (!std::isfinite(px) || !std::isfinite(py)) continue;
+                    poly << QPointF(std::clamp(px, -1e7, 1e7), std::clamp(py, -1e7, 1e7));
+                }
+                if (poly.size() < 3) return;
+                p->save();
+                p->setPen(Qt::NoPen);
+                p->setBrush(hatchBrush(loop.hatchPatternApiIndex, e.p_Colour));
+                p->drawPolygon(poly, Qt::OddEvenFill);
+                p->restore();
+            }))
+            return;
+        if (ended) return;
+    }
+}
+
+}  // namespace Lib_DWGImport

@@ -1,0 +1,59 @@
+#pragma once
+// CAD polylines, arcs and hatches drawn on a picture in one painter call
+// each: world points mapped to the picture's pixels, a polyline through all
+// vertices, an arc of the entity's circle, and hatch boundary loops filled
+// with their pattern (alternate fill). Pictures only, never the printer.
+#include <cstdint>
+#include <vector>
+
+#include "CadInsertTransforms.h"
+#include "DrawingSurface.h"
+#include "Mod_DWG.h"
+
+namespace Lib_DWGImport {
+
+struct PixelPoint {
+    int32_t x = 0, y = 0;
+    bool operator==(const PixelPoint&) const = default;
+};
+
+// The pixel of world point (x, y) on the picture: its scale mapped onto the
+// client area (y up when ScaleHeight is negative), each value held to
+// -2147483647..2147483647 and rounded half to even; a value that is not a
+// number gives 0.
+PixelPoint ImageToPixel(const kvr::ui::DrawingSurface& surface, double x, double y);
+
+// The pixels of an entity's vertices 1 to NoPoints, through the insert stack
+// when count is 1 or more (with p_Radius), held as ImageToPixel holds them.
+std::vector<PixelPoint> PolyLinePixels(const kvr::ui::DrawingSurface& surface, const Mod_DWG& entity,
+                                       InsertStack& transforms, int32_t count);
+
+// The entity's vertices as one polyline in the picture's pen (ForeColor,
+// DrawWidth, DrawStyle). Segments are clipped to the picture (a vertex far
+// outside draws the part of its segments that shows, not a jump to an
+// edge); a vertex that is not a number breaks the line. False, and nothing
+// drawn, for fewer than 2 vertices or a picture that cannot be drawn on.
+bool DrawPolyLineAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, InsertStack& transforms,
+                     int32_t count);
+
+// The arc of the entity from its start to its end point about its centre,
+// anticlockwise, or clockwise when p_ClockWise is set (the other way under a
+// mirrored insert, whose transformed radius is negative), in the colour
+// (which becomes ForeColor). Nothing for a box too large for 32-bit pixels
+// or for an arc whose corners, start and end share one pixel column or row.
+void DrawArcAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, InsertStack& transforms, int32_t count,
+                int32_t colour);
+
+// The hatch's boundary loops, each filled (alternate rule) with its pattern
+// (0 to 5 the hatch styles, 8 solid, any other nothing) in the entity's
+// colour (black when negative), through the insert stack. A loop without
+// points ends the hatch.
+void DrawHatch(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, InsertStack& transforms, int32_t count);
+
+// A segment between two world points in the picture's pen in the colour,
+// clipped to the picture in pixels (far or huge coordinates draw what
+// shows); nothing for a point that is not a number.
+void drawClippedLine(kvr::ui::DrawingSurface& surface, double x1, double y1, double x2, double y2,
+                     uint32_t colour);
+
+}  // namespace Lib_DWGImport

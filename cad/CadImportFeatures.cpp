@@ -1,0 +1,224 @@
+#include "CadImportFeatures.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "CadEntityData.h"
+#include "CadInsertTransforms.h"
+#include "CadRecords.h"
+#include "Errors.h"
+#include "Lib_AutocadText.h"
+#include "RtError.h"
+#include "RtFormat.h"
+
+namespace Lib_DWGImport {
+
+namespace {
+
+ArcExploder& arcExploder() {
+    static ArcExploder f;
+    return f;
+}
+
+bool layerShown(const std::vector<bool>* flags, int32_t layerNo) {
+    return flags && layerNo >= 0 && static_cast<size_t>(layerNo) < flags->size() &&
+           (*flags)[static_cast<size_t>(layerNo)];
+}
+
+// A block attribute as the text conversion reads it, on the layer of that
+// name in the reader's list (else the insert's own layer).
+class AttributeView final : public Lib_Autocad::CadAttribute {
+public:
+    AttributeView(const kvr::cad::CadAttributeRef& a, int32_t layerNo) : a_(a), layer_(layerNo) {}
+    int32_t p_LayerNo() const override { return layer_; }
+    std::string Text() const override { return a_.TextString; }
+    double Ip(int i) const override {
+        return i == 0 ? a_.InsertionPoint.x : i == 1 ? a_.InsertionPoint.y : a_.InsertionPoint.z;
+    }
+    double p_Size() const override { return a_.Height; }
+    double p_Rotation() const override { return a_.Rotation; }
+
+private:
+    const kvr::cad::CadAttributeRef& a_;
+    int32_t layer_;
+};
+
+class ConversionLayers final : public Lib_Autocad::CadTables {
+public:
+    ConversionLayers(const std::vector<Lib_CADLayers::CadLayerRecord>* layers, const std::vector<bool>* visible)
+        : layers_(layers), visible_(visible) {}
+    bool layerVisible(int32_t layerNo) const override { return layerShown(visible_, layerNo); }
+    void addLayerToTable(int32_t layerNo) override {
+        if (layers_ && layerNo >= 0 && static_cast<size_t>(layerNo) < layers_->size())
+            Lib_CADLayers::AddLayersToLayersList(Lib_CADLayers::CadLayerTable, (*layers_)[size_t(layerNo)]);
+    }
+    void addEntityToTable(const Lib_Autocad::CadTextEntity&) override {}
+
+private:
+    const std::vector<Lib_CADLayers::CadLayerRecord>* layers_;
+    const std::vector<bool>* visible_;
+};
+
+int32_t layerNumberOf(const std::vector<Lib_CADLayers::CadLayerRecord>* layers, const std::string& name,
+                      int32_t fallback) {
+    if (!layers || name.empty()) return fallback;
+    const std::string key = Lib_CADLayers::GenerateLayerKey(name);
+    for (size_t i = 0; i < layers->size(); ++i)
+        if (Lib_CADLayers::GenerateLayerKey((*layers)[i].Name) == key) return static_cast<int32_t>(i);
+    return fallback;
+}
+
+// One point stored after a single-point entity (growth by 100).
+void storeSingle(CadPointArrays& out, double x, double y, double z, const std::string& label) {
+    ++out.count;
+    if (out.count > out.upperBound()) out.growTo(out.count + 100);
+    const size_t i = static_cast<size_t>(out.count);
+    out.X[i] = x;
+    out.Y[i] = y;
+    out.Z[i] = z;
+    out.labels[i] = label;
+}
+
+}  // namespace
+
+void setArcExploder(ArcExploder exploder) { arcExploder() = std::move(exploder); }
+
+void CadPointArrays::growTo(int32_t n) {
+    const size_t size = static_cast<size_t>(std::max(n, 0)) + 1;
+    if (size <= labels.size()) return;
+    labels.resize(size);
+    X.resize(size, 0.0);
+    Y.resize(size, 0.0);
+    Z.resize(size, 0.0);
+}
+
+std::string labelNumber(double value) { return kvr::rt::Format(value, "0.000"); }
+
+void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConversionTables& tables,
+                            double lowestLevel, double highestLevel, bool allLayers, int16_t arcOption) {
+    if (!allLayers && !layerShown(tables.layerVisible, e.p_LayerNo)) return;
+    const bool rangeOn = lowestLevel != Mod_DWG::NoLowerLimit && highestLevel != Mod_DWG::NoUpperLimit;
+    const auto within = [&](double z) { return lowestLevel <= z && z <= highestLevel; };
+    const auto outside = [&](double z) { return rangeOn && !within(z); };
+
+    Errors::StepRunner run("Draw DXF");
+    // An overflow skips its step without a word; other errors are reported.
+    const auto step = [&](auto&& f) {
+        return run.step([&] {
+            try {
+                f();
+            } catch (const kvr::rt::Error& err) {
+                if (err.number() != 6) throw;
+            } catch (const std::overflow_error&) {
+            }
+        });
+    };
+    ConversionLayers layers(tables.layers, tables.layerVisible);
+    if (!step([&] { layers.addLayerToTable(e.p_LayerNo); })) return;
+    if (tables.entities && tables.layers)
+        if (!step([&] { Add_Entity_To_Dictionary(e, *tables.layers, *tables.entities); })) return;
+    if (!e.attributes.empty() && tables.texts && tables.textCount) {
+        for (const auto& [key, attribute] : e.attributes.items()) {
+            if (!step([&] {
+                    const AttributeView view(attribute, layerNumberOf(tables.layers, attribute.Layer, e.p_LayerNo));
+                    double value = 0;
+                    Lib_Autocad::AddAttributeText(view, *tables.texts, *tables.textCount, layers, value, false,
+                                                  lowestLevel, highestLevel, 1, 0, true);
+                }))
+                return;
+        }
+    }
+    const std::string& kind = e.KeyType;
+    step([&] {
+        if (kind == "POINT" || kind == "CIRCLE") {
+            if (outside(e.r_Z1())) return;
+            std::string label = More_CAD_Routines::FeatureLabel(e, "");
+            if (kind == "CIRCLE") label += "/C" + labelNumber(2 * e.p_Radius);
+            else label += "/ST";
+            storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), label);
+        } else if (kind == "ARC") {
+            if (outside(e.r_Z0()) || outside(e.r_Z1()) || outside(e.r_Z2())) return;
+            if (arcExploder())
+                arcExploder()(e, arcOption, tables.arcRange, out.count, out.labels, out.X, out.Y, out.Z,
+                              More_CAD_Routines::FeatureLabel(e, ""), 1.0);
+        } else if (kind == "POLYLINE" || kind == "SPLINE" || kind == "LINE" || kind == "ELLIPSE") {
+            const int32_t n = std::min<int32_t>(e.NoPoints, static_cast<int32_t>(e.All_X_Data().size()) - 1);
+            if (rangeOn)
+                for (int32_t i = 1; i <= n; ++i)
+                    if (!within(e.Z_Data(i))) return;
+            if (n < 1) return;
+            if (out.count + n >= out.upperBound()) out.growTo(out.count + n + 500);
+            const std::string base = More_CAD_Routines::FeatureLabel(e, "");
+            for (int32_t i = 1; i <= n; ++i) {
+                ++out.count;
+                const size_t k = static_cast<size_t>(out.count);
+                out.X[k] = e.X_Data(i);
+                out.Y[k] = e.Y_Data(i);
+                out.Z[k] = e.Z_Data(i);
+                out.labels[k] = i == 1 ? base + "/ST" : base;
+            }
+        } else if (kind == "INSERT" || kind == "DIMENSION") {
+            if (!layerShown(tables.layerVisible, e.p_LayerNo)) return;
+            if (outside(e.r_Z1())) return;
+            std::string label = More_CAD_Routines::FeatureLabel(e, e.p_Block) + "/ST";
+            if (e.p_Rotation != 0) label += "/R" + labelNumber(wrapTwoPi(e.p_Rotation) * 57.29577951308238);
+            if (e.p_Scale_X != 0) label += "/S" + labelNumber(e.p_Scale_X);
+            if (e.p_Scale_Y != 0) label += "/W" + labelNumber(e.p_Scale_Y);
+            storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), label);
+            if (tables.collectedBlocks) Add_Cad_Blocks(e.p_Block, tables.sourceBlocks, *tables.collectedBlocks, false);
+        } else if (kind == "FACE") {
+            const int32_t n = std::min<int32_t>(e.NoPoints, static_cast<int32_t>(e.All_X_Data().size()) - 1);
+            const std::string label = More_CAD_Routines::FeatureLabel(e, "") + "/ST";
+            for (int32_t i = 1; i <= n; ++i) {
+                const double x = e.X_Data(i), y = e.Y_Data(i), z = e.Z_Data(i);
+                if (!within(z)) continue;
+                // Only stored points count as duplicates, not spare slots.
+                bool held = false;
+                for (int32_t j = 1; j <= out.count && !held; ++j) {
+                    const size_t k = static_cast<size_t>(j);
+                    held = out.X[k] == x && out.Y[k] == y && out.Z[k] == z;
+                }
+                if (held) continue;
+                ++out.count;
+                if (out.count > out.upperBound()) out.growTo(out.count + 10);
+                const size_t k = static_cast<size_t>(out.count);
+                out.X[k] = x;
+                out.Y[k] = y;
+                out.Z[k] = z;
+                out.labels[k] = label;
+            }
+        }
+    });
+}
+
+int32_t Add_Cad_Blocks(const std::string& blockName, CadBlockTableView* source, CadBlockTableView& collected,
+                       bool reset) {
+    if (reset) collected.clear();
+    // Walked without recursion, so that a nesting many thousands deep
+    // cannot exhaust the stack; a block is filed before its inserts are
+    // followed, so a block that places itself is walked once.
+    std::vector<std::string> pending{blockName};
+    Errors::StepRunner run("Add)Cad_Blocks");
+    while (!pending.empty()) {
+        const std::string name = std::move(pending.back());
+        pending.pop_back();
+        if (!run.step([&] {
+                if (Return_Block(&collected, name)) return;
+                CadBlockDefinition* block = Return_Block(source, name);
+                if (!block) return;
+                const std::string key = Lib_CADLayers::GenerateLayerKey(block->Entity_Name());
+                if (!key.empty()) collected.addBlock(key, *block);
+                std::vector<std::string> inner;
+                block->forEachEntity([&](const Mod_DWG& entity) {
+                    if (entity.KeyType == "INSERT" && !Return_Block(&collected, entity.p_Block))
+                        inner.push_back(entity.p_Block);
+                });
+                // Depth first, in the order of the entities.
+                pending.insert(pending.end(), inner.rbegin(), inner.rend());
+            }))
+            break;
+    }
+    return static_cast<int32_t>(collected.count());
+}
+
+}  // namespace Lib_DWGImport

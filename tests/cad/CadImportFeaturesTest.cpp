@@ -1,0 +1,208 @@
+// CAD entities turned into coded survey points, their tables and the blocks
+// their inserts place.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+#include "CadEntityData.h"
+#include "CadImportFeatures.h"
+#include "CadTestBlocks.h"
+#include "Lib_CADLayers.h"
+
+namespace {
+
+using Lib_DWGImport::CadPointArrays;
+
+struct Conversion {
+    CadPointArrays out;
+    cadtest::TestBlockTable source, collected;
+    std::optional<Lib_CADLayers::EntityTable> entities{Lib_CADLayers::EntityTable{}};
+    std::vector<Lib_CADLayers::CadLayerRecord> layers{{"0", 7, "CONTINUOUS", true},
+                                                      {"Walls", 1, "DASHED", true},
+                                                      {"Off", 2, "HIDDEN", false}};
+    std::vector<PRESENT::ModelTextRecord> texts;
+    int32_t textCount = 0;
+    std::vector<bool> visible{true, true, false};
+    Lib_DWGImport::CadConversionTables tables;
+    Conversion() {
+        out.growTo(1000);
+        Lib_CADLayers::CadLayerTable.reset();
+        tables = {&source, &collected, &entities, &layers, &visible, &texts, &textCount, nullptr};
+    }
+    void convert(const Mod_DWG& e, double low = -1E38, double high = 1E38, bool all = false) {
+        Lib_DWGImport::ImportEntityAsFeatures(e, out, tables, low, high, all, 1);
+    }
+    std::vector<std::string> labels() const {
+        return {out.labels.begin() + 1, out.labels.begin() + 1 + out.count};
+    }
+};
+
+Mod_DWG on(Mod_DWG e, int32_t layer) {
+    e.p_LayerNo = layer;
+    e.p_LayerName = layer == 1 ? "Walls" : layer == 2 ? "Off" : "0";
+    return e;
+}
+
+Mod_DWG insert(const std::string& block, const std::string& handle, double rotation, double sx, double sy) {
+    Mod_DWG e = cadtest::entity("INSERT", handle);
+    e.p_Block = block;
+    e.p_X1 = 10, e.p_Y1 = 20, e.p_Z1 = 3;
+    e.p_Rotation = rotation, e.p_Scale_X = sx, e.p_Scale_Y = sy;
+    return e;
+}
+
+TEST(CadImportFeatures, LabelsOfEveryKind) {
+    struct Case {
+        const char* what;
+        Mod_DWG entity;
+        std::vector<std::string> labels;
+    };
+    Mod_DWG point = cadtest::entity("POINT", "1A");
+    point.p_X1 = 1, point.p_Y1 = 2, point.p_Z1 = 3;
+    Mod_DWG circle = cadtest::entity("CIRCLE", "1B");
+    circle.p_Radius = 1.25;
+    Mod_DWG text = cadtest::entity("TEXT", "1C", {1}, {1});
+    Mod_DWG face = cadtest::entity("FACE", "1D", {0, 5, 5}, {0, 0, 5}, {0, 1, 2});
+    const std::vector<Case> cases = {
+        {"point", point, {"CAD_POINT_1A/ST"}},
+        {"circle diameter", circle, {"CAD_CIRCLE_1B/C2.500"}},
+        {"polyline of 4", cadtest::entity("POLYLINE", "2A", {0, 1, 2, 3}, {0, 0, 0, 0}),
+         {"CAD_POLYLINE_2A/ST", "CAD_POLYLINE_2A", "CAD_POLYLINE_2A", "CAD_POLYLINE_2A"}},
+        {"line", cadtest::entity("LINE", "2B", {0, 1}, {0, 0}), {"CAD_LINE_2B/ST", "CAD_LINE_2B"}},
+        {"spline", cadtest::entity("SPLINE", "2C", {0, 1}, {0, 0}), {"CAD_SPLINE_2C/ST", "CAD_SPLINE_2C"}},
+        {"ellipse", cadtest::entity("ELLIPSE", "2D", {0, 1}, {0, 0}), {"CAD_ELLIPSE_2D/ST", "CAD_ELLIPSE_2D"}},
+        {"insert turned 90 degrees", insert("TREE", "2B", 1.570796326794895, 1, 1),
+         {"CAD_TREE_2B/ST/R90.000/S1.000/W1.000"}},
+        {"insert turned -pi/2", insert("TREE", "2E", -1.570796326794895, 1, 1), {"CAD_TREE_2E/ST/R270.000/S1.000/W1.000"}},
+        {"insert without rotation or scales", insert("My Tree", "2F", 0, 0, 0), {"CAD_My_Tree_2F/ST"}},
+        {"dimension", insert("DIM", "30", 0, 2.5, 0), {"CAD_DIM_30/ST/S2.500"}},
+        {"face at the origin kept", face, {"CAD_FACE_1D/ST", "CAD_FACE_1D/ST", "CAD_FACE_1D/ST"}},
+        {"text gives no point", text, {}},
+    };
+    for (const Case& c0 : cases) {
+        Case c = c0;
+        if (std::string(c.what) == "dimension") c.entity.KeyType = "DIMENSION";
+        Conversion r;
+        r.convert(c.entity);
+        EXPECT_EQ(r.labels(), c.labels) << c.what;
+        EXPECT_EQ(r.out.upperBound(), 1000) << c.what << ": the arrays keep their size";
+        EXPECT_TRUE(r.entities->contains(c.entity.KeyType + c.entity.Handle())) << c.what;
+        EXPECT_TRUE(Lib_CADLayers::CadLayerTable && Lib_CADLayers::CadLayerTable->contains("0")) << c.what;
+    }
+}
+
+TEST(CadImportFeatures, NumbersWithAPointInEveryLocale) {
+    const char* was = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = was ? was : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) std::setlocale(LC_NUMERIC, "C");
+    Conversion r;
+    r.convert(insert("T", "1", 0.5, 1.5, -2.25));
+    EXPECT_EQ(r.labels().at(0), "CAD_T_1/ST/R28.648/S1.500/W-2.250");
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(CadImportFeatures, LayersAndLevelLimits) {
+    Conversion r;
+    Mod_DWG high = cadtest::entity("POLYLINE", "A", {0, 1}, {0, 0}, {5, 50});
+    r.convert(high, 0, 10);
+    EXPECT_EQ(r.out.count, 0) << "one vertex outside: the whole entity dropped";
+    Mod_DWG p = cadtest::entity("POINT", "B");
+    p.p_Z1 = 500;
+    r.convert(p, -1E38, 100);
+    EXPECT_EQ(r.out.count, 1) << "the range is off with a sentinel";
+    Mod_DWG face = cadtest::entity("FACE", "C", {0, 1, 2}, {0, 0, 0}, {500, 500, 1});
+    r.convert(face, -1E38, 100);
+    EXPECT_EQ(r.out.count, 2) << "a face is always held to the levels";
+    Mod_DWG zero = cadtest::entity("POINT", "D");
+    zero.Import_levels_as_Minus_Nine_Nine_Nine = true;
+    r.convert(zero);
+    EXPECT_EQ(r.out.Z[3], -999);
+
+    Conversion hidden;
+    hidden.convert(on(cadtest::entity("LINE", "E", {0, 1}, {0, 0}), 2));
+    EXPECT_EQ(hidden.out.count, 0) << "hidden layer";
+    EXPECT_FALSE(hidden.entities->contains("LINEE"));
+    hidden.convert(on(cadtest::entity("LINE", "E", {0, 1}, {0, 0}), 2), -1E38, 1E38, true);
+    EXPECT_EQ(hidden.out.count, 2) << "all layers";
+    Mod_DWG ins = on(insert("TREE", "F", 0, 1, 1), 2);
+    kvr::cad::CadAttributeRef attribute;
+    attribute.TextString = "12.5";
+    attribute.InsertionPoint = {1, 2, 0};
+    attribute.Layer = "Walls";
+    ins.attributes.put("1", attribute);
+    hidden.convert(ins, -1E38, 1E38, true);
+    EXPECT_EQ(hidden.out.count, 2) << "an insert on a hidden layer gives no point, even with all layers";
+    EXPECT_TRUE(hidden.entities->contains("INSERTF"));
+    EXPECT_TRUE(Lib_CADLayers::CadLayerTable->contains("OFF"));
+    ASSERT_EQ(hidden.textCount, 1) << "its attribute text";
+    EXPECT_EQ(hidden.texts.at(1).text, "12.5");
+}
+
+TEST(CadImportFeatures, GrowthAndFaceDuplicates) {
+    Conversion r;
+    r.out = CadPointArrays{};
+    Mod_DWG p = cadtest::entity("POINT", "1");
+    r.convert(p);
+    EXPECT_EQ(r.out.upperBound(), 101) << "a single point grows by 100";
+    std::vector<double> xs(200, 1.0), ys(200, 2.0);
+    r.convert(cadtest::entity("LINE", "2", xs, ys));
+    EXPECT_EQ(r.out.upperBound(), 1 + 200 + 500);
+    EXPECT_EQ(r.out.count, 201);
+    Conversion f;
+    f.out = CadPointArrays{};
+    f.convert(cadtest::entity("FACE", "A", {0, 1, 1}, {0, 0, 1}, {0, 0, 0}));
+    EXPECT_EQ(f.out.upperBound(), 11) << "a face vertex grows by 10";
+    f.convert(cadtest::entity("FACE", "B", {0, 1, 0}, {0, 1, 1}, {0, 0, 0}));
+    EXPECT_EQ(f.out.count, 4) << "the shared edge's vertices once";
+    for (size_t i = 1; i <= 4; ++i) EXPECT_EQ(f.out.X.size(), f.out.labels.size());
+}
+
+TEST(CadImportFeatures, BlocksCollectedOnce) {
+    Conversion r;
+    cadtest::TestBlock& a = r.source.make("A");
+    cadtest::TestBlock& b = r.source.make("B");
+    r.source.make("C");
+    Mod_DWG toB = insert("B", "1", 0, 1, 1);
+    a.entities = {toB, toB};
+    b.entities = {insert("A", "2", 0, 1, 1), insert("C", "3", 0, 1, 1), insert("Missing", "4", 0, 1, 1)};
+    EXPECT_EQ(Lib_DWGImport::Add_Cad_Blocks("a", &r.source, r.collected, false), 3);
+    EXPECT_EQ(r.collected.keys(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(Lib_DWGImport::Add_Cad_Blocks("Missing", &r.source, r.collected, false), 3);
+    EXPECT_EQ(Lib_DWGImport::Add_Cad_Blocks("C", &r.source, r.collected, true), 1) << "reset empties first";
+    EXPECT_EQ(Lib_DWGImport::Add_Cad_Blocks("A", nullptr, r.collected, true), 0);
+    // A nesting 10,000 deep is walked without exhausting the stack.
+    cadtest::TestBlockTable deep, got;
+    for (int i = 0; i < 10000; ++i)
+        deep.make("N" + std::to_string(i)).entities = {insert("N" + std::to_string(i + 1), "9", 0, 1, 1)};
+    EXPECT_EQ(Lib_DWGImport::Add_Cad_Blocks("N0", &deep, got, false), 10000);
+    // The insert conversion collects its block.
+    r.convert(insert("B", "5", 0, 1, 1));
+    EXPECT_EQ(r.collected.keys(), (std::vector<std::string>{"B", "A", "C"}));
+}
+
+TEST(CadImportFeatures, ArcsThroughTheEntityRecordsConversion) {
+    Conversion r;
+    Mod_DWG arc = cadtest::entity("ARC", "7");
+    arc.s_Z = 1, arc.p_Z1 = 2, arc.e_Z = 3;
+    r.convert(arc);
+    EXPECT_EQ(r.out.count, 0) << "no arc conversion registered: no points";
+    std::string label;
+    Lib_DWGImport::setArcExploder([&](const Mod_DWG&, int16_t option, const auto*, int32_t& count, auto& labels,
+                                      auto& X, auto&, auto&, const std::string& base, double scale) {
+        EXPECT_EQ(option, 1);
+        EXPECT_EQ(scale, 1.0);
+        label = base;
+        ++count;
+        labels[size_t(count)] = base + "/ST";
+        X[size_t(count)] = 1;
+    });
+    r.convert(arc, 0, 2.5);
+    EXPECT_EQ(r.out.count, 0) << "its end level is outside the range";
+    r.convert(arc);
+    EXPECT_EQ(label, "CAD_ARC_7");
+    EXPECT_EQ(r.out.count, 1);
+    Lib_DWGImport::setArcExploder({});
+}
+
+}  // namespace
