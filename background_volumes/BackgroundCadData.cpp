@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "BackgroundCadBlocks.h"
 #include "CadEntityData.h"
 
 namespace kvr::background {
@@ -17,7 +18,7 @@ void setCadBlockInsertsMaker(CadBlockInsertsMaker maker) { insertsMaker() = std:
 
 std::unique_ptr<feature_Render::CadBlockInserts> makeCadBlockInserts(Lib_DWGImport::BlockTable* blocks,
                                                                      const Lib_CADLayers::EntityTable* entities) {
-    return insertsMaker() ? insertsMaker()(blocks, entities) : nullptr;
+    return insertsMaker() ? insertsMaker()(blocks, entities) : cacheBlockInserts(blocks, entities);
 }
 
 void BackgroundCadData::readCache(const std::string& cacheFile) {

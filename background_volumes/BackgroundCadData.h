@@ -21,8 +21,8 @@ using CadLinetypesRef = std::shared_ptr<std::optional<Lib_DWGImport::LinetypeTab
 using CadEntitiesRef = std::shared_ptr<std::optional<Lib_CADLayers::EntityTable>>;
 
 // Makes the block inserts through which the point features of a plan draw
-// the blocks of these tables. The CAD entity drawing registers it; until it
-// does, no point feature of a background model draws as a CAD block.
+// the blocks of these tables: the CAD drawing's inserts over the cache's
+// blocks (cacheBlockInserts) unless another maker is set (null: that one).
 using CadBlockInsertsMaker = std::function<std::unique_ptr<feature_Render::CadBlockInserts>(
     Lib_DWGImport::BlockTable* blocks, const Lib_CADLayers::EntityTable* entities)>;
 void setCadBlockInsertsMaker(CadBlockInsertsMaker maker);

@@ -7,6 +7,7 @@
 
 #include "BackgroundModelSupport.h"
 #include "BoxesAndLines.h"
+#include "CadEntityBlockDrawing.h"
 #include "CadEntityData.h"
 #include "CadXmlCache.h"
 #include "KVRBackgroundModel.h"
@@ -286,4 +287,34 @@ TEST(BackgroundModelDraw, RubberBandsAndLassosDrawnTwiceLeaveThePictureAsItWas) 
         EXPECT_EQ(p.image(), before);
         EXPECT_EQ(p.pic.DrawMode(), 13);
     }
+}
+
+TEST(BackgroundModelDraw, PointFeatureDrawsAsTheBlockOfTheModelsOwnCache) {
+    Lib_DWGImport::registerCadEntityDrawing();
+    kvr::test::TempDir dir;
+    auto m = ground(dir);
+    FeatFile::PointFeatureDefTable defs(2);
+    defs[1].Code = "TREE";
+    defs[1].CodeReference = "CAD_TREE";
+    defs[1].CadBlockFlag = -1;  // as the CAD feature codes mark a block
+    defs[1].Use = true;
+    m->setPointFeatureDefs(defs, 1);
+    m->loadModel(kvr::test::readGround(m->Name()));
+    m->setShowPointFeatures(true);
+    Lib_CADLayers::CadLayerTable.emplace();  // the insert's layer "Trees", shown
+    Lib_CADLayers::KVR_Layers trees;
+    trees.Name = "Trees", trees.Visible = true;
+    Lib_CADLayers::CadLayerTable->put("TREES", trees);
+    // The program holds no blocks: the TREE comes from the model's cache, a
+    // line from its insertion point (5,5) one unit north-east.
+    Plan p;
+    p.draw(*m);
+    QImage img = p.image();
+    int drawn = 0;
+    for (double d = 0.2; d <= 0.8; d += 0.05) drawn += at(p.pic, img, 5 + d, 5 + d) != 0xFFFFFF;
+    EXPECT_GE(drawn, 10);
+    EXPECT_FALSE(Lib_DWGImport::CadBlockTable);
+    int elsewhere = 0;  // nothing south-east of it
+    for (double d = 0.2; d <= 0.8; d += 0.05) elsewhere += at(p.pic, img, 5 + d, 5 - d) != 0xFFFFFF;
+    EXPECT_EQ(elsewhere, 0);
 }
