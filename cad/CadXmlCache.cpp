@@ -298,9 +298,9 @@ bool Build_CAD_Document(pugi::xml_document& doc, const BlockTable* blocks, const
     pugi::xml_node c;
     if (linetypes) {
         if (!run.step([&] { c = appendContainer(root, "linetypes", "Linetypes"); })) return false;
-        for (const auto& [key, l] : linetypes->items()) {
+        for (const auto& entry : linetypes->items()) {
             Errors::StepRunner item("Write Linetype to XML");
-            if (!item.step([&] { l.writeLine(c); })) break;
+            if (!item.step([&] { entry.second.writeLine(c); })) break;
         }
     }
     if (ActiveCadPreview) {
@@ -309,9 +309,9 @@ bool Build_CAD_Document(pugi::xml_document& doc, const BlockTable* blocks, const
         item.step([&] { WriteLayerstoXML(c); });
     }
     if (!run.step([&] { c = appendContainer(root, "DataEntity", "DataEntity"); })) return false;
-    for (const auto& [key, d] : entityData->items()) {
+    for (const auto& entry : entityData->items()) {
         Errors::StepRunner item("Write Cad Entity to XML");
-        if (!item.step([&] { Write_EntityData_To_XML(d, c); })) break;
+        if (!item.step([&] { Write_EntityData_To_XML(entry.second, c); })) break;
     }
     if (blocks) {
         if (!run.step([&] { c = appendContainer(root, "blocks", "Blocks"); })) return false;

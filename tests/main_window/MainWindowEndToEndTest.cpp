@@ -87,6 +87,8 @@
 #include "SpreadGrid.h"
 #include "ModalDriver.h"
 #include "ModelSaveServices.h"
+#include "CadXmlCache.h"
+#include "CadEntityData.h"
 #include "PRESENT.h"
 #include "ModelSettings.h"
 #include "NavigationButtons.h"
@@ -615,8 +617,11 @@ std::vector<Entry> EndToEnd::table() {
                      w->MNU_File[6]->trigger();
                  },
                  [coord](const State&, const State&) -> AR {
-                     if (fs::exists(coord / "copy.GPF")) return ::testing::AssertionSuccess();
-                     return ::testing::AssertionFailure() << "copy.GPF not written";
+                     if (!fs::exists(coord / "copy.GPF")) return ::testing::AssertionFailure() << "copy.GPF not written";
+                     // The model's CAD cache goes with it.
+                     if (kvr::test::readBytes(coord / "copy.CAD") != kvr::test::readBytes(coord / "site.CAD"))
+                         return ::testing::AssertionFailure() << "copy.CAD is not the model's cache";
+                     return ::testing::AssertionSuccess();
                  }});
     // The sample's ground as a LandXML surface opens as a second model, without a message.
     t.push_back({"File > Import > LandXML TIN (the sample's surface)", Group::File, w->MNU_Import[4], [this] {
@@ -942,6 +947,58 @@ TEST_F(EndToEnd, SavingTheSampleWithoutAnEditLeavesTheJobFolderAsItWas) {
         ASSERT_NE(it, after.end()) << name;
         EXPECT_TRUE(it->second == bytes) << name << " changed:\n" << it->second;
     }
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
+// The sample's CAD cache: a save of the model leaves it as it is while the
+// program's CAD tables are not the model's; once they are (as the CAD
+// conversion sets them), File > Save writes them to it, and it reads back
+// the same tables.
+TEST_F(EndToEnd, TheSamplesCadCacheIsKeptOrWrittenWithTheModel) {
+    const fs::path cache = tmp / "job" / "Coord" / "site.CAD";
+    const std::string before = kvr::test::readBytes(cache);
+    ASSERT_FALSE(before.empty());
+    const std::shared_ptr<KVRModel> m = d->ModelDetails(1);
+    // Another model's tables: not written into this model's cache.
+    Lib_DWGImport::CadEntityTable.emplace();
+    Lib_CADLayers::CAD_Layer_Data other;
+    other.Add_Entity("9", "LINE", "", "OTHER", 1, 0, 1, 0, 0, 0, 0, false);
+    Lib_DWGImport::CadEntityTable->addFirst("LINE9", other);
+    Lib_DWGImport::CadTablesModel = (tmp / "elsewhere.gpf").string();
+    w->MNU_File[5]->trigger();
+    EXPECT_EQ(kvr::test::readBytes(cache), before);
+
+    // The model's own tables, one style fewer and one block more.
+    Lib_DWGImport::Read_CAD_Cache(cache.string(), Lib_DWGImport::CadBlockTable, Lib_DWGImport::CadLinetypeTable,
+                                  Lib_DWGImport::CadEntityTable);
+    ASSERT_TRUE(Lib_DWGImport::CadEntityTable->remove("HATCH160"));
+    DWG_Block_Module& added = Lib_DWGImport::CadBlockTable->add("MARKER");
+    added.setEntity_Name("MARKER");
+    Mod_DWG point;
+    point.KeyType = "POINT";
+    point.setHandle("M1");
+    point.p_X1 = 531205, point.p_Y1 = 181405, point.p_Z1 = 12.25;
+    added.Entities.addFirst("M1", point);
+    Lib_DWGImport::CadTablesModel = m->modelname();
+    w->MNU_File[5]->trigger();
+    const std::string after = kvr::test::readBytes(cache);
+    EXPECT_NE(after, before);
+    std::optional<Lib_DWGImport::BlockTable> blocks;
+    std::optional<Lib_DWGImport::LinetypeTable> linetypes;
+    std::optional<Lib_CADLayers::EntityTable> styles;
+    Lib_DWGImport::Read_CAD_Cache(cache.string(), blocks, linetypes, styles);
+    EXPECT_EQ(*styles, *Lib_DWGImport::CadEntityTable);
+    EXPECT_EQ(styles->find("HATCH160"), nullptr);
+    ASSERT_EQ(blocks->size(), 3u);
+    EXPECT_EQ(blocks->find("MARKER")->Entities.find("M1")->p_Z1, 12.25);
+    pugi::xml_document doc;
+    ASSERT_TRUE(Lib_DWGImport::Build_CAD_Document(doc, &*blocks, &*linetypes, &*styles));
+    EXPECT_EQ(Lib_DWGImport::Cache_Document_Bytes(doc), after) << "what was read writes the same bytes";
+
+    // The model's CAD data removed: its cache goes with the next save.
+    Lib_DWGImport::CadEntityTable.reset();
+    w->MNU_File[5]->trigger();
+    EXPECT_FALSE(fs::exists(cache));
     EXPECT_TRUE(kvr::test::ui().shown().empty());
 }
 
