@@ -127,6 +127,9 @@ bool CadSource::read(const std::function<void(const CadEntity&)>& onEntity) {
     blockBoxes_.clear();
     boxing_.clear();
     insUnits_ = 0;
+    tileMode_ = 1;
+    layouts_.clear();
+    activeLayout_.clear();
     Walk walk(*this, onEntity);
     const bool done = walk.run();
     walk.finishLinetypes();
@@ -135,6 +138,22 @@ bool CadSource::read(const std::function<void(const CadEntity&)>& onEntity) {
             if (kvr::rt::equalsNoCase(b.name, name)) b.units = units;
     for (CadBlockDefinition& b : blocks_)
         for (CadEntity& e : b.entities) finishBox(e, 1);
+    // The active layout: the one of the model space block while the tile
+    // mode is on, else the one of the paper space block; a drawing without
+    // block record handles goes by the model layout's name.
+    const std::string activeBlock = tileMode_ != 0 ? "*model_space" : "*paper_space";
+    for (const CadLayoutEntry& l : layouts_) {
+        bool active = false;
+        for (size_t i = 0; i < walk.blockRecordHandles_.size() && i < walk.blockRecords_.size(); ++i)
+            if (!l.blockRecordHandle.empty() && walk.blockRecordHandles_[i] == l.blockRecordHandle)
+                active = kvr::rt::LCase(walk.blockRecords_[i].first) == activeBlock;
+        if (l.blockRecordHandle.empty() || walk.blockRecordHandles_.empty())
+            active = kvr::rt::equalsNoCase(l.name, "Model") == (tileMode_ != 0);
+        if (active) {
+            activeLayout_ = l.name;
+            break;
+        }
+    }
     return done;
 }
 

@@ -136,6 +136,27 @@ struct CadStyleEntry {
     double height = 0;
 };
 
+// The plot settings of a layout as the drawing holds them (lengths in the
+// paper units, the window in drawing units).
+struct CadPlotSettings {
+    std::string pageSetupName, plotConfigName, paperSizeName, plotViewName, styleSheet;
+    double marginLeft = 0, marginBottom = 0, marginRight = 0, marginTop = 0;
+    double paperWidth = 0, paperHeight = 0;
+    double originX = 0, originY = 0;
+    double windowLowerLeftX = 0, windowLowerLeftY = 0, windowUpperRightX = 0, windowUpperRightY = 0;
+    double customScaleNumerator = 1, customScaleDenominator = 1;
+    int16_t plotFlags = 0, paperUnits = 0, rotation = 0, plotType = 0, standardScaleType = 0;
+    bool operator==(const CadPlotSettings&) const = default;
+};
+
+// A layout object of the drawing.
+struct CadLayoutEntry {
+    std::string name;
+    std::string blockRecordHandle;  // its paper space block record
+    int16_t flags = 0, tabOrder = 0;
+    CadPlotSettings plot;
+};
+
 struct CadBlockDefinition {
     std::string name, handle;
     CadPoint base;
@@ -173,6 +194,12 @@ public:
     const std::vector<CadBlockDefinition>& blocks() const { return blocks_; }
     const CadBlockDefinition* block(std::string_view name) const;
     const std::vector<CadEntity>& spaceEntities() const { return entities_; }
+    // The layout objects, in drawing order, and the name of the active one:
+    // the model layout while the drawing's tile mode is on (as when it has
+    // none), else the layout of the paper space block; empty when no layout
+    // is that one.
+    const std::vector<CadLayoutEntry>& layouts() const { return layouts_; }
+    const std::string& activeLayout() const { return activeLayout_; }
     // $INSUNITS (0 when the header has none).
     int16_t insertionUnits() const { return insUnits_; }
 
@@ -203,7 +230,10 @@ private:
     std::vector<CadStyleEntry> styles_;
     std::vector<CadBlockDefinition> blocks_;
     std::vector<CadEntity> entities_;
+    std::vector<CadLayoutEntry> layouts_;
+    std::string activeLayout_;
     int16_t insUnits_ = 0;
+    int16_t tileMode_ = 1;
     // Blocks by lower-cased name (the first of a name), and the boxes made
     // so far, each block's made once; a block being made is in `boxing_`, so
     // a block that places itself ends there.

@@ -95,8 +95,8 @@ public:
     }
 
 private:
-    enum class Section { None, Header, Tables, Blocks, Entities, Other };
-    enum class Rec { None, Layer, Ltype, Style, BlockRecord, Block, Entity, Vertex, Attrib, Ignored };
+    enum class Section { None, Header, Tables, Blocks, Entities, Objects, Other };
+    enum class Rec { None, Layer, Ltype, Style, BlockRecord, Block, Entity, Vertex, Attrib, Layout, Ignored };
 
     std::string text(std::string_view v) const {
         return kvr::dxf::needsDecoding(v) ? kvr::dxf::drawingText(v, utf8_) : std::string(v);
@@ -140,6 +140,7 @@ private:
         case Rec::Entity: entityPair(e_, code); break;
         case Rec::Vertex: vertexPair(code); break;
         case Rec::Attrib: attribPair(code); break;
+        case Rec::Layout: layoutPair(code); break;
         case Rec::Ignored: break;
         }
     }
@@ -152,6 +153,7 @@ private:
                        : n == "TABLES" ? Section::Tables
                        : n == "BLOCKS" ? Section::Blocks
                        : n == "ENTITIES" ? Section::Entities
+                       : n == "OBJECTS"  ? Section::Objects
                                          : Section::Other;
         }
     }
@@ -187,7 +189,8 @@ private:
             if (type == "LAYER") startLayer();
             else if (type == "LTYPE") startLtype();
             else if (type == "STYLE") rec_ = (s_.styles_.emplace_back(), Rec::Style);
-            else if (type == "BLOCK_RECORD") rec_ = (blockRecords_.emplace_back(), Rec::BlockRecord);
+            else if (type == "BLOCK_RECORD")
+                rec_ = (blockRecords_.emplace_back(), blockRecordHandles_.emplace_back(), Rec::BlockRecord);
             else rec_ = Rec::Ignored;  // TABLE, ENDTAB and the other tables
             return;
         case Section::Blocks:
@@ -212,6 +215,15 @@ private:
             entityRecord(type);
             return;
         case Section::Entities: entityRecord(type); return;
+        case Section::Objects:
+            if (type == "LAYOUT") {
+                s_.layouts_.emplace_back();
+                layoutPart_ = 0;
+                rec_ = Rec::Layout;
+            } else {
+                rec_ = Rec::Ignored;
+            }
+            return;
         default: rec_ = Rec::Ignored; return;
         }
     }
@@ -221,6 +233,7 @@ private:
         if (code == 9) headerVar_.assign(r_.trimmed());
         else if (headerVar_ == "$ACADVER" && code == 1) utf8_ = kvr::dxf::utf8Version(r_.trimmed());
         else if (headerVar_ == "$INSUNITS" && code == 70) s_.insUnits_ = int16();
+        else if (headerVar_ == "$TILEMODE" && code == 70) s_.tileMode_ = int16();
     }
     void startLayer() {
         s_.layers_.emplace_back();
@@ -279,6 +292,7 @@ private:
     void blockRecordPair(int32_t code) {
         if (code == 2) setText(blockRecords_.back().first, r_.raw());
         else if (code == 70) blockRecords_.back().second = int16();
+        else if (code == 5) blockRecordHandles_.back().assign(r_.trimmed());
     }
     void blockPair(int32_t code) {
         CadBlockDefinition& b = s_.blocks_.back();
@@ -385,6 +399,56 @@ private:
         kindPair(e, code);
     }
 
+    // A layout object: its plot settings, then its layout fields.
+    void layoutPair(int32_t code) {
+        CadLayoutEntry& l = s_.layouts_.back();
+        CadPlotSettings& p = l.plot;
+        if (code == 100) {
+            const std::string_view sub = r_.trimmed();
+            if (sub == "AcDbPlotSettings") layoutPart_ = 1;
+            else if (sub == "AcDbLayout") layoutPart_ = 2;
+            return;
+        }
+        if (layoutPart_ == 2) {
+            switch (code) {
+            case 1: setText(l.name, r_.raw()); break;
+            case 70: l.flags = int16(); break;
+            case 71: l.tabOrder = int16(); break;
+            case 330: l.blockRecordHandle.assign(r_.trimmed()); break;
+            default: break;
+            }
+            return;
+        }
+        if (layoutPart_ != 1) return;
+        switch (code) {
+        case 1: setText(p.pageSetupName, r_.raw()); break;
+        case 2: setText(p.plotConfigName, r_.raw()); break;
+        case 4: setText(p.paperSizeName, r_.raw()); break;
+        case 6: setText(p.plotViewName, r_.raw()); break;
+        case 7: setText(p.styleSheet, r_.raw()); break;
+        case 40: p.marginLeft = number(); break;
+        case 41: p.marginBottom = number(); break;
+        case 42: p.marginRight = number(); break;
+        case 43: p.marginTop = number(); break;
+        case 44: p.paperWidth = number(); break;
+        case 45: p.paperHeight = number(); break;
+        case 46: p.originX = number(); break;
+        case 47: p.originY = number(); break;
+        case 48: p.windowLowerLeftX = number(); break;
+        case 49: p.windowLowerLeftY = number(); break;
+        case 140: p.windowUpperRightX = number(); break;
+        case 141: p.windowUpperRightY = number(); break;
+        case 142: p.customScaleNumerator = number(); break;
+        case 143: p.customScaleDenominator = number(); break;
+        case 70: p.plotFlags = int16(); break;
+        case 72: p.paperUnits = int16(); break;
+        case 73: p.rotation = int16(); break;
+        case 74: p.plotType = int16(); break;
+        case 75: p.standardScaleType = int16(); break;
+        default: break;
+        }
+    }
+
     void kindPair(CadEntity& e, int32_t code);
     void vertexPair(int32_t code);
     void attribPair(int32_t code);
@@ -422,6 +486,8 @@ private:
     std::vector<LtypeElements> ltypeElements_;
     std::vector<std::pair<std::string, size_t>> styleHandles_;
     std::vector<std::pair<std::string, int16_t>> blockRecords_;  // name, insertion units
+    std::vector<std::string> blockRecordHandles_;                // beside blockRecords_
+    int layoutPart_ = 0;  // 1 in a layout's plot settings, 2 in its layout fields
 
     CadEntity e_;
     Kind kind_ = Kind::Other;

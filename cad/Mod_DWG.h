@@ -13,11 +13,18 @@
 #include "CAD_HatchLoopDetails.h"
 #include "CadEntityCounts.h"
 #include "CadSource.h"
+#include "DWG_Attributes.h"
 #include "Lib_CADLayers.h"
 #include "More_CAD_Routines.h"
 
 namespace kvr::ui {
 class KVR_Progometer;
+}
+namespace Lib_Autocad {
+class CadFonts;
+}
+namespace Lib_DWGImport {
+class CadReaderLayers;
 }
 
 // What the reader hands every converter beside the entity.
@@ -38,6 +45,18 @@ struct CadConversionInput {
     const More_CAD_Routines::ArcRangeTable* arcRange = nullptr;
     CadEntityCounts* counts = nullptr;
     kvr::ui::KVR_Progometer* progress = nullptr;
+    // Curves (CadCurveConversion.h): how arcs and ellipses become points
+    // (1: three points or the two ends; more: points along the curve; an
+    // ellipse option of 0 or less takes no ellipse) and the point spacing of
+    // ellipses and splines (none: a step of 10).
+    int16_t arcOption = 2, ellipseOption = 2;
+    const More_CAD_Routines::ArcRangeTable* ellipseRange = nullptr;
+    const More_CAD_Routines::ArcRangeTable* splineRange = nullptr;
+    // Texts and block references: the typefaces of the drawing's text
+    // styles (none: "Arial") and the reader's layer list, which numbers the
+    // layers of block attributes (none: attributes keep layer number 0).
+    const Lib_Autocad::CadFonts* fonts = nullptr;
+    Lib_DWGImport::CadReaderLayers* readerLayers = nullptr;
 };
 
 class Mod_DWG {
@@ -73,9 +92,13 @@ public:
     double p_Min_X = 0, p_Max_X = 0, p_Min_Y = 0, p_Max_Y = 0;
     std::string p_AttribType;
     // The attributes of a block reference (filled by its converter).
-    Lib_CADLayers::KeyedTable<kvr::cad::CadAttributeRef> attributes;
+    Lib_CADLayers::KeyedTable<DWG_Attributes> attributes;
     bool Import_levels_as_Minus_Nine_Nine_Nine = false;
     int16_t ImportFeatureLabel = 0;
+    // Working values the curve converters leave behind: the included angle
+    // of an arc or elliptical arc, and the direction (radians anticlockwise
+    // from +X) and length of an ellipse's major axis.
+    double SweepAngle = 0, AxisAngle = 0, AxisLength = 0;
 
     // Point lists (1 to NoPoints; slot 0 is never a point).
     const std::vector<double>& All_X_Data() const { return XData_; }
@@ -118,6 +141,17 @@ public:
     void sizePointLists(int32_t n);
     // Appends point NoPoints + 1, growing the lists by 10 past the need.
     void appendPoint(double x, double y, double z);
+
+    // Appends the arc's points to the caller's lists (slot 0 unused, No_Pnts
+    // the last used): with arcOption 1 its start (labelled featureLabel +
+    // "/ST"), centre and end; otherwise points along the arc at the range
+    // table's spacing for its size, the first labelled with "/ST", every
+    // one at the centre's level, then the end point at its own level (taking
+    // the place of a last point that lies on it). Coordinates are scaled by
+    // Block_Unit. Defined with the curve converters (CadCurveConversion.cpp).
+    void ExplodeARC(int16_t arcOption, const More_CAD_Routines::ArcRangeTable* arArcRange, int32_t& No_Pnts,
+                    std::vector<std::string>& Label, std::vector<double>& X, std::vector<double>& Y,
+                    std::vector<double>& z, const std::string& featureLabel, double Block_Unit);
 
     // The coordinate fix: the drawing's translation from world to user
     // coordinates for the entity's normal.

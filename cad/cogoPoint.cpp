@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Algi.h"
 #include "DTM_TRIANGLE.h"
 #include "MATHSLIB.h"
 #include "Progometer.h"
@@ -27,31 +28,21 @@ bool startTangent(double brg, double HD, double radi, double& t) {
 }
 
 // A circular element that starts at (e0, n0) with tangent bearing t and
-// signed radius R (positive: it curves right, its centre at t + pi/2).
+// signed radius R (positive: it curves right): an arc element of the
+// alignment geometry, chainage 0 at its start.
 struct CircularElement {
     double e0, n0, t, R;
 
-    void centre(double& cE, double& cN) const {
-        MATHSLIB::calcPolarPoint(e0, n0, R > 0 ? t + HalfPi : t - HalfPi, std::abs(R), cE, cN, 0);
-    }
     // The point at the chainage along the arc and the offset to its right.
     void pointAt(double chainage, double offset, double& E, double& N) const {
-        double cE, cN;
-        centre(cE, cN);
-        const double r = std::abs(R), phi = chainage / r;
-        const double bearing = R > 0 ? t - HalfPi + phi : t + HalfPi - phi;
-        MATHSLIB::calcPolarPoint(cE, cN, bearing, R > 0 ? r - offset : r + offset, E, N, 0);
+        double radius = R, bearing = 0;
+        Algi::SpiralPointAtDistance(chainage, offset, 0, e0, n0, t, R, R, 0, E, N, radius, bearing);
     }
     // The chainage of the foot of (E, N) on the arc (0 to one turn from the
     // start) and its offset to the right of the arc.
     void chainageOffset(double E, double N, double& chainage, double& offset) const {
-        double cE, cN, b, d;
-        centre(cE, cN);
-        MATHSLIB::calcBearingDistance(cE, cN, E, N, b, d, 0);
-        const double r = std::abs(R);
-        const double phi = R > 0 ? geomcalc::FNANGLE(b, t - HalfPi) : geomcalc::FNANGLE(t + HalfPi, b);
-        chainage = phi * r;
-        offset = R > 0 ? r - d : d - r;
+        double radius = 0, bearing = 0;
+        Algi::PointToChainageOffset(0, e0, n0, t, R, R, 0, E, N, chainage, offset, radius, bearing);
     }
 };
 

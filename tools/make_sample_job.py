@@ -267,19 +267,36 @@ def cad_drawing():
     closed lightweight polylines with arc segments (one drawn with its
     extrusion pointing down), a 2D polyline with an arc, a 3D polyline, 3D
     faces (a triangle, a square and one of repeated corners), points, two
-    paper-space viewports and a hatch. Handles are fixed, so tests and later
-    drawings can name each entity."""
+    paper-space viewports and a hatch; and the curved, text and block kinds:
+    an arc, an ellipse, a spline, a multi-line text with format codes and a
+    tree block with a species and a level attribute inserted twice, its text
+    style in the style table. Handles are fixed, so tests and later drawings
+    can name each entity."""
     E, N = ORIGIN_E, ORIGIN_N
 
     def f(v):
         return "%.3f" % v
 
-    layers = [("KERB", 1), ("FENCE", 3), ("HIGH", 5), ("LEVELS", 2), ("PAD", 8), ("SHEET", 7), ("HATCHING", 4)]
+    layers = [("KERB", 1), ("FENCE", 3), ("HIGH", 5), ("LEVELS", 2), ("PAD", 8), ("SHEET", 7), ("HATCHING", 4),
+              ("TREES", 3), ("NOTES", 7)]
     pairs = [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1015"), (9, "$INSUNITS"), (70, "6"),
              (0, "ENDSEC"), (0, "SECTION"), (2, "TABLES"), (0, "TABLE"), (2, "LAYER"), (70, str(len(layers)))]
     for i, (name, colour) in enumerate(layers):
         pairs += [(0, "LAYER"), (5, "%X" % (0x20 + i)), (2, name), (70, "0"), (62, str(colour)), (6, "CONTINUOUS")]
-    pairs += [(0, "ENDTAB"), (0, "ENDSEC"), (0, "SECTION"), (2, "ENTITIES")]
+    pairs += [(0, "ENDTAB"), (0, "TABLE"), (2, "STYLE"), (70, "2"),
+              (0, "STYLE"), (5, "40"), (2, "Standard"), (70, "0"), (40, "0.0"), (3, "arial.ttf"),
+              (0, "STYLE"), (5, "41"), (2, "Labels"), (70, "0"), (40, "0.0"), (3, "romans.shx"),
+              (0, "ENDTAB"), (0, "ENDSEC")]
+    # The tree block: its trunk, and the species and level it is labelled with.
+    pairs += [(0, "SECTION"), (2, "BLOCKS"),
+              (0, "BLOCK"), (5, "50"), (8, "0"), (2, "TREE"), (70, "2"), (10, "0.0"), (20, "0.0"), (30, "0.0"),
+              (0, "CIRCLE"), (5, "51"), (8, "TREES"), (10, "0.0"), (20, "0.0"), (30, "0.0"), (40, "0.5"),
+              (0, "ATTDEF"), (5, "52"), (8, "TREES"), (10, "1.0"), (20, "0.5"), (30, "0.0"), (40, "0.5"), (1, "OAK"),
+              (7, "Labels"), (3, "Species"), (2, "SPECIES"), (70, "0"),
+              (0, "ATTDEF"), (5, "53"), (8, "TREES"), (10, "1.0"), (20, "-0.5"), (30, "0.0"), (40, "0.5"), (1, "0.000"),
+              (7, "Labels"), (3, "Level"), (2, "LEVEL"), (70, "0"),
+              (0, "ENDBLK"), (5, "54"), (8, "0"), (0, "ENDSEC")]
+    pairs += [(0, "SECTION"), (2, "ENTITIES")]
 
     def line(handle, layer, a, b):
         return [(0, "LINE"), (5, handle), (8, layer), (10, f(E + a[0])), (20, f(N + a[1])), (30, f(a[2])),
@@ -345,6 +362,25 @@ def cad_drawing():
     for x, y in [(60, 20), (70, 20), (70, 30), (60, 30)]:
         pairs += [(10, f(E + x)), (20, f(N + y))]
     pairs += [(97, "0"), (75, "0"), (76, "1"), (52, "45.0"), (41, "1.0"), (77, "0"), (78, "0"), (98, "0")]
+    # A kerb arc (a quarter turn, anticlockwise), a pond's ellipse, a ditch
+    # spline through five fit points and a note in two lines.
+    pairs += [(0, "ARC"), (5, "170"), (8, "KERB"), (10, f(E + 80)), (20, f(N + 60)), (30, f(10.5)), (40, "10.0"),
+              (50, "0.0"), (51, "90.0")]
+    pairs += [(0, "ELLIPSE"), (5, "171"), (8, "HIGH"), (10, f(E + 100)), (20, f(N + 80)), (30, f(9.0)),
+              (11, "8.0"), (21, "0.0"), (31, "0.0"), (40, "0.5"), (41, "0.0"), (42, "6.283185307179586")]
+    pairs += [(0, "SPLINE"), (5, "172"), (8, "FENCE"), (70, "8"), (71, "3"), (74, "5")]
+    for k in range(5):
+        pairs += [(11, f(E + 60 + 10 * k)), (21, f(N + 100 + (5 if k % 2 else 0))), (31, f(10 + k * 0.5))]
+    pairs += [(0, "MTEXT"), (5, "173"), (8, "NOTES"), (10, f(E + 5)), (20, f(N + 120)), (30, "0.0"), (40, "1.5"),
+              (41, "40.0"), (71, "1"), (7, "Standard"),
+              (1, "{\\fArial|b1|i0|c0|p34;Site notes}\\PKerb \\C1;raised\\~150 mm")]
+    for handle, x, y, species, level in [("180", 30, 110, "OAK", "11.250"), ("190", 45, 115, "ASH", "11.500")]:
+        pairs += [(0, "INSERT"), (5, handle), (8, "TREES"), (66, "1"), (2, "TREE"), (10, f(E + x)), (20, f(N + y)),
+                  (30, "0.0"), (41, "1.0"), (42, "1.0"), (43, "1.0"), (50, "0.0")]
+        for k, (tag, text, dy) in enumerate([("SPECIES", species, 0.5), ("LEVEL", level, -0.5)]):
+            pairs += [(0, "ATTRIB"), (5, "%X" % (int(handle, 16) + k + 1)), (8, "TREES"), (10, f(E + x + 1)),
+                      (20, f(N + y + dy)), (30, "0.0"), (40, "0.5"), (1, text), (2, tag), (7, "Labels"), (70, "0")]
+        pairs += [(0, "SEQEND"), (5, "%X" % (int(handle, 16) + 3)), (8, "TREES")]
     pairs += [(0, "ENDSEC"), (0, "EOF")]
     return pairs
 

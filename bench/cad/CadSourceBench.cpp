@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
     kvr::bench::printRatio("BM_LayersWrite", "BM_LayersSplitLinesOnly", "<= 2, [Layers] written");
     kvr::bench::printRatio("BM_ConvertPolylines", "BM_CadSourceWalkPolylines", "<= 2, polylines converted");
     kvr::bench::printRatio("BM_CalcCirclePoints", "BM_PolarPoints", "<= 2, circle points");
+    kvr::bench::printRatio("BM_ConvertCurvesAndTexts", "BM_CadSourceWalkCurves", "<= 2, curves and texts converted");
+    kvr::bench::printRatio("BM_ConvertCurvesAndTextsNotKept", "BM_CadSourceWalkCurves", "the converters' own share");
     benchmark::Shutdown();
     return 0;
 }

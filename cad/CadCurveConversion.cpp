@@ -1,0 +1,250 @@
+#include "CadCurveConversion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "CalcArc.h"
+#include "MATHSLIB.h"
+#include "SPLINE.h"
+#include "geomcalc.h"
+
+namespace Lib_DWGImport {
+
+using kvr::cad::CadEntity;
+using kvr::cad::CadPoint;
+using More_CAD_Routines::TwoPi;
+
+namespace {
+
+void count(const CadConversionInput& in, int32_t CadEntityCounts::*member) {
+    if (in.counts) ++(in.counts->*member);
+}
+
+// n steps for a sweep at an angular step, rounded half to even; `least`
+// when fewer (or no number), MaxCurvePoints at most.
+double stepsFor(double sweep, double angularStep, double least) {
+    const double n = std::nearbyint(std::abs(sweep) / angularStep);
+    if (!(n >= least)) return least;
+    return std::min(n, double(MaxCurvePoints));
+}
+
+}  // namespace
+}  // namespace Lib_DWGImport
+
+void Mod_DWG::ExplodeARC(int16_t arcOption, const More_CAD_Routines::ArcRangeTable* arArcRange, int32_t& No_Pnts,
+                         std::vector<std::string>& Label, std::vector<double>& X, std::vector<double>& Y,
+                         std::vector<double>& z, const std::string& featureLabel, double Block_Unit) {
+    auto grow = [&](int32_t upper) {
+        if (int32_t(Label.size()) - 1 >= upper) return;
+        const size_t size = size_t(upper) + 1;
+        Label.resize(size), X.resize(size), Y.resize(size), z.resize(size);
+    };
+    auto put = [&](const std::string& label, double x, double y, double level) {
+        ++No_Pnts;
+        grow(No_Pnts);
+        const size_t i = size_t(No_Pnts);
+        Label[i] = label;
+        X[i] = x * Block_Unit;
+        Y[i] = y * Block_Unit;
+        z[i] = level * Block_Unit;
+    };
+    if (arcOption == 1) {
+        grow(No_Pnts + 3);
+        put(featureLabel + "/ST", s_X, s_Y, r_Z0());
+        put(featureLabel, p_X1, p_Y1, r_Z1());
+        put(featureLabel, e_X, e_Y, r_Z2());
+        return;
+    }
+    SweepAngle = p_endAngle - p_startAngle;
+    const double size = std::min(p_Radius, p_Radius * MATHSLIB::angleDifference(p_startAngle, p_endAngle));
+    const double interval = More_CAD_Routines::ArcStepForSize(arArcRange, size);
+    const double n = Lib_DWGImport::stepsFor(SweepAngle, interval / p_Radius, 3);
+    const double step = std::abs(p_arcLength) / n;
+    std::vector<double> ax, ay;
+    int32_t k = 0;
+    Lib_DWGImport::Calc_Arc(s_X, s_Y, e_X, e_Y, p_X1, p_Y1, step, p_Radius, p_ClockWise != 0, std::abs(p_arcLength), ax, ay, k);
+    grow(No_Pnts + k + 1);
+    for (int32_t u = 1; u <= k; ++u)
+        put(u == 1 ? featureLabel + "/ST" : featureLabel, ax[size_t(u)], ay[size_t(u)], r_Z1());
+    // The end point at its own level; a last point of the run that lies on
+    // it becomes the end point (keeping its label) rather than being
+    // followed by a copy.
+    if (k >= 1 && std::abs(ax[size_t(k)] - e_X) <= 1E-6 && std::abs(ay[size_t(k)] - e_Y) <= 1E-6) {
+        const std::string label = Label[size_t(No_Pnts)];
+        --No_Pnts;
+        put(label, e_X, e_Y, r_Z2());
+        return;
+    }
+    put(featureLabel, e_X, e_Y, r_Z2());
+}
+
+namespace Lib_DWGImport {
+
+bool Add_Arc(Mod_DWG& r, const CadConversionInput& in) {
+    const CadEntity& e = *in.entity;
+    double cx, cy, cz, sx, sy, sz, ex, ey, ez;
+    if (!r.takePoint(in, e.position, cx, cy, cz, false) || !r.takePoint(in, e.start, sx, sy, sz, false) ||
+        !r.takePoint(in, e.end, ex, ey, ez, false))
+        return false;
+    r.beginConversion("ARC", in);
+    r.p_ClockWise = e.normal.z == -1 ? -1 : 0;
+    r.p_Radius = e.radius * in.blockUnit;
+    r.p_arcLength = e.arcLength;
+    r.p_startAngle = e.startAngle;
+    r.p_endAngle = e.endAngle;
+    r.p_X1 = cx, r.p_Y1 = cy, r.p_Z1 = cz;
+    r.s_X = sx, r.s_Y = sy, r.s_Z = sz;
+    r.e_X = ex, r.e_Y = ey, r.e_Z = ez;
+    count(in, &CadEntityCounts::Count_Arc);
+    r.NoPoints = 0;
+    std::vector<std::string> labels{std::string()};
+    std::vector<double> X{0.0}, Y{0.0}, Z{0.0};
+    int32_t n = 0;
+    r.ExplodeARC(in.arcOption, in.arcRange, n, labels, X, Y, Z, std::string(), 1.0);
+    r.NoPoints = n;
+    r.setAll_X_Data(std::move(X));
+    r.setAll_Y_Data(std::move(Y));
+    r.setAll_Z_Data(std::move(Z));
+    return true;
+}
+
+bool Add_Circle(Mod_DWG& r, const CadConversionInput& in) {
+    const CadEntity& e = *in.entity;
+    double x, y, z;
+    if (!r.takePoint(in, e.position, x, y, z, true)) return false;
+    r.beginConversion("CIRCLE", in);
+    r.p_X1 = x, r.p_Y1 = y, r.p_Z1 = z;
+    r.p_Radius = e.radius * in.blockUnit;
+    count(in, &CadEntityCounts::Count_Circle);
+    return true;
+}
+
+bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
+    if (in.ellipseOption <= 0) return false;
+    const CadEntity& e = *in.entity;
+    double cx, cy, cz, sx, sy, sz, ex, ey, ez;
+    if (!r.takePoint(in, e.position, cx, cy, cz, false) || !r.takePoint(in, e.start, sx, sy, sz, false) ||
+        !r.takePoint(in, e.end, ex, ey, ez, false))
+        return false;
+    r.beginConversion("ELLIPSE", in);
+    r.p_X1 = cx, r.p_Y1 = cy, r.p_Z1 = cz;
+    r.p_Ratio = e.ratio;
+    r.p_startAngle = e.startAngle;
+    // Only an end parameter of 0 is the end of the turn.
+    r.p_endAngle = geomcalc::FNEQUALS(e.endAngle, 0) ? TwoPi : e.endAngle;
+    r.pX_MajorRadius = e.majorRadius;
+    r.pX_MinorRadius = e.minorRadius;
+    r.pX_Minor = e.minorAxis.x, r.pY_Minor = e.minorAxis.y;
+    r.pX_Major = e.majorAxis.x, r.pY_Major = e.majorAxis.y;
+    r.p_Radius = e.ratio;
+    count(in, &CadEntityCounts::Count_Ellispse);
+    const double unit = in.blockUnit;
+    auto ends = [&] {
+        r.NoPoints = 0;
+        r.setAll_X_Data({0.0});
+        r.setAll_Y_Data({0.0});
+        r.setAll_Z_Data({0.0});
+        r.appendPoint(sx * unit, sy * unit, sz);
+        r.appendPoint(ex * unit, ey * unit, ez);
+    };
+    if (in.ellipseOption == 1) {
+        ends();
+        return true;
+    }
+    const double start = r.p_startAngle, end = r.p_endAngle;
+    // Whole: no sweep, or the one turn a drawing gives a whole ellipse.
+    const bool whole = geomcalc::FNEQUALS(end - start, 0) || geomcalc::FNEQUALS(end - start, TwoPi);
+    const double upper = start > end ? TwoPi : end;
+    r.SweepAngle = whole ? TwoPi : (end - start > 0 ? end - start : TwoPi - start + end);
+    const double b = r.pX_MinorRadius, a = r.pX_MajorRadius;
+    const double size = std::min(std::abs(b), std::abs(r.SweepAngle * b));
+    double step = More_CAD_Routines::ArcStepForSize(in.ellipseRange, size) / b;
+    if (!(step > 0) || !std::isfinite(step)) {
+        // No step can be taken (a minor radius of 0 or less, an interval of
+        // 0): the ellipse's two ends.
+        ends();
+        return true;
+    }
+    double n = std::nearbyint(std::abs(r.SweepAngle) / step);
+    if (n < 1) n = 1;
+    if (n > MaxCurvePoints) {
+        n = MaxCurvePoints;
+        step = std::abs(r.SweepAngle) / n;
+    }
+    if (whole && std::fmod(n, 2) == 1) {
+        n += 1;
+        step = std::abs(r.SweepAngle) / n;
+    }
+    More_CAD_Routines::AngleDistance(cx, cy, cx + r.pX_Major, cy + r.pY_Major, r.AxisAngle, r.AxisLength);
+    const double s = std::sin(r.AxisAngle), c = std::cos(r.AxisAngle);
+    std::vector<double> X{0.0}, Y{0.0}, Z{0.0};
+    X.reserve(size_t(n) + 3), Y.reserve(size_t(n) + 3), Z.reserve(size_t(n) + 3);
+    auto add = [&](double t) {
+        X.push_back((std::cos(t) * a * c + cx - std::sin(t) * b * s) * unit);
+        Y.push_back((std::cos(t) * a * s + cy + std::sin(t) * b * c) * unit);
+        Z.push_back(cz * unit);
+    };
+    auto run = [&](double from, double to) {
+        for (double t = from; t <= to && X.size() <= size_t(MaxCurvePoints) + 2; t += step) add(t);
+    };
+    if (whole) {
+        run(0, TwoPi);
+    } else {
+        run(start, upper);
+        if (start > end) run(0, end);
+    }
+    r.NoPoints = int32_t(X.size()) - 1;
+    r.setAll_X_Data(std::move(X));
+    r.setAll_Y_Data(std::move(Y));
+    r.setAll_Z_Data(std::move(Z));
+    return true;
+}
+
+bool Add_Spline(Mod_DWG& r, const CadConversionInput& in) {
+    const CadEntity& e = *in.entity;
+    const std::vector<CadPoint>& defining = e.fitPoints.empty() ? e.controlPoints : e.fitPoints;
+    // The level filter on the points as the drawing gives them (no fix).
+    for (const CadPoint& p : defining) {
+        if (in.importLevelMin != Mod_DWG::NoLowerLimit && p.z < in.importLevelMin) return false;
+        if (in.importLevelMax != Mod_DWG::NoUpperLimit && p.z > in.importLevelMax) return false;
+    }
+    r.p_NoTotalSplinePts = int32_t(defining.size());
+    r.beginConversion("SPLINE", in);
+    count(in, &CadEntityCounts::Count_Spline);
+    r.NoPoints = 0;
+    if (defining.empty()) return true;
+    SPLINE::Rows rows;
+    rows.reserve(defining.size());
+    double minX = defining[0].x, maxX = minX, minY = defining[0].y, maxY = minY;
+    for (const CadPoint& p : defining) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        rows.push_back({p.x, p.y, p.z});
+    }
+    // The spacing for the smaller side of the points' own box; no clipping.
+    double step = More_CAD_Routines::ArcStepForSize(in.splineRange, std::min(maxY - minY, maxX - minX));
+    SPLINE::Rows out;
+    if (!SPLINE::calcSplineCoords(rows, step, 0, 0, 0, 0, 3, out) || out.empty()) return true;
+    const double unit = in.blockUnit;
+    std::vector<double> X{0.0}, Y{0.0}, Z{0.0};
+    X.reserve(out.size() + 1), Y.reserve(out.size() + 1), Z.reserve(out.size() + 1);
+    for (const std::vector<double>& p : out) {
+        X.push_back(p[0] * unit);
+        Y.push_back(p[1] * unit);
+        Z.push_back(p[2] * unit);
+    }
+    r.NoPoints = int32_t(out.size());
+    r.setAll_X_Data(std::move(X));
+    r.setAll_Y_Data(std::move(Y));
+    r.setAll_Z_Data(std::move(Z));
+    return true;
+}
+
+void registerCurvedConverters(CadConverterTable& table) {
+    table.add("AcDbArc", Add_Arc);
+    table.add("AcDbCircle", Add_Circle);
+    table.add("AcDbEllipse", Add_Ellipse);
+    table.add("AcDbSpline", Add_Spline);
+}
+
+}  // namespace Lib_DWGImport

@@ -1,0 +1,186 @@
+#include "CadTextConversion.h"
+
+#include <cmath>
+
+#include "Lib_AutocadText.h"
+#include "RtText.h"
+#include "PlanDrawContext.h"
+
+namespace Lib_DWGImport {
+
+using kvr::cad::CadEntity;
+using kvr::cad::CadPoint;
+
+namespace {
+
+// Codes whose parameter runs to the next ";".
+bool isGroup(char c) {
+    switch (c) {
+    case 'f':
+    case 'F':
+    case 'H':
+    case 'C':
+    case 'c':
+    case 'T':
+    case 'Q':
+    case 'W':
+    case 'A':
+    case 'p':
+    case 'S': return true;
+    default: return false;
+    }
+}
+
+void count(const CadConversionInput& in) {
+    if (in.counts) ++in.counts->Count_Text;
+}
+
+// Stores each line of the text (split at carriage return and line feed) as
+// the record's next point, line k at y - step × k.
+void storeLines(Mod_DWG& r, const std::string& text, double x, double y, double z, double step) {
+    std::vector<std::string> lines = r.All_Text();
+    size_t from = 0;
+    for (int32_t k = 0;; ++k) {
+        const size_t at = text.find("\r\n", from);
+        r.appendPoint(x, y - step * k, z);
+        if (lines.size() < r.All_X_Data().size()) lines.resize(r.All_X_Data().size());
+        lines[size_t(r.NoPoints)] = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        if (at == std::string::npos) break;
+        from = at + 2;
+    }
+    r.setAll_Text(std::move(lines));
+}
+
+// The fields both converters set from the entity and the reader's values.
+void takeTextFields(Mod_DWG& r, const CadConversionInput& in) {
+    const CadEntity& e = *in.entity;
+    r.p_Rotation = e.rotation;
+    r.p_Font2Use = Lib_Autocad::Return_StyleTypeFace(in.fonts, e.styleName);
+    r.p_LayerNo = in.layerNo;
+    r.p_LayerName = kvr::rt::UCase(in.layerName);
+    r.p_LayerKey = Lib_CADLayers::GenerateLayerKey(in.layerName);
+    r.p_Colour = in.colour;
+    r.setHandle(in.importHandle.empty() ? e.handle : in.importHandle + e.handle);
+}
+
+}  // namespace
+
+std::string cleanTextCodes(const std::string& text, TextCodes codes) {
+    const bool multi = codes == TextCodes::MultiLine, attDef = codes == TextCodes::AttributeDefinition;
+    const bool braces = multi || text.find('{') != std::string::npos;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const char ch = text[i];
+        if (ch == '{' || ch == '}') {
+            if (!braces) out += ch;
+            ++i;
+            continue;
+        }
+        if (ch != '\\' || i + 1 >= text.size()) {
+            out += ch;
+            ++i;
+            continue;
+        }
+        const char c = text[i + 1];
+        if (isGroup(c)) {
+            const size_t semi = text.find(';', i + 2);
+            if (semi == std::string::npos) {
+                i += 2;
+                continue;
+            }
+            if (c == 'S') {
+                // A stacked fraction keeps its numbers, over a "/".
+                for (size_t k = i + 2; k < semi; ++k) out += text[k] == '^' || text[k] == '#' ? '/' : text[k];
+            }
+            i = semi + 1;
+            continue;
+        }
+        if (c == 'P' && (multi || attDef)) {
+            out += "\r\n";
+            i += 2;
+            continue;
+        }
+        if (attDef && c == 'L') {
+            i += 2;
+            continue;
+        }
+        if (multi) {
+            switch (c) {
+            case 'L':
+            case 'l':
+            case 'O':
+            case 'o':
+            case 'K':
+            case 'k':
+            case 'X': i += 2; continue;
+            case '~':
+                out += ' ';
+                i += 2;
+                continue;
+            case '\\':
+            case '{':
+            case '}':
+                out += c;
+                i += 2;
+                continue;
+            default: break;
+            }
+        }
+        out += ch;
+        out += c;
+        i += 2;
+    }
+    return out;
+}
+
+bool Add_Text(Mod_DWG& r, const CadConversionInput& in) {
+    const CadEntity& e = *in.entity;
+    const bool single = e.className == "AcDbText";
+    if (!single && e.className != "AcDbAttribute" && e.className != "AcDbMText") return false;
+    r.KeyType = "TEXT";
+    r.p_LineWidth = 1;
+    r.p_Min_X = e.box.min.x, r.p_Min_Y = e.box.min.y;
+    r.p_Max_X = e.box.max.x, r.p_Max_Y = e.box.max.y;
+    count(in);
+    if (e.className == "AcDbMText") r.p_Ratio = e.referenceWidth;
+    takeTextFields(r, in);
+    const CadPoint p = Mod_DWG::FixOCS(e.position, e.normal);
+    const double h = e.textHeight;
+    r.p_Size = h;
+    const double x = e.box.empty() ? p.x : e.box.min.x;
+    const double y = single ? p.y + 2 * h : p.y;
+    if (single) {
+        const std::string text =
+            e.text.find('{') == std::string::npos ? e.text : cleanTextCodes(e.text, TextCodes::Groups);
+        storeLines(r, text, x, y - (h + 0.1), p.z, 0);
+        return true;
+    }
+    storeLines(r, cleanTextCodes(e.text, TextCodes::MultiLine), x, y, p.z, h + 0.1);
+    return true;
+}
+
+bool Add_AttDef(Mod_DWG& r, const CadConversionInput& in) {
+    const CadEntity& e = *in.entity;
+    if (e.className != "AcDbAttributeDefinition") return false;
+    r.KeyType = "ATTDEF";
+    r.p_LineWidth = 1;
+    count(in);
+    r.p_AttribType = e.prompt;
+    takeTextFields(r, in);
+    const CadPoint p = Mod_DWG::FixOCS(e.position, e.normal);
+    r.p_Min_X = r.p_Max_X = p.x;
+    r.p_Min_Y = r.p_Max_Y = p.y;
+    const double v = PlanDrawContext.twipsPerPixelY;
+    const double twips = v > 0 && std::isfinite(v) ? v : DefaultTwipsPerPixel;
+    r.p_Size = e.textHeight * 20 / (twips * 5);
+    storeLines(r, cleanTextCodes(e.text, TextCodes::AttributeDefinition), p.x, p.y, p.z, e.textHeight + 0.1);
+    return true;
+}
+
+void registerTextConverters(CadConverterTable& table) {
+    for (const char* kind : {"AcDbText", "AcDbMText", "AcDbAttribute"}) table.add(kind, Add_Text);
+    table.add("AcDbAttributeDefinition", Add_AttDef);
+}
+
+}  // namespace Lib_DWGImport
