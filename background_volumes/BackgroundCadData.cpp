@@ -22,9 +22,8 @@ std::unique_ptr<feature_Render::CadBlockInserts> makeCadBlockInserts(Lib_DWGImpo
 }
 
 void BackgroundCadData::readCache(const std::string& cacheFile) {
-    Lib_DWGImport::Read_Blocks_From_XML(cacheFile, *blocks);
-    Lib_DWGImport::Read_Linetypes_From_XML(cacheFile, *linetypes);
-    Lib_DWGImport::Read_EntityData_From_XML(cacheFile, *entities);
+    // Blocks, then linetypes, then entity data, the file parsed once.
+    Lib_DWGImport::Read_CAD_Cache(cacheFile, *blocks, *linetypes, *entities);
 }
 
 CadTablesStandIn::CadTablesStandIn(const BackgroundCadData& data) : data_(data) {
