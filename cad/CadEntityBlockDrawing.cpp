@@ -18,12 +18,12 @@ public:
     void DrawAttributeText(const CadBlockAttribute& a, kvr::ui::DrawingSurface* surface, InsertTransformStack&,
                            int32_t, double& printRotation, double& printCentreX, double& printCentreY) override {
         CadAttributeText text;
-        text.x = a.InsertionPoint.x;
-        text.y = a.InsertionPoint.y;
-        text.size = a.Height;
-        text.rotation = a.Rotation;
-        text.text = a.TextString;
-        text.colour = a.TrueColor;
+        text.x = a.Ip(0);
+        text.y = a.Ip(1);
+        text.size = a.p_Size;
+        text.rotation = a.p_Rotation;
+        text.text = a.Text;
+        text.colour = a.p_Colour;
         Lib_DWGImport::DrawAttributeText(text, surface, PrintTurn{printRotation, printCentreX, printCentreY});
     }
 };
