@@ -29,17 +29,15 @@ bool layerShown(const std::vector<bool>* flags, int32_t layerNo) {
 // name in the reader's list (else the insert's own layer).
 class AttributeView final : public Lib_Autocad::CadAttribute {
 public:
-    AttributeView(const kvr::cad::CadAttributeRef& a, int32_t layerNo) : a_(a), layer_(layerNo) {}
+    AttributeView(const DWG_Attributes& a, int32_t layerNo) : a_(a), layer_(layerNo) {}
     int32_t p_LayerNo() const override { return layer_; }
-    std::string Text() const override { return a_.TextString; }
-    double Ip(int i) const override {
-        return i == 0 ? a_.InsertionPoint.x : i == 1 ? a_.InsertionPoint.y : a_.InsertionPoint.z;
-    }
-    double p_Size() const override { return a_.Height; }
-    double p_Rotation() const override { return a_.Rotation; }
+    std::string Text() const override { return a_.Text; }
+    double Ip(int i) const override { return a_.Ip(i); }
+    double p_Size() const override { return a_.p_Size; }
+    double p_Rotation() const override { return a_.p_Rotation; }
 
 private:
-    const kvr::cad::CadAttributeRef& a_;
+    const DWG_Attributes& a_;
     int32_t layer_;
 };
 
@@ -118,9 +116,10 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
     if (tables.entities && tables.layers)
         if (!step([&] { Add_Entity_To_Dictionary(e, *tables.layers, *tables.entities); })) return;
     if (!e.attributes.empty() && tables.texts && tables.textCount) {
-        for (const auto& [key, attribute] : e.attributes.items()) {
+        for (const auto& item : e.attributes.items()) {
+            const DWG_Attributes& attribute = item.second;
             if (!step([&] {
-                    const AttributeView view(attribute, layerNumberOf(tables.layers, attribute.Layer, e.p_LayerNo));
+                    const AttributeView view(attribute, layerNumberOf(tables.layers, attribute.Layer(), e.p_LayerNo));
                     double value = 0;
                     Lib_Autocad::AddAttributeText(view, *tables.texts, *tables.textCount, layers, value, false,
                                                   lowestLevel, highestLevel, 1, 0, true);

@@ -384,11 +384,11 @@ TEST(CadEntityDrawing, ThroughTheBlockDrawingSeam) {
     drawing.Draw_CAD_Entity(line, &p.pic, stack, 1, 0, 0, -1, rotation, cx, cy);
     EXPECT_TRUE(p.near(60, 50, Red, 1));
     EXPECT_TRUE(p.near(69, 50, Red, 1));
-    kvr::cad::CadAttributeRef attribute;
-    attribute.TextString = "TAG";
-    attribute.InsertionPoint = {10, 90, 0};
-    attribute.Height = 6;
-    attribute.TrueColor = int32_t(Red);
+    DWG_Attributes attribute;
+    attribute.Text = "TAG";
+    attribute.InsertionPoint(std::vector<double>{10, 90, 0});
+    attribute.p_Size = 6;
+    attribute.p_Colour = int32_t(Red);
     Picture q;
     drawing.DrawAttributeText(attribute, &q.pic, stack, 1, rotation, cx, cy);
     EXPECT_GT(kvr::test::boundingBoxOf(q.pic.image(), kvr::test::isDark).width(), 5);

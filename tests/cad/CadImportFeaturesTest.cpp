@@ -126,10 +126,10 @@ TEST(CadImportFeatures, LayersAndLevelLimits) {
     hidden.convert(on(cadtest::entity("LINE", "E", {0, 1}, {0, 0}), 2), -1E38, 1E38, true);
     EXPECT_EQ(hidden.out.count, 2) << "all layers";
     Mod_DWG ins = on(insert("TREE", "F", 0, 1, 1), 2);
-    kvr::cad::CadAttributeRef attribute;
-    attribute.TextString = "12.5";
-    attribute.InsertionPoint = {1, 2, 0};
-    attribute.Layer = "Walls";
+    DWG_Attributes attribute;
+    attribute.Text = "12.5";
+    attribute.InsertionPoint(std::vector<double>{1, 2, 0});
+    attribute.setLayer("Walls");
     ins.attributes.put("1", attribute);
     hidden.convert(ins, -1E38, 1E38, true);
     EXPECT_EQ(hidden.out.count, 2) << "an insert on a hidden layer gives no point, even with all layers";
