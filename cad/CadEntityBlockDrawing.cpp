@@ -23,6 +23,7 @@ public:
         text.size = a.p_Size;
         text.rotation = a.p_Rotation;
         text.text = a.Text;
+        text.font = a.p_Font;
         text.colour = a.p_Colour;
         Lib_DWGImport::DrawAttributeText(text, surface, PrintTurn{printRotation, printCentreX, printCentreY});
     }

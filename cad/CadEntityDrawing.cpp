@@ -1,6 +1,7 @@
 #include "CadEntityDrawing.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "CadGdiDrawing.h"
 #include "Errors.h"
@@ -10,6 +11,7 @@
 #include "PrinterObject.h"
 #include "RenderEngineDrawScale.h"
 #include "RotatedText.h"
+#include "RtError.h"
 #include "GlobalState.h"
 
 namespace Lib_DWGImport {
@@ -37,6 +39,20 @@ std::string upper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
+}
+
+// Coordinates too far out for a device overflow: that step is left out
+// without a message, as the vertex marks do.
+template <class F>
+auto quietOverflow(F f) {
+    return [f] {
+        try {
+            f();
+        } catch (const kvr::rt::Error& err) {
+            if (err.number() != kvr::rt::Overflow) throw;
+        } catch (const std::overflow_error&) {
+        }
+    };
 }
 
 const DWG_Selection* selectionOf(const Mod_DWG& e) {
@@ -72,7 +88,7 @@ void vertexWalk(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack&
     point(e, 1, t, count, px, py);
     if (sel && surface && (sel->Select_All || sel->Selected(1))) mark(surface, px, py);
     for (int32_t i = 2; i <= n; ++i) {
-        if (!run.step([&] {
+        if (!run.step(quietOverflow([&] {
                 double x = 0, y = 0;
                 point(e, i, t, count, x, y);
                 if (surface) {
@@ -83,7 +99,7 @@ void vertexWalk(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack&
                 }
                 px = x;
                 py = y;
-            }))
+            })))
             return;
     }
 }
@@ -95,7 +111,7 @@ void texts(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, i
     target.setForeColor(static_cast<uint32_t>(colour));
     const int32_t n = std::min<int32_t>(lastVertex(e), static_cast<int32_t>(e.All_Text().size()) - 1);
     for (int32_t i = 1; i <= n; ++i) {
-        if (!run.step([&] {
+        if (!run.step(quietOverflow([&] {
                 double x = 0, y = 0, h = 0, r = 0;
                 ScaleText(t, count, e.X_Data(i), e.Y_Data(i), e.p_Size, e.p_Rotation, x, y, h, r);
                 if (x >= NoValue || y >= NoValue) return;
@@ -106,7 +122,7 @@ void texts(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, i
                 } else {
                     Module3::Print_CAD_Text(x, y, e.Text(i), h, r, turn.rotation, turn.centreX, turn.centreY);
                 }
-            }))
+            })))
             return;
     }
 }
@@ -165,7 +181,7 @@ void Draw_CAD_Entity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertS
         }
     } restore{surface, savedStyle};
     const std::string& kind = e.KeyType;
-    run.step([&] {
+    run.step(quietOverflow([&] {
         if (kind == "POINT" || kind == "CIRCLE") {
             double x = e.p_X1, y = e.p_Y1, r = e.p_Radius;
             if (count > 0) ScaleAndRotate(t, count, e.p_X1, e.p_Y1, e.p_Radius, x, y, r);
@@ -214,7 +230,7 @@ void Draw_CAD_Entity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertS
         } else if (kind == "FACE") {
             if (surface && !sel) DrawPolyLineAPI(*surface, e, t, count);
         }
-    });
+    }));
 }
 
 void DrawEntityVertexMarks(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, int32_t count,

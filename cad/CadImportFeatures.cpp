@@ -6,6 +6,7 @@
 #include "CadEntityData.h"
 #include "CadInsertTransforms.h"
 #include "CadRecords.h"
+#include "DWG_Attributes.h"
 #include "Errors.h"
 #include "Lib_AutocadText.h"
 #include "RtError.h"
@@ -15,31 +16,10 @@ namespace Lib_DWGImport {
 
 namespace {
 
-ArcExploder& arcExploder() {
-    static ArcExploder f;
-    return f;
-}
-
 bool layerShown(const std::vector<bool>* flags, int32_t layerNo) {
     return flags && layerNo >= 0 && static_cast<size_t>(layerNo) < flags->size() &&
            (*flags)[static_cast<size_t>(layerNo)];
 }
-
-// A block attribute as the text conversion reads it, on the layer of that
-// name in the reader's list (else the insert's own layer).
-class AttributeView final : public Lib_Autocad::CadAttribute {
-public:
-    AttributeView(const DWG_Attributes& a, int32_t layerNo) : a_(a), layer_(layerNo) {}
-    int32_t p_LayerNo() const override { return layer_; }
-    std::string Text() const override { return a_.Text; }
-    double Ip(int i) const override { return a_.Ip(i); }
-    double p_Size() const override { return a_.p_Size; }
-    double p_Rotation() const override { return a_.p_Rotation; }
-
-private:
-    const DWG_Attributes& a_;
-    int32_t layer_;
-};
 
 class ConversionLayers final : public Lib_Autocad::CadTables {
 public:
@@ -57,15 +37,6 @@ private:
     const std::vector<bool>* visible_;
 };
 
-int32_t layerNumberOf(const std::vector<Lib_CADLayers::CadLayerRecord>* layers, const std::string& name,
-                      int32_t fallback) {
-    if (!layers || name.empty()) return fallback;
-    const std::string key = Lib_CADLayers::GenerateLayerKey(name);
-    for (size_t i = 0; i < layers->size(); ++i)
-        if (Lib_CADLayers::GenerateLayerKey((*layers)[i].Name) == key) return static_cast<int32_t>(i);
-    return fallback;
-}
-
 // One point stored after a single-point entity (growth by 100).
 void storeSingle(CadPointArrays& out, double x, double y, double z, const std::string& label) {
     ++out.count;
@@ -78,8 +49,6 @@ void storeSingle(CadPointArrays& out, double x, double y, double z, const std::s
 }
 
 }  // namespace
-
-void setArcExploder(ArcExploder exploder) { arcExploder() = std::move(exploder); }
 
 void CadPointArrays::growTo(int32_t n) {
     const size_t size = static_cast<size_t>(std::max(n, 0)) + 1;
@@ -116,10 +85,9 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
     if (tables.entities && tables.layers)
         if (!step([&] { Add_Entity_To_Dictionary(e, *tables.layers, *tables.entities); })) return;
     if (!e.attributes.empty() && tables.texts && tables.textCount) {
-        for (const auto& item : e.attributes.items()) {
-            const DWG_Attributes& attribute = item.second;
+        for (const auto& [key, attribute] : e.attributes.items()) {
             if (!step([&] {
-                    const AttributeView view(attribute, layerNumberOf(tables.layers, attribute.Layer(), e.p_LayerNo));
+                    const DwgAttributeView view(attribute);
                     double value = 0;
                     Lib_Autocad::AddAttributeText(view, *tables.texts, *tables.textCount, layers, value, false,
                                                   lowestLevel, highestLevel, 1, 0, true);
@@ -137,9 +105,10 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
             storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), label);
         } else if (kind == "ARC") {
             if (outside(e.r_Z0()) || outside(e.r_Z1()) || outside(e.r_Z2())) return;
-            if (arcExploder())
-                arcExploder()(e, arcOption, tables.arcRange, out.count, out.labels, out.X, out.Y, out.Z,
-                              More_CAD_Routines::FeatureLabel(e, ""), 1.0);
+            // The arc's own conversion grows the arrays as it needs; it leaves
+            // the record as it was.
+            const_cast<Mod_DWG&>(e).ExplodeARC(arcOption, tables.arcRange, out.count, out.labels, out.X, out.Y,
+                                               out.Z, More_CAD_Routines::FeatureLabel(e, ""), 1.0);
         } else if (kind == "POLYLINE" || kind == "SPLINE" || kind == "LINE" || kind == "ELLIPSE") {
             const int32_t n = std::min<int32_t>(e.NoPoints, static_cast<int32_t>(e.All_X_Data().size()) - 1);
             if (rangeOn)

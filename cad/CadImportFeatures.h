@@ -20,17 +20,6 @@
 
 namespace Lib_DWGImport {
 
-// The arc conversion of the entity record (its option 1: start, centre and
-// end; otherwise points along the arc): appends points count + 1 on to the
-// four arrays, growing them as it needs. The entity record's conversion
-// registers it; until then arcs give no points.
-using ArcExploder = std::function<void(const Mod_DWG& arc, int16_t arcOption,
-                                       const More_CAD_Routines::ArcRangeTable* arcRange, int32_t& count,
-                                       std::vector<std::string>& labels, std::vector<double>& X,
-                                       std::vector<double>& Y, std::vector<double>& Z, const std::string& label,
-                                       double scale)>;
-void setArcExploder(ArcExploder exploder);
-
 // The output points (slot 0 unused; points 1 to count; the four arrays
 // always of one size, grown in steps) and the tables of one conversion run.
 struct CadPointArrays {

@@ -139,6 +139,7 @@ frm_KVR_FileOpen::frm_KVR_FileOpen(QWidget* parent) : QDialog(parent) {
         for (size_t at; !job.empty() && (at = h.find(job)) != std::string::npos;) h.erase(at, job.size());
         core_->ShowFolderHistory(h);
     };
+    historyPane_.showAgain = [this] { core_->ShowFolderHistory(core_->lastHistorySelection()); };
     historyPane_.saveMode = [this] { return core_->Set_Mode_As_Save_File(); };
     historyPane_.openNamed = [this](const std::string& name) {
         txtFileName->setText(q(name));

@@ -46,6 +46,8 @@ struct HistoryPane {
     std::function<std::string()> namedFile;
     // Shows the history of a path (a file or folder; the job's when empty).
     std::function<void(const std::string& path)> showFolderHistory;
+    // Shows again the history the pane shows (after the history changed).
+    std::function<void()> showAgain;
     std::function<bool()> saveMode;
     // Puts a name into the name box and runs Open.
     std::function<void(const std::string& name)> openNamed;

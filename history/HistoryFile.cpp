@@ -282,9 +282,13 @@ void appendRecordBytes(std::string& out, const HistoryEvent& e, bool* cut) {
     put16(out, e.EventGroup);
     put16(out, e.EventType);
     putDouble(out, e.TimeStamp);
-    std::string details = kvr::cp1252::isAscii(e.Details) ? e.Details : kvr::cp1252::fromUtf8(e.Details);
+    // ASCII details are their own Windows-1252 bytes: no copy.
+    std::string converted;
+    const bool ascii = kvr::cp1252::isAscii(e.Details);
+    if (!ascii) converted = kvr::cp1252::fromUtf8(e.Details);
+    std::string_view details = ascii ? std::string_view(e.Details) : std::string_view(converted);
     if (details.size() > 65535) {
-        details.resize(65535);
+        details = details.substr(0, 65535);
         if (cut) *cut = true;
     }
     put16(out, static_cast<int16_t>(static_cast<uint16_t>(details.size())));

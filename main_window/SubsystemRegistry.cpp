@@ -22,6 +22,7 @@
 #include "ErrorDlg.h"
 #include "CadXmlCache.h"
 #include "ModelSaveServices.h"
+#include "PrintingServices.h"
 #include "CadEntityBlockDrawing.h"
 #include "CadFeatureCodes.h"
 
@@ -45,6 +46,8 @@ void registerSubsystems() {
     symbol_editor::registerSubsystem();
     Lib_History::registerSubsystem();
     Lib_History::registerHistoryPane();
+    // The report fonts and margins dialogs of the printing windows.
+    kvr::printing::registerPrintingWindows();
     // The error log lists its entries in the "Errors" window.
     ErrorDlg::registerWithErrorLog();
     // Every save of a model writes, keeps or removes its CAD cache with its other files.

@@ -8,6 +8,7 @@
 #include "Lib_Browse.h"
 #include "Lib_BrowseFolders.h"
 #include "ModelFeatureObjects.h"
+#include "ModelGlobals.h"
 #include "ModelProgressWindow.h"
 #include "RenderEngineFeatureFiles.h"
 
@@ -41,6 +42,7 @@ void build(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelPro
     FeatFile::ReadProjectFeatureData(symbols, features, dos, model.featureLayers, layerCount);
     model.featuresFile = features;
     ModelFeatureItems::definitionsSource() = features;
+    kvr::TabChar = "\t";
 
     model.featureItems.clear();
     model.pointCodeFlags.redim(kvr::pageOf(model.pointCount()));

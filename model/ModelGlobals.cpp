@@ -9,11 +9,13 @@ namespace kvr {
 
 int32_t MaxPrimitivesPerCall = 0;
 int32_t TransparencyColour = -1;
+std::string TabChar;
 
 namespace {
 const bool registered = rt::registerStateReset([] {
     MaxPrimitivesPerCall = 0;
     TransparencyColour = -1;
+    TabChar.clear();
 });
 }  // namespace
 

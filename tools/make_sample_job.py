@@ -504,6 +504,22 @@ def job_history():
     return files, users, out
 
 
+def job_history_backup():
+    """An archive of the job's history ("History_Backup.bin"): events moved
+    out of History.bin, newest first behind a blank lead record, with the file
+    and user indexes of the settings file. Undo Archive merges them back."""
+    events = [
+        (0, 0, 14, 0, ole_date(2026, 10, 29, 16, 45), "Control stations re-observed: closure 4 mm"),
+        (0, 1, 14, 0, ole_date(2026, 10, 28, 9, 5), "Survey brief received from the client"),
+    ]
+    out = b"KVR Binary File 2010" + struct.pack("<hi", 1, len(events))
+    out += struct.pack("<hhhhhdH", 0, 0, 0, 0, 0, 0.0, 0)
+    for file, user, group, kind, stamp, details in events:
+        text = details.encode("cp1252")
+        out += struct.pack("<hhhhhdH", 0, file, user, group, kind, stamp, len(text)) + text
+    return out
+
+
 def shortcut_from_share(target_share, suffix, relative, description):
     """A Windows shortcut (.lnk) as one brought from a share: the header, the
     link information with the network share and the path suffix, then the
@@ -622,8 +638,41 @@ def main():
     write(os.path.join(root, "job", CONTRACT + ".ini"), crlf(job))
     with open(os.path.join(root, "job", "History.bin"), "wb") as f:
         f.write(history)
+    with open(os.path.join(root, "job", "History_Backup.bin"), "wb") as f:
+        f.write(job_history_backup())
+    # The tracking file of the job's older software: the archive dialog's
+    # Import turns its lines into notes.
+    write(os.path.join(root, "job", "tracking.inf"),
+          crlf(["[tracking]", "site.gpf=27/10/2026 11:20:00,Site Surveyor,Site walked with the client",
+                "street=30/10/2026 14:00:00,Office,Street design strings received"]))
     os.makedirs(os.path.join(root, "job", "Psion"), exist_ok=True)
     write(os.path.join(root, "job", "Psion", "README.txt"), crlf(["Field-data files of the job."]))
+
+    # A scanned site plan to georeference in the Raster Manager: the site at
+    # 0.5 m a pixel, north up, grass, the road with its footways, and two
+    # control stations marked with red crosses whose grid coordinates (those
+    # of the crosses' centre pixels) the README gives.
+    raster = os.path.join(root, "job", "Raster")
+    os.makedirs(raster, exist_ok=True)
+    stations = (("STN1", 40, 160), ("STN2", 260, 40))
+
+    def site_plan(x, y):
+        for _, sx, sy in stations:
+            if (x == sx and abs(y - sy) <= 4) or (y == sy and abs(x - sx) <= 4):
+                return (255, 0, 0)
+        northing = DEPTH - 0.5 * (y + 0.5)
+        if abs(northing - ROAD_Y) < HALF_CW:
+            return (96, 96, 96)
+        if abs(northing - ROAD_Y) < HALF_CW + FOOTWAY:
+            return (200, 200, 200)
+        return (110, 170, 80)
+
+    write_bmp(os.path.join(raster, "siteplan.bmp"), 300, 200, site_plan)
+    write(os.path.join(raster, "README.txt"), crlf(
+        ["siteplan.bmp: the site plan scanned at 0.5 m a pixel, north up.",
+         "Control stations (centre pixel, grid coordinates):"] +
+        ["%s pixel %d,%d  E %.3f  N %.3f" % (name, sx, sy, ORIGIN_E + 0.5 * (sx + 0.5),
+                                              ORIGIN_N + DEPTH - 0.5 * (sy + 0.5)) for name, sx, sy in stations]))
 
     # A shortcut to the site's coordinates as kept with the job on the
     # office share; followed here through its relative path.

@@ -11,8 +11,10 @@
 #include "HistoryListRows.h"
 #include "HistoryLoad.h"
 #include "HistoryNoteDialogs.h"
+#include "HistoryTools.h"
 #include "JobSettings.h"
 #include "Lib_HistoryList.h"
+#include "ListReports.h"
 #include "RtText.h"
 #include "SpreadGrid.h"
 #include "frmHistoryOptions.h"
@@ -61,6 +63,15 @@ void notesClicked(HistoryPane& pane) {
         if (std::filesystem::exists(candidate, ec)) p = candidate;
     }
     if (ShowAddNoteDialog(p, pane.dialog)) pane.showFolderHistory(p);
+}
+
+// "refresh": reloads the job's history and shows it again.
+void refreshPane(HistoryPane& pane) {
+    LoadFolderHistory(nullptr);
+    if (pane.showAgain)
+        pane.showAgain();
+    else
+        pane.showFolderHistory(pane.namedFile());
 }
 
 void contextMenu(HistoryPane& pane, const QPoint& at) {
@@ -137,7 +148,7 @@ void installHistoryPane(HistoryPane& pane) {
             runner.step([&] { action(*p); });
         });
     };
-    on("refresh", [](HistoryPane&) { LoadFolderHistory(nullptr); });
+    on("refresh", [](HistoryPane& pane) { refreshPane(pane); });
     on("options", [](HistoryPane& pane) {
         frmHistoryOptions dialog(pane.dialog);
         dialog.exec();
@@ -148,11 +159,20 @@ void installHistoryPane(HistoryPane& pane) {
             pane.showFolderHistory(pane.namedFile());
     });
     on("notes", [](HistoryPane& pane) { notesClicked(pane); });
-    later(pane.button("print"), "Comes with history printing: prints the history shown");
+    on("search", [](HistoryPane& pane) { SearchInHistory(*pane.grid); });
+    on("archive", [](HistoryPane& pane) {
+        if (ShowHistoryArchiveDialog(nullptr, pane.dialog)) refreshPane(pane);
+    });
+    on("undoarchive", [](HistoryPane& pane) {
+        if (RetoreHistoryBackup(pane.dialog)) refreshPane(pane);
+    });
+    // The report goes through the list printing service, which the printing
+    // windows register.
+    if (Lib_Listview::available())
+        on("print", [](HistoryPane& pane) { PrintHistoryReport(*pane.grid); });
+    else
+        later(pane.button("print"), "Comes with list printing: prints the history shown as a report");
     later(pane.button("settings"), "Comes with history printing: sets up the printer");
-    later(pane.button("archive"), "Comes with the history tools: moves old events into an archive");
-    later(pane.button("undoarchive"), "Comes with the history tools: restores the history from its archive");
-    later(pane.button("search"), "Comes with the history tools: searches the job's history");
 }
 
 void registerHistoryPane() {

@@ -2,9 +2,10 @@
 // Joins the history to the file dialog's history pane: the grid's sheets and
 // events (a header click sorts, a double click shows the event, the pop-up
 // menu copies, adds a note or opens the row's file, the tip shows the
-// details) and the toolbar's Refresh, History Options, Display Options and
-// Add Notes. Search, archive and print come with the history tools and
-// printing; their buttons stay disabled with a status tip.
+// details) and the toolbar's Refresh, History Options, Display Options, Add
+// Notes, Search, Archive and Undo Archive (each that changes the history
+// shows it again), and Print while a list printing service is registered
+// (disabled with a status tip until then).
 namespace kvr::file_dialogs {
 struct HistoryPane;
 }

@@ -82,6 +82,7 @@ void fillBoth(SpreadGrid& grid, const std::vector<HistoryEvent>& events, int32_t
             grid.setSheet(s);
             grid.setMaxRows(1);
             grid.clearData(1, 1, -1, -1);
+            grid.setBackColor(5, 1, QColor());
         }
     } else {
         for (int s = 1; s <= std::min(sheets, 2); ++s) {
@@ -90,6 +91,8 @@ void fillBoth(SpreadGrid& grid, const std::vector<HistoryEvent>& events, int32_t
             grid.clearData(1, 1, -1, -1);
             const int written = fillSheetRows(grid, events, first, last, numberOffset, s == 2);
             grid.setMaxRows(std::max(written, 1));
+            // The one empty row of a sheet with nothing listed keeps no colour.
+            if (written == 0) grid.setBackColor(5, 1, QColor());
             // The rows are read-only.
             grid.setLockRange(1, 1, -1, -1, true);
         }

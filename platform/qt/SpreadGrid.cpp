@@ -1,40 +1,32 @@
 #include "SpreadGrid.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
-#include <QScrollBar>
-#include <QStyle>
-#include <QTabBar>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "KeyStateTracker.h"
 
 namespace kvr::ui {
 
+using kvr::grid::HAlign;
+using kvr::grid::SpreadModel;
+
 namespace {
 
 constexpr int TypeRole = Qt::UserRole + 41;
 constexpr int PictureRole = Qt::UserRole + 42;
-constexpr int LockRole = Qt::UserRole + 43;
-
-// "dd/mm/yyyy" as yyyymmdd; false for any other text.
-bool dateKey(const QString& text, double& key) {
-    const QString t = text.trimmed();
-    if (t.size() != 10 || t[2] != QLatin1Char('/') || t[5] != QLatin1Char('/')) return false;
-    bool okD = false, okM = false, okY = false;
-    const int d = t.mid(0, 2).toInt(&okD), m = t.mid(3, 2).toInt(&okM), y = t.mid(6, 4).toInt(&okY);
-    if (!okD || !okM || !okY) return false;
-    key = y * 10000.0 + m * 100.0 + d;
-    return true;
-}
+constexpr int OutlineRole = Qt::UserRole + 44;
 
 // A time cell's text from six digits hhnnss (or a text that already has colons).
 QString timeText(const QString& text) {
@@ -46,6 +38,7 @@ QString timeText(const QString& text) {
 
 // Paints a picture cell's image centred in the cell at its own size, cut to
 // the cell; a selected cell is tinted with the highlight colour and framed.
+// An outlined cell gets its outline on all four sides.
 class PictureCellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -53,34 +46,35 @@ public:
         const QVariant picture = index.data(PictureRole);
         if (!picture.isValid()) {
             QStyledItemDelegate::paint(painter, option, index);
-            return;
+        } else {
+            const QImage image = picture.value<QImage>();
+            painter->save();
+            painter->setClipRect(option.rect);
+            painter->fillRect(option.rect, option.palette.base());
+            // An odd pixel left over goes below the picture when it is smaller
+            // than the cell and is cut from its top when it is larger.
+            const auto half = [](int excess) { return static_cast<int>(std::floor(excess / 2.0)); };
+            const QPoint corner(option.rect.x() + half(option.rect.width() - image.width()),
+                                option.rect.y() + half(option.rect.height() - image.height()));
+            painter->drawImage(corner, image);
+            if (option.state & QStyle::State_Selected) {
+                QColor tint = option.palette.highlight().color();
+                tint.setAlpha(70);
+                painter->fillRect(option.rect, tint);
+                painter->setPen(QPen(option.palette.highlight().color(), 2));
+                painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+            }
+            painter->restore();
         }
-        const QImage image = picture.value<QImage>();
-        painter->save();
-        painter->setClipRect(option.rect);
-        painter->fillRect(option.rect, option.palette.base());
-        // An odd pixel left over goes below the picture when it is smaller
-        // than the cell and is cut from its top when it is larger.
-        const auto half = [](int excess) { return static_cast<int>(std::floor(excess / 2.0)); };
-        const QPoint corner(option.rect.x() + half(option.rect.width() - image.width()),
-                            option.rect.y() + half(option.rect.height() - image.height()));
-        painter->drawImage(corner, image);
-        if (option.state & QStyle::State_Selected) {
-            QColor tint = option.palette.highlight().color();
-            tint.setAlpha(70);
-            painter->fillRect(option.rect, tint);
-            painter->setPen(QPen(option.palette.highlight().color(), 2));
-            painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+        const QVariant outline = index.data(OutlineRole);
+        if (outline.isValid()) {
+            painter->save();
+            painter->setPen(QPen(outline.value<QColor>(), 1));
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            painter->restore();
         }
-        painter->restore();
     }
 };
-
-bool asNumber(const QString& text, double& value) {
-    bool ok = false;
-    value = text.trimmed().toDouble(&ok);
-    return ok && !text.trimmed().isEmpty();
-}
 
 // Guards a stretch of work done by the code: no events while it runs.
 struct Quiet {
@@ -91,7 +85,178 @@ struct Quiet {
 
 }  // namespace
 
-SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent) {
+// The item model the view reads: the current sheet of the SpreadModel,
+// rows and columns from 0. It hears the model's changes and passes them on,
+// holding cell news back while the grid does not redraw.
+class SpreadTableModel final : public QAbstractTableModel, public kvr::grid::SpreadObserver {
+public:
+    SpreadTableModel(SpreadGrid* grid, SpreadModel& cells) : QAbstractTableModel(grid), grid_(grid), cells_(cells) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : cells_.MaxRows();
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : cells_.MaxCols();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const int col = index.column() + 1, row = index.row() + 1;
+        const kvr::grid::Cell* cell = cells_.cellAt(col, row);
+        if (!cell) return {};
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (cells_.cellType(col, row) == kvr::grid::CellType::Picture) return {};
+            return cell->text;
+        case TypeRole:
+            return static_cast<int>(cells_.cellType(col, row));
+        default:
+            break;
+        }
+        const kvr::grid::CellStyle* st = cell->style.get();
+        if (!st) return {};
+        switch (role) {
+        case Qt::BackgroundRole:
+            return st->back.isValid() ? QVariant(QBrush(st->back)) : QVariant();
+        case Qt::TextAlignmentRole:
+            switch (st->align) {
+            case HAlign::Left: return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+            case HAlign::Right: return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+            case HAlign::Centre: return QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
+            default: return {};
+            }
+        case Qt::FontRole:
+            return st->font ? QVariant(*st->font) : QVariant();
+        case PictureRole:
+            return cells_.cellType(col, row) == kvr::grid::CellType::Picture && !st->picture.isNull()
+                       ? QVariant(st->picture)
+                       : QVariant();
+        case OutlineRole:
+            return st->outlined ? QVariant(st->outlineColour.isValid() ? st->outlineColour : QColor(Qt::gray))
+                                : QVariant();
+        default:
+            return {};
+        }
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole || !index.isValid()) return false;
+        const int col = index.column() + 1, row = index.row() + 1;
+        QString text = value.toString();
+        if (cells_.cellType(col, row) == kvr::grid::CellType::Time) text = timeText(text);
+        cells_.setText(col, row, text);
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        const int col = index.column() + 1, row = index.row() + 1;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        const auto type = cells_.cellType(col, row);
+        if ((type == kvr::grid::CellType::Text || type == kvr::grid::CellType::Date ||
+             type == kvr::grid::CellType::Time) &&
+            !cells_.Lock(col, row))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Vertical) return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+        const int col = section + 1;
+        if (role == Qt::DisplayRole) {
+            const auto& sh = cells_.sheet();
+            if (sh.headerRows == 1) {
+                const kvr::grid::Cell* c = cells_.cellAt(col, 0);
+                if (!c || c->text.isNull()) return section + 1;
+                return c->text;
+            }
+            QStringList lines;
+            for (int k = 0; k < sh.headerRows; ++k) lines << cells_.Text(col, kvr::grid::headerRow(k));
+            return lines.join(QLatin1Char('\n'));
+        }
+        if (role == Qt::DecorationRole) {
+            const auto order = grid_->ColUserSortIndicator(col);
+            if (order == SpreadGrid::SortOrder::Ascending) return grid_->style()->standardIcon(QStyle::SP_ArrowUp);
+            if (order == SpreadGrid::SortOrder::Descending)
+                return grid_->style()->standardIcon(QStyle::SP_ArrowDown);
+        }
+        return {};
+    }
+
+    // ---- What the SpreadModel tells.
+    void cellsChanged(int col1, int row1, int col2, int row2) override {
+        if (!cells_.ReDraw()) {
+            held_ = true;
+            return;
+        }
+        if (col2 < 0) col2 = cells_.MaxCols();
+        if (row2 < 0) row2 = cells_.MaxRows();
+        if (col1 > col2 || row1 > row2 || col2 < 1 || row2 < 1) return;
+        emit dataChanged(index(row1 - 1, col1 - 1), index(row2 - 1, col2 - 1));
+    }
+    void redrawSwitched(bool on) override {
+        grid_->viewport()->setUpdatesEnabled(on);
+        if (!on) return;
+        if (held_ && cells_.MaxRows() > 0 && cells_.MaxCols() > 0)
+            grid_->QTableView::dataChanged(index(0, 0), index(cells_.MaxRows() - 1, cells_.MaxCols() - 1));
+        held_ = false;
+        grid_->viewport()->update();
+    }
+    void headerChanged() override {
+        if (cells_.MaxCols() > 0) emit headerDataChanged(Qt::Horizontal, 0, cells_.MaxCols() - 1);
+    }
+    void countsAboutToChange(int oldCols, int oldRows, int newCols, int newRows) override {
+        if (newRows > oldRows) beginInsertRows(QModelIndex(), oldRows, newRows - 1);
+        if (newRows < oldRows) beginRemoveRows(QModelIndex(), newRows, oldRows - 1);
+        if (newCols > oldCols) beginInsertColumns(QModelIndex(), oldCols, newCols - 1);
+        if (newCols < oldCols) beginRemoveColumns(QModelIndex(), newCols, oldCols - 1);
+    }
+    void countsChanged(int oldCols, int oldRows) override {
+        if (cells_.MaxRows() > oldRows) endInsertRows();
+        if (cells_.MaxRows() < oldRows) endRemoveRows();
+        if (cells_.MaxCols() > oldCols) endInsertColumns();
+        if (cells_.MaxCols() < oldCols) endRemoveColumns();
+    }
+    void aboutToReset() override {
+        grid_->captureViewColumns();
+        beginResetModel();
+    }
+    void reset() override {
+        endResetModel();
+        grid_->applyGeometry(true);
+    }
+    void geometryChanged() override {
+        if (grid_->selfEdit_ == 0) grid_->applyGeometry(false);
+    }
+
+private:
+    SpreadGrid* grid_;
+    SpreadModel& cells_;
+    bool held_ = false;
+};
+
+// ---- Items as a table widget's callers address them
+
+QString SpreadGridItem::text() const { return grid_->Text(column_ + 1, row_ < 0 ? 0 : row_ + 1); }
+void SpreadGridItem::setText(const QString& text) { grid_->setText(column_ + 1, row_ < 0 ? 0 : row_ + 1, text); }
+Qt::ItemFlags SpreadGridItem::flags() const {
+    return row_ < 0 ? Qt::ItemIsEnabled : grid_->model()->flags(grid_->model()->index(row_, column_));
+}
+bool SpreadGridItem::isSelected() const {
+    return row_ >= 0 && grid_->selectionModel()->isSelected(grid_->model()->index(row_, column_));
+}
+void SpreadGridItem::setSelected(bool selected) {
+    if (row_ < 0) return;
+    grid_->selectionModel()->select(grid_->model()->index(row_, column_),
+                                    selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+// ---- The grid
+
+SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent), cells_(std::make_unique<SpreadModel>()) {
+    table_ = new SpreadTableModel(this, *cells_);
+    cells_->setObserver(table_);
+    setModel(table_);
     setItemDelegate(new PictureCellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -99,283 +264,189 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent) {
     verticalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setHighlightSections(false);
+    cells_->setDefaultColWidthTwips(horizontalHeader()->defaultSectionSize() * 1440.0 / logicalDpiX());
     // A header click is the dialog's to handle (it sorts); it selects nothing.
     QObject::disconnect(horizontalHeader(), SIGNAL(sectionPressed(int)), this, nullptr);
     QObject::disconnect(horizontalHeader(), SIGNAL(sectionEntered(int)), this, nullptr);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { emit Click(c + 1, 0); });
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int c) { emit DblClick(c + 1, 0); });
-    connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) { emit Click(c + 1, r + 1); });
-    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) { emit DblClick(c + 1, r + 1); });
-    connect(this, &QTableWidget::currentCellChanged, this, &SpreadGrid::onCurrentCellChanged);
+    // A width the user drags is the column's width from then on.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
+        if (selfEdit_ > 0 || c >= cells_->MaxCols()) return;
+        Quiet q(selfEdit_);
+        cells_->setColWidthTwips(c + 1, size * 1440.0 / logicalDpiX());
+    });
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) { emit Click(i.column() + 1, i.row() + 1); });
+    connect(this, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit DblClick(i.column() + 1, i.row() + 1); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &SpreadGrid::onCurrentChanged);
+}
+
+SpreadGrid::~SpreadGrid() { cells_->setObserver(nullptr); }
+
+int SpreadGrid::twipsToPixelsX(double twips) const {
+    return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
+}
+int SpreadGrid::twipsToPixelsY(double twips) const {
+    return std::max(1, static_cast<int>(std::lround(twips * logicalDpiY() / 1440.0)));
+}
+
+void SpreadGrid::captureViewColumns() {
+    const int cols = std::min(cells_->MaxCols(), table_->columnCount());
+    if (horizontalHeader()->count() < cols) return;
+    Quiet q(selfEdit_);
+    auto& columns = cells_->sheet().columns;
+    for (int c = 0; c < cols; ++c) {
+        columns[static_cast<size_t>(c)].widthTwips = columnWidth(c) * 1440.0 / logicalDpiX();
+        columns[static_cast<size_t>(c)].hidden = isColumnHidden(c);
+    }
+}
+
+void SpreadGrid::applyGeometry(bool afterReset) {
+    Quiet q(selfEdit_);
+    const auto& sh = cells_->sheet();
+    for (int c = 0; c < sh.cols; ++c) {
+        const auto& info = sh.columns[static_cast<size_t>(c)];
+        if (info.widthTwips >= 0 && columnWidth(c) != twipsToPixelsX(info.widthTwips))
+            setColumnWidth(c, twipsToPixelsX(info.widthTwips));
+        if (isColumnHidden(c) != info.hidden) setColumnHidden(c, info.hidden);
+    }
+    if (cells_->defaultRowHeightTwips() > 0)
+        verticalHeader()->setDefaultSectionSize(twipsToPixelsY(cells_->defaultRowHeightTwips()));
+    const int defaultHeight = verticalHeader()->defaultSectionSize();
+    // After a reset the view's rows are all of the default height and shown:
+    // only the model's other rows need telling.
+    const bool rowsFresh = afterReset;
+    for (int r = 0; r < sh.rows; ++r) {
+        if (rowsFresh && sh.rowHeights[static_cast<size_t>(r)] <= 0 && !sh.rowHidden[static_cast<size_t>(r)]) continue;
+        const float h = sh.rowHeights[static_cast<size_t>(r)];
+        const int want = h > 0 ? twipsToPixelsY(h) : defaultHeight;
+        if (rowHeight(r) != want) QTableView::setRowHeight(r, want);
+        const bool hidden = sh.rowHidden[static_cast<size_t>(r)] != 0;
+        if (isRowHidden(r) != hidden) QTableView::setRowHidden(r, hidden);
+    }
+    if (sh.headerHeightTwips > 0) horizontalHeader()->setFixedHeight(twipsToPixelsY(sh.headerHeightTwips));
+    horizontalHeader()->setVisible(sh.headerShown);
+    setShowGrid(sh.gridLinesH || sh.gridLinesV);
+    clearSpans();
+    for (const auto& sp : sh.spans)
+        if (sp.row >= 1) setSpan(sp.row - 1, sp.col - 1, sp.rows, sp.cols);
 }
 
 void SpreadGrid::setMaxCols(int columns) {
     Quiet q(quiet_);
-    columns = std::max(columns, 0);
-    setColumnCount(columns);
-    columnTypes_.resize(static_cast<size_t>(columns), CellType::Text);
-    indicators_.resize(static_cast<size_t>(columns), SortOrder::None);
+    cells_->setMaxCols(columns);
+    items_.clear();
 }
 
 void SpreadGrid::setMaxRows(int rows) {
     Quiet q(quiet_);
-    setRowCount(std::max(rows, 0));
-}
-
-QTableWidgetItem* SpreadGrid::itemAt(int col, int row) const {
-    if (col < 1 || col > columnCount()) return nullptr;
-    if (row == 0) return horizontalHeaderItem(col - 1);
-    if (row < 1 || row > rowCount()) return nullptr;
-    return item(row - 1, col - 1);
-}
-
-template <class Fill>
-QTableWidgetItem* SpreadGrid::fillCell(int col, int row, Fill fill) {
-    if (col < 1 || col > columnCount() || row < 0 || row > rowCount()) return nullptr;
-    if (auto* existing = itemAt(col, row)) {
-        const QSignalBlocker hush = row == 0 ? QSignalBlocker(nullptr) : holdBackCellNews();
-        fill(existing);
-        return existing;
-    }
-    // A new cell gets its contents before it joins the table, so that the
-    // view hears of it once rather than once for each setting.
-    // A new cell of the column's type keeps no type of its own: it has the column's.
-    auto* made = new QTableWidgetItem;
-    if (row != 0) made->setFlags(flagsOf(columnTypes_[static_cast<size_t>(col - 1)]));
-    fill(made);
-    if (row == 0) {
-        setHorizontalHeaderItem(col - 1, made);
-    } else {
-        Quiet q(quiet_);
-        const QSignalBlocker hush = holdBackCellNews();
-        setItem(row - 1, col - 1, made);
-    }
-    return made;
-}
-
-QSignalBlocker SpreadGrid::holdBackCellNews() {
-    // While the grid does not redraw, the view hears of the changed cells all
-    // at once when it is switched on again rather than cell by cell. The
-    // model's other news (rows added or removed) is never held back.
-    if (reDraw_) return QSignalBlocker(nullptr);
-    cellNewsHeld_ = true;
-    return QSignalBlocker(model());
-}
-
-Qt::ItemFlags SpreadGrid::flagsOf(CellType type) {
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (type == CellType::Text || type == CellType::Date || type == CellType::Time) flags |= Qt::ItemIsEditable;
-    return flags;
-}
-
-void SpreadGrid::applyType(QTableWidgetItem* item, CellType type) const {
-    item->setData(TypeRole, static_cast<int>(type));
-    Qt::ItemFlags flags = flagsOf(type);
-    if (item->data(LockRole).toBool()) flags &= ~Qt::ItemIsEditable;
-    item->setFlags(flags);
-    if (type != CellType::Picture && item->data(PictureRole).isValid()) item->setData(PictureRole, QVariant());
-}
-
-QString SpreadGrid::Text(int col, int row) const {
-    const auto* cell = itemAt(col, row);
-    if (!cell || (row > 0 && cellType(col, row) == CellType::Picture)) return {};
-    return cell->text();
+    cells_->setMaxRows(rows);
+    items_.clear();
 }
 
 void SpreadGrid::setText(int col, int row, const QString& text) {
     if (row == -1) {
-        for (int r = 1; r <= rowCount(); ++r) setText(col, r, text);
+        for (int r = 1; r <= MaxRows(); ++r) setText(col, r, text);
         return;
     }
-    const QString shown = row > 0 && cellType(col, row) == CellType::Time ? timeText(text) : text;
-    fillCell(col, row, [&](QTableWidgetItem* cell) { cell->setText(shown); });
+    cells_->setText(col, row, row > 0 && cellType(col, row) == CellType::Time ? timeText(text) : text);
 }
 
-double SpreadGrid::Value(int col, int row) const {
-    double v = 0;
-    QString text = Text(col, row);
-    if (row > 0 && cellType(col, row) == CellType::Time) text.remove(QLatin1Char(':'));
-    return asNumber(text, v) ? v : 0.0;
-}
-
-SpreadGrid::CellType SpreadGrid::cellType(int col, int row) const {
-    if (col < 1 || col > columnCount()) return CellType::Text;
-    if (const auto* cell = row > 0 ? itemAt(col, row) : nullptr) {
-        const QVariant t = cell->data(TypeRole);
-        if (t.isValid()) return static_cast<CellType>(t.toInt());
-    }
-    return columnTypes_[static_cast<size_t>(col - 1)];
-}
-
-void SpreadGrid::setCellType(int col, int row, CellType type) {
-    if (col < 1 || col > columnCount()) return;
-    if (row == -1) {
-        columnTypes_[static_cast<size_t>(col - 1)] = type;
-        for (int r = 0; r < rowCount(); ++r)
-            if (auto* cell = item(r, col - 1)) applyType(cell, type);
+void SpreadGrid::setRowTexts(int row, const QString* texts, int count) {
+    count = std::min(count, MaxCols());
+    bool anyTime = false;
+    for (int c = 1; c <= count && !anyTime; ++c) anyTime = cellType(c, row) == CellType::Time;
+    if (!anyTime) {
+        cells_->setRowTexts(row, texts, count);
         return;
     }
-    if (row < 1) return;
-    fillCell(col, row, [&](QTableWidgetItem* cell) { applyType(cell, type); });
-}
-
-QImage SpreadGrid::Picture(int col, int row) const {
-    const auto* cell = row > 0 ? itemAt(col, row) : nullptr;
-    return cell ? cell->data(PictureRole).value<QImage>() : QImage();
-}
-
-void SpreadGrid::setPicture(int col, int row, const QImage& picture) {
-    if (row < 1) return;
-    fillCell(col, row, [&](QTableWidgetItem* cell) {
-        applyType(cell, CellType::Picture);
-        cell->setData(PictureRole, picture);
-    });
+    std::vector<QString> shown(texts, texts + count);
+    for (int c = 1; c <= count; ++c)
+        if (cellType(c, row) == CellType::Time) shown[static_cast<size_t>(c - 1)] = timeText(shown[static_cast<size_t>(c - 1)]);
+    cells_->setRowTexts(row, shown.data(), count);
 }
 
 double SpreadGrid::charUnitPixels() const { return QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')); }
 
 double SpreadGrid::ColWidth(int col) const {
-    if (col < 1 || col > columnCount()) return 0;
+    if (col < 1 || col > MaxCols()) return 0;
     return columnWidth(col - 1) / charUnitPixels();
 }
 
 void SpreadGrid::setColWidth(int col, double units) {
-    if (col < 1 || col > columnCount()) return;
-    setColumnWidth(col - 1, static_cast<int>(std::lround(std::max(units, 0.0) * charUnitPixels())));
+    if (col < 1 || col > MaxCols()) return;
+    const int pixels = static_cast<int>(std::lround(std::max(units, 0.0) * charUnitPixels()));
+    Quiet q(selfEdit_);
+    cells_->setColWidthTwips(col, pixels * 1440.0 / logicalDpiX());
+    setColumnWidth(col - 1, pixels);
 }
 
-double SpreadGrid::TwipsToColWidth(double twips) const {
-    return twips * logicalDpiX() / 1440.0 / charUnitPixels();
-}
+double SpreadGrid::TwipsToColWidth(double twips) const { return twips * logicalDpiX() / 1440.0 / charUnitPixels(); }
 
-double SpreadGrid::ColWidthToTwips(double units) const {
-    return units * charUnitPixels() * 1440.0 / logicalDpiX();
-}
+double SpreadGrid::ColWidthToTwips(double units) const { return units * charUnitPixels() * 1440.0 / logicalDpiX(); }
 
 double SpreadGrid::RowHeight(int row) const {
     const double perPoint = logicalDpiY() / 72.0;
     if (row == 0) return horizontalHeader()->height() / perPoint;
-    if (row < 1 || row > rowCount()) return 0;
+    if (row < 1 || row > MaxRows()) return 0;
     return rowHeight(row - 1) / perPoint;
 }
 
 void SpreadGrid::setRowHeight(int row, double points) {
     const int pixels = std::max(1, static_cast<int>(std::lround(points * logicalDpiY() / 72.0)));
+    Quiet q(selfEdit_);
     if (row == 0) {
+        cells_->setRowHeightTwips(0, points * 20.0);
         horizontalHeader()->setFixedHeight(pixels);
     } else if (row == -1) {
+        cells_->setRowHeightTwips(-1, points * 20.0);
         verticalHeader()->setDefaultSectionSize(pixels);
-        for (int r = 0; r < rowCount(); ++r) QTableWidget::setRowHeight(r, pixels);
-    } else if (row >= 1 && row <= rowCount()) {
-        QTableWidget::setRowHeight(row - 1, pixels);
+        for (int r = 0; r < MaxRows(); ++r) QTableView::setRowHeight(r, pixels);
+    } else if (row >= 1 && row <= MaxRows()) {
+        cells_->setRowHeightTwips(row, points * 20.0);
+        QTableView::setRowHeight(row - 1, pixels);
     }
 }
 
-void SpreadGrid::setReDraw(bool on) {
-    reDraw_ = on;
-    viewport()->setUpdatesEnabled(on);
-    if (!on) return;
-    if (cellNewsHeld_ && rowCount() > 0 && columnCount() > 0)
-        dataChanged(model()->index(0, 0), model()->index(rowCount() - 1, columnCount() - 1));
-    cellNewsHeld_ = false;
-    viewport()->update();
+void SpreadGrid::setColHidden(int col, bool hidden) {
+    Quiet q(selfEdit_);
+    cells_->setColHidden(col, hidden);
+    if (col >= 1 && col <= MaxCols()) setColumnHidden(col - 1, hidden);
+}
+
+void SpreadGrid::setRowHiddenAt(int row, bool hidden) {
+    Quiet q(selfEdit_);
+    cells_->setRowHidden(row, hidden);
+    if (row >= 1 && row <= MaxRows()) setRowHidden(row - 1, hidden);
 }
 
 void SpreadGrid::sortAllRows(int keyCol, SortOrder order) {
-    if (keyCol < 1 || keyCol > columnCount()) return;
+    if (keyCol < 1 || keyCol > MaxCols()) return;
     sortRows({keyCol, order == SortOrder::Descending ? SortOrder::Descending : SortOrder::Ascending, 0, SortOrder::None});
 }
 
 void SpreadGrid::sortRows(const SortKeys& keys) {
-    sortKeys_ = keys;
-    sortKeysSet_ = true;
-    const int cols = columnCount(), rows = rowCount();
-    if (keys.key1 < 1 || keys.key1 > cols || keys.order1 == SortOrder::None) return;
-    sortKey_ = keys.key1;
-    sortOrder_ = keys.order1;
-    if (rows < 2) return;
-    struct Key {
-        bool numeric = false;
-        double number = 0;
-        QString text;
-    };
-    auto keyOf = [this](int col, int row) {
-        Key k;
-        k.text = Text(col, row);
-        const CellType type = cellType(col, row);
-        if (type == CellType::Date) {
-            k.numeric = dateKey(k.text, k.number);
-        } else if (type == CellType::Time) {
-            QString digits = k.text;
-            digits.remove(QLatin1Char(':'));
-            k.numeric = asNumber(digits, k.number);
-        } else {
-            k.numeric = asNumber(k.text, k.number);
-        }
-        return k;
-    };
-    auto compare = [](const Key& a, const Key& b) {
-        if (a.numeric != b.numeric) return a.numeric ? -1 : 1;  // numbers before texts
-        if (a.numeric) return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
-        return QString::compare(a.text, b.text, Qt::CaseInsensitive);
-    };
-    const bool second = keys.key2 >= 1 && keys.key2 <= cols && keys.order2 != SortOrder::None;
-    std::vector<Key> k1(static_cast<size_t>(rows)), k2(second ? static_cast<size_t>(rows) : 0);
-    for (int r = 0; r < rows; ++r) {
-        k1[static_cast<size_t>(r)] = keyOf(keys.key1, r + 1);
-        if (second) k2[static_cast<size_t>(r)] = keyOf(keys.key2, r + 1);
+    const int cols = MaxCols(), rows = MaxRows();
+    if (keys.key1 < 1 || keys.key1 > cols || keys.order1 == SortOrder::None || rows < 2) {
+        cells_->sortRows(keys);
+        return;
     }
-    std::vector<int> order(static_cast<size_t>(rows));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
-        int c = compare(k1[ia], k1[ib]);
-        if (keys.order1 == SortOrder::Descending) c = -c;
-        if (c != 0) return c < 0;
-        if (!second) return false;
-        c = compare(k2[ia], k2[ib]);
-        if (keys.order2 == SortOrder::Descending) c = -c;
-        return c < 0;
-    });
-    // The rows move whole: cells, hidden state, heights, the selection and
-    // the current cell, with the model's news held back until all are in place.
+    // The selection and the current cell follow their rows.
     Quiet q(quiet_);
-    const size_t width = static_cast<size_t>(cols);
-    std::vector<QTableWidgetItem*> cells(static_cast<size_t>(rows) * width, nullptr);
-    std::vector<char> hidden(static_cast<size_t>(rows), 0), selected(static_cast<size_t>(rows), 0);
-    std::vector<int> heights(static_cast<size_t>(rows), 0);
-    const QModelIndex current = currentIndex();
-    bool anyHidden = false, anySelected = false;
-    for (int r = 0; r < rows; ++r) {
-        hidden[static_cast<size_t>(r)] = isRowHidden(r);
-        anyHidden |= hidden[static_cast<size_t>(r)] != 0;
-        heights[static_cast<size_t>(r)] = rowHeight(r);
-    }
+    std::vector<char> selected(static_cast<size_t>(rows), 0);
+    bool anySelected = false;
     if (selectionModel()->hasSelection())
         for (const QModelIndex& index : selectionModel()->selectedRows()) {
             selected[static_cast<size_t>(index.row())] = 1;
             anySelected = true;
         }
-    int newCurrent = -1;
-    {
-        const QSignalBlocker hush(model());
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) cells[static_cast<size_t>(r) * width + static_cast<size_t>(c)] = takeItem(r, c);
-        for (int place = 0; place < rows; ++place) {
-            const size_t from = static_cast<size_t>(order[static_cast<size_t>(place)]);
-            for (int c = 0; c < cols; ++c)
-                if (QTableWidgetItem* cell = cells[from * width + static_cast<size_t>(c)]) setItem(place, c, cell);
-            if (current.isValid() && static_cast<int>(from) == current.row()) newCurrent = place;
-        }
-    }
-    const int defaultHeight = verticalHeader()->defaultSectionSize();
-    for (int place = 0; place < rows; ++place) {
-        const size_t from = static_cast<size_t>(order[static_cast<size_t>(place)]);
-        if (anyHidden) setRowHidden(place, hidden[from] != 0);
-        if (heights[from] != rowHeight(place) && (heights[from] != defaultHeight || rowHeight(place) != defaultHeight))
-            QTableWidget::setRowHeight(place, heights[from]);
-    }
+    const QModelIndex current = currentIndex();
+    const int currentRowWas = current.isValid() ? current.row() : -1, currentColWas = current.column();
+    const int activeWas = activeRow_, activeColWas = activeCol_;
+    const std::vector<int> order = cells_->sortRows(keys);
+    items_.clear();
     if (anySelected) {
         QItemSelection rowsSelected;
         for (int place = 0; place < rows; ++place)
@@ -383,169 +454,71 @@ void SpreadGrid::sortRows(const SortKeys& keys) {
                 rowsSelected.select(model()->index(place, 0), model()->index(place, cols - 1));
         selectionModel()->select(rowsSelected, QItemSelectionModel::ClearAndSelect);
     }
-    if (newCurrent >= 0) {
-        setCurrentCell(newCurrent, current.column(), QItemSelectionModel::NoUpdate);
-        activeRow_ = newCurrent + 1;
-    } else if (activeRow_ >= 1 && activeRow_ <= rows) {
-        for (int place = 0; place < rows; ++place)
-            if (order[static_cast<size_t>(place)] + 1 == activeRow_) {
-                activeRow_ = place + 1;
-                break;
-            }
+    int newCurrent = -1, newActive = -1;
+    for (int place = 0; place < rows; ++place) {
+        const int from = order[static_cast<size_t>(place)];
+        if (from == currentRowWas) newCurrent = place;
+        if (from + 1 == activeWas) newActive = place + 1;
     }
-    dataChanged(model()->index(0, 0), model()->index(rows - 1, cols - 1));
+    if (newCurrent >= 0) {
+        selectionModel()->setCurrentIndex(model()->index(newCurrent, currentColWas), QItemSelectionModel::NoUpdate);
+        activeRow_ = newCurrent + 1;
+        activeCol_ = activeColWas;
+    } else if (newActive > 0) {
+        activeRow_ = newActive;
+        activeCol_ = activeColWas;
+    } else {
+        activeRow_ = activeWas;
+        activeCol_ = activeColWas;
+    }
     viewport()->update();
 }
 
-void SpreadGrid::setRowTexts(int row, const QString* texts, int count) {
-    if (row < 1 || row > rowCount()) return;
-    count = std::min(count, columnCount());
-    const QSignalBlocker hush = holdBackCellNews();
-    Quiet q(quiet_);
-    for (int c = 1; c <= count; ++c) {
-        const QString& text = texts[c - 1];
-        QTableWidgetItem* cell = item(row - 1, c - 1);
-        const bool time = cell ? cellType(c, row) == CellType::Time
-                               : columnTypes_[static_cast<size_t>(c - 1)] == CellType::Time;
-        if (cell) {
-            cell->setText(time ? timeText(text) : text);
-            continue;
-        }
-        auto* made = new QTableWidgetItem;
-        made->setFlags(flagsOf(columnTypes_[static_cast<size_t>(c - 1)]));
-        made->setText(time ? timeText(text) : text);
-        setItem(row - 1, c - 1, made);
-    }
-}
-
 void SpreadGrid::setSortKeysUnset() {
-    sortKeys_ = {};
-    sortKeysSet_ = false;
-    sortKey_ = 0;
-    sortOrder_ = SortOrder::None;
-    for (int c = 1; c <= static_cast<int>(indicators_.size()); ++c)
-        if (indicators_[static_cast<size_t>(c - 1)] != SortOrder::None) setColUserSortIndicator(c, SortOrder::None);
+    auto& sh = cells_->sheet();
+    sh.sortKeys = {};
+    sh.sortKeysSet = false;
+    sh.sortKey = 0;
+    sh.sortOrder = SortOrder::None;
+    for (int c = 1; c <= MaxCols(); ++c)
+        if (ColUserSortIndicator(c) != SortOrder::None) setColUserSortIndicator(c, SortOrder::None);
 }
 
 SpreadGrid::SortOrder SpreadGrid::ColUserSortIndicator(int col) const {
-    if (col < 1 || col > static_cast<int>(indicators_.size())) return SortOrder::None;
-    return indicators_[static_cast<size_t>(col - 1)];
+    if (col < 1 || col > MaxCols()) return SortOrder::None;
+    return cells_->sheet().columns[static_cast<size_t>(col - 1)].indicator;
 }
 
 void SpreadGrid::setColUserSortIndicator(int col, SortOrder order) {
-    if (col < 1 || col > columnCount()) return;
-    indicators_.resize(static_cast<size_t>(columnCount()), SortOrder::None);
-    indicators_[static_cast<size_t>(col - 1)] = order;
-    updateIndicator(col);
+    if (col < 1 || col > MaxCols()) return;
+    cells_->sheet().columns[static_cast<size_t>(col - 1)].indicator = order;
+    emit table_->headerDataChanged(Qt::Horizontal, col - 1, col - 1);
 }
 
-void SpreadGrid::updateIndicator(int col) {
-    const SortOrder order = ColUserSortIndicator(col);
-    const QIcon icon = order == SortOrder::Ascending    ? style()->standardIcon(QStyle::SP_ArrowUp)
-                       : order == SortOrder::Descending ? style()->standardIcon(QStyle::SP_ArrowDown)
-                                                        : QIcon();
-    fillCell(col, 0, [&](QTableWidgetItem* cell) { cell->setIcon(icon); });
-}
-
-// ---- Sheets ----
-
-void SpreadGrid::storeSheet(SheetStore& s) {
-    Quiet q(quiet_);
-    s.rows = rowCount();
-    s.cols = columnCount();
-    s.cells.assign(static_cast<size_t>(s.rows) * static_cast<size_t>(s.cols), nullptr);
-    s.headers.assign(static_cast<size_t>(s.cols), nullptr);
-    s.widths.assign(static_cast<size_t>(s.cols), 0);
-    s.colHidden.assign(static_cast<size_t>(s.cols), 0);
-    s.rowHidden.assign(static_cast<size_t>(s.rows), 0);
-    {
-        const QSignalBlocker hush(model());
-        for (int r = 0; r < s.rows; ++r) {
-            s.rowHidden[static_cast<size_t>(r)] = isRowHidden(r);
-            for (int c = 0; c < s.cols; ++c)
-                s.cells[static_cast<size_t>(r) * static_cast<size_t>(s.cols) + static_cast<size_t>(c)] = takeItem(r, c);
-        }
-    }
-    for (int c = 0; c < s.cols; ++c) {
-        s.headers[static_cast<size_t>(c)] = takeHorizontalHeaderItem(c);
-        s.widths[static_cast<size_t>(c)] = columnWidth(c);
-        s.colHidden[static_cast<size_t>(c)] = isColumnHidden(c);
-    }
-    s.columnTypes = std::move(columnTypes_);
-    s.indicators = std::move(indicators_);
-    s.sortKeys = sortKeys_;
-    s.sortKeysSet = sortKeysSet_;
-    s.sortKey = sortKey_;
-    s.sortOrder = sortOrder_;
-    s.activeCol = activeCol_;
-    s.activeRow = activeRow_;
-    setRowCount(0);
-    setColumnCount(0);
-}
-
-void SpreadGrid::restoreSheet(SheetStore& s) {
-    Quiet q(quiet_);
-    setColumnCount(s.cols);
-    setRowCount(s.rows);
-    columnTypes_ = std::move(s.columnTypes);
-    columnTypes_.resize(static_cast<size_t>(s.cols), CellType::Text);
-    indicators_ = std::move(s.indicators);
-    indicators_.resize(static_cast<size_t>(s.cols), SortOrder::None);
-    for (int c = 0; c < s.cols; ++c) {
-        if (static_cast<size_t>(c) < s.headers.size() && s.headers[static_cast<size_t>(c)])
-            setHorizontalHeaderItem(c, s.headers[static_cast<size_t>(c)]);
-        if (static_cast<size_t>(c) < s.widths.size()) setColumnWidth(c, s.widths[static_cast<size_t>(c)]);
-        setColumnHidden(c, static_cast<size_t>(c) < s.colHidden.size() && s.colHidden[static_cast<size_t>(c)]);
-    }
-    {
-        const QSignalBlocker hush(model());
-        for (int r = 0; r < s.rows; ++r)
-            for (int c = 0; c < s.cols; ++c) {
-                const size_t at = static_cast<size_t>(r) * static_cast<size_t>(s.cols) + static_cast<size_t>(c);
-                if (at < s.cells.size() && s.cells[at]) setItem(r, c, s.cells[at]);
-            }
-    }
-    for (int r = 0; r < s.rows; ++r)
-        if (static_cast<size_t>(r) < s.rowHidden.size() && s.rowHidden[static_cast<size_t>(r)]) setRowHidden(r, true);
-    if (s.rows > 0 && s.cols > 0) dataChanged(model()->index(0, 0), model()->index(s.rows - 1, s.cols - 1));
-    sortKeys_ = s.sortKeys;
-    sortKeysSet_ = s.sortKeysSet;
-    sortKey_ = s.sortKey;
-    sortOrder_ = s.sortOrder;
-    activeCol_ = s.activeCol;
-    activeRow_ = s.activeRow;
-    s.cells.clear();
-    s.headers.clear();
-    s.rowHidden.clear();
-}
+// ---- Sheets
 
 void SpreadGrid::setSheetCount(int count) {
-    count = std::max(count, 1);
-    if (sheet_ > count) setSheet(1);
-    for (size_t i = static_cast<size_t>(count); i < sheets_.size(); ++i) {
-        for (QTableWidgetItem* cell : sheets_[i].cells) delete cell;
-        for (QTableWidgetItem* cell : sheets_[i].headers) delete cell;
-    }
-    sheets_.resize(static_cast<size_t>(count));
-    if (activeSheet_ > count) activeSheet_ = sheet_;
+    Quiet q(quiet_);
+    cells_->setSheetCount(count);
+    items_.clear();
+    if (activeSheet_ > SheetCount()) activeSheet_ = Sheet();
     showSheetTabs();
 }
 
 void SpreadGrid::setSheet(int sheet) {
-    if (sheet < 1 || sheet > SheetCount() || sheet == sheet_) return;
-    storeSheet(sheets_[static_cast<size_t>(sheet_ - 1)]);
-    restoreSheet(sheets_[static_cast<size_t>(sheet - 1)]);
-    sheet_ = sheet;
-}
-
-QString SpreadGrid::SheetName(int sheet) const {
-    if (sheet < 1 || sheet > SheetCount()) return {};
-    return sheets_[static_cast<size_t>(sheet - 1)].name;
+    if (sheet < 1 || sheet > SheetCount() || sheet == Sheet()) return;
+    Quiet q(quiet_);
+    auto& out = cells_->sheet();
+    out.activeCol = activeCol_;
+    out.activeRow = activeRow_;
+    cells_->setCurrentSheet(sheet);
+    items_.clear();
+    activeCol_ = cells_->sheet().activeCol;
+    activeRow_ = cells_->sheet().activeRow;
 }
 
 void SpreadGrid::setSheetName(int sheet, const QString& name) {
-    if (sheet < 1 || sheet > SheetCount()) return;
-    sheets_[static_cast<size_t>(sheet - 1)].name = name;
+    cells_->setSheetName(sheet, name);
     showSheetTabs();
 }
 
@@ -590,59 +563,19 @@ void SpreadGrid::showSheetTabs() {
     tabs_->show();
 }
 
-// ---- Colours, locks, data ----
-
-QColor SpreadGrid::BackColor(int col, int row) const {
-    const auto* cell = row > 0 ? itemAt(col, row) : nullptr;
-    if (!cell) return {};
-    const QVariant v = cell->data(Qt::BackgroundRole);
-    return v.isValid() ? v.value<QBrush>().color() : QColor();
-}
+// ---- Colours, locks, data
 
 void SpreadGrid::setBackColor(int col, int row, const QColor& colour) {
     if (row < 1) return;
-    fillCell(col, row, [&](QTableWidgetItem* cell) {
-        cell->setData(Qt::BackgroundRole, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
-    });
-}
-
-bool SpreadGrid::Lock(int col, int row) const {
-    const auto* cell = row > 0 ? itemAt(col, row) : nullptr;
-    return cell && cell->data(LockRole).toBool();
+    cells_->setBackColorRange(col, row, col, row, colour);
 }
 
 void SpreadGrid::setLockRange(int col1, int row1, int col2, int row2, bool locked) {
-    if (col1 == -1) {
-        col1 = 1;
-        col2 = columnCount();
-    }
-    if (row1 == -1) {
-        row1 = 1;
-        row2 = rowCount();
-    }
-    if (col2 == -1) col2 = columnCount();
-    if (row2 == -1) row2 = rowCount();
-    for (int r = std::max(row1, 1); r <= std::min(row2, rowCount()); ++r)
-        for (int c = std::max(col1, 1); c <= std::min(col2, columnCount()); ++c)
-            fillCell(c, r, [&](QTableWidgetItem* cell) {
-                cell->setData(LockRole, locked ? QVariant(true) : QVariant());
-                Qt::ItemFlags flags = flagsOf(cellType(c, r));
-                if (locked) flags &= ~Qt::ItemIsEditable;
-                cell->setFlags(flags);
-            });
+    cells_->setLockRange(col1, row1, col2, row2, locked);
 }
 
 void SpreadGrid::clearData(int col1, int row1, int col2, int row2) {
-    if (col2 == -1) col2 = columnCount();
-    if (row2 == -1) row2 = rowCount();
-    const QSignalBlocker hush = holdBackCellNews();
-    for (int r = std::max(row1, 1); r <= std::min(row2, rowCount()); ++r)
-        for (int c = std::max(col1, 1); c <= std::min(col2, columnCount()); ++c)
-            if (QTableWidgetItem* cell = item(r - 1, c - 1)) {
-                cell->setData(Qt::DisplayRole, QVariant());
-                if (cell->data(PictureRole).isValid()) cell->setData(PictureRole, QVariant());
-            }
-    if (reDraw_ && rowCount() > 0 && columnCount() > 0) viewport()->update();
+    cells_->clearRange(col1, std::max(row1, 1), col2, row2, false);
 }
 
 QString SpreadGrid::selectedCellsText() const {
@@ -667,17 +600,17 @@ QString SpreadGrid::selectedCellsText() const {
 void SpreadGrid::copyToClipboard() const { QApplication::clipboard()->setText(selectedCellsText()); }
 
 int SpreadGrid::SearchCol(int col, int firstRow, int lastRow, const QString& text, int flags) const {
-    if (col < 1 || col > columnCount()) return -1;
+    if (col < 1 || col > MaxCols()) return -1;
     if (firstRow < 1) firstRow = 1;
-    if (lastRow < 0 || lastRow > rowCount()) lastRow = rowCount();
+    if (lastRow < 0 || lastRow > MaxRows()) lastRow = MaxRows();
     double wanted = 0;
-    const bool wantedNumeric = asNumber(text, wanted);
+    const bool wantedNumeric = kvr::grid::cellNumber(text, wanted);
     for (int r = firstRow; r <= lastRow; ++r) {
         const QString cell = Text(col, r);
         bool match;
         if (flags & SearchValueEqual) {
             double v = 0;
-            match = wantedNumeric && asNumber(cell, v) ? v == wanted : cell == text;
+            match = wantedNumeric && kvr::grid::cellNumber(cell, v) ? v == wanted : cell == text;
         } else if (flags & SearchTextEqual) {
             match = cell == text;
         } else if (flags & SearchPrefixIgnoreCase) {
@@ -693,15 +626,15 @@ int SpreadGrid::SearchCol(int col, int firstRow, int lastRow, const QString& tex
 void SpreadGrid::setActiveCell(int col, int row) {
     activeCol_ = col;
     activeRow_ = row;
-    if (col < 1 || col > columnCount() || row < 1 || row > rowCount()) return;
+    if (col < 1 || col > MaxCols() || row < 1 || row > MaxRows()) return;
     // The view's own current cell stays on a shown column, so that the keys
     // move on from there; the active cell is the one asked for.
     int shownCol = col;
-    while (shownCol <= columnCount() && isColumnHidden(shownCol - 1)) ++shownCol;
-    if (shownCol > columnCount()) shownCol = col;
+    while (shownCol <= MaxCols() && isColumnHidden(shownCol - 1)) ++shownCol;
+    if (shownCol > MaxCols()) shownCol = col;
     {
         Quiet q(quiet_);
-        setCurrentCell(row - 1, shownCol - 1, QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(model()->index(row - 1, shownCol - 1), QItemSelectionModel::NoUpdate);
     }
     activeCol_ = col;
     activeRow_ = row;
@@ -709,11 +642,11 @@ void SpreadGrid::setActiveCell(int col, int row) {
 
 void SpreadGrid::selectWholeRow(int row) {
     Quiet q(quiet_);
-    if (row < 1 || row > rowCount() || columnCount() < 1) {
+    if (row < 1 || row > MaxRows() || MaxCols() < 1) {
         clearSelection();
         return;
     }
-    const QItemSelection rowRange(model()->index(row - 1, 0), model()->index(row - 1, columnCount() - 1));
+    const QItemSelection rowRange(model()->index(row - 1, 0), model()->index(row - 1, MaxCols() - 1));
     selectionModel()->select(rowRange, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -723,21 +656,61 @@ void SpreadGrid::clearRowSelection() {
 }
 
 bool SpreadGrid::isRowSelected(int row) const {
-    return row >= 1 && row <= rowCount() && selectionModel()->isRowSelected(row - 1, QModelIndex());
+    return row >= 1 && row <= MaxRows() && selectionModel()->isRowSelected(row - 1, QModelIndex());
 }
 
 std::vector<int> SpreadGrid::selectedRowNumbers() const {
     std::vector<int> rows;
-    for (int r = 1; r <= rowCount(); ++r)
-        if (isRowSelected(r)) rows.push_back(r);
+    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row() + 1);
+    std::sort(rows.begin(), rows.end());
     return rows;
 }
 
 void SpreadGrid::setRowHeadersShown(bool shown) { verticalHeader()->setVisible(shown); }
-void SpreadGrid::setColHeadersShown(bool shown) { horizontalHeader()->setVisible(shown); }
+void SpreadGrid::setColHeadersShown(bool shown) {
+    Quiet q(selfEdit_);
+    cells_->setHeaderShown(shown);
+    horizontalHeader()->setVisible(shown);
+}
 
-void SpreadGrid::onCurrentCellChanged(int row, int col, int previousRow, int previousCol) {
-    if (row < 0 || col < 0) return;
+// ---- Table-widget addressing
+
+SpreadGridItem* SpreadGrid::item(int row, int column) const {
+    if (row < 0 || row >= MaxRows() || column < 0 || column >= MaxCols()) return nullptr;
+    auto& slot = items_[{row, column}];
+    if (!slot) slot = std::make_unique<SpreadGridItem>(const_cast<SpreadGrid*>(this), row, column);
+    return slot.get();
+}
+
+SpreadGridItem* SpreadGrid::horizontalHeaderItem(int column) const {
+    if (column < 0 || column >= MaxCols()) return nullptr;
+    auto& slot = items_[{-1, column}];
+    if (!slot) slot = std::make_unique<SpreadGridItem>(const_cast<SpreadGrid*>(this), -1, column);
+    return slot.get();
+}
+
+QRect SpreadGrid::visualItemRect(const SpreadGridItem* item) const {
+    if (!item || item->row() < 0) return {};
+    return visualRect(model()->index(item->row(), item->column()));
+}
+
+void SpreadGrid::scrollToItem(const SpreadGridItem* item, ScrollHint hint) {
+    if (item && item->row() >= 0) scrollTo(model()->index(item->row(), item->column()), hint);
+}
+
+void SpreadGrid::setCurrentCell(int row, int column) {
+    setCurrentIndex(model()->index(row, column));
+}
+
+void SpreadGrid::setCurrentCell(int row, int column, QItemSelectionModel::SelectionFlags command) {
+    selectionModel()->setCurrentIndex(model()->index(row, column), command);
+}
+
+// ---- Events
+
+void SpreadGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex&) {
+    if (!current.isValid()) return;
+    const int row = current.row(), col = current.column();
     if (quiet_ > 0) {
         activeCol_ = col + 1;
         activeRow_ = row + 1;
@@ -779,7 +752,7 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    QTableWidget::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 void SpreadGrid::keyboardSearch(const QString&) {

@@ -20,21 +20,49 @@
 //
 // Events come from the user only: moving the active cell, sorting or
 // selecting from code raises nothing.
+//
+// The cells live in a SpreadModel (platform/grid) that the grid views; the
+// print engine fills such a model headless and the paginator prints it. A
+// few calls of a table widget (item, visualItemRect, scrollToItem,
+// currentRow, setCurrentCell, rowCount, columnCount) are kept for callers
+// that address cells from 0.
 #include <QColor>
 #include <QImage>
-#include <QSignalBlocker>
 #include <QString>
-#include <QTableWidget>
+#include <QTableView>
+#include <map>
+#include <memory>
 #include <vector>
+
+#include "SpreadModel.h"
 
 namespace kvr::ui {
 
-class SpreadGrid : public QTableWidget {
+class SpreadGrid;
+
+// One cell as a table widget's callers address it: row and column from 0.
+class SpreadGridItem {
+public:
+    SpreadGridItem(SpreadGrid* grid, int row, int column) : grid_(grid), row_(row), column_(column) {}
+    QString text() const;
+    void setText(const QString& text);
+    Qt::ItemFlags flags() const;
+    bool isSelected() const;
+    void setSelected(bool selected);
+    int row() const { return row_; }
+    int column() const { return column_; }
+
+private:
+    SpreadGrid* grid_;
+    int row_, column_;  // row -1: the column's header
+};
+
+class SpreadGrid : public QTableView {
     Q_OBJECT
 public:
-    enum class CellType { Text, StaticText, Picture, Date, Time };
+    using CellType = kvr::grid::CellType;
     // The order of the first sort key: none until the grid is first sorted.
-    enum class SortOrder { None = 0, Ascending = 1, Descending = 2 };
+    using SortOrder = kvr::grid::SortOrder;
     // Column search flags (may be combined; the first that applies of 4, 8, 2
     // decides): 2 the cell begins with the text, letter case ignored; 4 the
     // cell's value equals the text (as numbers when both are numbers, else as
@@ -45,30 +73,35 @@ public:
     static constexpr int SearchTextEqual = 8;
 
     explicit SpreadGrid(QWidget* parent = nullptr);
+    ~SpreadGrid() override;
+
+    // The cells the grid shows.
+    kvr::grid::SpreadModel& sheetModel() { return *cells_; }
+    const kvr::grid::SpreadModel& sheetModel() const { return *cells_; }
 
     // Counts of data columns and rows (header row not counted).
-    int MaxCols() const { return columnCount(); }
+    int MaxCols() const { return cells_->MaxCols(); }
     void setMaxCols(int columns);
-    int MaxRows() const { return rowCount(); }
+    int MaxRows() const { return cells_->MaxRows(); }
     void setMaxRows(int rows);
 
     // Cell text; row 0 is the column header. A picture cell has no text.
     // Setting with row -1 writes every data row of the column.
-    QString Text(int col, int row) const;
+    QString Text(int col, int row) const { return cells_->Text(col, row); }
     void setText(int col, int row, const QString& text);
     // The cell's text as a number (0 when it is not one).
-    double Value(int col, int row) const;
+    double Value(int col, int row) const { return cells_->Value(col, row); }
 
     // The texts of columns 1..count of a data row at once (a fill of many rows).
     void setRowTexts(int row, const QString* texts, int count);
 
     // Cell type of one cell, or with row -1 of the whole column (every cell,
     // and cells made later).
-    CellType cellType(int col, int row) const;
-    void setCellType(int col, int row, CellType type);
+    CellType cellType(int col, int row) const { return cells_->cellType(col, row); }
+    void setCellType(int col, int row, CellType type) { cells_->setCellType(col, row, type); }
     // A picture cell's image (a null image for none).
-    QImage Picture(int col, int row) const;
-    void setPicture(int col, int row, const QImage& picture);
+    QImage Picture(int col, int row) const { return cells_->Picture(col, row); }
+    void setPicture(int col, int row, const QImage& picture) { cells_->setPicture(col, row, picture); }
 
     // Column widths in character units of the grid's font, and their twips.
     double ColWidth(int col) const;
@@ -79,15 +112,15 @@ public:
     double RowHeight(int row) const;
     void setRowHeight(int row, double points);
 
-    bool ColHidden(int col) const { return isColumnHidden(col - 1); }
-    void setColHidden(int col, bool hidden) { setColumnHidden(col - 1, hidden); }
-    bool RowHiddenAt(int row) const { return isRowHidden(row - 1); }
-    void setRowHiddenAt(int row, bool hidden) { setRowHidden(row - 1, hidden); }
+    bool ColHidden(int col) const { return cells_->ColHidden(col); }
+    void setColHidden(int col, bool hidden);
+    bool RowHiddenAt(int row) const { return cells_->RowHidden(row); }
+    void setRowHiddenAt(int row, bool hidden);
 
     // Whether the grid repaints; switching it on again repaints once. Cells
     // set meanwhile are announced to the view together when it comes on.
-    bool ReDraw() const { return reDraw_; }
-    void setReDraw(bool on);
+    bool ReDraw() const { return cells_->ReDraw(); }
+    void setReDraw(bool on) { cells_->setReDraw(on); }
 
     // Sorts every data row by the key column (all columns move together, with
     // their heights and hidden state), stably; numbers come before texts and
@@ -95,8 +128,8 @@ public:
     // equal. The active cell and the selection follow their rows. The key
     // and order are remembered as the first sort key.
     void sortAllRows(int keyCol, SortOrder order);
-    int SortKey() const { return sortKey_; }
-    SortOrder SortKeyOrder() const { return sortOrder_; }
+    int SortKey() const { return cells_->sheet().sortKey; }
+    SortOrder SortKeyOrder() const { return cells_->sheet().sortOrder; }
 
     // The first row from firstRow to lastRow (-1: the first and the last)
     // whose cell in the column matches the text under the flags; -1 when
@@ -106,16 +139,11 @@ public:
     // Sorting by two keys: each key a column (0 for none) and an order. A
     // first key of 0 or with no order leaves the rows as they are; date and
     // time cells compare by their date and time, numbers before texts.
-    struct SortKeys {
-        int key1 = 0;
-        SortOrder order1 = SortOrder::None;
-        int key2 = 0;
-        SortOrder order2 = SortOrder::None;
-    };
+    using SortKeys = kvr::grid::SortKeys;
     void sortRows(const SortKeys& keys);
     // The sheet's sort keys; keysSet() is false until keys are first given.
-    SortKeys sortKeys() const { return sortKeys_; }
-    bool sortKeysSet() const { return sortKeysSet_; }
+    SortKeys sortKeys() const { return cells_->sheet().sortKeys; }
+    bool sortKeysSet() const { return cells_->sheet().sortKeysSet; }
     // Forgets the sheet's keys and indicators (a sheet made afresh).
     void setSortKeysUnset();
     // The sort indicator of a column's header (None, Ascending, Descending).
@@ -124,11 +152,11 @@ public:
 
     // Sheets, counted from 1. Setting the count keeps the first sheets and
     // makes empty ones; the current sheet is the one the cell calls address.
-    int SheetCount() const { return static_cast<int>(sheets_.size()); }
+    int SheetCount() const { return cells_->SheetCount(); }
     void setSheetCount(int count);
-    int Sheet() const { return sheet_; }
+    int Sheet() const { return cells_->currentSheet(); }
     void setSheet(int sheet);
-    QString SheetName(int sheet) const;
+    QString SheetName(int sheet) const { return cells_->SheetName(sheet); }
     void setSheetName(int sheet, const QString& name);
     // The sheet shown; setting it also makes it the current sheet. A tab
     // click by the user makes its sheet active and raises SheetChanged.
@@ -136,11 +164,11 @@ public:
     void setActiveSheet(int sheet);
 
     // Background colour of a cell (an invalid colour: the grid's own).
-    QColor BackColor(int col, int row) const;
+    QColor BackColor(int col, int row) const { return row > 0 ? cells_->BackColor(col, row) : QColor(); }
     void setBackColor(int col, int row, const QColor& colour);
     // Locked cells are never edited. A range with -1 for a column or row
-    // reaches every one; cells are made where there are none.
-    bool Lock(int col, int row) const;
+    // reaches every one.
+    bool Lock(int col, int row) const { return row > 0 && cells_->Lock(col, row); }
     void setLockRange(int col1, int row1, int col2, int row2, bool locked);
     // Empties the data of every cell from (col1, row1) to (col2, row2) (-1
     // for the last), keeping their colour, type and lock.
@@ -166,6 +194,18 @@ public:
     void setRowHeadersShown(bool shown);
     void setColHeadersShown(bool shown);
 
+    // Cells as a table widget's callers address them (row and column from 0).
+    int rowCount() const { return MaxRows(); }
+    int columnCount() const { return MaxCols(); }
+    SpreadGridItem* item(int row, int column) const;
+    SpreadGridItem* horizontalHeaderItem(int column) const;
+    QRect visualItemRect(const SpreadGridItem* item) const;
+    void scrollToItem(const SpreadGridItem* item, ScrollHint hint = EnsureVisible);
+    int currentRow() const { return currentIndex().row(); }
+    int currentColumn() const { return currentIndex().column(); }
+    void setCurrentCell(int row, int column);
+    void setCurrentCell(int row, int column, QItemSelectionModel::SelectionFlags command);
+
 signals:
     // A cell (row 0: a column header) was clicked or double-clicked.
     void Click(int col, int row);
@@ -186,51 +226,27 @@ protected:
     void keyboardSearch(const QString& search) override;
 
 private:
-    QTableWidgetItem* itemAt(int col, int row) const;
-    // The cell, made if need be, after fill has set it up.
-    template <class Fill>
-    QTableWidgetItem* fillCell(int col, int row, Fill fill);
-    QSignalBlocker holdBackCellNews();
-    void applyType(QTableWidgetItem* item, CellType type) const;
-    static Qt::ItemFlags flagsOf(CellType type);
-    void onCurrentCellChanged(int row, int col, int previousRow, int previousCol);
+    friend class SpreadGridItem;
+    friend class SpreadTableModel;
+    void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     double charUnitPixels() const;
-    void updateIndicator(int col);
-    // Sheets other than the current one keep their cells and settings here.
-    struct SheetStore {
-        QString name;
-        int rows = 0, cols = 0;
-        std::vector<QTableWidgetItem*> cells;  // row by row
-        std::vector<QTableWidgetItem*> headers;
-        std::vector<int> widths;
-        std::vector<char> colHidden, rowHidden;
-        std::vector<CellType> columnTypes;
-        std::vector<SortOrder> indicators;
-        SortKeys sortKeys;
-        bool sortKeysSet = false;
-        int sortKey = 0;
-        SortOrder sortOrder = SortOrder::None;
-        int activeCol = 1, activeRow = 1;
-    };
-    void storeSheet(SheetStore& store);
-    void restoreSheet(SheetStore& store);
+    int twipsToPixelsX(double twips) const;
+    int twipsToPixelsY(double twips) const;
+    // The view's widths and hidden columns into the model before the view
+    // forgets them (a reset), and the model's geometry into the view after.
+    void captureViewColumns();
+    void applyGeometry(bool afterReset);
     void showSheetTabs();
 
-    std::vector<CellType> columnTypes_;
-    bool reDraw_ = true;
-    bool cellNewsHeld_ = false;  // cells changed while the grid did not redraw
-    int sortKey_ = 0;
-    SortOrder sortOrder_ = SortOrder::None;
+    std::unique_ptr<kvr::grid::SpreadModel> cells_;
+    class SpreadTableModel* table_ = nullptr;
     int activeCol_ = 1;
     int activeRow_ = 1;
     int quiet_ = 0;  // above 0 while the code moves things: no events
-    std::vector<SortOrder> indicators_;
-    SortKeys sortKeys_;
-    bool sortKeysSet_ = false;
-    std::vector<SheetStore> sheets_ = std::vector<SheetStore>(1);
-    int sheet_ = 1;
+    int selfEdit_ = 0;  // above 0 while the grid itself sets geometry
     int activeSheet_ = 1;
     class QTabBar* tabs_ = nullptr;
+    mutable std::map<std::pair<int, int>, std::unique_ptr<SpreadGridItem>> items_;
 };
 
 }  // namespace kvr::ui

@@ -368,6 +368,7 @@ TEST(CadEntityDrawing, PrintTurnedByTheRotation) {
 
 #include "CadBlockDrawingSeam.h"
 #include "CadEntityBlockDrawing.h"
+#include "DWG_Attributes.h"
 
 namespace {
 
@@ -386,7 +387,7 @@ TEST(CadEntityDrawing, ThroughTheBlockDrawingSeam) {
     EXPECT_TRUE(p.near(69, 50, Red, 1));
     DWG_Attributes attribute;
     attribute.Text = "TAG";
-    attribute.InsertionPoint(std::vector<double>{10, 90, 0});
+    attribute.InsertionPoint(kvr::cad::CadPoint{10, 90, 0});
     attribute.p_Size = 6;
     attribute.p_Colour = int32_t(Red);
     Picture q;
@@ -394,6 +395,52 @@ TEST(CadEntityDrawing, ThroughTheBlockDrawingSeam) {
     EXPECT_GT(kvr::test::boundingBoxOf(q.pic.image(), kvr::test::isDark).width(), 5);
     EXPECT_EQ(countColour(q.pic.image(), Red), 0);
     Lib_DWGImport::setCadBlockDrawing(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Far, huge or missing numbers, zero scales, an entity without points and a
+// printer that cannot print: nothing drawn or drawn with what is there,
+// never a hang; the line style is put back.
+TEST(CadEntityDrawing, BadInputIsSkipped) {
+    std::vector<Mod_DWG> bad;
+    for (const char* kind : {"POINT", "CIRCLE", "ARC", "VIEWPORT", "TEXT", "HATCH", "FACE", "LINE", "POLYLINE"}) {
+        for (double v : {1e20, -1e20, double(NAN), double(INFINITY)}) {
+            Mod_DWG e = cadtest::entity(kind, "B", {v, 1, v}, {1, v, v});
+            e.p_X1 = v, e.p_Y1 = 5, e.p_Radius = v, e.s_X = v, e.e_Y = v, e.p_Max_X = v, e.p_Size = v;
+            e.setAll_Text({"", "T", "T", "T"});
+            CAD_HatchLoopDetails loop;
+            loop.addPoint(v, v, 0);
+            loop.addPoint(1, 2, 0);
+            loop.addPoint(3, v, 0);
+            e.addHatchLoop(loop);
+            bad.push_back(e);
+        }
+        bad.push_back(cadtest::entity(kind, "EMPTY"));
+    }
+    Picture p;
+    p.pic.setDrawStyle(4);
+    Lib_DWGImport::InsertStack stack(3, DWG_Block{1e20, double(NAN), 1e30, 0, 0, 0, true});
+    for (const Mod_DWG& e : bad) {
+        Lib_DWGImport::Draw_CAD_Entity(e, &p.pic, stack, 2, 0, 0, -1);
+        draw(e, &p.pic);
+        Lib_DWGImport::DrawEntityVertexMarks(e, &p.pic, stack, 2, 0, 0, 0);
+    }
+    EXPECT_EQ(p.pic.DrawStyle(), 4);
+    EXPECT_EQ(stack[1].Scale_X, 1) << "zero scales written back as 1";
+
+    // A printer whose output cannot be opened.
+    auto& printer = kvr::ui::Printer();
+    printer.qprinter().setOutputFormat(QPrinter::PdfFormat);
+    printer.qprinter().setOutputFileName("/nonexistent-folder/for/sure/out.pdf");
+    planOnPaper();
+    for (const Mod_DWG& e : bad) draw(e, nullptr);
+    Mod_DWG fine = cadtest::entity("LINE", "L", {1, 2}, {1, 2});
+    draw(fine, nullptr);
+    Lib_DWGImport::DrawAttributeText({1, 1, 0.2, 0, "A", "", 0}, nullptr);
+    LIB_API::endPrinterDoc();
 }
 
 }  // namespace

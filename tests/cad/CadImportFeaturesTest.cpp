@@ -7,6 +7,7 @@
 
 #include "CadEntityData.h"
 #include "CadImportFeatures.h"
+#include "DWG_Attributes.h"
 #include "CadTestBlocks.h"
 #include "Lib_CADLayers.h"
 
@@ -128,8 +129,9 @@ TEST(CadImportFeatures, LayersAndLevelLimits) {
     Mod_DWG ins = on(insert("TREE", "F", 0, 1, 1), 2);
     DWG_Attributes attribute;
     attribute.Text = "12.5";
-    attribute.InsertionPoint(std::vector<double>{1, 2, 0});
+    attribute.InsertionPoint(kvr::cad::CadPoint{1, 2, 0});
     attribute.setLayer("Walls");
+    attribute.p_LayerNo = 1;
     ins.attributes.put("1", attribute);
     hidden.convert(ins, -1E38, 1E38, true);
     EXPECT_EQ(hidden.out.count, 2) << "an insert on a hidden layer gives no point, even with all layers";
@@ -184,25 +186,16 @@ TEST(CadImportFeatures, BlocksCollectedOnce) {
 TEST(CadImportFeatures, ArcsThroughTheEntityRecordsConversion) {
     Conversion r;
     Mod_DWG arc = cadtest::entity("ARC", "7");
+    arc.p_X1 = 10, arc.p_Y1 = 10, arc.p_Radius = 5;
+    arc.s_X = 15, arc.s_Y = 10, arc.e_X = 10, arc.e_Y = 15;
     arc.s_Z = 1, arc.p_Z1 = 2, arc.e_Z = 3;
-    r.convert(arc);
-    EXPECT_EQ(r.out.count, 0) << "no arc conversion registered: no points";
-    std::string label;
-    Lib_DWGImport::setArcExploder([&](const Mod_DWG&, int16_t option, const auto*, int32_t& count, auto& labels,
-                                      auto& X, auto&, auto&, const std::string& base, double scale) {
-        EXPECT_EQ(option, 1);
-        EXPECT_EQ(scale, 1.0);
-        label = base;
-        ++count;
-        labels[size_t(count)] = base + "/ST";
-        X[size_t(count)] = 1;
-    });
     r.convert(arc, 0, 2.5);
     EXPECT_EQ(r.out.count, 0) << "its end level is outside the range";
     r.convert(arc);
-    EXPECT_EQ(label, "CAD_ARC_7");
-    EXPECT_EQ(r.out.count, 1);
-    Lib_DWGImport::setArcExploder({});
+    EXPECT_EQ(r.labels(), (std::vector<std::string>{"CAD_ARC_7/ST", "CAD_ARC_7", "CAD_ARC_7"}))
+        << "option 1: start, centre and end";
+    EXPECT_EQ(r.out.Z[1], 1);
+    EXPECT_EQ(r.out.Z[3], 3);
 }
 
 }  // namespace

@@ -100,13 +100,15 @@ TEST_F(Pane, TheDialogShowsTheJobsHistoryAndAHeaderClickSorts) {
     // A click on a data cell does not sort.
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(1, 0)).center());
     EXPECT_EQ(grid.sortKeys().key1, 5);
-    // Buttons of later tools are disabled with their tip; the pane's own work.
-    for (const char* key : {"print", "settings", "archive", "undoarchive", "search"}) {
+    // Printing waits for the list printing service: disabled with its tip
+    // while none is registered; the pane's own buttons work.
+    for (const char* key : {"print", "settings"}) {
         ASSERT_TRUE(button(*w, key)) << key;
         EXPECT_FALSE(button(*w, key)->isEnabled()) << key;
         EXPECT_TRUE(button(*w, key)->statusTip().startsWith("Comes with")) << key;
     }
-    for (const char* key : {"refresh", "options", "dispopt", "notes"}) EXPECT_TRUE(button(*w, key)->isEnabled()) << key;
+    for (const char* key : {"refresh", "options", "dispopt", "notes", "archive", "undoarchive", "search"})
+        EXPECT_TRUE(button(*w, key)->isEnabled()) << key;
 }
 
 TEST_F(Pane, ADoubleClickShowsTheEventOfTheRow) {

@@ -95,6 +95,8 @@
 #include "FeatureSymbols.h"
 #include "EditorCommandTable.h"
 #include "FeaturesDefinitionEditor.h"
+#include "FontsDlg.h"
+#include "MarginsDialogue.h"
 #include "KvrGrid.h"
 #include "RenderEngineMain.h"
 #include "SymbolFile.h"
@@ -114,6 +116,10 @@
 #include "HistoryLookup.h"
 #include "FileListWidget.h"
 #include "HistoryNoteDialogs.h"
+#include "SelectorDlg.h"
+#include <QDateTimeEdit>
+#include "frmHistoryArcive.h"
+#include "frmSearchHistory.h"
 #include "PrivateProfile.h"
 #include "JobSettings.h"
 #include "ProgramSettings.h"
@@ -1386,6 +1392,10 @@ TEST_F(EndToEnd, EveryEnabledEntryOfTheFeaturesEditor) {
             EXPECT_TRUE(shown);
             EXPECT_EQ(editorShown, 2);
         });
+    add(e->MNU_Settings_Fonts, [&] { shown = false, onModal<kvr::printing::FontsDlg>(closed); },
+        [&] { EXPECT_TRUE(shown); });
+    add(e->MNU_Settings_Margins, [&] { shown = false, onModal<kvr::printing::MarginsDialogue>(closed); },
+        [&] { EXPECT_TRUE(shown); });
     add(e->MNU_File_Print, [&] { shown = false, onModal<QPrintDialog>([&shown](QPrintDialog* d) { shown = true, d->reject(); }); },
         [&] { EXPECT_TRUE(shown); });
     add(e->MNU_File_PrintSetup,
@@ -1974,6 +1984,88 @@ TEST_F(EndToEnd, FileOpenShowsTheJobsHistorySortsItShowsAnEventAndTakesANote) {
     EXPECT_NE(kvr::test::readBytes(job / "History.bin").find("Levels handed to the designer"), std::string::npos);
 }
 
+// The history pane's tools in File > Open on the sample job: Search lists
+// the notes on the Results sheet; Archive imports tracking.inf from its
+// toolbar and moves the events before 6 November into the archive; Undo
+// Archive merges the archive back. Print waits for the list printing
+// service and is disabled with its tip.
+TEST_F(EndToEnd, FileOpenSearchesArchivesAndRestoresTheJobsHistory) {
+    using kvr::file_dialogs::frm_KVR_FileOpen;
+    const fs::path job = tmp / "job";
+    ASSERT_TRUE(kvr::ini::WritePrivateProfileString("jobs", "KVRSITE", job.string(), (tmp / "support" / "kvr.ini").string()));
+    kvr::openCommandLineJob(job.string());
+    ASSERT_EQ(Lib_History::HistoryEventCount, 12);
+    kvr::file_dialogs::registerFileDialogs(w.get());
+    bool seen = false;
+    kvr::test::onModal<frm_KVR_FileOpen>([&](frm_KVR_FileOpen* dialog) {
+        kvr::ui::SpreadGrid& grid = *dialog->ListHistory;
+        auto button = [&](const char* key) -> QAction* {
+            for (QAction* a : dialog->HistoryToolbar->actions())
+                if (a->objectName() == key) return a;
+            return nullptr;
+        };
+        auto dated = [&](int sheet) {
+            grid.setSheet(sheet);
+            int n = 0;
+            for (int r = 1; r <= grid.MaxRows(); ++r) n += !grid.Text(2, r).isEmpty();
+            return n;
+        };
+        ASSERT_TRUE(button("print") && !button("print")->isEnabled());
+        EXPECT_FALSE(button("print")->statusTip().isEmpty());
+        // The job's coordinate folder, and site.gpf there: its events.
+        dialog->txtFileName->setFocus();
+        dialog->txtFileName->clear();
+        QTest::keyClicks(dialog->txtFileName, QString::fromStdString((job / "Coord").string()));
+        QTest::keyClick(dialog->txtFileName, Qt::Key_Return);
+        ASSERT_TRUE(dialog->FileView1->selectByName("site.gpf"));
+        const int listed = dated(1);
+        ASSERT_GT(listed, 0);
+
+        kvr::test::onModal<Lib_History::frmSearchHistory>([](Lib_History::frmSearchHistory* d) {
+            d->setSearchChk(Lib_History::SearchEventDetails, true);
+            d->SearchForBox[Lib_History::SearchEventDetails]->setText("kerb");
+            d->OK_Button->click();
+        });
+        button("search")->trigger();
+        EXPECT_EQ(grid.ActiveSheet(), 3);
+        ASSERT_EQ(dated(3), 1);
+        EXPECT_EQ(grid.Text(6, 1), "Kerb levels checked against the design: within 10 mm");
+
+        kvr::test::ui().queueAnswer(kvr::ui::vbNo);  // keep tracking.inf
+        kvr::test::onModal<Lib_History::frmHistoryArcive>([](Lib_History::frmHistoryArcive* d) {
+            ASSERT_TRUE(d->importButton->isEnabled());
+            d->importButton->trigger();
+            d->DTPicker1->setDate(QDate(2026, 11, 6));
+            d->DTPicker2->setTime(QTime(0, 0, 0));
+            d->OKButton->click();
+        });
+        button("archive")->trigger();
+        // The five events of 2 to 5 November and the two imported notes of
+        // October moved; a blank lead record heads the kept ones.
+        EXPECT_EQ(Lib_History::HistoryEventCount, 12 + 2 - 7 + 1);
+        const int kept = dated(1);
+        EXPECT_LT(kept, listed);
+
+        kvr::test::onModal<SelectorDlg>([](SelectorDlg* d) {
+            ASSERT_TRUE(d->ItemList->currentItem());
+            EXPECT_EQ(d->ItemList->currentItem()->text(), "history_backup.bin");
+            d->OKButton->click();
+        });
+        button("undoarchive")->trigger();
+        EXPECT_GT(dated(1), kept);
+        seen = true;
+        QTest::keyClick(dialog->txtFileName, Qt::Key_Escape);
+    });
+    w->MNU_File[1]->trigger();
+    EXPECT_TRUE(seen);
+    // Every event is back, with the archive's older ones and the imported notes.
+    EXPECT_EQ(Lib_History::HistoryEventCount, 12 + 2 + 2 + 1);
+    const std::string bytes = kvr::test::readBytes(job / "History.bin");
+    for (const char* text : {"Survey brief received from the client", "Site walked with the client",
+                             "Ground shots, road sections", "Kerb levels checked"})
+        EXPECT_NE(bytes.find(text), std::string::npos) << text;
+}
+
 // File > Open and File > Import > DXF through the program's own file dialog,
 // as a user answers it: a name typed into its name box and Enter open the
 // model; Escape opens nothing.
@@ -2055,6 +2147,26 @@ TEST_F(EndToEnd, SymbolEditorToolsAndCommandsOnTheSample) {
             kvr::test::writeBytes(other, "\".MERGED\"\r\n1\r\n0,0,1,1\r\n");
             table.fill(add);
             table.fillFileAndTools(add, other);
+            // Settings > Fonts and Margins: the report fonts and margins dialogs.
+            bool shown = false;
+            add(ed->MNU_Settings_Fonts,
+                [&] {
+                    shown = false;
+                    kvr::test::onModal<kvr::printing::FontsDlg>([&](kvr::printing::FontsDlg* f) {
+                        shown = true;
+                        f->CancelButton->click();
+                    });
+                },
+                [&] { EXPECT_TRUE(shown); });
+            add(ed->MNU_Settings_Margins,
+                [&] {
+                    shown = false;
+                    kvr::test::onModal<kvr::printing::MarginsDialogue>([&](kvr::printing::MarginsDialogue* m) {
+                        shown = true;
+                        m->CancelButton->click();
+                    });
+                },
+                [&] { EXPECT_TRUE(shown); });
             std::set<QAction*> known;
             for (const Entry& entry : entries) known.insert(entry.action);
             for (QAction* a : enabled)

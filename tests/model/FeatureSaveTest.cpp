@@ -11,6 +11,7 @@
 #include "JobSettings.h"
 #include "KVRModel.h"
 #include "ModelFeatureItems.h"
+#include "ModelGlobals.h"
 #include "ModelTestSupport.h"
 #include "ScriptedInteraction.h"
 #include "TestSupport.h"
@@ -68,4 +69,12 @@ TEST_F(ModelTest, FeatureFileIsSavedOnlyIntoItsOwnFileInsideTheJobOrSupportFolde
             EXPECT_EQ(text, "old\n") << c.name;
         }
     }
+}
+
+TEST_F(ModelTest, LoadingAModelsFeaturesSetsTheTabCharacter) {
+    EXPECT_EQ(kvr::TabChar, "") << "empty until a model's features are loaded";
+    KVRModel model;
+    kvr::PagedArray<std::string> labels;
+    ModelFeatureItems::build(model, labels, nullptr);
+    EXPECT_EQ(kvr::TabChar, "\t");
 }

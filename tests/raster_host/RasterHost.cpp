@@ -2,10 +2,13 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <optional>
 
 #include "KVRImage.h"
 #include "LIB_DRAW.h"
+#include "MFreeImage.h"
 #include "Raster.h"
+#include "RasterPlacement.h"
 #include "TestSupport.h"
 
 namespace raster_test {
@@ -32,6 +35,40 @@ int RasterHost::place(const std::string& name, const std::string& picture, doubl
 }
 
 raster::KVRImage& RasterHost::image(int index) { return *Raster::RasterImages.at(size_t(index)); }
+
+namespace {
+// The placement the Raster Manager's results give its picture file.
+std::optional<raster::Placement> rectifiedPlacement() {
+    const QImage picture = MFreeImage::LoadImageFile(Raster::RasterFileName);
+    if (picture.isNull()) return std::nullopt;
+    return raster::placementFromResults(picture.width(), picture.height());
+}
+}  // namespace
+
+int RasterHost::placeRectified(const std::string& name) {
+    const auto p = rectifiedPlacement();
+    if (!p) return 0;
+    // The slot whose hidden box OK filled: still the first free one.
+    const int index = Raster::NewImageIndex(hiddenBoxes_);
+    if (index <= 0) return 0;
+    auto image = std::make_unique<raster::KVRImage>();
+    image->Setup(true, name, Raster::RasterFileName, p->x, p->y, &surface_, p->width, p->height, p->rotation);
+    if (!image->isSetup()) return 0;
+    image->setInvisiblePictureBox(hiddenBoxes_[size_t(index)].get());
+    Raster::RasterImages[size_t(index)] = std::move(image);
+    return index;
+}
+
+bool RasterHost::applyRectified(int index) {
+    const auto p = rectifiedPlacement();
+    if (!p) return false;
+    raster::KVRImage& im = image(index);
+    if (index == current) im.DrawHandles();
+    im.Remove();
+    raster::place(im, *p);
+    redraw();
+    return true;
+}
 
 void RasterHost::removeImage(int index) {
     raster::KVRImage& gone = image(index);

@@ -12,11 +12,12 @@
 
 #include "KVRImage.h"
 #include "PictureBox.h"
+#include "RasterManager.h"
 #include "RasterPictureBox.h"
 
 namespace raster_test {
 
-class RasterHost final : public QWidget {
+class RasterHost final : public QWidget, public raster::RasterImageOwner {
 public:
     // A surface of width x height pixels showing the world window (minX..maxX,
     // minY..maxY) fitted, Northing up.
@@ -28,6 +29,14 @@ public:
     int place(const std::string& name, const std::string& picture, double x, double y, double width, double height,
               double rotation);
     raster::KVRImage& image(int index);
+    // After the Raster Manager's OK: places its picture (Raster::RasterFileName)
+    // where its results put it, in the slot whose hidden box OK filled; 0
+    // when the results place nothing.
+    int placeRectified(const std::string& name);
+    // After re-rectifying image `index`: gives it the results' placement.
+    bool applyRectified(int index);
+    // The hidden picture boxes, one per slot (the Raster Manager's OK fills one).
+    std::vector<std::unique_ptr<raster::RasterPictureBox>>& picEditObsInvisible() override { return hiddenBoxes_; }
     // Removes an image from the surface and from its slot.
     void removeImage(int index);
     // Clears the surface and draws every image (Draw with the host's

@@ -1,0 +1,44 @@
+#pragma once
+// Import of the tracking file "tracking.inf": each entry of its [tracking]
+// section (key: a file name; value: date and time, user, description,
+// separated by commas) becomes a Note appended to the job's History.bin.
+// The whole section is read, however long. A history file that cannot be
+// read, or is not a history file, stops the import (nothing is written); an
+// entry with too few fields or a first field that is no date is reported
+// and skipped, and the file's record index counts only the records
+// written. The user is asked whether to delete the tracking file only after
+// an import that wrote its events.
+#include <string>
+#include <vector>
+
+namespace Lib_History {
+
+struct TrackingEntry {
+    std::string key;
+    std::string value;
+};
+// The entries of [tracking] in file order (nothing for a missing file or
+// section); each line splits at its first "=".
+std::vector<TrackingEntry> readTrackingSection(const std::string& trackingFile);
+
+// The full path a key stands for, by its extension (after the first ".",
+// letter case ignored): "gpf" in the coordinate folder, "pdf" in the
+// field-data folder, "tun", "sec" and "mpr" in the design-string folder, a
+// name without extension as the design string's own ".nst" (else ".stg")
+// file in its folder there; the key itself when that file does not exist,
+// for any other extension, and for a key holding a folder part (no key
+// leads out of the job's folders).
+std::string resolveTrackingKey(const std::string& key);
+
+// The outcome of an import.
+enum class TrackingImport {
+    NothingToImport,  // no tracking file, or no entries: nothing shown
+    Imported,         // the entries with values appended (bad ones reported)
+    Stopped,          // reported; History.bin unchanged
+};
+
+// Imports the tracking file into the job's History.bin, reloads the store
+// and, after an import, asks whether to delete the tracking file.
+TrackingImport ImportTrackingIntoHistoryFile(const std::string& trackingFile);
+
+}  // namespace Lib_History
