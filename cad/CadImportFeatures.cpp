@@ -85,7 +85,8 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
     if (tables.entities && tables.layers)
         if (!step([&] { Add_Entity_To_Dictionary(e, *tables.layers, *tables.entities); })) return;
     if (!e.attributes.empty() && tables.texts && tables.textCount) {
-        for (const auto& [key, attribute] : e.attributes.items()) {
+        for (const auto& item : e.attributes.items()) {
+            const auto& attribute = item.second;
             if (!step([&] {
                     const DwgAttributeView view(attribute);
                     double value = 0;
