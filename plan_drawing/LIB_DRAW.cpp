@@ -64,6 +64,13 @@ void drawLineOrBox(DrawingSurface* picture, double x1, double y1, double x2, dou
         if (QPainter* p = picture->activePainter(); p && p->isActive()) {
             p->save();
             p->setRenderHint(QPainter::Antialiasing, false);
+            // The picture's pen mode holds for boxes as for lines: a box
+            // drawn twice in an XOR mode leaves the picture as it was.
+            const int mode = picture->DrawMode();
+            p->setCompositionMode(mode == 6    ? QPainter::RasterOp_NotDestination
+                                  : mode == 7  ? QPainter::RasterOp_SourceXorDestination
+                                  : mode == 10 ? QPainter::RasterOp_NotSourceXorDestination
+                                               : QPainter::CompositionMode_SourceOver);
             p->setPen(picture->statePen(picture->ForeColor()));
             p->setBrush(picture->stateFillBrush());
             p->drawRect(QRect(QPoint(p1x, p1y), QPoint(p2x, p2y)).normalized());
