@@ -417,7 +417,11 @@ private:
     void buildPointsOnly(const ModelBuildArgs& args);
     void loadSurfaceTextures(const ModelBuildArgs& args);
     void applyShading(const ModelBuildArgs& args);
+    // Makes the vertex buffers and uploads the vertex data, with texture
+    // coordinates only when a surface has a texture (see ModelVertexFormats.h).
     void createVertexBuffer();
+    // Whether a surface draws with a texture (and so reads texture coordinates).
+    bool anySurfaceTextured() const;
     // The point each vertex was made from (0 for the unused tail).
     std::vector<int32_t> vertexPoints() const;
     void readGridSpacingFromPresentation();

@@ -285,32 +285,47 @@ void KVRModel::createVertexBuffer() {
     edgeListMade_ = false;
     const uint32_t count = uint32_t(vertexCount_);
     const bool withColours = !shadingColours_.empty();
+    const bool textured = anySurfaceTextured();
     if (withColours)
         vertexBuffer_.create(*device_, count, ShadedVertexFVF, sizeof(ShadedVertex));
-    else
+    else if (textured)
         vertexBuffer_.create(*device_, count, LitVertexFVF, sizeof(LitVertex));
+    else
+        vertexBuffer_.create(*device_, count, PlainVertexFVF, sizeof(PlainVertex));
     // Made and uploaded a small block at a time: no copy of the whole data
     // is ever held in memory.
     const ModelVertexSource source = vertexSource();
     const uint32_t step = std::min<uint32_t>(ModelVertexBuffer::chunkVertices(), 65532);
     std::vector<LitVertex> block;
     std::vector<ShadedVertex> staging;
+    std::vector<PlainVertex> slim;
     for (uint32_t first = 0; first < count; first += step) {
         const uint32_t n = std::min(step, count - first);
         block.resize(n);
         source.range(first, n, block.data());
-        if (!withColours) {
+        if (!withColours && textured) {
             vertexBuffer_.upload(first, n, block.data());
-            continue;
+        } else if (!withColours) {
+            slim.resize(n);
+            for (uint32_t i = 0; i < n; ++i) slim[i] = plain(block[i]);
+            vertexBuffer_.upload(first, n, slim.data());
+        } else {
+            staging.resize(n);
+            for (uint32_t i = 0; i < n; ++i) {
+                const int32_t q = source.pointOf(first + i);
+                const uint32_t colour =
+                    q > 0 && size_t(q) < shadingColours_.size() ? uint32_t(shadingColours_[size_t(q)]) : 0u;
+                staging[i] = shaded(block[i], colour);
+            }
+            vertexBuffer_.upload(first, n, staging.data());
         }
-        staging.resize(n);
-        for (uint32_t i = 0; i < n; ++i) {
-            const int32_t q = source.pointOf(first + i);
-            const uint32_t colour = q > 0 && size_t(q) < shadingColours_.size() ? uint32_t(shadingColours_[size_t(q)]) : 0u;
-            staging[i] = shaded(block[i], colour);
-        }
-        vertexBuffer_.upload(first, n, staging.data());
     }
+}
+
+bool KVRModel::anySurfaceTextured() const {
+    for (size_t s = 1; s < textures_.size(); ++s)
+        if (textures_[s] && !textureNames_[s].empty()) return true;
+    return false;
 }
 
 ModelVertexSource KVRModel::vertexSource() const {

@@ -42,22 +42,27 @@ D3DMATERIAL8 makePointMaterial() {
 
 // While a model shaded by value draws, its surfaces take their colour from
 // their vertices; textures, the single colour and the black points and wire
-// frame take theirs from the material. Put back as found at the end.
+// frame take theirs from the material. A model whose vertex buffer has
+// another layout than the lit vertex the display sets draws with its own.
+// Put back as found at the end.
 class KVRModel::VertexColourState {
 public:
-    VertexColourState(Direct3DDevice8& device, bool shaded) : device_(device), shaded_(shaded) {
-        if (!shaded_) return;
-        savedShader_ = device_.GetVertexShader();
-        savedDiffuse_ = device_.GetRenderState(D3DRS_DIFFUSEMATERIALSOURCE);
-        savedAmbient_ = device_.GetRenderState(D3DRS_AMBIENTMATERIALSOURCE);
-        device_.SetVertexShader(ShadedVertexFVF);
+    VertexColourState(Direct3DDevice8& device, uint32_t fvf)
+        : device_(device), shaded_(fvf == ShadedVertexFVF), ownShader_(fvf != 0 && fvf != LitVertexFVF) {
+        if (ownShader_) savedShader_ = device_.GetVertexShader();
+        if (shaded_) {
+            savedDiffuse_ = device_.GetRenderState(D3DRS_DIFFUSEMATERIALSOURCE);
+            savedAmbient_ = device_.GetRenderState(D3DRS_AMBIENTMATERIALSOURCE);
+        }
+        if (ownShader_) device_.SetVertexShader(fvf);
     }
     ~VertexColourState() {
-        if (!shaded_) return;
         try {
-            device_.SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, savedDiffuse_);
-            device_.SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, savedAmbient_);
-            if (savedShader_ != 0) device_.SetVertexShader(savedShader_);
+            if (shaded_) {
+                device_.SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, savedDiffuse_);
+                device_.SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, savedAmbient_);
+            }
+            if (ownShader_ && savedShader_ != 0) device_.SetVertexShader(savedShader_);
         } catch (...) {
         }
     }
@@ -71,7 +76,7 @@ public:
 
 private:
     Direct3DDevice8& device_;
-    bool shaded_;
+    bool shaded_, ownShader_;
     uint32_t savedShader_ = 0, savedDiffuse_ = 0, savedAmbient_ = 0;
     int current_ = -1;
 };
@@ -123,7 +128,7 @@ void KVRModel::renderModel() {
     vertexBuffer_.unbind();
 
     if (ShowTriangles || ShowRender || ShowPoints) {
-        VertexColourState colours(d, vertexBuffer_.fvf() == ShadedVertexFVF);
+        VertexColourState colours(d, vertexBuffer_.fvf());
         const int32_t m = primitivesPerCall();
         const uint32_t cull = first.viewUnderside != 0 ? D3DCULL_NONE : D3DCULL_CCW;
         int visited = 0;

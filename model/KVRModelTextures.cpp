@@ -8,6 +8,7 @@
 #include "KVRModel.h"
 #include "Lib_BrowseFolders.h"
 #include "Lib_BrowseSearch.h"
+#include "ModelVertexFormats.h"
 #include "PathLayer.h"
 #include "RtError.h"
 #include "Texture_Helper.h"
@@ -82,4 +83,7 @@ void KVRModel::setTexture(D3DX8& d3dx, int16_t surface, std::string& textureName
     const std::string source = named && std::filesystem::is_regular_file(*named) ? named->string()
                                                                                 : kvr::path::resolveExisting(textureName)->string();
     textures_[size_t(surface)] = d3dx.CreateTextureFromFile(device_, source);
+    // A model uploaded without texture coordinates gets them now that a surface reads them.
+    if (built_ && vertexBuffer_.fvf() == PlainVertexFVF && !vertexBuffer_.empty() && anySurfaceTextured())
+        createVertexBuffer();
 }

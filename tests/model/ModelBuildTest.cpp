@@ -124,10 +124,10 @@ TEST_F(ModelBuild, GroupsTrianglesBySurfaceInDrawingOrder) {
     // The vertex data are on the device as given.
     const auto& chunks = model.vertexBuffer().chunks();
     ASSERT_EQ(chunks.size(), 1u);
-    EXPECT_EQ(chunks[0]->Length(), 15u * 32u);
-    LitVertex back;
-    chunks[0]->GetData(9 * 32, 32, 0, &back);
-    expectVertex(back, -2, 0, 0);
+    // No surface has a texture: the device holds no texture coordinates.
+    EXPECT_EQ(model.vertexBuffer().fvf(), PlainVertexFVF);
+    EXPECT_EQ(chunks[0]->Length(), 15u * 24u);
+    expectVertex(deviceVertex(model.vertexBuffer(), 9), -2, 0, 0);
 
     // After the build.
     EXPECT_TRUE(model.ShowRender && model.ShowLines2D && model.ShowLines3D && model.ShowPointFeatures3D);
@@ -376,9 +376,10 @@ TEST_F(ModelBuild, EveryVertexOnTheDeviceIsItsTrianglesCorner) {
 
     ASSERT_EQ(model.vertexBuffer().vertexCount(), uint32_t(3 * n));
     const auto& chunks = model.vertexBuffer().chunks();
+    ASSERT_EQ(chunks.size(), (expected.size() + 11) / 12);
     for (size_t at = 0; at < expected.size(); ++at) {
-        LitVertex back;
-        chunks[at / 12]->GetData(uint32_t(at % 12) * 32, 32, 0, &back);
+        size_t held = 0;
+        const LitVertex back = deviceVertex(model.vertexBuffer(), uint32_t(at), 12, &held);
         const LitVertex& e = expected[at];
         EXPECT_EQ(back.x, e.x) << at;
         EXPECT_EQ(back.y, e.y) << at;
@@ -386,10 +387,10 @@ TEST_F(ModelBuild, EveryVertexOnTheDeviceIsItsTrianglesCorner) {
         EXPECT_NEAR(back.nx, e.nx, 1e-6) << at;
         EXPECT_NEAR(back.ny, e.ny, 1e-6) << at;
         EXPECT_NEAR(back.nz, e.nz, 1e-6) << at;
-        EXPECT_NEAR(back.tu, e.tu, 1e-6) << at;
-        EXPECT_NEAR(back.tv, e.tv, 1e-6) << at;
+        EXPECT_NEAR(model.vertices()[at].tu, e.tu, 1e-6) << at;
+        EXPECT_NEAR(model.vertices()[at].tv, e.tv, 1e-6) << at;
         // What the model makes when asked is what the device holds, to the bit.
-        EXPECT_EQ(std::memcmp(&back, &model.vertices()[at], sizeof back), 0) << at;
+        EXPECT_EQ(std::memcmp(&back, &model.vertices()[at], held), 0) << at;
     }
 }
 
@@ -404,9 +405,8 @@ TEST_F(ModelBuild, LargeModelsGoToTheDeviceInChunks) {
     ASSERT_TRUE(ok);
     const auto& chunks = model.vertexBuffer().chunks();
     ASSERT_EQ(chunks.size(), 3u);
-    LitVertex back;
-    chunks[2]->GetData(5 * 32, 32, 0, &back);
-    expectVertex(back, model.vertices()[29].x, model.vertices()[29].y, model.vertices()[29].z);
+    expectVertex(deviceVertex(model.vertexBuffer(), 29, 12), model.vertices()[29].x, model.vertices()[29].y,
+                 model.vertices()[29].z);
 
     // One surface of 12 triangles in one call is drawn as three calls, one per chunk.
     scene.device->BeginScene();

@@ -162,6 +162,56 @@ TEST_F(ModelPixels, SingleColourAndSurfaceTexture) {
     EXPECT_GT(green(at(f, 32, 32)), 200);
 }
 
+// A model without textures keeps no texture coordinates on the device; it
+// draws exactly as the same model holding them: the same model once given a
+// texture and then none (its buffer then holds them), lit by a point light
+// at the eye so that every corner is lit on its own, shaded, as a wire frame
+// over it and as points.
+TEST_F(ModelPixels, WithoutTextureCoordinatesTheModelDrawsTheSamePixels) {
+    REQUIRE_GL();
+    const auto folder = support.path() / "Textures";
+    std::filesystem::create_directories(folder);
+    savePictureFile((folder / "grass.bmp").string(), D3DXIFF_BMP, 2, 2, std::vector<uint32_t>(4, 0xFF00FF00));
+    ModelBuildArgs args = gridModel(4, 4);
+    for (int32_t p = 1; p <= args.model.NumPts; ++p) args.model.Z[p] = 0.37 * ((p * 7) % 5) - 0.2 * (p % 3);
+    build(std::move(args));
+    const auto atTheEye = [](Direct3DDevice8& d) {
+        D3DLIGHT8 light;
+        light.Type = D3DLIGHT_POINT;
+        light.Position = D3DVECTOR{0.3f, -0.4f, 6};
+        light.Diffuse = D3DCOLORVALUE{0.8f, 0.7f, 0.6f, 1};
+        light.Range = 100;
+        light.Attenuation0 = 1;
+        d.SetLight(0, light);
+        d.SetRenderState(D3DRS_AMBIENT, 0xFF202020);
+    };
+    const auto frames = [&] {
+        std::vector<std::vector<uint32_t>> out;
+        model.ShowRender = true, model.ShowTriangles = false, model.ShowPoints = false;
+        out.push_back(frame(false, atTheEye));
+        model.ShowTriangles = true;
+        out.push_back(frame(false, atTheEye));
+        model.ShowRender = false, model.ShowTriangles = false, model.ShowPoints = true;
+        out.push_back(frame(false, atTheEye));
+        model.ShowRender = true, model.ShowPoints = false;
+        return out;
+    };
+    ASSERT_EQ(model.vertexBuffer().fvf(), PlainVertexFVF);
+    const auto slim = frames();
+    D3DX8 d3dx;
+    std::string grass = "grass.bmp", none;
+    model.setTexture(d3dx, 1, grass);
+    model.setTexture(d3dx, 1, none);
+    ASSERT_EQ(model.vertexBuffer().fvf(), LitVertexFVF);
+    const auto whole = frames();
+    for (size_t k = 0; k < slim.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(slim[k], whole[k]);
+        // Something was drawn besides the blue background.
+        EXPECT_GT(countWhere(slim[k], [](uint32_t c) { return c != Blue; }), 20);
+    }
+}
+
 TEST_F(ModelPixels, ShadedByEastingOverTheModelsSurveyExtent) {
     REQUIRE_GL();
     // A model at survey size; the range comes from its extent in eastings.

@@ -103,7 +103,7 @@ TEST_F(ModelShading, NoShadingGivesEmptyArrays) {
     EXPECT_TRUE(model.getColours(Red, Blue, 1, 0, 0).empty());
     EXPECT_TRUE(model.getRadii(a, b, 1, 0, 0).empty());
     EXPECT_TRUE(model.shadingColours().empty());
-    EXPECT_EQ(model.vertexBuffer().fvf(), LitVertexFVF);
+    EXPECT_EQ(model.vertexBuffer().fvf(), PlainVertexFVF);  // no surface has a texture
 }
 
 TEST_F(ModelShading, NoteValues) {
@@ -191,5 +191,5 @@ TEST_F(ModelShading, ReshadingInPlaceKeepsTheModelAndRemovingRestoresIt) {
     model.reshade(ModelBuildArgs{});
     EXPECT_EQ(model.shadingMode(), 0);
     EXPECT_TRUE(model.shadingColours().empty());
-    EXPECT_EQ(model.vertexBuffer().fvf(), LitVertexFVF);
+    EXPECT_EQ(model.vertexBuffer().fvf(), PlainVertexFVF);  // no surface has a texture
 }

@@ -15,6 +15,8 @@
 #include "GlProbe.h"
 #include "KVRModel.h"
 #include "ModelBuildArgs.h"
+#include "ModelVertexFormats.h"
+#include "Direct3DVertexBuffer8.h"
 #include "ModelGlobals.h"
 #include "OffscreenTarget.h"
 #include "RecordingDevice8.h"
@@ -127,5 +129,20 @@ using GlScene = GlTestDevice;
 using ::blue;
 using ::green;
 using ::red;
+
+// Vertex `at` as the model's vertex buffer holds it, in the buffer's layout:
+// the lit vertex whole, or the plain one of a model without textures (its
+// texture coordinates then 0). `bytes` gives how many leading bytes of the
+// lit vertex the device holds; `perChunk` is the chunk size it was made with.
+inline LitVertex deviceVertex(const ModelVertexBuffer& buffer, uint32_t at, uint32_t perChunk = 1048572,
+                              size_t* bytes = nullptr) {
+    const uint32_t stride = buffer.stride();
+    EXPECT_TRUE((buffer.fvf() == LitVertexFVF && stride == sizeof(LitVertex)) ||
+                (buffer.fvf() == PlainVertexFVF && stride == sizeof(PlainVertex)));
+    LitVertex v{};
+    buffer.chunks().at(at / perChunk)->GetData((at % perChunk) * stride, stride, 0, &v);
+    if (bytes) *bytes = stride;
+    return v;
+}
 
 }  // namespace modeltest

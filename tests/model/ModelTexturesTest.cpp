@@ -4,6 +4,7 @@
 // setTexture, and the sprite routines.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numbers>
 
 #include "D3DX8.h"
@@ -145,6 +146,8 @@ TEST_F(ModelTextures, SurfaceTexturesFoundByFileNameInTheTextureFolder) {
     EXPECT_EQ(model.textures()[5], nullptr);
     EXPECT_EQ(model.textureNames()[1], "D:\\other\\ROCK.bmp");
     EXPECT_TRUE(kvr::test::ui().shown().empty());
+    // Textured surfaces read texture coordinates: the device holds the lit vertices whole.
+    EXPECT_EQ(model.vertexBuffer().fvf(), LitVertexFVF);
     // Surfaces that use one file share one load.
     SurfaceSettings settings;
     model.getLayerSettings(settings);
@@ -168,9 +171,18 @@ TEST_F(ModelTextures, SetTextureChangesOneSurface) {
     args.d3ddev = scene.device;
     KVRModel model;
     ASSERT_TRUE(model.BuildModel(std::move(args)));
+    // Without a texture the device holds no texture coordinates; the first
+    // texture given brings them, every vertex as the model makes it.
+    EXPECT_EQ(model.vertexBuffer().fvf(), PlainVertexFVF);
     D3DX8 d3dx;
     std::string name = "Grass.bmp";
     model.setTexture(d3dx, 1, name);
+    ASSERT_EQ(model.vertexBuffer().fvf(), LitVertexFVF);
+    ASSERT_EQ(model.vertexBuffer().vertexCount() + 1, model.vertices().size());
+    for (uint32_t at = 0; at < model.vertexBuffer().vertexCount(); ++at) {
+        const LitVertex back = deviceVertex(model.vertexBuffer(), at);
+        EXPECT_EQ(std::memcmp(&back, &model.vertices()[at], sizeof back), 0) << at;
+    }
     EXPECT_EQ(name, (folder / "sub" / "grass.bmp").string());
     EXPECT_EQ(model.textureNames()[1], "Grass.bmp");
     const auto grass = model.textures()[1];

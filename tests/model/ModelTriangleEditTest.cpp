@@ -65,8 +65,7 @@ protected:
         const auto& chunks = m->vertexBuffer().chunks();
         ASSERT_EQ(chunks.size(), 1u);
         for (size_t i = 0; i < 3 * centres.size(); ++i) {
-            LitVertex back;
-            chunks[0]->GetData(uint32_t(i * 32), 32, 0, &back);
+            const LitVertex back = deviceVertex(m->vertexBuffer(), uint32_t(i));
             EXPECT_EQ(back.x, v[i].x) << i;
             EXPECT_EQ(back.y, v[i].y) << i;
         }
