@@ -21,11 +21,20 @@ namespace {
 
 constexpr const char* ErrorTitle = "Importing a DXF file";
 
+// With Unfilled, new pages are left unwritten: the import writes every
+// element it appends and clears the rest when it ends (TailClearing).
+template <bool Unfilled = false>
 int32_t appendTriangle(kvr::TriangleModelArrays& m, int32_t a, int32_t b, int32_t c, int16_t flag) {
     const int32_t t = ++m.NumTri;
-    m.EdTri.ensureElement(t);
-    m.EdAdj.ensureElement(t);
-    m.EdCon.ensureElement(t);
+    if constexpr (Unfilled) {
+        m.EdTri.ensureElementForOverwrite(t);
+        m.EdAdj.ensureElementForOverwrite(t);
+        m.EdCon.ensureElementForOverwrite(t);
+    } else {
+        m.EdTri.ensureElement(t);
+        m.EdAdj.ensureElement(t);
+        m.EdCon.ensureElement(t);
+    }
     m.EdTri(t, 1) = a;
     m.EdTri(t, 2) = b;
     m.EdTri(t, 3) = c;
@@ -33,6 +42,51 @@ int32_t appendTriangle(kvr::TriangleModelArrays& m, int32_t a, int32_t b, int32_
     m.EdCon[t] = flag;
     return t;
 }
+
+template <bool Unfilled = false>
+int32_t appendPoint(double x, double y, double z, kvr::TriangleModelArrays& model) {
+    const int32_t n = ++model.NumPts;
+    if constexpr (Unfilled) {
+        model.X.ensureElementForOverwrite(n);
+        model.Y.ensureElementForOverwrite(n);
+        model.Z.ensureElementForOverwrite(n);
+    } else {
+        model.X.ensureElement(n);
+        model.Y.ensureElement(n);
+        model.Z.ensureElement(n);
+    }
+    model.X[n] = x;
+    model.Y[n] = y;
+    model.Z[n] = z;
+    return n;
+}
+
+// The points and triangles an import appends grow their arrays without
+// clearing each new page first (the first touch of that memory is what the
+// import costs beyond reading); whatever it made and did not write, past the
+// last point and triangle, is cleared when it ends, however it ends, so the
+// arrays hold what clearing growth would have left.
+class TailClearing {
+public:
+    explicit TailClearing(kvr::TriangleModelArrays& m)
+        : m_(m), points_(m.X.capacity()), triangles_(m.EdTri.capacity()) {}
+    ~TailClearing() {
+        const int64_t p = std::max<int64_t>(int64_t(m_.NumPts) + 1, points_);
+        m_.X.clearFrom(p);
+        m_.Y.clearFrom(p);
+        m_.Z.clearFrom(p);
+        const int64_t t = std::max<int64_t>(int64_t(m_.NumTri) + 1, triangles_);
+        m_.EdTri.clearFrom(t);
+        m_.EdAdj.clearFrom(t);
+        m_.EdCon.clearFrom(t);
+    }
+    TailClearing(const TailClearing&) = delete;
+    TailClearing& operator=(const TailClearing&) = delete;
+
+private:
+    kvr::TriangleModelArrays& m_;
+    int64_t points_, triangles_;
+};
 
 // One import's working state: the section and entity, the corners of the
 // current entity and the polyline being read.
@@ -78,7 +132,7 @@ private:
             r_.fail(kvr::rt::SubscriptOutOfRange, "the vertex number " + std::to_string(i) + " lies outside the vertex list");
         return vertices_[size_t(k)];
     }
-    int32_t point(const MeshVertex& v) { return appendModelPoint(v.x, v.y, v.z, m_); }
+    int32_t point(const MeshVertex& v) { return appendPoint<true>(v.x, v.y, v.z, m_); }
 
     kvr::dxf::DxfPairReader& r_;
     kvr::TriangleModelArrays& m_;
@@ -202,19 +256,19 @@ void Import::completeEntity() {
 }
 
 void Import::face() {
-    const int32_t a = appendModelPoint(cx_[0], cy_[0], cz_[0], m_);
-    const int32_t b = appendModelPoint(cx_[1], cy_[1], cz_[1], m_);
-    const int32_t c = appendModelPoint(cx_[2], cy_[2], cz_[2], m_);
-    appendTriangle(m_, a, b, c, -1);
+    const int32_t a = appendPoint<true>(cx_[0], cy_[0], cz_[0], m_);
+    const int32_t b = appendPoint<true>(cx_[1], cy_[1], cz_[1], m_);
+    const int32_t c = appendPoint<true>(cx_[2], cy_[2], cz_[2], m_);
+    appendTriangle<true>(m_, a, b, c, -1);
     // A fourth corner that repeats the first or the third (or was never
     // given) makes a three-sided face: one triangle.
     if (!corner3Given_) return;
     auto same = [&](int i, int j) { return cx_[i] == cx_[j] && cy_[i] == cy_[j] && cz_[i] == cz_[j]; };
     if (same(3, 0) || same(3, 2)) return;
-    const int32_t c2 = appendModelPoint(cx_[2], cy_[2], cz_[2], m_);
-    const int32_t c0 = appendModelPoint(cx_[0], cy_[0], cz_[0], m_);
-    const int32_t c3 = appendModelPoint(cx_[3], cy_[3], cz_[3], m_);
-    appendTriangle(m_, c2, c0, c3, -1);
+    const int32_t c2 = appendPoint<true>(cx_[2], cy_[2], cz_[2], m_);
+    const int32_t c0 = appendPoint<true>(cx_[0], cy_[0], cz_[0], m_);
+    const int32_t c3 = appendPoint<true>(cx_[3], cy_[3], cz_[3], m_);
+    appendTriangle<true>(m_, c2, c0, c3, -1);
 }
 
 void Import::completePolyline() {
@@ -243,10 +297,10 @@ void Import::polyface() {
         const int64_t a1 = std::llabs(int64_t(f[0])), a4 = std::llabs(int64_t(f[3]));
         const MeshVertex* v4 = a4 != 0 && a4 != a1 ? &vertex(f[3]) : nullptr;
         const int32_t p1 = point(v1), p2 = point(v2), p3 = point(v3);
-        appendTriangle(m_, p1, p2, p3, f[0] >= 0 && f[1] >= 0 && f[2] >= 0 ? -1 : 0);
+        appendTriangle<true>(m_, p1, p2, p3, f[0] >= 0 && f[1] >= 0 && f[2] >= 0 ? -1 : 0);
         if (v4) {
             const int32_t q3 = point(v3), q4 = point(*v4), q1 = point(v1);
-            appendTriangle(m_, q3, q4, q1, f[1] >= 0 && f[2] >= 0 && f[3] >= 0 ? -1 : 0);
+            appendTriangle<true>(m_, q3, q4, q1, f[1] >= 0 && f[2] >= 0 && f[3] >= 0 ? -1 : 0);
         }
     }
 }
@@ -277,14 +331,7 @@ void reserveFor(kvr::TriangleModelArrays& m, size_t bytes) {
 }  // namespace
 
 int32_t appendModelPoint(double x, double y, double z, kvr::TriangleModelArrays& model) {
-    const int32_t n = ++model.NumPts;
-    model.X.ensureElement(n);
-    model.Y.ensureElement(n);
-    model.Z.ensureElement(n);
-    model.X[n] = x;
-    model.Y[n] = y;
-    model.Z[n] = z;
-    return n;
+    return appendPoint(x, y, z, model);
 }
 
 void triangulatePolygonMesh(kvr::TriangleModelArrays& model, const std::vector<MeshVertex>& vertices, int32_t M,
@@ -319,6 +366,7 @@ DxfImportOutcome importDXF(const std::string& path, kvr::TriangleModelArrays& mo
     if (!failed) {
         out.opened = true;
         reserveFor(model, file.bytes().size());
+        const TailClearing clearing(model);
         kvr::dxf::DxfPairReader reader(file.bytes(), name);
         Import import(reader, model);
         int lastPercent = 0;

@@ -82,6 +82,19 @@ public:
     void ensureElement(int64_t n) {
         if (n >= capacity()) redimPreserve(pageOf(n));
     }
+    // As ensureElement, leaving the new elements of a plain number type
+    // unwritten: for a filler that writes each element it appends before
+    // anything reads it, and clears what it leaves unwritten with clearFrom.
+    void ensureElementForOverwrite(int64_t n) {
+        if (n < capacity()) return;
+        const size_t want = static_cast<size_t>(pageOf(n) + 1) * PageSize;
+        if (want > data_.capacity()) data_.reserve(std::max(want, data_.capacity() * 2));
+        data_.resize(want);
+    }
+    // Clears elements n to the last.
+    void clearFrom(int64_t n) {
+        if (n < capacity()) std::fill(data_.begin() + static_cast<std::ptrdiff_t>(std::max<int64_t>(n, 0)), data_.end(), T{});
+    }
     // Room for pages 0 to lastPage, as redimPreserve would make it, without
     // creating them: a filler that knows how far it will go creates each page
     // just before writing it instead of clearing the whole array first.
@@ -145,6 +158,16 @@ public:
     }
     void ensureElement(int64_t n) {
         if (n >= capacity()) redimPreserve(pageOf(n));
+    }
+    // As PagedArray::ensureElementForOverwrite and clearFrom.
+    void ensureElementForOverwrite(int64_t n) {
+        if (n < capacity()) return;
+        const size_t want = static_cast<size_t>(pageOf(n) + 1) * 3 * PageSize;
+        if (want > data_.capacity()) data_.reserve(std::max(want, data_.capacity() * 2));
+        data_.resize(want);
+    }
+    void clearFrom(int64_t n) {
+        if (n < capacity()) std::fill(data_.begin() + static_cast<std::ptrdiff_t>(3 * std::max<int64_t>(n, 0)), data_.end(), T{});
     }
     // Room for pages 0 to lastPage without creating them (see PagedArray).
     void reservePages(int32_t lastPage) {

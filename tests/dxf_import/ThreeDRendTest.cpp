@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <memory>
+#include <vector>
 
 #include "DxfTestFiles.h"
 #include "Progometer.h"
@@ -190,6 +192,50 @@ TEST(DxfModelImport, ALargePolygonMeshImports) {
     EXPECT_EQ(i.model.NumTri, 2 * 24 * 24);
     EXPECT_EQ(i.model.NumPts, 625);
     EXPECT_EQ(i.model.EdTri(i.model.NumTri, 2), 625);
+}
+
+// The import grows its arrays without clearing each new page first: what it
+// writes is the model, and every element it made past the last point and the
+// last triangle is cleared, as clearing growth would leave it, even where the
+// memory it was given held other data (the heap is filled with a pattern and
+// handed back first, so that the arrays are likely to be given that memory).
+TEST(DxfModelImport, NothingPastTheLastPointOrTriangleIsLeftUnwritten) {
+    DxfPairs body;
+    for (int k = 0; k < 131; ++k) addFace(body, {{1, 2, k + 1.0}, {3, 4, k + 1.0}, {5, 6, k + 1.0}});
+    body = join({body, polyfaceMesh({{0, 20, 5}, {10, 20, 6}, {10, 30, 7}, {0, 30, 8}}, {{1, 2, -3, 0}, {2, 3, 4, 1}})});
+    const std::string bytes = textDxf(entities(body));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        {
+            std::vector<std::unique_ptr<std::vector<unsigned char>>> pattern;
+            for (size_t size = 512; size <= 96 * 1024; size += 256)
+                pattern.push_back(std::make_unique<std::vector<unsigned char>>(size, 0xAB));
+        }
+        TempDir dir;
+        const Imported i = importBytes(dir, bytes);
+        const kvr::TriangleModelArrays& m = i.model;
+        ASSERT_EQ(m.NumPts, 3 * 131 + 9);
+        ASSERT_EQ(m.NumTri, 131 + 3);
+        for (int32_t p = 1; p <= 393; ++p) ASSERT_EQ(m.Z[p], double((p - 1) / 3 + 1)) << p;
+        for (int32_t t = 1; t <= 131; ++t) {
+            ASSERT_EQ(m.EdTri(t, 1), 3 * t - 2) << t;
+            ASSERT_EQ(m.EdAdj(t, 1) | m.EdAdj(t, 2) | m.EdAdj(t, 3), 0) << t;
+            ASSERT_EQ(m.EdCon[t], -1) << t;
+        }
+        ASSERT_GT(m.X.capacity(), m.NumPts + 1);
+        ASSERT_GT(m.EdTri.capacity(), m.NumTri + 1);
+        for (int64_t p = m.NumPts + 1; p < m.X.capacity(); ++p) {
+            ASSERT_EQ(m.X[p], 0.0) << p;
+            ASSERT_EQ(m.Y[p], 0.0) << p;
+            ASSERT_EQ(m.Z[p], 0.0) << p;
+        }
+        for (int64_t t = m.NumTri + 1; t < m.EdTri.capacity(); ++t)
+            for (int k = 1; k <= 3; ++k) {
+                ASSERT_EQ(m.EdTri(t, k), 0) << t;
+                ASSERT_EQ(m.EdAdj(t, k), 0) << t;
+                ASSERT_EQ(m.EdCon[t], 0) << t;
+            }
+    }
 }
 
 TEST(DxfModelImport, ProgressRunsToTheEndAndCancelStopsAfterTheGroup) {
