@@ -1,5 +1,6 @@
 #include "CadBlockInserts.h"
 
+#include "CadFeatureCodes.h"
 #include "CadInsertTransforms.h"
 #include "Errors.h"
 
@@ -60,6 +61,26 @@ void PlanCadBlockInserts::drawInsert(kvr::ui::DrawingSurface* target, const feat
     Draw_CAD_Insert(target, insert.block, insert.entityKey, insert.x, insert.y, insert.z, insert.rotationDegrees,
                     insert.scaleX, insert.scaleY, insert.scaleZ, insert.lineType, -1, 0, true, true, true, true,
                     blocks_, entities_);
+}
+
+bool PlanCadBlockInserts::insertExtents(const feature_Render::CadInsertRequest& insert, double& minX, double& maxX,
+                                        double& minY, double& maxY) const {
+    CadBlockDefinition* block = Return_Block(blocks_, insert.block);
+    if (!block) return false;
+    // The block's extents leave out nested blocks, circles, attribute
+    // definitions and viewports, and a text's reach beyond its point: such
+    // a block may draw outside them, so its extents are not known.
+    bool measured = true;
+    block->forEachEntity([&](const Mod_DWG& e) {
+        static const char* const kinds[] = {"POINT", "LINE", "POLYLINE", "FACE", "ARC", "SPLINE", "ELLIPSE", "HATCH"};
+        bool known = false;
+        for (const char* k : kinds) known = known || e.KeyType == k;
+        measured = measured && known;
+    });
+    if (!measured) return false;
+    Return_CAD_Insert_MaxMix(insert.block, insert.x, insert.y, insert.rotationDegrees, insert.scaleX, insert.scaleY,
+                             minX, maxX, minY, maxY, blocks_);
+    return true;
 }
 
 }  // namespace Lib_DWGImport

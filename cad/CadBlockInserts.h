@@ -35,13 +35,19 @@ feature_Render::CadEntityLayers CadEntityLayersOf(const Lib_CADLayers::EntityTab
 
 // The plan drawing's block inserts over a block table and an entity table
 // (either may be absent): a definition whose CadBlockFlag is -1 is a block;
-// an insert is drawn by Draw_CAD_Insert with every kind of entity shown.
+// an insert is drawn by Draw_CAD_Insert with every kind of entity shown, and
+// measured by Return_CAD_Insert_MaxMix.
 class PlanCadBlockInserts final : public feature_Render::CadBlockInserts {
 public:
     PlanCadBlockInserts(CadBlockTableView* blocks, const Lib_CADLayers::EntityTable* entities)
         : blocks_(blocks), entities_(entities) {}
     bool isBlock(int32_t definition, const FeatFile::PointFeatureDef& def) const override;
     void drawInsert(kvr::ui::DrawingSurface* target, const feature_Render::CadInsertRequest& insert) override;
+    // Return_CAD_Insert_MaxMix of the insert; false for a block the table
+    // does not hold, or one holding kinds its extents do not measure
+    // (nested blocks, circles, texts...), which may draw beyond them.
+    bool insertExtents(const feature_Render::CadInsertRequest& insert, double& minX, double& maxX, double& minY,
+                       double& maxY) const override;
 
 private:
     CadBlockTableView* blocks_;

@@ -124,7 +124,10 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
                 out.X[k] = e.X_Data(i);
                 out.Y[k] = e.Y_Data(i);
                 out.Z[k] = e.Z_Data(i);
-                out.labels[k] = i == 1 ? base + "/ST" : base;
+                // Copied into the slot, no temporary label per point.
+                std::string& label = out.labels[k];
+                label.assign(base);
+                if (i == 1) label.append("/ST");
             }
         } else if (kind == "INSERT" || kind == "DIMENSION") {
             if (!layerShown(tables.layerVisible, e.p_LayerNo)) return;

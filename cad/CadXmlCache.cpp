@@ -58,18 +58,28 @@ pugi::xml_node appendContainer(pugi::xml_node root, const char* name, const char
     return c;
 }
 
-void setReal(pugi::xml_node e, const char* name, double v) { e.append_attribute(name).set_value(realText(v).c_str()); }
-void setInt(pugi::xml_node e, const char* name, int64_t v) { e.append_attribute(name).set_value(integerText(v).c_str()); }
+char* realChars(double value, char* buf);
+void setReal(pugi::xml_node e, const char* name, double v) {
+    char buf[40];
+    *realChars(v, buf) = '\0';
+    e.append_attribute(name).set_value(buf);
+}
+void setInt(pugi::xml_node e, const char* name, int64_t v) {
+    char buf[24];
+    *std::to_chars(buf, buf + sizeof buf - 1, v).ptr = '\0';
+    e.append_attribute(name).set_value(buf);
+}
 void setText(pugi::xml_node e, const char* name, const std::string& v) { e.append_attribute(name).set_value(v.c_str()); }
 void setBool(pugi::xml_node e, const char* name, bool v) { e.append_attribute(name).set_value(v ? "True" : "False"); }
 
 void appendPointText(std::string& out, double x, double y, double z) {
+    char buf[40];
     out += "X=";
-    out += realText(x);
+    out.append(buf, realChars(x, buf));
     out += " Y=";
-    out += realText(y);
+    out.append(buf, realChars(y, buf));
     out += " Z=";
-    out += realText(z);
+    out.append(buf, realChars(z, buf));
 }
 
 void appendChild(pugi::xml_node parent, const char* name, const std::string& text) {
@@ -94,13 +104,21 @@ std::string integerText(int64_t value) {
     return std::string(buf, r.ptr);
 }
 
-std::string realText(double value) {
-    if (value == 0.0 || std::isnan(value)) return "0";
+namespace {
+
+// The cache's form of a real into `buf` (room for 32 characters), without
+// a terminating zero; returns the end.
+char* realChars(double value, char* buf) {
+    char* out = buf;
+    if (value == 0.0 || std::isnan(value)) {
+        *out++ = '0';
+        return out;
+    }
     if (std::isinf(value)) value = value > 0 ? 1.79769313486231e308 : -1.79769313486231e308;
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    // buf: [-]d.dddddddddddddde[+-]xx
-    const char* p = buf;
+    char sci[40];
+    const auto r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
+    // sci: [-]d.dddddddddddddde[+-]xx
+    const char* p = sci;
     const bool neg = *p == '-';
     if (neg) ++p;
     const char* e = static_cast<const char*>(std::memchr(p, 'e', size_t(r.ptr - p)));
@@ -111,37 +129,51 @@ std::string realText(double value) {
     while (n > 1 && digits[n - 1] == '0') --n;
     int exp10 = 0;
     std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exp10);
-    std::string out;
-    out.reserve(24);
-    if (neg) out += '-';
+    const auto put = [&](const char* from, int count) {
+        std::memcpy(out, from, size_t(count));
+        out += count;
+    };
+    const auto zeros = [&](int count) {
+        std::memset(out, '0', size_t(count));
+        out += count;
+    };
+    if (neg) *out++ = '-';
     const double mag = std::fabs(value);
     if (mag >= 1e-5 && exp10 < 15) {
         if (exp10 >= 0) {
             if (n <= exp10 + 1) {
-                out.append(digits, size_t(n));
-                out.append(size_t(exp10 + 1 - n), '0');
+                put(digits, n);
+                zeros(exp10 + 1 - n);
             } else {
-                out.append(digits, size_t(exp10 + 1));
-                out += '.';
-                out.append(digits + exp10 + 1, size_t(n - exp10 - 1));
+                put(digits, exp10 + 1);
+                *out++ = '.';
+                put(digits + exp10 + 1, n - exp10 - 1);
             }
         } else {
-            out += "0.";
-            out.append(size_t(-exp10 - 1), '0');
-            out.append(digits, size_t(n));
+            *out++ = '0';
+            *out++ = '.';
+            zeros(-exp10 - 1);
+            put(digits, n);
         }
         return out;
     }
-    out += digits[0];
+    *out++ = digits[0];
     if (n > 1) {
-        out += '.';
-        out.append(digits + 1, size_t(n - 1));
+        *out++ = '.';
+        put(digits + 1, n - 1);
     }
-    out += exp10 < 0 ? "E-" : "E+";
+    *out++ = 'E';
+    *out++ = exp10 < 0 ? '-' : '+';
     const int a = exp10 < 0 ? -exp10 : exp10;
-    if (a < 10) out += '0';
-    out += integerText(a);
-    return out;
+    if (a < 10) *out++ = '0';
+    return std::to_chars(out, out + 4, a).ptr;
+}
+
+}  // namespace
+
+std::string realText(double value) {
+    char buf[40];
+    return std::string(buf, realChars(value, buf));
 }
 
 void WriteLayerstoXML(pugi::xml_node container) {
@@ -309,10 +341,10 @@ bool Build_CAD_Document(pugi::xml_document& doc, const BlockTable* blocks, const
         item.step([&] { WriteLayerstoXML(c); });
     }
     if (!run.step([&] { c = appendContainer(root, "DataEntity", "DataEntity"); })) return false;
-    for (const auto& entry : entityData->items()) {
-        Errors::StepRunner item("Write Cad Entity to XML");
+    // One runner for every item: each step stands alone.
+    Errors::StepRunner item("Write Cad Entity to XML");
+    for (const auto& entry : entityData->items())
         if (!item.step([&] { Write_EntityData_To_XML(entry.second, c); })) break;
-    }
     if (blocks) {
         if (!run.step([&] { c = appendContainer(root, "blocks", "Blocks"); })) return false;
         for (const auto& [key, b] : blocks->items()) b.WriteBlock(c);

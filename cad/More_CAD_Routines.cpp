@@ -93,7 +93,13 @@ void BulgeSegmentPoints(double x1, double y1, double x2, double y2, double bulge
 std::string FeatureLabel(const Mod_DWG& entity, const std::string& kind) {
     std::string label;
     switch (entity.ImportFeatureLabel) {
-    case 0: label = "CAD_" + (kind.empty() ? entity.KeyType : kind) + "_" + entity.Handle(); break;
+    case 0: {
+        const std::string& k = kind.empty() ? entity.KeyType : kind;
+        const std::string& h = entity.Handle();
+        label.reserve(5 + k.size() + h.size() + 3);  // room for "/ST" after it
+        label.append("CAD_").append(k).append(1, '_').append(h);
+        break;
+    }
     case 1: label = entity.Handle(); break;
     case 2: label = entity.p_LayerName; break;
     case 3: label = entity.p_Linetype; break;

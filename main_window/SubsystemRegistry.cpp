@@ -25,6 +25,7 @@
 #include "PrintingServices.h"
 #include "CadEntityBlockDrawing.h"
 #include "CadFeatureCodes.h"
+#include "CadBlockTableView.h"
 
 namespace SubsystemRegistry {
 
@@ -37,6 +38,8 @@ void registerSubsystems() {
     ModelServices::setFeatureLoader(ModelFeatureItems::build);
     // "CAD_" codes of a model resolve against the program's CAD tables.
     ModelFeatureItems::setCadCodeResolverFactory(Lib_DWGImport::makeProgramCadResolver);
+    // Those tables are the CAD cache's block and linetype tables, as read from a model's cache.
+    Lib_DWGImport::registerProgramCadTables();
     // Block drawing and printing draw their entities with the 2D CAD drawing.
     Lib_DWGImport::registerCadEntityDrawing();
     DimensionDrawing::registerPainter();

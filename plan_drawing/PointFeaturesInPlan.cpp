@@ -124,7 +124,7 @@ public:
                                        PlanDrawContext.viewMaxY, x - in_.offsetX, y - in_.offsetY) != 0;
         const FeatFile::PointFeatureDef* def = definition(it.DefIndex);
         const bool cadBlock = def && in_.cadInserts && in_.cadInserts->isBlock(it.DefIndex, *def);
-        if (cadBlock) shown = true;
+        if (cadBlock) shown = insertInView(it, *def);
         if (!shown) return true;
         if (it.DefIndex > 0) {
             if (!def) return true;
@@ -133,7 +133,7 @@ public:
             const bool layerOn = pointFeatureLayerVisible(*in_.pointDefs, it,
                                                           in_.entities ? *in_.entities : noEntities,
                                                           in_.layers ? *in_.layers : noLayers);
-            if (layerOn && def->Use) return symbol(it, *def, cadBlock, x, y, easting, northing);
+            if (layerOn && def->Use) return symbol(it, *def, cadBlock, x, y);
         } else if (it.DefIndex == CircleMarker && markerVisible(it)) {
             return circleMarker(it, easting, northing);
         }
@@ -170,8 +170,7 @@ private:
         return c;
     }
 
-    bool symbol(PointFeatureItem& it, const FeatFile::PointFeatureDef& def, bool cadBlock, double x, double y,
-                double easting, double northing) {
+    bool symbol(PointFeatureItem& it, const FeatFile::PointFeatureDef& def, bool cadBlock, double x, double y) {
         if (it.DefIndex != cache_.definition) {
             lookUpSymbol(*in_.symbols, upperText(LIB_STRG::cutAtNullAndTrim(def.CodeReference.raw())), cache_);
             cache_.definition = it.DefIndex;
@@ -193,7 +192,7 @@ private:
             switch (kind) {
             case SymbolKind::PointMarker: pointMarker(def, x, y); break;
             case SymbolKind::Circle: circleSymbol(it, c, x, y); break;
-            case SymbolKind::CadBlock: cadInsert(it, def, easting, northing); break;
+            case SymbolKind::CadBlock: cadInsert(it, def); break;
             case SymbolKind::Strokes: strokeSymbol(it, def, c, x, y); break;
             }
         });
@@ -232,19 +231,57 @@ private:
         kvr::plan::pixelEllipse(*target_, pixelsOf(cx - rx), pixelsOf(cy - ry), pixelsOf(cx + rx), pixelsOf(cy + ry));
     }
 
-    void cadInsert(const PointFeatureItem& it, const FeatFile::PointFeatureDef& def, double easting,
-                   double northing) {
+    // The insert of a block feature at its survey point; none for a rotation
+    // that is no finite angle.
+    std::optional<CadInsertRequest> insertRequest(const PointFeatureItem& it,
+                                                  const FeatFile::PointFeatureDef& def) const {
         const std::optional<double> radians = radiansOf(it.Rotation);
-        if (!radians || !std::isfinite(*radians)) return;
+        if (!radians || !std::isfinite(*radians)) return std::nullopt;
+        const int64_t p = it.PointNumber;
         CadInsertRequest insert;
         insert.block = afterLastUnderscore(LIB_STRG::cutAtNullAndTrim(def.CodeReference.raw()));
         insert.entityKey = "INSERT" + afterLastUnderscore(it.Suffix);
-        insert.x = easting;
-        insert.y = northing;
+        insert.x = (*in_.eastings)[p];
+        insert.y = (*in_.northings)[p];
         insert.rotationDegrees = *radians * 180 / Pi;
         insert.scaleX = it.Width;
         insert.scaleY = it.Height;
-        in_.cadInserts->drawInsert(target_, insert);
+        return insert;
+    }
+
+    // Whether a block feature's insert may show in the view window: its plan
+    // extents (Return_CAD_Insert_MaxMix through the inserts), turned by the
+    // plan rotation as positions are, meet the window; an insert whose
+    // extents are not known may show anywhere.
+    bool insertInView(const PointFeatureItem& it, const FeatFile::PointFeatureDef& def) const {
+        const std::optional<CadInsertRequest> insert = insertRequest(it, def);
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        if (!insert || !in_.cadInserts->insertExtents(*insert, x1, x2, y1, y2)) return true;
+        if (!std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1) || !std::isfinite(y2)) return true;
+        double lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2), hy = std::max(y1, y2);
+        if (PlanRotationAngle != 0) {
+            const double cx[4] = {x1, x2, x1, x2}, cy[4] = {y1, y1, y2, y2};
+            for (int i = 0; i < 4; ++i) {
+                double rx = cx[i], ry = cy[i];
+                geomcalc::ROTATEXYCLOCKWISEAROUNDAB(rx, ry, PlanRotationAngle, in_.rotationCentreX,
+                                                    in_.rotationCentreY, rx, ry);
+                if (i == 0) lx = hx = rx, ly = hy = ry;
+                lx = std::min(lx, rx), hx = std::max(hx, rx), ly = std::min(ly, ry), hy = std::max(hy, ry);
+            }
+        }
+        lx -= in_.offsetX, hx -= in_.offsetX, ly -= in_.offsetY, hy -= in_.offsetY;
+        // A margin of 2% of the window, for pens wider than a pixel.
+        const double vx1 = std::min(PlanDrawContext.viewMinX, PlanDrawContext.viewMaxX);
+        const double vx2 = std::max(PlanDrawContext.viewMinX, PlanDrawContext.viewMaxX);
+        const double vy1 = std::min(PlanDrawContext.viewMinY, PlanDrawContext.viewMaxY);
+        const double vy2 = std::max(PlanDrawContext.viewMinY, PlanDrawContext.viewMaxY);
+        const double mx = (vx2 - vx1) * 0.02, my = (vy2 - vy1) * 0.02;
+        return hx >= vx1 - mx && lx <= vx2 + mx && hy >= vy1 - my && ly <= vy2 + my;
+    }
+
+    void cadInsert(const PointFeatureItem& it, const FeatFile::PointFeatureDef& def) {
+        if (const std::optional<CadInsertRequest> insert = insertRequest(it, def))
+            in_.cadInserts->drawInsert(target_, *insert);
     }
 
     void strokeSymbol(const PointFeatureItem& it, const FeatFile::PointFeatureDef& def, uint32_t c, double x,

@@ -42,6 +42,14 @@ public:
     virtual ~CadBlockInserts() = default;
     virtual bool isBlock(int32_t definition, const FeatFile::PointFeatureDef& def) const = 0;
     virtual void drawInsert(kvr::ui::DrawingSurface* target, const CadInsertRequest& insert) = 0;
+    // The plan extents of the insert (its block's extents with the base
+    // point, scaled, turned and moved); false when they are not known, and
+    // then the insert is drawn wherever it lies.
+    virtual bool insertExtents(const CadInsertRequest&, double& minX, double& maxX, double& minY,
+                               double& maxY) const {
+        (void)minX, (void)maxX, (void)minY, (void)maxY;
+        return false;
+    }
 };
 
 // What a plan drawing of point features reads. Tables left null count as
@@ -83,7 +91,8 @@ struct PointFeaturePlanSources {
 // point note of the definition's note column), turned by the item's rotation
 // in the job's angle unit less the plan rotation; "POINT" or "POINTS" not in
 // the table is a point marker; ".CIRCLE" a circle; a CAD block an insert,
-// drawn wherever it lies. Colours: the definition's, changed where it would
+// drawn when its plan extents (insertExtents, turned as the positions are)
+// meet the view window, or wherever it lies when they are not known. Colours: the definition's, changed where it would
 // vanish on the picture's background, grey when drawing grey, the override
 // colour when one is on. A symbol smaller than minimumSymbolPixels both ways
 // is a dot. Circle markers (-4) take the marker style and layer of entry 2.

@@ -2,9 +2,15 @@
 // A keyed table of records: keys compared exactly, records kept in the order
 // their keys were first added, one record per key. Lookups are hashed; a
 // removal keeps the order of the rest.
+//
+// Each key is held once, with its record; the hash index holds only record
+// numbers (open addressing, at most half full), so adding a record makes no
+// second copy of its key and no allocation of its own.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,38 +22,51 @@ public:
     using Item = std::pair<std::string, T>;
 
     T* find(const std::string& key) {
-        const auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &items_[it->second].second;
+        const uint32_t n = held(key);
+        return n ? &items_[n - 1].second : nullptr;
     }
     const T* find(const std::string& key) const {
-        const auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &items_[it->second].second;
+        const uint32_t n = held(key);
+        return n ? &items_[n - 1].second : nullptr;
     }
-    bool contains(const std::string& key) const { return index_.count(key) != 0; }
+    bool contains(const std::string& key) const { return held(key) != 0; }
     size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
     void reserve(size_t n) {
         items_.reserve(n);
-        index_.reserve(n);
+        room(n);
     }
     // Adds a default record under a key not yet held (the caller checks).
     T& add(const std::string& key) {
-        index_.emplace(key, items_.size());
+        room(items_.size() + 1);
+        const uint64_t h = hashOf(key);
+        Slot& s = slots_[probe(key, h)];
+        if (!s.item) s = {static_cast<uint32_t>(items_.size() + 1), tagOf(h)};
         items_.emplace_back(key, T{});
         return items_.back().second;
     }
     // Adds the record when the key is new; a held key keeps its first record.
     // True when it was added.
     bool addFirst(const std::string& key, T record) {
-        const auto [it, added] = index_.try_emplace(key, items_.size());
-        if (added) items_.emplace_back(key, std::move(record));
-        return added;
+        room(items_.size() + 1);
+        const uint64_t h = hashOf(key);
+        Slot& s = slots_[probe(key, h)];
+        if (s.item) return false;
+        s = {static_cast<uint32_t>(items_.size() + 1), tagOf(h)};
+        items_.emplace_back(key, std::move(record));
+        return true;
     }
     // Replaces the record under `key`, or adds it at the end.
     void put(const std::string& key, T record) {
-        const auto [it, added] = index_.try_emplace(key, items_.size());
-        if (added) items_.emplace_back(key, std::move(record));
-        else items_[it->second].second = std::move(record);
+        room(items_.size() + 1);
+        const uint64_t h = hashOf(key);
+        Slot& s = slots_[probe(key, h)];
+        if (s.item) {
+            items_[s.item - 1].second = std::move(record);
+            return;
+        }
+        s = {static_cast<uint32_t>(items_.size() + 1), tagOf(h)};
+        items_.emplace_back(key, std::move(record));
     }
     // Removes every item the predicate (key, record) holds for; the others keep their order.
     template <class Pred>
@@ -57,11 +76,10 @@ public:
         for (Item& item : items_)
             if (!pred(item.first, item.second)) kept.push_back(std::move(item));
         const size_t removed = items_.size() - kept.size();
-        if (removed) {
-            items_ = std::move(kept);
-            index_.clear();
-            for (size_t i = 0; i < items_.size(); ++i) index_.emplace(items_[i].first, i);
-        }
+        // Every item has moved: the kept ones are the table now, also when
+        // none was removed.
+        items_ = std::move(kept);
+        if (removed) reindex(slots_.size());
         return removed;
     }
     bool remove(const std::string& key) {
@@ -72,8 +90,47 @@ public:
     bool operator==(const KeyedTable& o) const { return items_ == o.items_; }
 
 private:
+    // A record number (1 up; 0: an empty slot) and the high half of its key's hash.
+    struct Slot {
+        uint32_t item = 0;
+        uint32_t tag = 0;
+    };
+
+    static uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    static uint32_t tagOf(uint64_t h) { return static_cast<uint32_t>(h >> 32); }
+
+    // The slot holding `key`, or the empty slot where it goes (slots_ not empty).
+    size_t probe(std::string_view key, uint64_t h) const {
+        const size_t mask = slots_.size() - 1;
+        const uint32_t tag = tagOf(h);
+        for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (!s.item || (s.tag == tag && items_[s.item - 1].first == key)) return i;
+        }
+    }
+    // The record number of `key` (0: not held).
+    uint32_t held(std::string_view key) const {
+        if (slots_.empty()) return 0;
+        return slots_[probe(key, hashOf(key))].item;
+    }
+    // Room for n records with the index at most half full.
+    void room(size_t n) {
+        if (n * 2 <= slots_.size()) return;
+        size_t size = 16;
+        while (size < n * 2) size *= 2;
+        reindex(size);
+    }
+    void reindex(size_t size) {
+        slots_.assign(size < 16 ? 16 : size, Slot{});
+        for (size_t j = 0; j < items_.size(); ++j) {
+            const uint64_t h = hashOf(items_[j].first);
+            Slot& s = slots_[probe(items_[j].first, h)];
+            if (!s.item) s = {static_cast<uint32_t>(j + 1), tagOf(h)};
+        }
+    }
+
     std::vector<Item> items_;
-    std::unordered_map<std::string, size_t> index_;
+    std::vector<Slot> slots_;
 };
 
 }  // namespace Lib_CADLayers

@@ -127,10 +127,15 @@ void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const st
     layer.XSection = flagField(fields[5]);
     layer.LineWidth = PRESENT::leadingNumber(fields[6]);
     layer.Decription = fields[7];
-    std::string name = fields[0];
-    if (name.compare(0, 6, "LAYER=") == 0 && name.find("LAYER=", 6) == std::string::npos) name.erase(0, 6);
-    else
+    // The name without "LAYER=", made once (the usual line has it in front only).
+    const std::string_view whole = fields[0];
+    std::string name;
+    if (whole.substr(0, 6) == "LAYER=" && whole.find("LAYER=", 6) == std::string_view::npos) {
+        name.assign(whole.substr(6));
+    } else {
+        name.assign(whole);
         for (size_t p; (p = name.find("LAYER=")) != std::string::npos;) name.erase(p, 6);
+    }
     if (!name.empty()) {
         std::string lower;
         if (ascii(name)) {

@@ -367,3 +367,176 @@ TEST(CadFeatureCodes, SectionsCrossCadLines) {
 }
 
 }  // namespace
+
+#include "CadBlockTableView.h"
+#include "CadEntityBlockDrawing.h"
+#include "CadXmlCache.h"
+#include "TestSupport.h"
+
+namespace {
+
+// Counts the inserts drawn by the CAD drawing's plan inserts.
+class CountedInserts final : public feature_Render::CadBlockInserts {
+public:
+    explicit CountedInserts(Lib_DWGImport::PlanCadBlockInserts& inner) : inner_(inner) {}
+    bool isBlock(int32_t definition, const FeatFile::PointFeatureDef& def) const override {
+        return inner_.isBlock(definition, def);
+    }
+    void drawInsert(kvr::ui::DrawingSurface* target, const feature_Render::CadInsertRequest& insert) override {
+        drawn.push_back(insert.entityKey);
+        inner_.drawInsert(target, insert);
+    }
+    bool insertExtents(const feature_Render::CadInsertRequest& insert, double& minX, double& maxX, double& minY,
+                       double& maxY) const override {
+        return inner_.insertExtents(insert, minX, maxX, minY, maxY);
+    }
+    std::vector<std::string> drawn;
+
+private:
+    Lib_DWGImport::PlanCadBlockInserts& inner_;
+};
+
+// The tables of the sample drawing's CAD cache, read as the background model
+// reads a model's cache: a small model's "CAD_"-coded points drawn in plan
+// as the cache's blocks (KERBSET: a line (1,2)-(4,5) and a polyline (0,0),
+// (5,5), (10,0); KERBPAIR: KERBSET at (0,0) and, a quarter turned, at
+// (20,0)), each at its position, rotation and scale, shown and hidden by the
+// layer of its insert entity. Inserts of KERBSET whose extents miss the
+// view are not drawn, one whose point lies outside but whose block reaches
+// in is; KERBPAIR's extents leave out its nested blocks, so it is drawn
+// wherever it lies.
+TEST(CadBlockInserts, PointFeaturesDrawnAsTheBlocksOfTheSampleCache) {
+    std::optional<Lib_DWGImport::BlockTable> blocks;
+    std::optional<Lib_DWGImport::LinetypeTable> linetypes;
+    std::optional<Lib_CADLayers::EntityTable> entities;
+    Lib_DWGImport::registerCadEntityDrawing();
+    Lib_DWGImport::Read_CAD_Cache((kvr::test::samplesFolder() / "job" / "Coord" / "site.CAD").string(), blocks,
+                                  linetypes, entities);
+    ASSERT_TRUE(blocks && entities);
+    ASSERT_TRUE(blocks->find("KERBSET") && blocks->find("KERBPAIR"));
+    EXPECT_EQ(entities->size(), 16u);
+    // The cache keeps no definition numbers; whoever ties a block to a
+    // point definition sets them.
+    blocks->find("KERBSET")->Index = 1;
+    blocks->find("KERBPAIR")->Index = 2;
+    // The inserts' own entity records, as the drawing's conversion files them.
+    for (const char* handle : {"1A", "1B", "1C", "1D", "1E", "2A", "2B"}) {
+        Lib_CADLayers::CAD_Layer_Data r = record("", int32_t(Red), std::string(handle) == "1C" ? "HIDDENL" : "KERB");
+        r.layerName = std::string(handle) == "1C" ? "Hidden L" : "Kerb";
+        entities->put(std::string("INSERT") + handle, r);
+    }
+    Lib_CADLayers::CadLayerTable.emplace();
+    Lib_CADLayers::CadLayerTable->put("KERB", {.Name = "Kerb", .Colour = int32_t(Red), .Visible = true});
+    Lib_CADLayers::CadLayerTable->put("HIDDENL", {.Name = "Hidden L", .Visible = false});
+
+    FeatFile::PointFeatureDefTable defs(3);
+    defs[1].Code = "KS";
+    defs[1].CodeReference = "CAD_KERBSET";
+    defs[2].Code = "KP";
+    defs[2].CodeReference = "CAD_KERBPAIR";
+    for (int d = 1; d <= 2; ++d) defs[size_t(d)].Use = true, defs[size_t(d)].CadBlockFlag = -1;
+    kvr::PagedArray<feature_Render::PointFeatureItem> items;
+    kvr::PagedArray<double> eastings, northings;
+    auto add = [&](int n, int def, double x, double y, float rotation, float scale, const char* code) {
+        items.ensureElement(n), eastings.ensureElement(n), northings.ensureElement(n);
+        eastings[n] = x, northings[n] = y;
+        auto& it = items[n];
+        it.DefIndex = def, it.PointNumber = n, it.Width = scale, it.Height = scale, it.Rotation = rotation;
+        it.Suffix = code;
+    };
+    add(1, 1, 100, 100, 0, 2, "CAD_KERBSET_1A");    // twice the size
+    add(2, 1, 200, 100, 90, 1, "CAD_KERBSET_1B");   // a quarter turn
+    add(3, 1, 150, 200, 0, 1, "CAD_KERBSET_1C");    // on a hidden layer
+    add(4, 1, 5000, 5000, 0, 1, "CAD_KERBSET_1D");  // far outside the view
+    add(5, 1, -5, 150, 0, 1, "CAD_KERBSET_1E");     // its point outside, its polyline inside
+    add(6, 2, -25, 250, 0, 2, "CAD_KERBPAIR_2A");   // its point outside, its second kerb set inside
+    add(7, 2, 5000, 0, 0, 1, "CAD_KERBPAIR_2B");    // wholly outside, extents not known
+    const std::optional<Lib_CADLayers::LayerTable> layers = Lib_CADLayers::CadLayerTable;
+    const feature_Render::CadEntityLayers entityLayers = Lib_DWGImport::CadEntityLayersOf(*entities);
+    Lib_DWGImport::BlockTableView view(&*blocks);
+    Lib_DWGImport::PlanCadBlockInserts plan(&view, &*entities);
+    CountedInserts inserts(plan);
+    feature_Render::PointFeaturePlanSources sources;
+    sources.pointDefs = &defs;
+    sources.items = &items;
+    sources.itemCount = 7;
+    sources.eastings = &eastings;
+    sources.northings = &northings;
+    sources.cadInserts = &inserts;
+    sources.entities = &entityLayers;
+    sources.layers = &layers;
+    kvr::BearingFormat = 0;  // rotations in degrees
+    PlanDrawContext.viewMinX = 0, PlanDrawContext.viewMinY = 0, PlanDrawContext.viewMaxX = 300,
+    PlanDrawContext.viewMaxY = 300;
+    kvr::plan::PictureBox pic(600, 600);
+    pic.Scale(0, 300, 300, 0);
+    feature_Render::drawPointFeatures(&pic, sources);
+    EXPECT_EQ(inserts.drawn, (std::vector<std::string>{"INSERT1A", "INSERT1B", "INSERT1E", "INSERT2A", "INSERT2B"}));
+    const QImage& img = pic.image();
+    auto inked = [&](double x, double y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (bgr(img, int(pic.toPixelX(x)) + dx, int(pic.toPixelY(y)) + dy) != 0xFFFFFFu) return true;
+        return false;
+    };
+    struct Probe {
+        const char* what;
+        double x, y;
+        bool inked;
+    };
+    const Probe probes[] = {
+        {"scaled polyline's apex (5,5)x2", 110, 110, true},
+        {"scaled polyline's end (10,0)x2", 120, 100, true},
+        {"scaled line's middle (2.5,3.5)x2", 105, 107, true},
+        {"the unscaled end is empty", 110, 100, false},
+        {"turned polyline's apex (-5,5)", 195, 105, true},
+        {"turned polyline's end (0,10)", 200, 110, true},
+        {"unturned end is empty", 210, 100, false},
+        {"hidden layer's apex", 155, 205, false},
+        {"the polyline reaching in from outside", 2.5, 152.5, true},
+        {"pair's turned set: its end (20,0)+(0,10), x2", 15, 270, true},
+        {"pair's turned set: its apex (15,5), x2", 5, 260, true},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(inked(p.x, p.y), p.inked) << p.what;
+    Lib_CADLayers::CadLayerTable.reset();
+}
+
+// The program's CAD tables, as "CAD_" codes read them, are the cache's:
+// a code resolves through whatever block and linetype tables the program
+// holds at the time, read again or not there at all.
+TEST(CadFeatureCodes, ProgramTablesAreTheCachesTables) {
+    Lib_DWGImport::registerProgramCadTables();
+    Lib_DWGImport::CadBlockTable.reset();
+    Lib_DWGImport::CadLinetypeTable.reset();
+    EXPECT_EQ(Lib_DWGImport::programCadTables().blocks, nullptr);
+    EXPECT_EQ(Lib_DWGImport::programCadTables().linetypes, nullptr);
+    Lib_DWGImport::Read_CAD_Cache((kvr::test::samplesFolder() / "job" / "Coord" / "site.CAD").string(),
+                                  Lib_DWGImport::CadBlockTable, Lib_DWGImport::CadLinetypeTable,
+                                  Lib_DWGImport::CadEntityTable);
+    Lib_DWGImport::CadBlockTable->find("KERBPAIR")->Index = 3;
+    FeatFile::LineFeatureDefTable lines(2);
+    FeatFile::PointFeatureDefTable points(4);
+    const auto resolver = Lib_DWGImport::makeProgramCadResolver(lines, points);
+    int32_t point = 0;
+    bool isLine = true;
+    EXPECT_TRUE(resolver->resolve("CAD_KerbPair_7F", point, isLine));
+    EXPECT_EQ(point, 3);
+    EXPECT_FALSE(isLine);
+    EXPECT_EQ(points[3].CadBlockFlag, -1);
+    EXPECT_FALSE(resolver->resolve("CAD_KERBSET_7F", point, isLine)) << "a block with no definition";
+    const Lib_DWGImport::CadCodeTables t = Lib_DWGImport::programCadTables();
+    ASSERT_NE(t.blocks, nullptr);
+    EXPECT_EQ(t.blocks->count(), 2u);
+    EXPECT_EQ(t.linetypes, &*Lib_DWGImport::CadLinetypeTable);
+    // Read again: the same view finds the new blocks.
+    Lib_DWGImport::Read_CAD_Cache((kvr::test::samplesFolder() / "job" / "Coord" / "site.CAD").string(),
+                                  Lib_DWGImport::CadBlockTable, Lib_DWGImport::CadLinetypeTable,
+                                  Lib_DWGImport::CadEntityTable);
+    EXPECT_EQ(t.blocks->blockByKey("KERBPAIR")->Index(), 0);
+    Lib_DWGImport::CadBlockTable.reset();
+    Lib_DWGImport::CadLinetypeTable.reset();
+    Lib_DWGImport::CadEntityTable.reset();
+    Lib_DWGImport::setProgramCadTables({}, {});
+}
+
+}  // namespace

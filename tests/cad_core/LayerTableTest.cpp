@@ -207,6 +207,10 @@ TEST(LayerTable, UnusedLayersAreFoundByKey) {
     const std::vector<std::string> drawingLayers{"", "Wall_1", "Kerb", "Fence"};
     RemoveUnusedLayers(drawingLayers, 3, entities);
     EXPECT_EQ(keysOf(CadLayerTable), (std::vector<std::string>{"WALL1", "KERB", "OTHER"}));
+    // Nothing left to remove: every layer stays, under its own key.
+    RemoveUnusedLayers(drawingLayers, 3, entities);
+    EXPECT_EQ(keysOf(CadLayerTable), (std::vector<std::string>{"WALL1", "KERB", "OTHER"}));
+    EXPECT_NE(CadLayerTable->find("KERB"), nullptr);
 
     RemoveUnusedLayers(drawingLayers, 3, std::nullopt);
     EXPECT_EQ(CadLayerTable->size(), 3u) << "no entity table: nothing removed";

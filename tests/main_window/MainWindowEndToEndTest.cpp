@@ -56,7 +56,6 @@
 #include "DXDisplay.h"
 #include "DxfPairReader.h"
 #include "../dxf_import/DxfTestFiles.h"
-#include "../cad/CadTestBlocks.h"
 #include "CadFeatureCodes.h"
 #include "DirectXMod.h"
 #include "DirectXModMain.h"
@@ -1794,39 +1793,45 @@ TEST_F(EndToEnd, EveryDisabledControlDoesNothing) {
 // the sample job's History.bin and the file names of its settings file, and
 // the last change of a file is looked up in it. A job holding only the
 // version 12 Tracking.bin asks whether to convert it.
-// A model whose points carry "CAD_" codes: its feature build asks the CAD
-// tables through CheckCADFeat. A block code of a block tied to a point
-// definition becomes that definition's item; codes the tables do not know
-// are looked up as any other; nothing is shown.
+// A model whose points carry "CAD_" codes (tests/fixtures/cad/cad_codes.gpf),
+// with its CAD cache beside it (the sample drawing's) read into the
+// program's CAD tables: its feature build resolves the codes through
+// CheckCADFeat over those tables. A block code of a block tied to a point
+// definition becomes that definition's item; codes the tables do not
+// resolve are looked up as any other; nothing is shown.
 TEST_F(EndToEnd, AModelWithCadCodesBuildsItsFeaturesThroughTheCadTables) {
     int tree = 0;
     for (int i = 1; i <= FeatFile::PointFeatureDefCount && !tree; ++i)
         if (FeatFile::PointFeatureDefs[size_t(i)].Code.value() == "TR") tree = i;
     ASSERT_GT(tree, 0);
-    cadtest::TestBlockTable blocks;
-    blocks.make("Oak", int16_t(tree));
-    Lib_DWGImport::setProgramCadTables([&] { return &blocks; }, {});
-    std::string text = kvr::test::readBytes(tmp / "job" / "Coord" / "site.gpf");
-    for (const char* code : {"CAD_OAK_2B", "CAD_LINE_1F3A", "CAD_NOTHING_7"}) {
-        const size_t at = text.find(",\"GS\",");
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, 6, std::string(",\"") + code + "\",");
-    }
-    const std::string cad = (tmp / "job" / "Coord" / "cad.gpf").string();
-    kvr::test::writeBytes(cad, text);
-    ASSERT_EQ(w->file_Open(0, cad), cad);
+    const fs::path coord = tmp / "job" / "Coord";
+    fs::copy_file(kvr::test::fixture("cad/cad_codes.gpf"), coord / "kerbs.gpf");
+    fs::copy_file(coord / "site.CAD", coord / "kerbs.CAD");
+    Lib_DWGImport::Read_CAD_Cache((coord / "kerbs.CAD").string(), Lib_DWGImport::CadBlockTable,
+                                  Lib_DWGImport::CadLinetypeTable, Lib_DWGImport::CadEntityTable);
+    ASSERT_TRUE(Lib_DWGImport::CadBlockTable && Lib_DWGImport::CadBlockTable->find("KERBPAIR"));
+    // The cache keeps no definition numbers: the block is tied to the tree
+    // definition here, KERBSET stays untied.
+    Lib_DWGImport::CadBlockTable->find("KERBPAIR")->Index = int16_t(tree);
+    const std::string model = (coord / "kerbs.gpf").string();
+    ASSERT_EQ(w->file_Open(0, model), model);
     DXDisplay* shown = DirectXMod::currentDisplay();
     ASSERT_NE(shown, nullptr);
-    const auto model = shown->ModelDetails(shown->numModels());
-    ASSERT_TRUE(model);
-    const feature_Render::FeatureItemTables& items = model->featureItems;
-    int oaks = 0;
+    const auto opened = shown->ModelDetails(shown->numModels());
+    ASSERT_TRUE(opened);
+    const feature_Render::FeatureItemTables& items = opened->featureItems;
+    std::map<std::string, int> bySuffix;
     for (int i = 1; i <= items.PointFeatureItemCount; ++i)
-        oaks += items.PointFeatureItems[i].DefIndex == tree && items.PointFeatureItems[i].Suffix == "CAD_OAK_2B";
-    EXPECT_EQ(oaks, 1);
+        if (items.PointFeatureItems[i].DefIndex == tree) ++bySuffix[items.PointFeatureItems[i].Suffix];
+    // Codes are read in capitals ("CAD_KerbPair_2A" in the file).
+    EXPECT_EQ(bySuffix["CAD_KERBPAIR_2A"], 1) << "the block code, through the cache's block table";
+    EXPECT_EQ(bySuffix["CAD_KERBSET_1A"], 0) << "a block tied to no definition";
+    EXPECT_EQ(bySuffix[""], 1) << "the tree coded TR";
     EXPECT_EQ(FeatFile::PointFeatureDefs[size_t(tree)].CadBlockFlag, -1);
     EXPECT_TRUE(kvr::test::ui().shown().empty());
-    Lib_DWGImport::setProgramCadTables({}, {});
+    Lib_DWGImport::CadBlockTable.reset();
+    Lib_DWGImport::CadLinetypeTable.reset();
+    Lib_DWGImport::CadEntityTable.reset();
 }
 
 TEST_F(EndToEnd, OpeningAJobLoadsItsHistory) {

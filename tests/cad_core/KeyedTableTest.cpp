@@ -1,0 +1,107 @@
+// The keyed table against a plain list searched from the front: random
+// adds, first adds, replacements, removals and lookups, also on copies and
+// across the index's growth, give the same records in the same order.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "KeyedTable.h"
+
+namespace {
+
+using Table = Lib_CADLayers::KeyedTable<int>;
+using Plain = std::vector<std::pair<std::string, int>>;
+
+const std::pair<std::string, int>* findPlain(const Plain& p, const std::string& key) {
+    for (const auto& item : p)
+        if (item.first == key) return &item;
+    return nullptr;
+}
+
+void expectSame(const Table& t, const Plain& p, const std::vector<std::string>& keys) {
+    ASSERT_EQ(t.size(), p.size());
+    EXPECT_EQ(t.items(), p);
+    for (const std::string& k : keys) {
+        const auto* want = findPlain(p, k);
+        const int* got = t.find(k);
+        ASSERT_EQ(got != nullptr, want != nullptr) << k;
+        if (got) EXPECT_EQ(*got, want->second) << k;
+        EXPECT_EQ(t.contains(k), want != nullptr) << k;
+    }
+}
+
+TEST(KeyedTable, BehavesAsAListSearchedFromTheFront) {
+    std::mt19937 rnd(7);
+    std::vector<std::string> keys;
+    // Short keys, keys past the short-string size, an empty key, near-equal keys.
+    for (int i = 0; i < 300; ++i)
+        keys.push_back(i % 3 ? "K" + std::to_string(i) : "A LONGER KEY OF SOME LENGTH " + std::to_string(i));
+    keys.push_back("");
+    keys.push_back("K1 ");
+    Table t;
+    Plain p;
+    for (int step = 0; step < 6000; ++step) {
+        const std::string& k = keys[rnd() % keys.size()];
+        const int v = int(rnd() % 1000);
+        switch (rnd() % 5) {
+        case 0:
+            if (!findPlain(p, k)) {
+                t.add(k) = v;
+                p.emplace_back(k, v);
+            }
+            break;
+        case 1: {
+            const bool added = !findPlain(p, k);
+            EXPECT_EQ(t.addFirst(k, v), added);
+            if (added) p.emplace_back(k, v);
+            break;
+        }
+        case 2: {
+            t.put(k, v);
+            bool held = false;
+            for (auto& item : p)
+                if (item.first == k) item.second = v, held = true;
+            if (!held) p.emplace_back(k, v);
+            break;
+        }
+        case 3:
+            if (rnd() % 8 == 0) {
+                const int limit = int(rnd() % 1000);
+                const auto drop = [&](const std::string&, int x) { return x < limit / 4; };
+                t.removeIf(drop);
+                std::erase_if(p, [&](const auto& item) { return drop(item.first, item.second); });
+            } else {
+                EXPECT_EQ(t.remove(k), findPlain(p, k) != nullptr);
+                std::erase_if(p, [&](const auto& item) { return item.first == k; });
+            }
+            break;
+        default: {
+            const auto* want = findPlain(p, k);
+            ASSERT_EQ(t.find(k) != nullptr, want != nullptr) << k;
+            break;
+        }
+        }
+        if (step % 1000 == 999) {
+            expectSame(t, p, keys);
+            // A copy and a moved-to table answer alike.
+            const Table copy = t;
+            expectSame(copy, p, keys);
+            Table moved = Table(copy);
+            expectSame(moved, p, keys);
+            std::optional<Table> held = t;
+            expectSame(*held, p, keys);
+        }
+    }
+    expectSame(t, p, keys);
+    Table reserved;
+    reserved.reserve(100000);
+    EXPECT_TRUE(reserved.addFirst("X", 1));
+    EXPECT_FALSE(reserved.addFirst("X", 2));
+    EXPECT_EQ(*reserved.find("X"), 1);
+}
+
+}  // namespace
