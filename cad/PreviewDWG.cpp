@@ -171,6 +171,17 @@ bool PreviewDWG::ReadDrawing(CadSource& source_, bool loadPaperSpace, const Bloc
         }
         Stored_ViewPorts.emplace();
     }
+    // The layers of the block definitions follow the drawing's own, so block
+    // entities are numbered in the same list as the records (block printing
+    // shows them by these numbers).
+    if (mod_dispBlockDWG)
+        for (const auto& item : mod_dispBlockDWG->items())
+            for (const auto& entity : item.second.Entities.items()) {
+                Mod_DWG& r = const_cast<Mod_DWG&>(entity.second);
+                int32_t layerNo = 0;
+                layers_.Return_Layer_Usage(r.p_LayerName, layerNo);
+                r.p_LayerNo = layerNo;
+            }
     // The layers of this drawing that no record uses leave the CAD layer table.
     std::vector<std::string> names;
     names.reserve(layers_.layers().size());
@@ -230,7 +241,8 @@ void PreviewDWG::ReturnMaxMin(double& minX, double& maxX, double& minY, double& 
     maxX = maxY = -1e38;
     if (!Collect) return;
     Errors::StepRunner run("Return CAD Max Min Size");
-    for (const auto& [handle, r] : Collect->items()) {
+    for (const auto& item : Collect->items()) {
+        const Mod_DWG& r = item.second;
         const bool goOn = run.step([&] {
             if (!layerShown(r)) return;
             const std::string& k = r.KeyType;

@@ -65,16 +65,19 @@ void expectRichModel(const PreviewDWG& r, const std::string& path) {
     EXPECT_EQ(c.Count_Insertions, 3);
     EXPECT_EQ(c.Count_Spline, 1);
     EXPECT_EQ(c.Count_Hatch + c.Count_Face + c.Count_VP, 0);
-    // Layers by first use; "$Temp" is none; the wipeout's layer counts.
-    ASSERT_EQ(r.Number_Of_Layers(), 5);
-    const std::vector<std::string> layers = {"WALLS", "KERBS", "0", "LABELS", "HIDDEN STUFF"};
-    for (int32_t i = 1; i <= 5; ++i) {
+    // Layers by first use; "$Temp" is none; the wipeout's layer counts; the
+    // block definitions' layers follow.
+    const bool blocks = r.mod_dispBlockDWG && !r.mod_dispBlockDWG->empty();
+    ASSERT_EQ(r.Number_Of_Layers(), blocks ? 6 : 5);
+    const std::vector<std::string> layers = {"WALLS", "KERBS", "0", "LABELS", "HIDDEN STUFF", "TRUNKS"};
+    for (int32_t i = 1; i <= r.Number_Of_Layers(); ++i) {
         EXPECT_EQ(r.Layer_Name(i), layers[size_t(i - 1)]);
         EXPECT_EQ(r.Layer_Linetype(i), "CONTINUOUS");
         EXPECT_EQ(r.Layer_Colour(i), 0);
         EXPECT_FALSE(r.Layer_Visible(i));
     }
-    EXPECT_EQ(r.Layer_Name(6), "");
+    EXPECT_EQ(r.Layer_Name(7), "");
+    if (blocks) EXPECT_EQ(r.mod_dispBlockDWG->find("TREE")->Entities.find("3031")->p_LayerNo, 6);
     const RecordTable& records = *r.Collect;
     EXPECT_EQ(records.find("40")->p_Colour, -1);
     EXPECT_EQ(records.find("41")->p_Colour, 0);
@@ -127,7 +130,7 @@ TEST(CadReader, ARichDrawingReadsInDrawingOrderWithItsCountsLayersColoursAndStyl
     EXPECT_FALSE(o.reader.Stored_Layouts.has_value());
     // The layers of the drawing on show, for the cache.
     ASSERT_TRUE(ActiveCadPreview.has_value());
-    EXPECT_EQ(ActiveCadPreview->size(), 5u);
+    EXPECT_EQ(ActiveCadPreview->size(), 6u);
     // Opening started no print job, and set the printer metrics.
     EXPECT_FALSE(kvr::ui::Printer().documentOpen());
     EXPECT_GT(PlanDrawContext.twipsPerPixelX, 0);
