@@ -130,6 +130,7 @@ bool CadSource::read(const std::function<void(const CadEntity&)>& onEntity) {
     tileMode_ = 1;
     layouts_.clear();
     activeLayout_.clear();
+    proxyObjects_.clear();
     Walk walk(*this, onEntity);
     const bool done = walk.run();
     walk.finishLinetypes();

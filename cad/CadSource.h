@@ -73,7 +73,7 @@ struct CadEntity {
     int16_t lineWeight = -1;       // hundredths of a millimetre; -1 by layer, -2 by block, -3 default
     CadPoint normal{0, 0, 1};
     CadSpace space = CadSpace::Model;
-    std::string blockName;  // the block definition holding it (CadSpace::Block)
+    std::string blockName;  // the block definition holding it (CadSpace::Block; for Paper, the layout's block, or empty)
     int64_t line = 0;       // line (text) or pair number (binary) of its type
     CadBox box;
 
@@ -200,6 +200,9 @@ public:
     // is that one.
     const std::vector<CadLayoutEntry>& layouts() const { return layouts_; }
     const std::string& activeLayout() const { return activeLayout_; }
+    // The handles of the proxy objects among the drawing's objects, in
+    // drawing order (an object without a handle gives "").
+    const std::vector<std::string>& proxyObjects() const { return proxyObjects_; }
     // $INSUNITS (0 when the header has none).
     int16_t insertionUnits() const { return insUnits_; }
 
@@ -232,6 +235,7 @@ private:
     std::vector<CadEntity> entities_;
     std::vector<CadLayoutEntry> layouts_;
     std::string activeLayout_;
+    std::vector<std::string> proxyObjects_;
     int16_t insUnits_ = 0;
     int16_t tileMode_ = 1;
     // Blocks by lower-cased name (the first of a name), and the boxes made

@@ -96,7 +96,7 @@ public:
 
 private:
     enum class Section { None, Header, Tables, Blocks, Entities, Objects, Other };
-    enum class Rec { None, Layer, Ltype, Style, BlockRecord, Block, Entity, Vertex, Attrib, Layout, Ignored };
+    enum class Rec { None, Layer, Ltype, Style, BlockRecord, Block, Entity, Vertex, Attrib, Layout, Proxy, Ignored };
 
     std::string text(std::string_view v) const {
         return kvr::dxf::needsDecoding(v) ? kvr::dxf::drawingText(v, utf8_) : std::string(v);
@@ -141,6 +141,9 @@ private:
         case Rec::Vertex: vertexPair(code); break;
         case Rec::Attrib: attribPair(code); break;
         case Rec::Layout: layoutPair(code); break;
+        case Rec::Proxy:
+            if (code == 5) s_.proxyObjects_.back().assign(r_.trimmed());
+            break;
         case Rec::Ignored: break;
         }
     }
@@ -220,6 +223,9 @@ private:
                 s_.layouts_.emplace_back();
                 layoutPart_ = 0;
                 rec_ = Rec::Layout;
+            } else if (type == "ACAD_PROXY_OBJECT") {
+                s_.proxyObjects_.emplace_back();
+                rec_ = Rec::Proxy;
             } else {
                 rec_ = Rec::Ignored;
             }
@@ -344,8 +350,11 @@ private:
         if (inBlock_) {
             const std::string& blockName = s_.blocks_.back().name;
             if (kvr::rt::equalsNoCase(blockName, "*Model_Space")) e_.space = CadSpace::Model;
-            else if (kvr::rt::LCase(blockName).rfind("*paper_space", 0) == 0) e_.space = CadSpace::Paper;
-            else {
+            else if (kvr::rt::LCase(blockName).rfind("*paper_space", 0) == 0) {
+                // A layout's block: its name tells the layouts apart.
+                e_.space = CadSpace::Paper;
+                e_.blockName = blockName;
+            } else {
                 e_.space = CadSpace::Block;
                 e_.blockName = blockName;
             }

@@ -38,11 +38,12 @@ inline std::string binaryDxf(const DxfPairs& pairs, BinaryCodes codes = BinaryCo
             put(int16_t(p.code));
         }
         const int c = p.code;
-        if ((c >= 10 && c <= 59) || (c >= 210 && c <= 239)) put(kvr::rt::Val(p.value));
+        if ((c >= 10 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239)) put(kvr::rt::Val(p.value));
         else if ((c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 289) || (c >= 370 && c <= 389) ||
                  (c >= 400 && c <= 409) || (c >= 1060 && c <= 1070))
             put(int16_t(std::stoi(p.value)));
-        else if ((c >= 90 && c <= 99) || c == 1071) put(int32_t(std::stol(p.value)));
+        else if ((c >= 90 && c <= 99) || (c >= 420 && c <= 429) || (c >= 440 && c <= 459) || c == 1071)
+            put(int32_t(std::stol(p.value)));
         else if (c >= 290 && c <= 299) out += char(int8_t(std::stoi(p.value)));
         else out += p.value + '\0';
     }

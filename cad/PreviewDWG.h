@@ -1,0 +1,171 @@
+#pragma once
+// The CAD drawing reader: opens one DXF drawing (text or binary; a DWG
+// drawing is refused with a message asking for it saved as DXF), reads the
+// entities of its model space or of its paper space into CAD entity records
+// through the entity dispatcher (ReadBlockEntities), numbers its layers in
+// order of first use and keeps the records for the preview drawing, the
+// printing and the nearest-entity search; the drawing itself is not held
+// after the read.
+//
+// Every open starts from empty records, layers, counts and tables: two
+// drawings read with one reader never mix. Block references are read only
+// for blocks the caller put into mod_dispBlockDWG before the open
+// (ReadBlockDefinitions fills it from a drawing).
+//
+// Layers are shown only once given a visibility through Layer_Visible, which
+// enters them in the preview's layer table (CadPreviewLayerTable); the
+// drawing, the printing, the extents and the nearest-entity search all test
+// a record's layer there.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CadEntityConversion.h"
+#include "CadReaderLayers.h"
+#include "DWG_Attributes.h"
+#include "DWG_Block_Module.h"
+#include "KeyedTable.h"
+#include "Mod_DWG.h"
+#include "ReadBlockEntities.h"
+
+namespace kvr::ui {
+class DrawingSurface;
+}
+namespace kvr::cad {
+class CadSource;
+}
+
+namespace Lib_DWGImport {
+
+// One row of the extents list of ReturnMaxMin: the handle, then the minimum
+// X, minimum Y, maximum X and maximum Y in "#0.000".
+using CadExtentsRow = std::array<std::string, 5>;
+
+class PreviewDWG {
+public:
+    PreviewDWG();
+    ~PreviewDWG();
+    PreviewDWG(const PreviewDWG&) = delete;
+    PreviewDWG& operator=(const PreviewDWG&) = delete;
+
+    // --- public variables ---------------------------------------------------
+    std::string Last_Viewport_Handle;
+    // Block definitions under the layer key of their names; the caller fills it.
+    std::optional<BlockTable> mod_dispBlockDWG;
+    // Typefaces of the drawing's text styles (made anew at every read).
+    std::optional<CadFontTable> FontDirectory;
+    bool Show_PaperSpace = false;
+    // The records of the drawing under their handles, in drawing order.
+    std::optional<RecordTable> Collect;
+    // The paper layouts by name (paper-space reads only).
+    std::optional<Lib_CADLayers::KeyedTable<cls_DWG_Layout>> Stored_Layouts;
+    std::optional<Lib_CADLayers::KeyedTable<std::string>> Stored_ViewPorts;
+    int16_t IncludeArcs = 2;
+    double PointsOnArc = 400, PointsOnEllipse = 400;
+    int16_t IncludeEllipse = 2, IncludeSpline = 1;
+    bool Import_levels_as_Minus_Nine_Nine_Nine = false;
+    bool FeatureCADlabels = false;
+    int16_t IncludeHatches = 0, IncludeText = 0;
+    double ImportMinLevel = 0, ImportMaxLevel = 0;
+    bool threeDFacesCAD = false;
+
+    // Opens and reads the drawing: true when at least one record was taken.
+    // A missing file gives false without a message; a DWG drawing, a file
+    // that cannot be read or is too large, gives the refusal naming the file
+    // and false. The printer metrics of PlanDrawContext are refreshed (no
+    // print job is started). CAD_Lines is not used.
+    bool Open_Autocad_File(const std::string& p_File_Name, bool LoadPaperSpace = false, int16_t arcOption = 2,
+                           int16_t EllipseOption = 2, bool CAD_Lines = true,
+                           const More_CAD_Routines::ArcRangeTable* arArcIntervals = nullptr,
+                           const More_CAD_Routines::ArcRangeTable* arEllIntervals = nullptr,
+                           const More_CAD_Routines::ArcRangeTable* arSplineIntervals = nullptr, bool importText = true,
+                           double importLevelMin = Mod_DWG::NoLowerLimit,
+                           double importLevelMax = Mod_DWG::NoUpperLimit, bool threeDFacesOption = false);
+
+    // --- preview drawing and printing (PreviewDWGDrawing.cpp) ---------------
+    // Draws the records of visible layers on a picture scaled in drawing
+    // units; singleColour -1 keeps each record's colour. An overflow ends
+    // the drawing with a report; the draw mode is restored either way.
+    void DrawDXF(kvr::ui::DrawingSurface& LayerPreview, int32_t ptCol, int32_t singleColour);
+    // Prints the records of visible layers on the printer's open page,
+    // turned by Rotation about (rotX, roty), with PlanDrawContext's view
+    // window, scale and origin.
+    void PrintDXF(double rotX, double roty, double Rotation, int32_t singleColour);
+    // The record (handle) and vertex nearest (X, Y) among the records of
+    // visible layers; on equal distances the later record. With SelectLines
+    // only line-like records answer.
+    bool FindNearestEntity(double X, double Y, bool IgnoreNulls, std::string& handle, int32_t& vertex,
+                           bool SelectLines);
+
+    const std::string& Name() const { return name_; }
+    // Extents of the records of visible layers but texts, hatches and
+    // inserts (1e38, -1e38, 1e38, -1e38 when none counts); with a list, one
+    // row per record counted.
+    void ReturnMaxMin(double& minX, double& maxX, double& minY, double& maxY, std::vector<CadExtentsRow>* lvw = nullptr,
+                      bool IncludeBlocks = false);
+    // The points, layer, linetype and colour of a record; -1 (true) for the
+    // line-like kinds and circles, 0 otherwise.
+    double Return_Mod_Details_By_Entity(const Mod_DWG* ptEntity, int32_t& count, std::vector<double>& rx,
+                                        std::vector<double>& ry, std::vector<double>& rZ, std::string& key,
+                                        std::string& Layer, std::string& LineType, int32_t& Colour, int32_t& SelPt,
+                                        bool IgnoreNulls = false);
+
+    int32_t Number_Of_Layers() const { return layers_.count(); }
+    bool Layer_Visible(int32_t index) const;
+    void setLayer_Visible(int32_t index, bool visible);
+    int32_t Layer_Colour(int32_t index) const;
+    std::string Layer_Name(int32_t index) const;
+    std::string Layer_Linetype(int32_t index) const;
+
+    bool SHOW() const { return show_; }
+    void setSHOW(bool v) { show_ = v; }
+    bool Show_Text() const { return showText_; }
+    void setShow_Text(bool v) { showText_ = v; }
+    bool Show_Lines() const { return showLines_; }
+    void setShow_Lines(bool v) { showLines_ = v; }
+    bool Show_Points() const { return showPoints_; }
+    void setShow_Points(bool v) { showPoints_ = v; }
+    bool Show_Blocks() const { return showBlocks_; }
+    void setShow_Blocks(bool v) { showBlocks_ = v; }
+    bool Show_Hatches() const { return showHatches_; }
+    void setShow_Hatches(bool v) { showHatches_ = v; }
+
+    // Drops the tables; the reader holds no records or blocks afterwards.
+    void tearDown();
+
+    // The read itself, of a drawing already opened (or held in memory):
+    // Open_Autocad_File reads through it. The options' converters are not used.
+    bool ReadDrawing(kvr::cad::CadSource& source, bool loadPaperSpace, const BlockReadOptions& options);
+
+    // --- what the read left, for the program's own modules -------------------
+    int32_t EntityCount() const { return entityCount_; }
+    const CadEntityCounts& counts() const { return counts_; }
+    const std::optional<Lib_CADLayers::EntityTable>& EntityLayerData() const { return entityLayerData_; }
+    const CadReaderLayers& readerLayers() const { return layers_; }
+    // The proxy warning of the last read ("" when the drawing had none).
+    static const char* const ProxyWarning;
+    static constexpr const char* ProxyTitle = "Proxy Graphics";
+    static constexpr const char* OpenTitle = "Open DWG / DWF";
+
+private:
+    bool readDrawing(const std::string& path, bool loadPaperSpace, int16_t arcOption, int16_t ellipseOption,
+                     const More_CAD_Routines::ArcRangeTable* arcs, const More_CAD_Routines::ArcRangeTable* ellipses,
+                     const More_CAD_Routines::ArcRangeTable* splines, bool importText, double levelMin,
+                     double levelMax, bool threeDFaces);
+    void startOver();
+    void publishLayers();
+    bool layerShown(const Mod_DWG& record) const;
+
+    std::string name_;
+    CadReaderLayers layers_;
+    CadEntityCounts counts_;
+    int32_t entityCount_ = 0;
+    bool published_ = false;
+    std::optional<Lib_CADLayers::EntityTable> entityLayerData_;
+    bool show_ = true, showText_ = true, showBlocks_ = true, showLines_ = true, showPoints_ = true,
+         showHatches_ = true;
+};
+
+}  // namespace Lib_DWGImport

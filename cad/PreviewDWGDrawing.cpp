@@ -1,0 +1,146 @@
+// The CAD drawing reader's preview drawing, printing and nearest-entity
+// search. See PreviewDWG.h.
+#include "CadEntityDrawing.h"
+#include "CadXmlCache.h"
+#include "DrawingSurface.h"
+#include "Errors.h"
+#include "Interaction.h"
+#include "PreviewDWG.h"
+#include "ReadBlockEntities.h"
+#include "RtText.h"
+
+namespace Lib_DWGImport {
+
+namespace {
+
+bool isTextKind(const std::string& k) { return k == "TEXT" || k == "MTEXT" || k == "ATTRIB" || k == "ATTDEF"; }
+
+// Puts the picture's draw mode back on every way out.
+struct DrawModeKept {
+    kvr::ui::DrawingSurface& picture;
+    int mode;
+    ~DrawModeKept() { picture.setDrawMode(mode); }
+};
+
+}  // namespace
+
+void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_t singleColour) {
+    DrawModeKept kept{picture, picture.DrawMode()};
+    picture.setDrawMode(13);  // copy pen
+    InsertTransformStack stack(11);
+    int32_t depth = 0;
+    if (!Collect) return;
+    Errors::StepRunner run("Draw Autocad");
+    for (const auto& item : Collect->items()) {
+        const Mod_DWG& r = item.second;
+        const bool goOn = run.step([&] {
+            if (!layerShown(r)) return;
+            const std::string& k = r.KeyType;
+            if (k == "INSERT" || k == "DIMENSION") {
+                if (!showBlocks_) return;
+                if (!mod_dispBlockDWG || mod_dispBlockDWG->empty()) return;
+                DWG_Block_Module* block =
+                    mod_dispBlockDWG->find(Lib_CADLayers::GenerateLayerKey(kvr::rt::UCase(r.p_Block)));
+                if (!block) return;
+                depth = 1;
+                stack.assign(6, DWG_Block{});
+                stack[1] = ReturnInsertTransform(r);
+                const int32_t colour = singleColour == -1 ? r.p_Colour : singleColour;
+                const int32_t pointColour = singleColour == -1 ? ptCol : singleColour;
+                struct DepthBack {
+                    int32_t& d;
+                    ~DepthBack() { d = 0; }
+                } back{depth};
+                block->Redraw(&*mod_dispBlockDWG, CadPreviewLayerTable, &picture, stack, depth, colour, showPoints_,
+                              showLines_, showBlocks_, showText_, IsEntity_Selected(r.Handle(), 1), pointColour, false,
+                              r.p_LayerName, &r.attributes, -1);
+                return;
+            }
+            const bool shown = isTextKind(k)                     ? showText_
+                               : (k == "POINT" || k == "CIRCLE") ? showPoints_
+                               : k == "HATCH"                    ? showHatches_
+                                                                 : showLines_;
+            if (!shown) return;
+            Draw_CAD_Entity(r, &picture, stack, depth, IsEntity_Selected(r.Handle(), 1), ptCol, singleColour, {});
+        });
+        if (!goOn) return;
+    }
+}
+
+void PreviewDWG::PrintDXF(double rotX, double roty, double Rotation, int32_t singleColour) {
+    kvr::ui::HourglassCursor busy;
+    InsertTransformStack stack(11);
+    int32_t depth = 0;
+    if (!Collect) return;
+    Errors::StepRunner run("Redraw");
+    for (const auto& item : Collect->items()) {
+        const Mod_DWG& r = item.second;
+        const bool goOn = run.step([&] {
+            if (!layerShown(r)) return;
+            const std::string& k = r.KeyType;
+            if (k == "INSERT") {
+                if (!showBlocks_) return;
+                DWG_Block_Module* block = Return_Block(mod_dispBlockDWG ? &*mod_dispBlockDWG : nullptr, r.p_Block);
+                if (!block) return;
+                ++depth;
+                if (size_t(depth) >= stack.size()) stack.resize(size_t(depth) + 51);
+                stack[size_t(depth)] = ReturnInsertTransform(r);
+                struct DepthBack {
+                    int32_t& d;
+                    ~DepthBack() { --d; }
+                } back{depth};
+                double x = rotX, y = roty, turn = Rotation;
+                block->PrintBlock(&*mod_dispBlockDWG, stack, depth, x, y, turn, r.p_Colour, showBlocks_, showText_,
+                                  showLines_, showPoints_, nullptr, singleColour);
+                return;
+            }
+            const bool shown = isTextKind(k) ? showText_ : (k == "POINT" || k == "CIRCLE") ? showPoints_ : showLines_;
+            if (!shown) return;
+            Draw_CAD_Entity(r, nullptr, stack, depth, 0, 0, singleColour, {Rotation, rotX, roty});
+        });
+        if (!goOn) return;
+    }
+}
+
+bool PreviewDWG::FindNearestEntity(double X, double Y, bool IgnoreNulls, std::string& handle, int32_t& vertex,
+                                   bool SelectLines) {
+    if (!Collect) return false;
+    double running = 1e20, best = 1e20;
+    int64_t bestRecord = -1;
+    int32_t bestVertex = 0;
+    const bool points = SelectLines ? false : showPoints_;
+    const bool text = SelectLines ? false : showText_;
+    const bool blocks = SelectLines ? false : showBlocks_;
+    Errors::StepRunner run("Finding Nearest Point");
+    const auto& items = Collect->items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Mod_DWG& r = items[i].second;
+        const bool goOn = run.step([&] {
+            // Only what is drawn can be picked.
+            if (!layerShown(r)) return;
+            int32_t found = 0;
+            if (r.findNearestDXFPoint(X, Y, points, showLines_, text, blocks, IgnoreNulls, running, found) &&
+                running <= best) {
+                best = running;
+                bestRecord = int64_t(i);
+                bestVertex = found;
+            }
+        });
+        if (!goOn) {
+            vertex = 0;
+            return false;
+        }
+    }
+    if (bestRecord < 0) {
+        vertex = 0;
+        return false;
+    }
+    const Mod_DWG& r = items[size_t(bestRecord)].second;
+    handle = r.Handle();
+    const std::string& k = r.KeyType;
+    if (k == "POINT" || k == "INSERT" || k == "CIRCLE" || k == "TEXT") vertex = 1;
+    else if (k == "ARC" || k == "ELLIPSE" || k == "POLYLINE" || k == "SPLINE" || k == "LINE") vertex = bestVertex;
+    return true;
+}
+
+}  // namespace Lib_DWGImport

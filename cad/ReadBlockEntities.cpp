@@ -1,0 +1,310 @@
+// The CAD drawing reader's entity dispatcher: see ReadBlockEntities.h.
+#include "ReadBlockEntities.h"
+
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+
+#include "CadConverters.h"
+#include "CadEntityData.h"
+#include "CadEntityDrawing.h"
+#include "CadXmlCache.h"
+#include "DWG_Attributes.h"
+#include "Interaction.h"
+#include "Lib_Autocad.h"
+#include "RtError.h"
+#include "RtText.h"
+
+namespace Lib_DWGImport {
+
+using kvr::cad::CadEntity;
+
+CadColour colourOf(const CadEntity& e) { return {e.colourNumber, e.trueColour}; }
+
+int32_t Return_Colour_RGB(const CadColour& c) {
+    int32_t rgb;
+    if (c.trueColour >= 0)
+        rgb = ((c.trueColour >> 16) & 0xFF) | (c.trueColour & 0xFF00) | ((c.trueColour & 0xFF) << 16);
+    else if (c.index == 0)
+        return 0;  // by block: white
+    else
+        rgb = Lib_Autocad::AciToRgb(int16_t(std::abs(int32_t(c.index))));
+    return rgb == 0xFFFFFF ? 0 : rgb;
+}
+
+int32_t IsEntity_Selected(const std::string& key, int32_t index) {
+    if (!CadSelection) return 0;
+    const DWG_Selection* s = CadSelection->find(key);
+    if (!s) return 0;
+    return (s->Select_All || s->Selected(index)) ? index : 0;
+}
+
+void requireTypedView(const CadEntity& e) {
+    if (e.type.empty()) return;
+    static const std::pair<std::string_view, std::string_view> views[] = {
+        {"AcDbLine", "LINE"},         {"AcDbPoint", "POINT"},
+        {"AcDbCircle", "CIRCLE"},     {"AcDbArc", "ARC"},
+        {"AcDbEllipse", "ELLIPSE"},   {"AcDbPolyline", "LWPOLYLINE"},
+        {"AcDb2dPolyline", "POLYLINE"}, {"AcDb3dPolyline", "POLYLINE"},
+        {"AcDbFace", "3DFACE"},       {"AcDbText", "TEXT"},
+        {"AcDbMText", "MTEXT"},       {"AcDbAttribute", "ATTRIB"},
+        {"AcDbAttributeDefinition", "ATTDEF"}, {"AcDbBlockReference", "INSERT"},
+        {"AcDbInsert", "INSERT"},     {"AcDbMInsertBlock", "MINSERT"},
+        {"AcDbDimension", "DIMENSION"}, {"AcDbHatch", "HATCH"},
+        {"AcDbSpline", "SPLINE"},     {"AcDbViewport", "VIEWPORT"}};
+    for (const auto& [cls, type] : views)
+        if (cls == e.className) {
+            if (e.type != type)
+                kvr::rt::raise(NoTypedView, "The entity " + e.handle + " (" + e.type + ") does not offer the " +
+                                                e.className + " view its class names.");
+            return;
+        }
+}
+
+const CadConverterTable& programConverters(bool threeDFaces) {
+    static const CadConverterTable faces = [] {
+        CadConverterTable t;
+        registerCadConverters(t, true);
+        return t;
+    }();
+    static const CadConverterTable polylines = [] {
+        CadConverterTable t;
+        registerCadConverters(t, false);
+        return t;
+    }();
+    return threeDFaces ? faces : polylines;
+}
+
+namespace {
+
+// The rows of the dispatch: which class names are taken, under what
+// condition, and whether a top-level record gets its style entry.
+enum class Row { None, Point, AttDef, Text, Circle, Spline, Polyline, Face, Hatch, Line, Ellipse, Arc, Insert, Viewport };
+
+Row rowOf(std::string_view cls) {
+    static const std::pair<std::string_view, Row> rows[] = {
+        {"AcDbPoint", Row::Point},         {"AcDbAttributeDefinition", Row::AttDef},
+        {"AcDbText", Row::Text},           {"AcDbMText", Row::Text},
+        {"AcDbAttribute", Row::Text},      {"AcDbCircle", Row::Circle},
+        {"AcDbSpline", Row::Spline},       {"AcDb3dPolyline", Row::Polyline},
+        {"AcDb2dPolyline", Row::Polyline}, {"AcDbPolyline", Row::Polyline},
+        {"AcDbFace", Row::Face},           {"AcDbHatch", Row::Hatch},
+        {"AcDbLine", Row::Line},           {"AcDbEllipse", Row::Ellipse},
+        {"AcDbArc", Row::Arc},             {"AcDbInsert", Row::Insert},
+        {"AcDbBlockReference", Row::Insert}, {"AcDbMInsertBlock", Row::Insert},
+        {"AcDbDimension", Row::Insert},    {"AcDbViewport", Row::Viewport}};
+    for (const auto& [name, row] : rows)
+        if (name == cls) return row;
+    return Row::None;
+}
+
+bool styled(Row r) {
+    switch (r) {
+    case Row::Circle: case Row::Spline: case Row::Polyline: case Row::Face: case Row::Line:
+    case Row::Ellipse: case Row::Arc: case Row::Insert: case Row::Viewport: return true;
+    default: return false;
+    }
+}
+
+void addCounts(CadEntityCounts& to, const CadEntityCounts& from) {
+    to.Count_Point += from.Count_Point;
+    to.Count_Circle += from.Count_Circle;
+    to.Count_Text += from.Count_Text;
+    to.Count_line += from.Count_line;
+    to.Count_PolyLine += from.Count_PolyLine;
+    to.Count_Arc += from.Count_Arc;
+    to.Count_Ellispse += from.Count_Ellispse;
+    to.Count_Spline += from.Count_Spline;
+    to.Count_Insertions += from.Count_Insertions;
+    to.Count_Face += from.Count_Face;
+    to.Count_VP += from.Count_VP;
+    to.Count_Hatch += from.Count_Hatch;
+}
+
+}  // namespace
+
+BlockEntityWalk::BlockEntityWalk(std::string documentName, BlockReadTables tables, const BlockReadOptions& options,
+                                 std::string blockHandle)
+    : document_(std::move(documentName)),
+      t_(tables),
+      o_(options),
+      blockHandle_(std::move(blockHandle)),
+      converters_(options.converters ? *options.converters : programConverters(options.threeDFaces)),
+      run_(Title) {}
+
+BlockEntityWalk::~BlockEntityWalk() = default;
+
+bool BlockEntityWalk::take(const CadEntity& e) {
+    if (stopped_) return false;
+    const bool goOn = run_.step([&] {
+        try {
+            dispatch(e);
+        } catch (const kvr::rt::Error& err) {
+            if (err.number() != NoTypedView) throw;
+            // An entity without the view of its kind: told, and the walk
+            // goes on with the next entity whatever the answer.
+            Errors::HandleError(Title, Errors::pendingFromCurrentException());
+        }
+    });
+    if (!goOn) stopped_ = true;
+    return goOn;
+}
+
+void BlockEntityWalk::dispatch(const CadEntity& e) {
+    // The layer is numbered before anything else, so entities that give no
+    // record still bring their layers.
+    const std::string layerName = kvr::rt::UCase(e.layer);
+    int32_t layerNo = 0;
+    t_.layers.Return_Layer_Usage(layerName, layerNo);
+    const CadColour c = colourOf(e);
+    const int32_t colour = c.trueColour < 0 && c.index == 256 ? -1 : Return_Colour_RGB(c);
+
+    const Row row = rowOf(e.className);
+    switch (row) {
+    case Row::None: return;
+    case Row::AttDef:
+    case Row::Text:
+        if (!o_.importText) return;
+        break;
+    case Row::Ellipse:
+        if (o_.ellipseOption <= 0) return;
+        break;
+    case Row::Arc:
+        if (o_.arcOption <= 0) return;
+        break;
+    case Row::Insert: {
+        const DWG_Block_Module* block = Return_Block(t_.blocks, e.blockRef);
+        if (!block || block->Entity_Count() <= 0) return;
+        break;
+    }
+    default: break;
+    }
+    requireTypedView(e);
+    const CadConverter* converter =
+        converters_.find(row == Row::Insert && e.className == "AcDbInsert" ? std::string("AcDbBlockReference") : e.className);
+    if (!converter) return;
+
+    CadEntityCounts counts;
+    CadConversionInput in;
+    in.entity = &e;
+    in.layerName = t_.layers.layers()[size_t(layerNo)].Name;
+    in.layerNo = layerNo;
+    in.colour = colour;
+    in.linetype = e.linetype;
+    in.importHandle = blockHandle_;
+    in.importLevelMin = o_.importLevelMin;
+    in.importLevelMax = o_.importLevelMax;
+    in.arcRange = o_.arcRange;
+    in.ellipseRange = o_.ellipseRange;
+    in.splineRange = o_.splineRange;
+    in.arcOption = o_.arcOption;
+    in.ellipseOption = o_.ellipseOption;
+    in.counts = &counts;
+    in.fonts = t_.fonts;
+    in.readerLayers = &t_.layers;
+    Mod_DWG record;
+    if (!(*converter)(record, in)) return;
+    if (record.Handle() == blockHandle_) record.setHandle(blockHandle_ + "#" + std::to_string(e.line));
+    record.FileName = document_;
+    if (t_.records.contains(record.Handle())) {
+        if (repeats_++ == 0) firstRepeat_ = "handle " + e.handle + " at " + (e.line > 0 ? "line " : "pair ") +
+                                            std::to_string(e.line);
+        return;
+    }
+    if (blockHandle_.empty() && t_.styles && styled(row))
+        Add_Entity_To_Dictionary_With_Style(record, colour, e.linetype, *t_.styles);
+    const std::string key = record.Handle();
+    t_.records.addFirst(key, std::move(record));
+    addCounts(t_.counts, counts);
+    ++taken_;
+}
+
+void BlockEntityWalk::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (repeats_ == 0) return;
+    kvr::ui::msgBox(document_ + ": " + std::to_string(repeats_) +
+                        (repeats_ == 1 ? " entity repeats a handle" : " entities repeat a handle") +
+                        " already read (the first: " + firstRepeat_ + "); " + (repeats_ == 1 ? "it was" : "each was") +
+                        " left out.",
+                    kvr::ui::vbExclamation, Title);
+}
+
+int32_t ReadBlockEntities(const std::string& documentName, const std::vector<CadEntity>& entities,
+                          BlockReadTables tables, const BlockReadOptions& options, const std::string& blockHandle) {
+    BlockEntityWalk walk(documentName, tables, options, blockHandle);
+    for (const CadEntity& e : entities)
+        if (!walk.take(e)) break;
+    walk.finish();
+    return walk.taken();
+}
+
+BlockEntityReader blockEntityReader(const std::string& documentName, const Lib_Autocad::CadFonts* fonts,
+                                    CadReaderLayers& layers, const BlockTable& blocks, const BlockReadOptions& options) {
+    return [documentName, fonts, &layers, &blocks, options](const kvr::cad::CadBlockDefinition& block,
+                                                             Lib_CADLayers::KeyedTable<Mod_DWG>& entities,
+                                                             CadEntityCounts& counts, const std::string& prefix) {
+        return ReadBlockEntities(documentName, block.entities, {entities, counts, layers, nullptr, &blocks, fonts},
+                                 options, prefix);
+    };
+}
+
+namespace {
+
+bool isLayoutBlock(const std::string& name) {
+    const std::string n = kvr::rt::LCase(name);
+    return n.rfind("*model_space", 0) == 0 || n.rfind("*paper_space", 0) == 0;
+}
+
+}  // namespace
+
+void ReadBlockDefinitions(const kvr::cad::CadSource& source, BlockTable& table, const BlockReadOptions& options) {
+    const auto& defs = source.blocks();
+    const size_t n = defs.size();
+    // Nested blocks first: a walk over the references, without recursion
+    // (nesting can run thousands deep).
+    std::vector<int8_t> state(n, 0);  // 0 not met, 1 open, 2 placed in order
+    std::vector<size_t> order;
+    order.reserve(n);
+    std::vector<std::pair<size_t, size_t>> stack;  // block, next entity to look at
+    for (size_t i = 0; i < n; ++i) {
+        if (state[i]) continue;
+        state[i] = 1;
+        stack.push_back({i, 0});
+        while (!stack.empty()) {
+            auto& [b, k] = stack.back();
+            const auto& entities = defs[b].entities;
+            bool pushed = false;
+            while (k < entities.size()) {
+                const CadEntity& e = entities[k++];
+                if (e.blockRef.empty()) continue;
+                const kvr::cad::CadBlockDefinition* child = source.block(e.blockRef);
+                if (!child) continue;
+                const size_t j = size_t(child - defs.data());
+                if (j >= n || state[j]) continue;
+                state[j] = 1;
+                stack.push_back({j, 0});
+                pushed = true;
+                break;
+            }
+            if (pushed) continue;
+            order.push_back(b);
+            state[b] = 2;
+            stack.pop_back();
+        }
+    }
+    CadFontTable fonts(source.styles());
+    CadReaderLayers layers;
+    const BlockEntityReader reader = blockEntityReader(source.fileName(), &fonts, layers, table, options);
+    for (size_t i : order) {
+        const kvr::cad::CadBlockDefinition& def = defs[i];
+        const std::string key = Lib_CADLayers::GenerateLayerKey(def.name);
+        if (key.empty() || isLayoutBlock(def.name) || table.contains(key)) continue;
+        DWG_Block_Module block;
+        block.ImportBlock(def, reader);
+        block.setEntity_Unit(1.0);
+        table.addFirst(key, std::move(block));
+    }
+}
+
+}  // namespace Lib_DWGImport
