@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <algorithm>
 
 #include "DialogState.h"
 #include "SpreadGrid.h"
@@ -27,8 +28,9 @@ CADEntityDialog::CADEntityDialog(QWidget* owner)
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
-    placeForm(this, 2760, 3750, 14370, 5820);
-    setFixedSize(size());
+    // The buttons stand below the grid at 5400: the client area is made deep
+    // enough to show them whole (the outer height of 5820 would cut them).
+    placeForm(this, 2760, 3750, 14370, std::max(5820.0, 5400 + 375 + 120 + FrameHeight));
     place(fpSpread1, 120, 240, 14370 - FrameWidth - 120 - 60, 5055);
     place(CancelButton, 11760, 5400, 1215, 375);
     place(OKButton, 13080, 5400, 1215, 375);

@@ -17,6 +17,8 @@
 #include <QToolButton>
 
 #include "CADEntityDialog.h"
+#include "DialogState.h"
+#include "TwipsGeometry.h"
 #include "CadDialogTestSupport.h"
 #include "CadEntityData.h"
 #include "CadEntityEditTable.h"
@@ -239,6 +241,28 @@ TEST(CadDialogsHost, OnTheSampleDrawingAUserEditsBothWindowsAndCancelsAndTheReco
     EXPECT_EQ(edited.Colour, 65280);
     EXPECT_EQ(editor.fpSpread1->Text(7, row), "Off");
     EXPECT_EQ(editor.fpSpread1->Text(8, row), "Break Left");
+}
+
+TEST(CadDialogWindows, TakeTheHostWindowsIconAndTheirSizes) {
+    QWidget host;
+    QPixmap mark(16, 16);
+    mark.fill(Qt::red);
+    host.setWindowIcon(QIcon(mark));
+    kvr::HostForm = &host;
+    dwg_import::LayerDialog layers;
+    dwg_import::CADEntityDialog editor;
+    kvr::HostForm = nullptr;
+    EXPECT_EQ(layers.windowIcon().pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_EQ(editor.windowIcon().pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_EQ(editor.width(), kvr::twips::toPixelsX(14370 - kvr::twips::FrameWidth));
+    EXPECT_EQ(editor.minimumSize(), editor.maximumSize());  // a fixed dialog
+    // The Layers window is resizable; its buttons keep to the bottom right corner.
+    layers.show();
+    layers.resize(900, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(layers.CancelButton->geometry().right() + 1 + kvr::twips::toPixelsX(240), 900);
+    EXPECT_EQ(layers.OKButton->y(), layers.CancelButton->y());
+    EXPECT_LT(layers.fpSpread1->geometry().bottom(), layers.OKButton->y());
 }
 
 TEST(CADEntityDialogWindow, DropDownChoicesReachTheSelectedRowsAndSortingKeepsTheTie) {
