@@ -270,4 +270,10 @@ void extractResourceFile(const std::string& id, const std::string& path, const s
         kvr::rt::raiseFromErrno(err);
 }
 
+std::optional<std::string> resourceData(const std::string& id, const std::string& type) {
+    const std::optional<QByteArray> bytes = resourceBytes(id, type);
+    if (!bytes) return std::nullopt;
+    return bytes->toStdString();
+}
+
 }  // namespace lib_GraphicLoad

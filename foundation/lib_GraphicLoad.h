@@ -53,4 +53,8 @@ FIBITMAP* bitmapFromImage(const QImage& picture);
 // the program does not carry and the file error of a failed write.
 void extractResourceFile(const std::string& id, const std::string& path, const std::string& type);
 
+// The bytes of the program's resource `id` of the type `type` (letter case
+// ignored in both), or none for a resource the program does not carry.
+std::optional<std::string> resourceData(const std::string& id, const std::string& type);
+
 }  // namespace lib_GraphicLoad

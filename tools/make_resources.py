@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the pictures the program carries as resources (foundation/resources/):
-the About box's logo, the print background and the small list icons. Plain
+the About box's logo, the print background, the small list icons, the layer
+grid's bulb and model pictures and the layer window's toolbar pictures. Plain
 PNG files made here, so the pictures need no drawing program."""
 import math
 import os
@@ -55,6 +56,40 @@ def model(on):
     return pixel
 
 
+def bulb(on):
+    # A light bulb: a round glass over a grey screw base, lit yellow or dark.
+    def pixel(x, y):
+        dx, dy = x - 7.5, y - 6.0
+        if dx * dx + dy * dy <= 25.0:
+            return (255, 220, 40, 255) if on else (90, 90, 90, 255)
+        if 5 <= x <= 10 and 11 <= y <= 14:
+            return (150, 150, 150, 255) if y % 2 else (110, 110, 110, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def tool(kind):
+    # The 16 x 16 toolbar pictures of the layer window.
+    def pixel(x, y):
+        sheet = 2 <= x <= 13 and 2 <= y <= 13
+        if kind == "alllayers":
+            stack = any(2 + k <= y <= 4 + k and 2 <= x <= 13 for k in (0, 5, 10))
+            return (40, 90, 170, 255) if stack else (0, 0, 0, 0)
+        if kind == "inuse":
+            stack = any(2 + k <= y <= 4 + k and 2 <= x <= 13 for k in (0, 5, 10))
+            tick = x >= 8 and y == 16 - x
+            return (30, 150, 60, 255) if tick else (40, 90, 170, 255) if stack else (0, 0, 0, 0)
+        if kind in ("add", "del"):
+            bar = 6 <= y <= 9 and 2 <= x <= 13
+            up = kind == "add" and 6 <= x <= 9 and 2 <= y <= 13
+            return ((30, 150, 60, 255) if kind == "add" else (200, 40, 40, 255)) if bar or up else (0, 0, 0, 0)
+        if kind == "lt":
+            dash = y in (4, 8, 12) and (x // (2 + y // 4)) % 2 == 0
+            return (0, 0, 0, 255) if dash and sheet else (0, 0, 0, 0)
+        return (0, 0, 0, 0)
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     png(os.path.join(OUT, "kvr_logo.png"), 301, 237, logo)
@@ -63,6 +98,10 @@ def main():
     png(os.path.join(OUT, "minus.png"), 11, 11, sign(False))
     png(os.path.join(OUT, "modelon.png"), 16, 16, model(True))
     png(os.path.join(OUT, "modeloff.png"), 16, 16, model(False))
+    png(os.path.join(OUT, "bulbon.png"), 16, 16, bulb(True))
+    png(os.path.join(OUT, "bulboff.png"), 16, 16, bulb(False))
+    for kind in ("inuse", "alllayers", "add", "del", "lt"):
+        png(os.path.join(OUT, kind + ".png"), 16, 16, tool(kind))
 
 
 if __name__ == "__main__":

@@ -206,6 +206,46 @@ public:
     void setCurrentCell(int row, int column);
     void setCurrentCell(int row, int column, QItemSelectionModel::SelectionFlags command);
 
+    // ---- Cells edited in place, block selection and the right click
+    // (SpreadGridEditing.cpp). A column's editor applies to its text cells.
+    // Drop-down list cells: the user picks one of the entries (typing
+    // nothing); a pick writes the cell's text and raises ComboSelChange.
+    void setComboColumn(int col, const QStringList& entries);
+    QStringList comboList(int col) const;
+    // Number cells: only a number (full stop as the decimal sign) is taken;
+    // right-aligned. A typed value raises Change.
+    void setNumberColumn(int col);
+    // Free text cells that raise Change when the user has typed.
+    void setFreeTextColumn(int col);
+    // Picture cells of the column drawn centred and scaled to the cell with
+    // their proportions kept (otherwise at their own size).
+    void setPictureScaledColumn(int col, bool scaled);
+
+    // Block selection: the user selects rectangles of cells (several with
+    // Ctrl) in place of whole rows. The selected block is the last one
+    // selected, or the active cell when none is; a block that covers every
+    // row of its columns (of a grid of two rows or more) reports its rows as
+    // -1, the whole columns.
+    void setBlockSelection(bool on);
+    bool blockSelection() const;
+    int SelBlockCol() const;
+    int SelBlockRow() const;
+    int SelBlockCol2() const;
+    int SelBlockRow2() const;
+    // True when the user (or the code) has selected a block.
+    bool IsBlockSelected() const;
+    int SelectionCount() const;
+    // The corners of block `index` (from 0); false when there is none.
+    bool GetSelection(int index, int& col1, int& row1, int& col2, int& row2) const;
+    // Selects a block from code (rows -1: whole columns), in place of the
+    // selection, or beside it with `add`; raises nothing.
+    void selectBlock(int col1, int row1, int col2, int row2, bool add = false);
+    // The colour selected cells are shown in.
+    QColor SelBackColor() const;
+    void setSelBackColor(const QColor& colour);
+    // Scrolls the cell into the middle of the view.
+    void showCellCentred(int col, int row);
+
 signals:
     // A cell (row 0: a column header) was clicked or double-clicked.
     void Click(int col, int row);
@@ -223,14 +263,23 @@ signals:
     // A cell the user edited leaves editing (mode 0) with its text in the
     // cell; changeMade tells whether the text differs from before.
     void EditMode(int col, int row, int mode, bool changeMade);
+    // The user picked an entry of a drop-down list cell.
+    void ComboSelChange(int col, int row);
+    // The user typed a new text into a number or free text cell.
+    void Change(int col, int row);
+    // A right click on a cell (row 0: a column header): the kind of click (1)
+    // and the mouse position in the grid's pixels. The selection stays.
+    void RightClick(int clickType, int col, int row, int x, int y);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyboardSearch(const QString& search) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     friend class SpreadGridItem;
     friend class SpreadTableModel;
+    friend class SpreadGridEditing;
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     double charUnitPixels() const;
     int twipsToPixelsX(double twips) const;
@@ -249,6 +298,8 @@ private:
     int selfEdit_ = 0;  // above 0 while the grid itself sets geometry
     int activeSheet_ = 1;
     class QTabBar* tabs_ = nullptr;
+    class SpreadGridEditing* editing_ = nullptr;  // made on first use; a child of the grid
+    SpreadGridEditing& editing();
     mutable std::map<std::pair<int, int>, std::unique_ptr<SpreadGridItem>> items_;
 };
 

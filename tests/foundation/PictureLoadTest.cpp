@@ -109,7 +109,8 @@ TEST(PictureFromFile, RefusesAPictureBeyondTheLimitsFromItsHeader) {
 
 TEST(ExtractResourceFile, WritesEveryResourceAskedForAndKeepsExistingFiles) {
     kvr::test::TempDir dir;
-    for (const char* id : {"KVR_LOGO", "kvrbgrnd", "PLUS", "MINUS", "MODELON", "MODELOFF"}) {
+    for (const char* id : {"KVR_LOGO", "kvrbgrnd", "PLUS", "MINUS", "MODELON", "MODELOFF", "BULBON", "BULBOFF", "inuse",
+                           "alllayers", "add", "del", "lt"}) {
         const fs::path file = dir / (std::string(id) + ".pic");
         gl::extractResourceFile(id, file.string(), "CUSTOM");
         const auto picture = gl::pictureFromFile(file.string());
