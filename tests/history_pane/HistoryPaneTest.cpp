@@ -107,8 +107,10 @@ TEST_F(Pane, TheDialogShowsTheJobsHistoryAndAHeaderClickSorts) {
         EXPECT_FALSE(button(*w, key)->isEnabled()) << key;
         EXPECT_TRUE(button(*w, key)->statusTip().startsWith("Comes with")) << key;
     }
-    for (const char* key : {"refresh", "options", "dispopt", "notes", "archive", "undoarchive", "search"})
+    for (const char* key : {"refresh", "options", "dispopt", "notes", "archive", "search"})
         EXPECT_TRUE(button(*w, key)->isEnabled()) << key;
+    // The job has no archive to restore.
+    EXPECT_FALSE(button(*w, "undoarchive")->isEnabled());
 }
 
 TEST_F(Pane, ADoubleClickShowsTheEventOfTheRow) {
