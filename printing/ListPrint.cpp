@@ -5,10 +5,7 @@
 #include <memory>
 
 #include "Errors.h"
-#if __has_include("GridPrintEntry.h")
 #include "GridPrintEntry.h"
-#define KVR_HAS_GRID_PRINT_ENTRY 1
-#endif
 #include "LIB_PRN.h"
 #include "ListReports.h"
 #include "RtText.h"
@@ -45,14 +42,9 @@ private:
 // row per column, no groups, the dialog shown, no picture.
 bool printListReport(PrintJob& job, const std::string& title, const std::string& project,
                      const std::string& subHeader, int32_t rows, int32_t columns, int16_t layout) {
-#ifdef KVR_HAS_GRID_PRINT_ENTRY
     const std::vector<std::vector<std::string>> noGroups(1, std::vector<std::string>(1));
     return Lib_Print::KVR_Grid_Print_Using_Dictionary(job, title, project, subHeader, true, true, true, "", rows,
                                                       columns, 1, 0, noGroups, 0, 0, false, layout, nullptr, true);
-#else
-    (void)job, (void)title, (void)project, (void)subHeader, (void)rows, (void)columns, (void)layout;
-    return false;
-#endif
 }
 
 class Service final : public Lib_Listview::ListPrintService {
@@ -110,10 +102,6 @@ bool printListView(kvr::ui::SpreadGrid& grid, const std::string& title, const st
     return printed;
 }
 
-void registerListPrinting() {
-#ifdef KVR_HAS_GRID_PRINT_ENTRY
-    Lib_Listview::setListPrintService(std::make_shared<Service>());
-#endif
-}
+void registerListPrinting() { Lib_Listview::setListPrintService(std::make_shared<Service>()); }
 
 }  // namespace kvr::printing

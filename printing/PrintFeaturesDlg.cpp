@@ -9,19 +9,10 @@
 
 #include "DialogState.h"
 #include "FunctionKeyFilter.h"
-#include "GlobalState.h"
 #include "Interaction.h"
+#include "PrinterSetup.h"
 
 namespace kvr::printing {
-
-namespace {
-[[maybe_unused]] const bool registered = kvr::rt::registerStateReset([] { PrintFeaturesDlg::printerSetup() = {}; });
-}
-
-std::function<void()>& PrintFeaturesDlg::printerSetup() {
-    static std::function<void()> run;
-    return run;
-}
 
 PrintFeaturesDlg::PrintFeaturesDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("PrintFeaturesDlg");
@@ -73,11 +64,7 @@ PrintFeaturesDlg::PrintFeaturesDlg(QWidget* parent) : QDialog(parent) {
     connect(NoneButton, &QPushButton::clicked, this, [this] {
         for (int i = 0; i < featureList->count(); ++i) featureList->item(i)->setSelected(false);
     });
-    connect(PrintsetupButton, &QPushButton::clicked, this, [] {
-        if (printerSetup()) printerSetup()();
-    });
-    PrintsetupButton->setEnabled(bool(printerSetup()));
-    if (!printerSetup()) PrintsetupButton->setStatusTip("Comes with the printer set-up window");
+    connect(PrintsetupButton, &QPushButton::clicked, this, [] { CM_MENU::showPrinterSetup(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
     kvr::installFunctionKeys(this, kvr::FunctionKeyEvent::KeyUp);

@@ -7,8 +7,6 @@
 // closes it with DialogOK false. Printer Setup opens the printer set-up.
 #include <QDialog>
 
-#include <functional>
-
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -33,9 +31,6 @@ public:
 
     void OKButton_Click();
     void CancelButton_Click();
-
-    // What Printer Setup runs; the program's printer set-up registers it.
-    static std::function<void()>& printerSetup();
 
 protected:
     void reject() override;

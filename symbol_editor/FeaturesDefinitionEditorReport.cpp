@@ -15,10 +15,7 @@
 #include "FeaturesDefinitionEditor.h"
 #include "FeaturesEditorPrinting.h"
 #include "GridSetup.h"
-#if __has_include("GridPrintEntry.h")
 #include "GridPrintEntry.h"
-#define KVR_HAS_GRID_PRINT_ENTRY 1
-#endif
 #include "Interaction.h"
 #include "JobSettings.h"
 #include "KvrGrid.h"
@@ -79,7 +76,6 @@ private:
 class GridPrintEntryService final : public ReportPrintService {
 public:
     bool print(const SymbolReport& r, const QImage* picture) override {
-#ifdef KVR_HAS_GRID_PRINT_ENTRY
         kvr::printing::PrintJob job;
         for (const ReportColumn& c : r.columns) {
             auto column = std::make_shared<kvr::printing::PrintColumn>();
@@ -99,10 +95,6 @@ public:
             job, r.titleHeader, r.projectHeader, r.subHeader, r.showTitle, r.showProject, r.showSubHeader, "",
             r.dataRows, r.columnCount, r.headingLines, 0, noGroups, 0, 0, r.printWithoutShowing, r.layout,
             r.withPicture ? picture : nullptr, true);
-#else
-        (void)r, (void)picture;
-        return false;
-#endif
     }
 };
 

@@ -17,6 +17,7 @@
 #include "Lib_Browse.h"
 #include "Lib_HistoryList.h"
 #include "ListReports.h"
+#include "PrinterSetup.h"
 #include "RtText.h"
 #include "SpreadGrid.h"
 #include "frmHistoryOptions.h"
@@ -190,7 +191,7 @@ void installHistoryPane(HistoryPane& pane) {
         on("print", [](HistoryPane& pane) { PrintHistoryReport(*pane.grid); });
     else
         later(pane.button("print"), "Comes with list printing: prints the history shown as a report");
-    later(pane.button("settings"), "Comes with history printing: sets up the printer");
+    on("settings", [](HistoryPane&) { CM_MENU::showPrinterSetup(); });
     // Before the first click, the button follows the archive file as well.
     UpdateUndoArchiveButton(pane);
 }

@@ -1174,6 +1174,20 @@ TEST_F(EndToEnd, FeaturesEditorImportsLinetypes) {
         EXPECT_EQ(kvr::test::ui().shown().back().text,
                   "The linetype GASMAIN is not offered: it draws texts or shapes along the line, which a line style "
                   "cannot hold.");
+        // A header click sorts the list by that column, again reverses it;
+        // the clicked header shows "Up" or "Down".
+        auto firstName = [d] { return d->Lines_ListView->topLevelItem(0)->text(0); };
+        auto icon = [d](int c) { return d->Lines_ListView->headerItem()->data(c, Qt::UserRole).toString(); };
+        const QString ascendingFirst = firstName();
+        EXPECT_EQ(icon(0), "Up");
+        d->Lines_ListView->header()->sectionClicked(0);
+        EXPECT_EQ(icon(0), "Down");
+        EXPECT_NE(firstName(), ascendingFirst);
+        d->Lines_ListView->header()->sectionClicked(1);
+        EXPECT_EQ(icon(0), "");
+        EXPECT_EQ(icon(1), "Up");
+        d->Lines_ListView->header()->sectionClicked(0);
+        EXPECT_EQ(firstName(), ascendingFirst);
         d->Lines_ListView->topLevelItem(0)->setCheckState(0, Qt::Checked);
         d->Lines_ListView->topLevelItem(1)->setCheckState(0, Qt::Checked);
         d->Add_LineStyles->click();
@@ -1262,6 +1276,8 @@ TEST_F(EndToEnd, FeaturesEditorPrintsTheCodesReport) {
     for (const char* s : {"KVR Feature Codes", "Page: 1", "FE#", "TK#", "Break Line", "HE", "-DASH", "Hedges", "XS",
                           ".CROSS", "Control", "BX", ".BOX", "16711680", "Blue", "MH", "Drainage", "Point"})
         EXPECT_NE(text.find(s), std::string::npos) << s;
+    // The default footer of the margins dialog: the text and the boxed letters.
+    EXPECT_NE(text.find("Report compiled using"), std::string::npos) << text;
     // The cross is drawn in red, the box in blue.
     const QImage page = kvr::test::pdfPage(pdf, 72);
     EXPECT_FALSE(kvr::test::boundingBoxOf(page, kvr::test::isRed).isEmpty());
@@ -1987,8 +2003,7 @@ TEST_F(EndToEnd, FileOpenShowsTheJobsHistorySortsItShowsAnEventAndTakesANote) {
 // The history pane's tools in File > Open on the sample job: Search lists
 // the notes on the Results sheet; Archive imports tracking.inf from its
 // toolbar and moves the events before 6 November into the archive; Undo
-// Archive merges the archive back. Print waits for the list printing
-// service and is disabled with its tip.
+// Archive merges the archive back.
 TEST_F(EndToEnd, FileOpenSearchesArchivesAndRestoresTheJobsHistory) {
     using kvr::file_dialogs::frm_KVR_FileOpen;
     const fs::path job = tmp / "job";
@@ -2010,8 +2025,8 @@ TEST_F(EndToEnd, FileOpenSearchesArchivesAndRestoresTheJobsHistory) {
             for (int r = 1; r <= grid.MaxRows(); ++r) n += !grid.Text(2, r).isEmpty();
             return n;
         };
-        ASSERT_TRUE(button("print") && !button("print")->isEnabled());
-        EXPECT_FALSE(button("print")->statusTip().isEmpty());
+        // The program registers the list printing service: Print is enabled.
+        ASSERT_TRUE(button("print") && button("print")->isEnabled());
         // The job's coordinate folder, and site.gpf there: its events.
         dialog->txtFileName->setFocus();
         dialog->txtFileName->clear();
@@ -2146,6 +2161,7 @@ TEST_F(EndToEnd, SymbolEditorToolsAndCommandsOnTheSample) {
             const std::string other = (fs::path(symbols).parent_path() / "OTHER.DAT").string();
             kvr::test::writeBytes(other, "\".MERGED\"\r\n1\r\n0,0,1,1\r\n");
             table.fill(add);
+            table.fillPrinting(add);
             table.fillFileAndTools(add, other);
             // Settings > Fonts and Margins: the report fonts and margins dialogs.
             bool shown = false;
