@@ -6,6 +6,8 @@
 
 #include "FontsDlg.h"
 #include "MarginsDialogue.h"
+#include "NTisShit.h"
+#include "PrinterSetup.h"
 #include "PrintingWindows.h"
 
 namespace kvr::printing {
@@ -28,6 +30,9 @@ public:
 
 }  // namespace
 
-void registerPrintingWindows() { PrintingWindows::setServices(std::make_shared<Services>()); }
+void registerPrintingWindows() {
+    PrintingWindows::setServices(std::make_shared<Services>());
+    CM_MENU::setPrinterSetupForm([] { return loadPrinterSetupForm(systemPrinterDriver()); });
+}
 
 }  // namespace kvr::printing
