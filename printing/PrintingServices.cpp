@@ -7,7 +7,9 @@
 #include "FontsDlg.h"
 #include "ListPrint.h"
 #include "MarginsDialogue.h"
+#include "NTisShit.h"
 #include "PrintIndicator.h"
+#include "PrinterSetup.h"
 #include "PrintingWindows.h"
 #include "ReportFooter.h"
 
@@ -35,6 +37,7 @@ public:
 
 void registerPrintingWindows() {
     PrintingWindows::setServices(std::make_shared<Services>());
+    CM_MENU::setPrinterSetupForm([] { return loadPrinterSetupForm(systemPrinterDriver()); });
     registerListPrinting();
 }
 

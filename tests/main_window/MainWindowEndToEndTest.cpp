@@ -97,6 +97,7 @@
 #include "FeaturesDefinitionEditor.h"
 #include "FontsDlg.h"
 #include "MarginsDialogue.h"
+#include "NTisShit.h"
 #include "KvrGrid.h"
 #include "RenderEngineMain.h"
 #include "SymbolFile.h"
@@ -123,7 +124,6 @@
 #include "PrivateProfile.h"
 #include "JobSettings.h"
 #include "ProgramSettings.h"
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -1415,7 +1415,11 @@ TEST_F(EndToEnd, EveryEnabledEntryOfTheFeaturesEditor) {
     add(e->MNU_File_Print, [&] { shown = false, onModal<QPrintDialog>([&shown](QPrintDialog* d) { shown = true, d->reject(); }); },
         [&] { EXPECT_TRUE(shown); });
     add(e->MNU_File_PrintSetup,
-        [&] { shown = false, onModal<QPageSetupDialog>([&shown](QPageSetupDialog* d) { shown = true, d->reject(); }); },
+        [&] {
+            shown = false, onModal<kvr::printing::NTisShit>([&shown](kvr::printing::NTisShit* d) {
+                shown = true, d->CancelButton_Click();
+            });
+        },
         [&] { EXPECT_TRUE(shown); });
     add(e->MNU_File_SaveAs, [&] { count = kvr::test::ScriptedFileDialog::shown; },
         [&] { EXPECT_EQ(kvr::test::ScriptedFileDialog::shown, count + 1); });

@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPageSetupDialog>
 #include <QPushButton>
 #include <functional>
 #include <string>
@@ -21,7 +20,9 @@
 #include "GridSetup.h"
 #include "KvrGrid.h"
 #include "ModalDriver.h"
+#include "NTisShit.h"
 #include "PrintFeaturesDlg.h"
+#include "PrinterSetup.h"
 #include "ProgramSettings.h"
 #include "ScriptedFileDialog.h"
 #include "ShiftPoints.h"
@@ -158,7 +159,10 @@ struct EditorCommandTable {
         add(e->MNU_File_PrintSetup,
             [this] {
                 shown = false;
-                kvr::test::onModal<QPageSetupDialog>([this](QPageSetupDialog* d) { shown = true, d->reject(); });
+                CM_MENU::setPrinterSetupForm(
+                    [] { return kvr::printing::loadPrinterSetupForm(kvr::printing::systemPrinterDriver()); });
+                kvr::test::onModal<kvr::printing::NTisShit>(
+                    [this](kvr::printing::NTisShit* d) { shown = true, d->CancelButton_Click(); });
             },
             [this] { EXPECT_TRUE(shown); });
         for (QAction* tick : {e->MNU_Settings_Snap, e->MNU_Settings_Snap2Grid})
