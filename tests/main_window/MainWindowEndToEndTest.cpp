@@ -98,6 +98,8 @@
 #include "FontsDlg.h"
 #include "MarginsDialogue.h"
 #include "NTisShit.h"
+#include "frmHistoryOptions.h"
+#include "Multiselector.h"
 #include "KvrGrid.h"
 #include "RenderEngineMain.h"
 #include "SymbolFile.h"
@@ -2083,6 +2085,59 @@ TEST_F(EndToEnd, FileOpenSearchesArchivesAndRestoresTheJobsHistory) {
     for (const char* text : {"Survey brief received from the client", "Site walked with the client",
                              "Ground shots, road sections", "Kerb levels checked"})
         EXPECT_NE(bytes.find(text), std::string::npos) << text;
+}
+
+// The history pane's other toolbar commands in File > Open on the sample
+// job: Undo Archive enabled by the job's archive file, Refresh, History
+// Options, Display Options, Printer Settings and Print each run.
+TEST_F(EndToEnd, FileOpenRunsEveryHistoryToolbarCommand) {
+    using kvr::file_dialogs::frm_KVR_FileOpen;
+    const fs::path job = tmp / "job";
+    ASSERT_TRUE(kvr::ini::WritePrivateProfileString("jobs", "KVRSITE", job.string(), (tmp / "support" / "kvr.ini").string()));
+    kvr::openCommandLineJob(job.string());
+    kvr::file_dialogs::registerFileDialogs(w.get());
+    ASSERT_TRUE(fs::exists(job / "History_Backup.bin"));
+    std::set<std::string> ran;
+    kvr::test::onModal<frm_KVR_FileOpen>([&](frm_KVR_FileOpen* dialog) {
+        auto button = [&](const char* key) -> QAction* {
+            for (QAction* a : dialog->HistoryToolbar->actions())
+                if (a->objectName() == key) return a;
+            return nullptr;
+        };
+        for (const char* key : {"print", "settings", "refresh", "archive", "undoarchive", "options", "dispopt", "search",
+                                "notes"})
+            EXPECT_TRUE(button(key) && button(key)->isEnabled()) << key;
+        const int events = Lib_History::HistoryEventCount;
+        button("refresh")->trigger();
+        EXPECT_EQ(Lib_History::HistoryEventCount, events);
+        ran.insert("refresh");
+        kvr::test::onModal<Lib_History::frmHistoryOptions>([&](Lib_History::frmHistoryOptions* d) {
+            ran.insert("options");
+            d->CancelButton->click();
+        });
+        button("options")->trigger();
+        kvr::test::onModal<Multiselector>([&](Multiselector* d) {
+            ran.insert("dispopt");
+            d->CancelButton->click();
+        });
+        button("dispopt")->trigger();
+        kvr::test::onModal<kvr::printing::NTisShit>([&](kvr::printing::NTisShit* d) {
+            ran.insert("settings");
+            d->CancelButton_Click();
+        });
+        button("settings")->trigger();
+        const size_t said = kvr::test::ui().shown().size();
+        button("print")->trigger();
+        if (kvr::test::ui().shown().size() > said) ran.insert("print");
+        // Without the archive file, Undo Archive is disabled after the next click.
+        fs::rename(job / "History_Backup.bin", job / "kept.bin");
+        button("refresh")->trigger();
+        EXPECT_FALSE(button("undoarchive")->isEnabled());
+        fs::rename(job / "kept.bin", job / "History_Backup.bin");
+        QTest::keyClick(dialog->txtFileName, Qt::Key_Escape);
+    });
+    w->MNU_File[1]->trigger();
+    EXPECT_EQ(ran, (std::set<std::string>{"refresh", "options", "dispopt", "settings", "print"}));
 }
 
 // File > Open and File > Import > DXF through the program's own file dialog,

@@ -21,6 +21,7 @@
 #include "ModalDriver.h"
 #include "PrintFeaturesDlg.h"
 #include "PrintIndicator.h"
+#include "PrinterSetup.h"
 #include "PrintingServices.h"
 #include "PrintingWindows.h"
 #include "TestSupport.h"
@@ -177,6 +178,14 @@ TEST(PrintFeaturesDlg, NothingChosenTellsTheUserAndStaysOpen) {
             EXPECT_FALSE(d.isVisible());
         }
     }
+    // Printer Setup runs the printer set-up command.
+    int loaded = 0;
+    CM_MENU::setPrinterSetupForm([&loaded]() -> std::unique_ptr<CM_MENU::PrinterSetupForm> {
+        ++loaded;
+        return nullptr;
+    });
+    d.PrintsetupButton->click();
+    EXPECT_EQ(loaded, 1);
     d.show();
     d.AllButton->click();
     EXPECT_EQ(d.featureList->selectedItems().size(), 3);
