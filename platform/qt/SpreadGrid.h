@@ -220,6 +220,8 @@ signals:
     void LeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     // The user chose another sheet by its tab.
     void SheetChanged(int oldSheet, int newSheet);
+    // The user dragged the width of column col (from 1); the model holds it.
+    void ColWidthChange(int col);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
