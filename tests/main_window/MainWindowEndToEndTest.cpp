@@ -98,6 +98,7 @@
 #include "FontsDlg.h"
 #include "MarginsDialogue.h"
 #include "NTisShit.h"
+#include "fPrintDialog.h"
 #include "frmHistoryOptions.h"
 #include "Multiselector.h"
 #include "KvrGrid.h"
@@ -2126,9 +2127,19 @@ TEST_F(EndToEnd, FileOpenRunsEveryHistoryToolbarCommand) {
             d->CancelButton_Click();
         });
         button("settings")->trigger();
-        const size_t said = kvr::test::ui().shown().size();
+        // The history report: the shown sheet in the print dialog, printed to PDF.
+        const fs::path pdf = tmp / "history.pdf";
+        kvr::ui::Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+        kvr::ui::Printer().qprinter().setOutputFileName(QString::fromStdString(pdf.string()));
+        kvr::test::onModal<kvr::printing::fPrintDialog>([&](kvr::printing::fPrintDialog* d) {
+            ran.insert("print");
+            d->OKButton->click();
+        });
         button("print")->trigger();
-        if (kvr::test::ui().shown().size() > said) ran.insert("print");
+        ASSERT_TRUE(fs::exists(pdf));
+        const std::string report = kvr::test::pdfText(pdf);
+        EXPECT_NE(report.find("History Report"), std::string::npos) << report;
+        EXPECT_NE(report.find("site.gpf"), std::string::npos) << report;
         // Without the archive file, Undo Archive is disabled after the next click.
         fs::rename(job / "History_Backup.bin", job / "kept.bin");
         button("refresh")->trigger();

@@ -6,8 +6,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPrinter>
+#include <QPushButton>
 
 #include "LIB_PRN.h"
+#include "ModalDriver.h"
+#include "PdfCheck.h"
+#include "PrinterObject.h"
+#include "fPrintDialog.h"
 #include "ListPrint.h"
 #include "ListReports.h"
 #include "SpreadGrid.h"
@@ -88,4 +94,32 @@ TEST(ListPrintJob, ASheetWithoutRowsGivesNoReportAndLeavesTheStyle) {
     int after = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) after += qobject_cast<QDialog*>(w) != nullptr;
     EXPECT_EQ(after, dialogs);
+}
+
+TEST(ListReport, PrintsThroughThePrintDialogAndTheReportStyleComesBack) {
+    kvr::test::TempDir dir;
+    const auto pdf = dir / "list.pdf";
+    auto& q = kvr::ui::Printer().qprinter();
+    q.setOutputFormat(QPrinter::PdfFormat);
+    q.setOutputFileName(QString::fromStdString(pdf.string()));
+    SpreadGrid g;
+    fill(g, 3);
+    g.setFont(QFont("DejaVu Serif", 9));
+    keepStyle();
+    std::string during;
+    kvr::test::onModal<kvr::printing::fPrintDialog>([&](kvr::printing::fPrintDialog* d) {
+        during = kvr::PrintFontNames[2];
+        d->OKButton->click();
+    });
+    EXPECT_TRUE(kvr::printing::printListView(g, "History Report", "Project: site", "Date: today", 46, 2));
+    // The body printed in the grid's font; the user's style is back afterwards.
+    EXPECT_EQ(during, "DejaVu Serif");
+    expectStyleKept();
+    const std::string text = kvr::test::pdfText(pdf);
+    for (const char* s : {"History Report", "File", "Date", "r1c1", "r3c2"}) EXPECT_NE(text.find(s), std::string::npos) << s;
+    EXPECT_EQ(text.find("r1c3"), std::string::npos) << "the column limit";
+    // Cancelled: nothing printed, and the style is back as well.
+    kvr::test::onModal<kvr::printing::fPrintDialog>([](kvr::printing::fPrintDialog* d) { d->CancelButton->click(); });
+    EXPECT_FALSE(kvr::printing::printListView(g, "History Report", "", "", 46, 2));
+    expectStyleKept();
 }

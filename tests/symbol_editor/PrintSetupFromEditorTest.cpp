@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QPrinter>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,9 @@
 #include <QRadioButton>
 
 #include "GridSetup.h"
+#include "PdfCheck.h"
+#include "PrinterObject.h"
+#include "fPrintDialog.h"
 #include "ModalDriver.h"
 #include "PrintFeaturesDlg.h"
 #include "SymbolEditorFixture.h"
@@ -87,4 +91,37 @@ TEST(SymbolEditorPrint, PrintFeaturesListsTheSymbolsWithTheCurrentOneChosen) {
     s.e->MNU_File_Print->trigger();
     EXPECT_TRUE(shown);
     EXPECT_EQ(s.e->FeatureList->currentIndex(), 1);
+}
+
+TEST(SymbolEditorPrint, TwoChosenSymbolsPrintTheirNamesStrokesAndPictures) {
+    Shown s;
+    const auto first = s.dir / "cross.pdf", second = s.dir / "fence.pdf";
+    auto& q = kvr::ui::Printer().qprinter();
+    q.setOutputFormat(QPrinter::PdfFormat);
+    q.setOutputFileName(QString::fromStdString(first.string()));
+    int printed = 0;
+    // Each report opens the print dialog; the second prints to its own file.
+    kvr::test::onModal<kvr::printing::PrintFeaturesDlg>([&](kvr::printing::PrintFeaturesDlg* d) {
+        d->AllButton->click();
+        kvr::test::onModal<kvr::printing::fPrintDialog>([&](kvr::printing::fPrintDialog* p) {
+            kvr::test::onModal<kvr::printing::fPrintDialog>([&](kvr::printing::fPrintDialog* p2) {
+                kvr::ui::Printer().qprinter().setOutputFileName(QString::fromStdString(second.string()));
+                ++printed;
+                p2->OKButton->click();
+            });
+            ++printed;
+            p->OKButton->click();
+        });
+        d->OKButton->click();
+    });
+    s.e->MNU_File_Print->trigger();
+    ASSERT_EQ(printed, 2);
+    const std::string cross = kvr::test::pdfText(first), fence = kvr::test::pdfText(second);
+    EXPECT_NE(cross.find("CROSS (Point feature)"), std::string::npos) << cross;
+    EXPECT_NE(cross.find("-0.5"), std::string::npos) << cross;
+    EXPECT_NE(fence.find("FENCE (Line feature)"), std::string::npos) << fence;
+    EXPECT_NE(fence.find("X Start"), std::string::npos) << fence;
+    // Each page carries the symbol's picture: dark strokes on the page.
+    for (const auto& pdf : {first, second})
+        EXPECT_FALSE(kvr::test::boundingBoxOf(kvr::test::pdfPage(pdf, 60), kvr::test::isDark).isEmpty());
 }
