@@ -2135,11 +2135,23 @@ TEST_F(EndToEnd, FileOpenRunsEveryHistoryToolbarCommand) {
             ran.insert("print");
             d->OKButton->click();
         });
+        // The history of site.gpf in the job's coordinate folder.
+        dialog->txtFileName->setFocus();
+        dialog->txtFileName->clear();
+        QTest::keyClicks(dialog->txtFileName, QString::fromStdString((job / "Coord").string()));
+        QTest::keyClick(dialog->txtFileName, Qt::Key_Return);
+        ASSERT_TRUE(dialog->FileView1->selectByName("site.gpf"));
+        kvr::ui::SpreadGrid& grid = *dialog->ListHistory;
+        grid.setSheet(grid.ActiveSheet());
+        const std::string user = grid.Text(4, 1).toStdString();
+        const std::string event = grid.Text(5, 1).toStdString();
+        ASSERT_FALSE(event.empty());
         button("print")->trigger();
         ASSERT_TRUE(fs::exists(pdf));
         const std::string report = kvr::test::pdfText(pdf);
         EXPECT_NE(report.find("History Report"), std::string::npos) << report;
-        EXPECT_NE(report.find("site.gpf"), std::string::npos) << report;
+        EXPECT_NE(report.find(event), std::string::npos) << report;
+        EXPECT_NE(report.find(user), std::string::npos) << report;
         // Without the archive file, Undo Archive is disabled after the next click.
         fs::rename(job / "History_Backup.bin", job / "kept.bin");
         button("refresh")->trigger();
