@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPushButton>
 
 #include "AddMatCatDlg.h"
@@ -15,6 +14,7 @@
 #include "LIB_WND.h"
 #include "Module1.h"
 #include "PrinterObject.h"
+#include "PrinterSetup.h"
 
 using MaterialsDatabase::Category;
 
@@ -74,10 +74,7 @@ CatEditor::CatEditor(QWidget* parent) : QMainWindow(parent) {
     Mnu_File_Save = file->addAction("&Save", QKeySequence("Ctrl+S"), [this] { save(); });
     Mnu_File_Close = file->addAction("&Close", QKeySequence("Ctrl+F4"), [this] { close(); });
     Mnu_File_Print = file->addAction("&Print", QKeySequence("Ctrl+P"), [this] { print(); });
-    Mnu_File_PrinterSetup = file->addAction("P&rinter Setup", [this] {
-        QPageSetupDialog dialog(&kvr::ui::Printer().qprinter(), this);
-        dialog.exec();
-    });
+    Mnu_File_PrinterSetup = file->addAction("P&rinter Setup", [] { CM_MENU::showPrinterSetup(); });
     QMenu* edit = menuBar()->addMenu("&Edit");
     Mnu_Edit_AddCat = edit->addAction("&Add Category", [this] { addCategory(); });
     Mnu_Edit_DelCat = edit->addAction("&Delete Category", [this] { deleteCategory(); });

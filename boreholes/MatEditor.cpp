@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPushButton>
 
 #include "FunctionKeyFilter.h"
@@ -16,6 +15,7 @@
 #include "MaterialHierarchyDlg.h"
 #include "Module1.h"
 #include "PrinterObject.h"
+#include "PrinterSetup.h"
 
 using MaterialsDatabase::Material;
 
@@ -34,10 +34,7 @@ MatEditor::MatEditor(QWidget* parent) : QDialog(parent) {
     layout->setMenuBar(menu);
     QMenu* file = menu->addMenu("&File");
     Mnu_File_Print = file->addAction("&Print", QKeySequence("Ctrl+P"), [this] { print(); });
-    Mnu_File_PrintSetup = file->addAction("P&rinter Setup ..", [this] {
-        QPageSetupDialog dialog(&kvr::ui::Printer().qprinter(), this);
-        dialog.exec();
-    });
+    Mnu_File_PrintSetup = file->addAction("P&rinter Setup ..", [] { CM_MENU::showPrinterSetup(); });
     QMenu* edit = menu->addMenu("&Edit");
     Mnu_Edit_Add = edit->addAction("&Add Material", [this] { addMaterial(); });
     Mnu_Edit_Delete = edit->addAction("&Delete Material", [this] { deleteMaterial(); });

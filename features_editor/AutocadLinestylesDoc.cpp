@@ -23,22 +23,7 @@ using namespace kvr::ui;
 
 std::string linetypeName(const std::string& header) { return Lib_Autocad::headerName(header); }
 
-// Case-blind text order with the exact text deciding ties.
-bool textLess(const std::string& a, const std::string& b) {
-    const std::string la = kvr::rt::LCase(a), lb = kvr::rt::LCase(b);
-    return la != lb ? la < lb : a < b;
-}
-
 }  // namespace
-
-void ListSort::apply(int col) {
-    if (col == column) {
-        ascending = !ascending;
-    } else {
-        column = col;
-        ascending = true;
-    }
-}
 
 AutocadLinestylesDoc::AutocadLinestylesDoc() {
     if (!PRESENT::CadLineFile.empty() && Lib_Browse::doesFileExist(PRESENT::CadLineFile))
@@ -253,24 +238,8 @@ bool AutocadLinestylesDoc::close() {
     return true;
 }
 
-void AutocadLinestylesDoc::sortLeft(int column) {
-    leftSort.apply(column);
-    sortRows(0);
-}
+void AutocadLinestylesDoc::sortLeft(int column) { Lib_Listview::sortListViewColumn(leftList, column + 1); }
 
-void AutocadLinestylesDoc::sortRight(int column) {
-    rightSort.apply(column);
-    sortRows(1);
-}
-
-void AutocadLinestylesDoc::sortRows(int which) {
-    const ListSort& s = which == 0 ? leftSort : rightSort;
-    auto key = [&s](const auto& row) -> const std::string& { return s.column == 0 ? row.name : row.description; };
-    auto order = [&](const auto& a, const auto& b) { return s.ascending ? textLess(key(a), key(b)) : textLess(key(b), key(a)); };
-    if (which == 0)
-        std::stable_sort(left.begin(), left.end(), order);
-    else
-        std::stable_sort(styles.rows.begin(), styles.rows.end(), order);
-}
+void AutocadLinestylesDoc::sortRight(int column) { Lib_Listview::sortListViewColumn(rightList, column + 1); }
 
 }  // namespace features_editor

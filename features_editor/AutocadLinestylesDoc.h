@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LineCadFiles.h"
+#include "ListSorting.h"
 
 namespace features_editor {
 
@@ -18,17 +19,35 @@ struct LinetypeRow {
     bool ticked = false;
 };
 
-// The column a list is sorted by and its direction; each sort of the same
-// column flips the direction, another column starts ascending.
-struct ListSort {
-    int column = 0;
-    bool ascending = true;
-    void apply(int col);
+// One of the dialog's two lists ("Linetype", "Description") as the
+// column-click sort sees it: its header icons and sort state, its rows kept
+// in the document's vector, which the sort puts in order.
+template <class Row>
+class RowsListView final : public Lib_Listview::ListViewState {
+public:
+    explicit RowsListView(std::vector<Row>& rows) : ListViewState({"Linetype", "Description"}), rows_(&rows) {}
+    int itemCount() const override { return static_cast<int>(rows_->size()); }
+    std::string itemText(int item, int column) const override {
+        const Row& r = (*rows_)[static_cast<size_t>(item)];
+        return column == 0 ? r.name : r.description;
+    }
+    void reorderItems(const std::vector<int>& order) override {
+        std::vector<Row> moved;
+        moved.reserve(order.size());
+        for (int i : order) moved.push_back(std::move((*rows_)[static_cast<size_t>(i)]));
+        *rows_ = std::move(moved);
+    }
+
+private:
+    std::vector<Row>* rows_;
 };
 
 class AutocadLinestylesDoc {
 public:
     AutocadLinestylesDoc();
+    // The lists refer to the document's own rows.
+    AutocadLinestylesDoc(const AutocadLinestylesDoc&) = delete;
+    AutocadLinestylesDoc& operator=(const AutocadLinestylesDoc&) = delete;
 
     // The feature symbol file whose definition names a new style must not repeat.
     void setFeat_DataFile(const std::string& file);
@@ -61,6 +80,7 @@ public:
     // changed. True when the dialog may hide.
     bool close();
 
+    // A click on the header of column `column` (from 0) of the left or right list.
     void sortLeft(int column);
     void sortRight(int column);
 
@@ -75,10 +95,10 @@ public:
     // What the window tells the user about them; empty when none was left out.
     std::string leftOutMessage() const;
     std::vector<std::string> DefinitionNames;
-    ListSort leftSort, rightSort;
+    RowsListView<LinetypeRow> leftList{left};
+    RowsListView<Lib_Autocad::CadStyleRow> rightList{styles.rows};
 
 private:
-    void sortRows(int which);
     bool save();
 
     std::string cadFileName_;

@@ -1,13 +1,13 @@
 #include "FeaturesEditorPrinting.h"
 
 #include <QComboBox>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QTableWidget>
 
 #include "FeaturesEditor.h"
 #include "LIB_PRN.h"
 #include "PrinterObject.h"
+#include "PrinterSetup.h"
 #include "PrintingWindows.h"
 
 using namespace features_editor;
@@ -68,10 +68,7 @@ void printCommand(FeaturesEditor& editor) {
     printReport(editor);
 }
 
-void printerSetupCommand(QWidget* parent) {
-    QPageSetupDialog dialog(&kvr::ui::Printer().qprinter(), parent);
-    dialog.exec();
-}
+void printerSetupCommand(QWidget*) { CM_MENU::showPrinterSetup(); }
 
 void fontsCommand() {
     if (auto* windows = PrintingWindows::services()) windows->showFonts();

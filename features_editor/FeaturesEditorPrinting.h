@@ -20,7 +20,8 @@ features_editor::ReportResult printReport(FeaturesEditor& editor);
 // File > Print: the print dialog on the program's printer, then the report;
 // Cancel prints nothing.
 void printCommand(FeaturesEditor& editor);
-// File > Printer Setup: paper, orientation and margins of the program's printer.
+// File > Printer Setup: the program's printer, its paper and orientation (the
+// printer set-up command).
 void printerSetupCommand(QWidget* parent);
 // Settings > Fonts: the text styles; the printer then takes the "Report" style.
 void fontsCommand();

@@ -32,6 +32,19 @@ QTreeWidget* makeList(QWidget* parent) {
     return list;
 }
 
+// The header icons the sort sets: "Up" ascending, "Down" descending.
+void showHeaderIcons(QTreeWidget* list, const Lib_Listview::ListView& state) {
+    list->header()->setSortIndicatorShown(false);
+    for (int i = 1; i <= state.headerCount(); ++i) {
+        const std::string icon = state.headerIcon(i);
+        QIcon shown;
+        if (icon == "Up") shown = list->style()->standardIcon(QStyle::SP_ArrowUp);
+        if (icon == "Down") shown = list->style()->standardIcon(QStyle::SP_ArrowDown);
+        list->headerItem()->setIcon(i - 1, shown);
+        list->headerItem()->setData(i - 1, Qt::UserRole, QString::fromStdString(icon));
+    }
+}
+
 }  // namespace
 
 frmAutocad_Linestyles::frmAutocad_Linestyles(QWidget* parent) : QDialog(parent) {
@@ -137,9 +150,7 @@ void frmAutocad_Linestyles::fillLeft() {
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(0, r.ticked ? Qt::Checked : Qt::Unchecked);
     }
-    Lines_ListView->header()->setSortIndicatorShown(true);
-    Lines_ListView->header()->setSortIndicator(doc.leftSort.column,
-                                               doc.leftSort.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    showHeaderIcons(Lines_ListView, doc.leftList);
     filling_ = false;
 }
 
@@ -147,9 +158,7 @@ void frmAutocad_Linestyles::fillRight() {
     Existing_List->clear();
     for (const auto& r : doc.styles.rows) new QTreeWidgetItem(Existing_List, {q(r.name), q(r.description)});
     Existing_List->setColumnWidth(1, doc.styles.descriptionWidth / 15);
-    Existing_List->header()->setSortIndicatorShown(true);
-    Existing_List->header()->setSortIndicator(doc.rightSort.column,
-                                              doc.rightSort.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    showHeaderIcons(Existing_List, doc.rightList);
     DeleteExitingLine->setEnabled(!Existing_List->selectedItems().isEmpty());
 }
 

@@ -22,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <tuple>
 #include <utility>
@@ -71,6 +72,18 @@ QIcon menuPicture(const std::string& key) {
 }
 
 void place(QWidget* w, const TwipRect& r) { twips::place(w, r.left, r.top, r.width, r.height); }
+
+// Selects the whole text of the Notes box when it gets the focus.
+class SelectAllOnFocus final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* box = qobject_cast<QPlainTextEdit*>(watched))
+                QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -262,6 +275,8 @@ void frm_KVR_FileOpen::buildControls() {
     Description = new QPlainTextEdit(HistoryFrame);
     Description->setObjectName("Description");
     Description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Description_GotFocus: the whole text is selected, so typing replaces it.
+    Description->installEventFilter(new SelectAllOnFocus(Description));
     connect(Description, &QPlainTextEdit::textChanged, this, [this] {
         if (!syncing_) core_->controls().description = Description->toPlainText().toStdString();
     });

@@ -8,6 +8,7 @@ int16_t DialogOK = vbFalse;
 QWidget* HostForm = nullptr;
 std::string NumberFormat;
 std::string ChainageWord;
+int16_t NorthingFirst = vbFalse;
 
 namespace {
 [[maybe_unused]] const bool registered = kvr::rt::registerStateReset([] {
@@ -15,6 +16,7 @@ namespace {
     HostForm = nullptr;
     NumberFormat.clear();
     ChainageWord.clear();
+    NorthingFirst = vbFalse;
 });
 }  // namespace
 

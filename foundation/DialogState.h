@@ -11,6 +11,8 @@
 //   so numbers show in the general number form.
 // - ChainageWord: the word captions and column names use for chainage;
 //   nothing assigns it, so it is empty.
+// - NorthingFirst: shows the northing before the easting where set (the grid
+//   set-up lists its North spacing first); nothing sets it, so it is false.
 // Reset for tests to false, no window, an empty pattern and an empty word.
 #include <cstdint>
 #include <string>
@@ -23,6 +25,7 @@ extern int16_t DialogOK;
 extern QWidget* HostForm;
 extern std::string NumberFormat;
 extern std::string ChainageWord;
+extern int16_t NorthingFirst;
 
 inline constexpr int16_t vbTrue = -1;
 inline constexpr int16_t vbFalse = 0;

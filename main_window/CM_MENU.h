@@ -1,7 +1,7 @@
 #pragma once
 // Menu commands that several windows share: the About box, the help, and
 // whether settings are saved on exit. The job settings reader of the same
-// module is in JobSettingsReader.h; the printer set-up in PrinterSetup.h.
+// module is in JobSettingsReader.h; the printer set-up in printing/PrinterSetup.h.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -5,8 +5,13 @@
 #include <memory>
 
 #include "FontsDlg.h"
+#include "ListPrint.h"
 #include "MarginsDialogue.h"
+#include "NTisShit.h"
+#include "PrintIndicator.h"
+#include "PrinterSetup.h"
 #include "PrintingWindows.h"
+#include "ReportFooter.h"
 
 namespace kvr::printing {
 
@@ -22,12 +27,18 @@ public:
         MarginsDialogue dialog(QApplication::activeWindow());
         dialog.exec();
     }
-    std::unique_ptr<PrintingWindows::PrintIndicator> loadPrintIndicator() override { return nullptr; }
-    void printReportFooter(float) override {}
+    std::unique_ptr<PrintingWindows::PrintIndicator> loadPrintIndicator() override {
+        return kvr::printing::loadPrintIndicator();
+    }
+    void printReportFooter(float y) override { Lib_RenderMisc::printFooterOnPrinter(y); }
 };
 
 }  // namespace
 
-void registerPrintingWindows() { PrintingWindows::setServices(std::make_shared<Services>()); }
+void registerPrintingWindows() {
+    PrintingWindows::setServices(std::make_shared<Services>());
+    CM_MENU::setPrinterSetupForm([] { return loadPrinterSetupForm(systemPrinterDriver()); });
+    registerListPrinting();
+}
 
 }  // namespace kvr::printing

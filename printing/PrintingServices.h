@@ -1,8 +1,9 @@
 #pragma once
 // Registers the printing windows with the report code (PrintingWindows):
-// the text-styles and margins dialogs. The printing indicator and the page
-// footer are not built yet: without them a report shows no indicator and
-// draws no footer, keeping the footer's space.
+// the text-styles and margins dialogs, the printing indicator and the page
+// footer, and the printer set-up window of the printer set-up command; and
+// the list report service (Lib_Listview) that prints a grid's sheet through
+// the print dialog.
 namespace kvr::printing {
 void registerPrintingWindows();
 }

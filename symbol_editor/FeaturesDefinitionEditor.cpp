@@ -227,9 +227,8 @@ void FeaturesDefinitionEditor::buildMenus() {
     MNU_File_Merge = file->addAction("&Merge...", this, [this] { MNU_File_Merge_Click(); });
     file->addSeparator();
     MNU_File_ImportDXF = file->addAction("Import from DXF", this, [this] { MNI_Import_DXF_Click(); });
-    MNU_File_Print = file->addAction("&Print");
+    MNU_File_Print = file->addAction("&Print", this, [this] { MNU_File_Print_Click(); });
     MNU_File_Print->setShortcut(QKeySequence("Ctrl+P"));
-    later(MNU_File_Print, "Printing the feature definitions report comes with the print dialogs");
     MNU_File_PrintSetup = file->addAction("P&rinter Setup...", this, [this] { MNU_FIle_PrintSetup_Click(); });
     file->addSeparator();
     MNU_File_Close = file->addAction("&Close", this, [this] { reject(); });
@@ -270,8 +269,7 @@ void FeaturesDefinitionEditor::buildMenus() {
     MNU_Display_ZoomPrevious = display->addAction("Zoom &Previous", this, [this] { ZoomPrevious(); });
     display->addSeparator();
     MNU_Display_Grid = display->addAction("&Grid", this, [this] { MNU_Display_Grid_Click(); });
-    MNU_Display_GridSetup = display->addAction("Gri&d Setup...");
-    later(MNU_Display_GridSetup, "The grid set-up dialog comes with the printing dialogs");
+    MNU_Display_GridSetup = display->addAction("Gri&d Setup...", this, [this] { MNU_Display_GridSetup_Click(); });
     MNU_Display_DrawColour = display->addAction("&Colours...", this, [this] { MNU_Display_DrawColour_Click(); });
     display->addSeparator();
     auto toggle = [this](QAction* a, bool relayout) {

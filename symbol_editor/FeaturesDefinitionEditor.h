@@ -135,9 +135,12 @@ public:
     void MNU_Settings_Margins_Click();
     void MNU_Settings_Format_Click();
     void MNI_Import_DXF_Click();
-    // File > Print with the print dialog's choice and the grid print service
-    // (File > Print stays disabled until the print dialogs supply both).
+    // File > Print with the print dialog's choice and the grid print service.
     void printReports(ReportChooser& chooser, ReportPrintService& service);
+    // File > Print: "Print Features" chooses, the print dialog prints.
+    void MNU_File_Print_Click();
+    // Display > Grid Setup: the grid's spacings, origin, style and colour.
+    void MNU_Display_GridSetup_Click();
     // The chooser Import from DXF shows (the block dialog unless a test sets another).
     std::function<std::unique_ptr<Lib_Autocad::BlockChooser>()> blockChooser;
 

@@ -2,12 +2,20 @@
 // symbols, Printer Setup, Fonts, Margins, Column Format) and Import from
 // DXF, which takes new point symbols from the blocks of a DXF drawing.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 
 #include "FILEOPS_Dialogs.h"
+#include "DialogState.h"
 #include "FeatureDefinitionsReport.h"
 #include "FeaturesDefinitionEditor.h"
 #include "FeaturesEditorPrinting.h"
+#include "GridSetup.h"
+#include "GridPrintEntry.h"
 #include "Interaction.h"
 #include "JobSettings.h"
 #include "KvrGrid.h"
@@ -15,6 +23,7 @@
 #include "Lib_AutocadImportDXF.h"
 #include "PageSettings.h"
 #include "PictureBox.h"
+#include "PrintFeaturesDlg.h"
 #include "PrinterObject.h"
 #include "ProgramSettings.h"
 #include "RtDate.h"
@@ -40,7 +49,87 @@ std::string cleanedName(std::string name) {
     return name;
 }
 
+// "Print Features" as the report's choice of symbols and output.
+class PrintFeaturesChooser final : public ReportChooser {
+public:
+    explicit PrintFeaturesChooser(QWidget* owner) : owner_(owner) {}
+    std::optional<ReportChoice> choose(const std::vector<std::string>& names, int selected) override {
+        kvr::printing::PrintFeaturesDlg dialog(owner_);
+        dialog.featureList->clear();
+        for (const std::string& n : names) dialog.featureList->addItem(QString::fromStdString(n));
+        if (selected >= 0 && selected < dialog.featureList->count()) dialog.featureList->item(selected)->setSelected(true);
+        dialog.exec();
+        if (!kvr::DialogOK) return std::nullopt;
+        ReportChoice choice;
+        for (int i = 0; i < dialog.featureList->count(); ++i)
+            choice.chosen.push_back(dialog.featureList->item(i)->isSelected());
+        choice.printText = dialog.PrintText->isChecked();
+        choice.printGraphic = dialog.PrintGraphic->isChecked();
+        return choice;
+    }
+
+private:
+    QWidget* owner_;
+};
+
+// One symbol's report through the grid print entry.
+class GridPrintEntryService final : public ReportPrintService {
+public:
+    bool print(const SymbolReport& r, const QImage* picture) override {
+        kvr::printing::PrintJob job;
+        for (const ReportColumn& c : r.columns) {
+            auto column = std::make_shared<kvr::printing::PrintColumn>();
+            column->Name = c.Name;
+            column->IndexKey = c.IndexKey;
+            column->setNoColRows(c.NoColRows);
+            for (size_t h = 0; h < c.DisplayName.size() && int(h) < c.NoColRows; ++h)
+                column->setDisplayName(int32_t(h), c.DisplayName[h]);
+            column->Visible = c.Visible;
+            column->Width = int32_t(c.Width);
+            column->setNoData(c.NoData);
+            for (size_t i = 0; i < c.data.size(); ++i) column->setData(int32_t(i), c.data[i]);
+            job.Add(c.IndexKey, column);
+        }
+        const std::vector<std::vector<std::string>> noGroups(1, std::vector<std::string>(1));
+        return Lib_Print::KVR_Grid_Print_Using_Dictionary(
+            job, r.titleHeader, r.projectHeader, r.subHeader, r.showTitle, r.showProject, r.showSubHeader, "",
+            r.dataRows, r.columnCount, r.headingLines, 0, noGroups, 0, 0, r.printWithoutShowing, r.layout,
+            r.withPicture ? picture : nullptr, true);
+    }
+};
+
 }  // namespace
+
+void FeaturesDefinitionEditor::MNU_File_Print_Click() {
+    PrintFeaturesChooser chooser(this);
+    GridPrintEntryService service;
+    printReports(chooser, service);
+}
+
+void FeaturesDefinitionEditor::MNU_Display_GridSetup_Click() {
+    kvr::printing::GridSetup dialog(this);
+    dialog.DisplayOpt[gridType >= 1 && gridType <= 3 ? gridType - 1 : 2]->setChecked(true);
+    dialog.GridOriginOption[gridAtZero ? 0 : 1]->setChecked(true);
+    dialog.setCaptionColour(int32_t(gridColour));
+    dialog.EFreq->setText(QString::fromStdString(kvr::rt::CStr(gridSpacingX > 0 ? gridSpacingX : 0.1)));
+    dialog.NFreq->setText(QString::fromStdString(kvr::rt::CStr(gridSpacingY > 0 ? gridSpacingY : 0.1)));
+    dialog.ScaleOpt->setChecked(gridShowSpacing);
+    dialog.Label2->setText("&X:");
+    dialog.Label3->setText("&Y:");
+    dialog.exec();
+    if (!kvr::DialogOK) return;
+    for (int i = 0; i < 3; ++i)
+        if (dialog.DisplayOpt[i]->isChecked()) {
+            gridType = int16_t(i + 1);
+            break;
+        }
+    gridAtZero = dialog.GridOriginOption[0]->isChecked();
+    gridColour = uint32_t(dialog.captionColour());
+    gridSpacingX = kvr::rt::Val(dialog.EFreq->text().toStdString());
+    gridSpacingY = kvr::rt::Val(dialog.NFreq->text().toStdString());
+    gridShowSpacing = dialog.ScaleOpt->isChecked();
+    RedrawCanvas();
+}
 
 void FeaturesDefinitionEditor::MNU_FIle_PrintSetup_Click() { FeaturesEditorPrinting::printerSetupCommand(this); }
 

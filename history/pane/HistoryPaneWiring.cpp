@@ -12,9 +12,12 @@
 #include "HistoryLoad.h"
 #include "HistoryNoteDialogs.h"
 #include "HistoryTools.h"
+#include "HistoryArchive.h"
 #include "JobSettings.h"
+#include "Lib_Browse.h"
 #include "Lib_HistoryList.h"
 #include "ListReports.h"
+#include "PrinterSetup.h"
 #include "RtText.h"
 #include "SpreadGrid.h"
 #include "frmHistoryOptions.h"
@@ -51,6 +54,20 @@ void later(QAction* a, const QString& tip) {
     if (!a) return;
     a->setEnabled(false);
     a->setStatusTip(tip);
+}
+
+// The archive backup of the job: "Current Archive" of the job settings, or
+// History_Backup.bin in the job folder.
+void UpdateUndoArchiveButton(HistoryPane& pane) {
+    QAction* undo = pane.button("undoarchive");
+    if (!undo) return;
+    bool exists = false;
+    try {
+        exists = Lib_Browse::doesFileExist(currentArchiveName());
+    } catch (...) {
+    }
+    undo->setEnabled(exists);
+    undo->setStatusTip(exists ? undo->toolTip() : QString("No history archive to restore in this job"));
 }
 
 void notesClicked(HistoryPane& pane) {
@@ -145,7 +162,9 @@ void installHistoryPane(HistoryPane& pane) {
         a->setStatusTip(a->toolTip());
         QObject::connect(a, &QAction::triggered, owner, [action, p] {
             Errors::StepRunner runner("File Open ");
-            runner.step([&] { action(*p); });
+            // After every click the archive-undo button follows the archive
+            // file, also after a failing action the user goes on from.
+            if (runner.step([&] { action(*p); })) UpdateUndoArchiveButton(*p);
         });
     };
     on("refresh", [](HistoryPane& pane) { refreshPane(pane); });
@@ -172,7 +191,9 @@ void installHistoryPane(HistoryPane& pane) {
         on("print", [](HistoryPane& pane) { PrintHistoryReport(*pane.grid); });
     else
         later(pane.button("print"), "Comes with list printing: prints the history shown as a report");
-    later(pane.button("settings"), "Comes with history printing: sets up the printer");
+    on("settings", [](HistoryPane&) { CM_MENU::showPrinterSetup(); });
+    // Before the first click, the button follows the archive file as well.
+    UpdateUndoArchiveButton(pane);
 }
 
 void registerHistoryPane() {

@@ -4,8 +4,10 @@
 // menu copies, adds a note or opens the row's file, the tip shows the
 // details) and the toolbar's Refresh, History Options, Display Options, Add
 // Notes, Search, Archive and Undo Archive (each that changes the history
-// shows it again), and Print while a list printing service is registered
-// (disabled with a status tip until then).
+// shows it again), Printer Settings, and Print while a list printing service
+// is registered (disabled with a status tip until then). Undo Archive is
+// enabled while the job's archive file exists, checked when the pane is set
+// up and after every toolbar click.
 namespace kvr::file_dialogs {
 struct HistoryPane;
 }

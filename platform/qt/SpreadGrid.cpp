@@ -287,8 +287,11 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent), cells_(std::make_u
     // A width the user drags is the column's width from then on.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
         if (selfEdit_ > 0 || c >= cells_->MaxCols()) return;
-        Quiet q(selfEdit_);
-        cells_->setColWidthTwips(c + 1, size * 1440.0 / logicalDpiX());
+        {
+            Quiet q(selfEdit_);
+            cells_->setColWidthTwips(c + 1, size * 1440.0 / logicalDpiX());
+        }
+        emit ColWidthChange(c + 1);
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) { emit Click(i.column() + 1, i.row() + 1); });
     connect(this, &QTableView::doubleClicked, this,

@@ -270,6 +270,8 @@ signals:
     // A right click on a cell (row 0: a column header): the kind of click (1)
     // and the mouse position in the grid's pixels. The selection stays.
     void RightClick(int clickType, int col, int row, int x, int y);
+    // The user dragged the width of column col (from 1); the model holds it.
+    void ColWidthChange(int col);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -102,13 +102,13 @@ TEST_F(Pane, TheDialogShowsTheJobsHistoryAndAHeaderClickSorts) {
     EXPECT_EQ(grid.sortKeys().key1, 5);
     // Printing waits for the list printing service: disabled with its tip
     // while none is registered; the pane's own buttons work.
-    for (const char* key : {"print", "settings"}) {
-        ASSERT_TRUE(button(*w, key)) << key;
-        EXPECT_FALSE(button(*w, key)->isEnabled()) << key;
-        EXPECT_TRUE(button(*w, key)->statusTip().startsWith("Comes with")) << key;
-    }
-    for (const char* key : {"refresh", "options", "dispopt", "notes", "archive", "undoarchive", "search"})
+    ASSERT_TRUE(button(*w, "print"));
+    EXPECT_FALSE(button(*w, "print")->isEnabled());
+    EXPECT_TRUE(button(*w, "print")->statusTip().startsWith("Comes with"));
+    for (const char* key : {"settings", "refresh", "options", "dispopt", "notes", "archive", "search"})
         EXPECT_TRUE(button(*w, key)->isEnabled()) << key;
+    // The job has no archive to restore.
+    EXPECT_FALSE(button(*w, "undoarchive")->isEnabled());
 }
 
 TEST_F(Pane, ADoubleClickShowsTheEventOfTheRow) {

@@ -96,6 +96,10 @@
 #include "FeaturesDefinitionEditor.h"
 #include "FontsDlg.h"
 #include "MarginsDialogue.h"
+#include "NTisShit.h"
+#include "fPrintDialog.h"
+#include "frmHistoryOptions.h"
+#include "Multiselector.h"
 #include "KvrGrid.h"
 #include "RenderEngineMain.h"
 #include "SymbolFile.h"
@@ -122,7 +126,6 @@
 #include "PrivateProfile.h"
 #include "JobSettings.h"
 #include "ProgramSettings.h"
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -1174,6 +1177,20 @@ TEST_F(EndToEnd, FeaturesEditorImportsLinetypes) {
         EXPECT_EQ(kvr::test::ui().shown().back().text,
                   "The linetype GASMAIN is not offered: it draws texts or shapes along the line, which a line style "
                   "cannot hold.");
+        // A header click sorts the list by that column, again reverses it;
+        // the clicked header shows "Up" or "Down".
+        auto firstName = [d] { return d->Lines_ListView->topLevelItem(0)->text(0); };
+        auto icon = [d](int c) { return d->Lines_ListView->headerItem()->data(c, Qt::UserRole).toString(); };
+        const QString ascendingFirst = firstName();
+        EXPECT_EQ(icon(0), "Up");
+        d->Lines_ListView->header()->sectionClicked(0);
+        EXPECT_EQ(icon(0), "Down");
+        EXPECT_NE(firstName(), ascendingFirst);
+        d->Lines_ListView->header()->sectionClicked(1);
+        EXPECT_EQ(icon(0), "");
+        EXPECT_EQ(icon(1), "Up");
+        d->Lines_ListView->header()->sectionClicked(0);
+        EXPECT_EQ(firstName(), ascendingFirst);
         d->Lines_ListView->topLevelItem(0)->setCheckState(0, Qt::Checked);
         d->Lines_ListView->topLevelItem(1)->setCheckState(0, Qt::Checked);
         d->Add_LineStyles->click();
@@ -1262,6 +1279,8 @@ TEST_F(EndToEnd, FeaturesEditorPrintsTheCodesReport) {
     for (const char* s : {"KVR Feature Codes", "Page: 1", "FE#", "TK#", "Break Line", "HE", "-DASH", "Hedges", "XS",
                           ".CROSS", "Control", "BX", ".BOX", "16711680", "Blue", "MH", "Drainage", "Point"})
         EXPECT_NE(text.find(s), std::string::npos) << s;
+    // The default footer of the margins dialog: the text and the boxed letters.
+    EXPECT_NE(text.find("Report compiled using"), std::string::npos) << text;
     // The cross is drawn in red, the box in blue.
     const QImage page = kvr::test::pdfPage(pdf, 72);
     EXPECT_FALSE(kvr::test::boundingBoxOf(page, kvr::test::isRed).isEmpty());
@@ -1399,7 +1418,11 @@ TEST_F(EndToEnd, EveryEnabledEntryOfTheFeaturesEditor) {
     add(e->MNU_File_Print, [&] { shown = false, onModal<QPrintDialog>([&shown](QPrintDialog* d) { shown = true, d->reject(); }); },
         [&] { EXPECT_TRUE(shown); });
     add(e->MNU_File_PrintSetup,
-        [&] { shown = false, onModal<QPageSetupDialog>([&shown](QPageSetupDialog* d) { shown = true, d->reject(); }); },
+        [&] {
+            shown = false, onModal<kvr::printing::NTisShit>([&shown](kvr::printing::NTisShit* d) {
+                shown = true, d->CancelButton_Click();
+            });
+        },
         [&] { EXPECT_TRUE(shown); });
     add(e->MNU_File_SaveAs, [&] { count = kvr::test::ScriptedFileDialog::shown; },
         [&] { EXPECT_EQ(kvr::test::ScriptedFileDialog::shown, count + 1); });
@@ -1993,8 +2016,7 @@ TEST_F(EndToEnd, FileOpenShowsTheJobsHistorySortsItShowsAnEventAndTakesANote) {
 // The history pane's tools in File > Open on the sample job: Search lists
 // the notes on the Results sheet; Archive imports tracking.inf from its
 // toolbar and moves the events before 6 November into the archive; Undo
-// Archive merges the archive back. Print waits for the list printing
-// service and is disabled with its tip.
+// Archive merges the archive back.
 TEST_F(EndToEnd, FileOpenSearchesArchivesAndRestoresTheJobsHistory) {
     using kvr::file_dialogs::frm_KVR_FileOpen;
     const fs::path job = tmp / "job";
@@ -2016,8 +2038,8 @@ TEST_F(EndToEnd, FileOpenSearchesArchivesAndRestoresTheJobsHistory) {
             for (int r = 1; r <= grid.MaxRows(); ++r) n += !grid.Text(2, r).isEmpty();
             return n;
         };
-        ASSERT_TRUE(button("print") && !button("print")->isEnabled());
-        EXPECT_FALSE(button("print")->statusTip().isEmpty());
+        // The program registers the list printing service: Print is enabled.
+        ASSERT_TRUE(button("print") && button("print")->isEnabled());
         // The job's coordinate folder, and site.gpf there: its events.
         dialog->txtFileName->setFocus();
         dialog->txtFileName->clear();
@@ -2070,6 +2092,81 @@ TEST_F(EndToEnd, FileOpenSearchesArchivesAndRestoresTheJobsHistory) {
     for (const char* text : {"Survey brief received from the client", "Site walked with the client",
                              "Ground shots, road sections", "Kerb levels checked"})
         EXPECT_NE(bytes.find(text), std::string::npos) << text;
+}
+
+// The history pane's other toolbar commands in File > Open on the sample
+// job: Undo Archive enabled by the job's archive file, Refresh, History
+// Options, Display Options, Printer Settings and Print each run.
+TEST_F(EndToEnd, FileOpenRunsEveryHistoryToolbarCommand) {
+    using kvr::file_dialogs::frm_KVR_FileOpen;
+    const fs::path job = tmp / "job";
+    ASSERT_TRUE(kvr::ini::WritePrivateProfileString("jobs", "KVRSITE", job.string(), (tmp / "support" / "kvr.ini").string()));
+    kvr::openCommandLineJob(job.string());
+    kvr::file_dialogs::registerFileDialogs(w.get());
+    ASSERT_TRUE(fs::exists(job / "History_Backup.bin"));
+    std::set<std::string> ran;
+    kvr::test::onModal<frm_KVR_FileOpen>([&](frm_KVR_FileOpen* dialog) {
+        auto button = [&](const char* key) -> QAction* {
+            for (QAction* a : dialog->HistoryToolbar->actions())
+                if (a->objectName() == key) return a;
+            return nullptr;
+        };
+        for (const char* key : {"print", "settings", "refresh", "archive", "undoarchive", "options", "dispopt", "search",
+                                "notes"})
+            EXPECT_TRUE(button(key) && button(key)->isEnabled()) << key;
+        const int events = Lib_History::HistoryEventCount;
+        button("refresh")->trigger();
+        EXPECT_EQ(Lib_History::HistoryEventCount, events);
+        ran.insert("refresh");
+        kvr::test::onModal<Lib_History::frmHistoryOptions>([&](Lib_History::frmHistoryOptions* d) {
+            ran.insert("options");
+            d->CancelButton->click();
+        });
+        button("options")->trigger();
+        kvr::test::onModal<Multiselector>([&](Multiselector* d) {
+            ran.insert("dispopt");
+            d->CancelButton->click();
+        });
+        button("dispopt")->trigger();
+        kvr::test::onModal<kvr::printing::NTisShit>([&](kvr::printing::NTisShit* d) {
+            ran.insert("settings");
+            d->CancelButton_Click();
+        });
+        button("settings")->trigger();
+        // The history report: the shown sheet in the print dialog, printed to PDF.
+        const fs::path pdf = tmp / "history.pdf";
+        kvr::ui::Printer().qprinter().setOutputFormat(QPrinter::PdfFormat);
+        kvr::ui::Printer().qprinter().setOutputFileName(QString::fromStdString(pdf.string()));
+        kvr::test::onModal<kvr::printing::fPrintDialog>([&](kvr::printing::fPrintDialog* d) {
+            ran.insert("print");
+            d->OKButton->click();
+        });
+        // The history of site.gpf in the job's coordinate folder.
+        dialog->txtFileName->setFocus();
+        dialog->txtFileName->clear();
+        QTest::keyClicks(dialog->txtFileName, QString::fromStdString((job / "Coord").string()));
+        QTest::keyClick(dialog->txtFileName, Qt::Key_Return);
+        ASSERT_TRUE(dialog->FileView1->selectByName("site.gpf"));
+        kvr::ui::SpreadGrid& grid = *dialog->ListHistory;
+        grid.setSheet(grid.ActiveSheet());
+        const std::string user = grid.Text(4, 1).toStdString();
+        const std::string event = grid.Text(5, 1).toStdString();
+        ASSERT_FALSE(event.empty());
+        button("print")->trigger();
+        ASSERT_TRUE(fs::exists(pdf));
+        const std::string report = kvr::test::pdfText(pdf);
+        EXPECT_NE(report.find("History Report"), std::string::npos) << report;
+        EXPECT_NE(report.find(event), std::string::npos) << report;
+        EXPECT_NE(report.find(user), std::string::npos) << report;
+        // Without the archive file, Undo Archive is disabled after the next click.
+        fs::rename(job / "History_Backup.bin", job / "kept.bin");
+        button("refresh")->trigger();
+        EXPECT_FALSE(button("undoarchive")->isEnabled());
+        fs::rename(job / "kept.bin", job / "History_Backup.bin");
+        QTest::keyClick(dialog->txtFileName, Qt::Key_Escape);
+    });
+    w->MNU_File[1]->trigger();
+    EXPECT_EQ(ran, (std::set<std::string>{"refresh", "options", "dispopt", "settings", "print"}));
 }
 
 // File > Open and File > Import > DXF through the program's own file dialog,
@@ -2152,6 +2249,7 @@ TEST_F(EndToEnd, SymbolEditorToolsAndCommandsOnTheSample) {
             const std::string other = (fs::path(symbols).parent_path() / "OTHER.DAT").string();
             kvr::test::writeBytes(other, "\".MERGED\"\r\n1\r\n0,0,1,1\r\n");
             table.fill(add);
+            table.fillPrinting(add);
             table.fillFileAndTools(add, other);
             // Settings > Fonts and Margins: the report fonts and margins dialogs.
             bool shown = false;

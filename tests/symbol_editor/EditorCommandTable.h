@@ -12,14 +12,17 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPageSetupDialog>
 #include <QPushButton>
 #include <functional>
 #include <string>
 
 #include "FeaturesDefinitionEditor.h"
+#include "GridSetup.h"
 #include "KvrGrid.h"
 #include "ModalDriver.h"
+#include "NTisShit.h"
+#include "PrintFeaturesDlg.h"
+#include "PrinterSetup.h"
 #include "ProgramSettings.h"
 #include "ScriptedFileDialog.h"
 #include "ShiftPoints.h"
@@ -156,7 +159,10 @@ struct EditorCommandTable {
         add(e->MNU_File_PrintSetup,
             [this] {
                 shown = false;
-                kvr::test::onModal<QPageSetupDialog>([this](QPageSetupDialog* d) { shown = true, d->reject(); });
+                CM_MENU::setPrinterSetupForm(
+                    [] { return kvr::printing::loadPrinterSetupForm(kvr::printing::systemPrinterDriver()); });
+                kvr::test::onModal<kvr::printing::NTisShit>(
+                    [this](kvr::printing::NTisShit* d) { shown = true, d->CancelButton_Click(); });
             },
             [this] { EXPECT_TRUE(shown); });
         for (QAction* tick : {e->MNU_Settings_Snap, e->MNU_Settings_Snap2Grid})
@@ -189,6 +195,32 @@ struct EditorCommandTable {
         for (QAction* close : {e->MNU_File_Close, e->MNU_File_Exit})
             add(close, [this] { e->show(), e->fileModified = e->tableChanged = false; },
                 [this] { EXPECT_FALSE(e->isVisible()); });
+    }
+
+    // File > Print (the choice of symbols; cancelled here) and Display >
+    // Grid Setup (a new spacing taken on OK).
+    void fillPrinting(const Add& add) {
+        add(e->MNU_File_Print,
+            [this] {
+                shown = false;
+                kvr::test::onModal<kvr::printing::PrintFeaturesDlg>([this](kvr::printing::PrintFeaturesDlg* d) {
+                    shown = d->featureList->count() == e->FeatureList->count();
+                    d->CancelButton->click();
+                });
+            },
+            [this] { EXPECT_TRUE(shown); });
+        add(e->MNU_Display_GridSetup,
+            [] {
+                kvr::test::onModal<kvr::printing::GridSetup>([](kvr::printing::GridSetup* d) {
+                    d->EFreq->setText("0.2");
+                    d->NFreq->setText("0.3");
+                    d->OKButton->click();
+                });
+            },
+            [this] {
+                EXPECT_EQ(e->gridSpacingX, 0.2);
+                EXPECT_EQ(e->gridSpacingY, 0.3);
+            });
     }
 };
 

@@ -380,6 +380,7 @@ TEST(SymbolEditorWindow, EveryEnabledEntryHasItsEffect) {
     commands.e = e;
     commands.dxf = kvr::test::fixture("symbol_editor/blocks.dxf").string();
     commands.fill(add);
+    commands.fillPrinting(add);
     add(e->MNU_File_New, [&] { e->fileModified = false; }, [&] { EXPECT_EQ(e->FeatureList->count(), 0); });
     for (QAction* close : {e->MNU_File_Close, e->MNU_File_Exit})
         add(close, [&] { e->show(), e->fileModified = e->tableChanged = false; },

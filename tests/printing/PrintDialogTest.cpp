@@ -1,0 +1,381 @@
+// The print and export dialog on small hand-made reports: its set-up, its
+// handlers, printing to PDF through the grid print entry, and the exports.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "DialogState.h"
+#include "GridExport.h"
+#include "GridPagePreview.h"
+#include "GridPrintEntry.h"
+#include "LIB_API.h"
+#include "LIB_PRN.h"
+#include "PageSettings.h"
+#include "PdfCheck.h"
+#include "PrintLayout.h"
+#include "PrinterObject.h"
+#include "ProgramSettings.h"
+#include "SpreadGrid.h"
+#include "SpreadModel.h"
+#include "SaveFaults.h"
+#include "TestSupport.h"
+#include "fPrintDialog.h"
+
+namespace fs = std::filesystem;
+using namespace kvr::test;
+using kvr::printing::fPrintDialog;
+using kvr::printing::PrintColumn;
+using kvr::printing::PrintJob;
+
+namespace {
+
+std::string num(int n) { return QString::number(n).toStdString(); }
+
+std::shared_ptr<PrintJob> makeJob(const std::vector<std::string>& names, int rows) {
+    auto job = std::make_shared<PrintJob>();
+    for (size_t c = 0; c < names.size(); ++c) {
+        auto col = std::make_shared<PrintColumn>();
+        col->Name = names[c];
+        col->setNoColRows(1);
+        col->setDisplayName(0, names[c]);
+        col->IndexKey = num(static_cast<int>(c));
+        col->Width = 1000;
+        col->setNoData(rows);
+        for (int r = 0; r < rows; ++r) col->setData(r, names[c] + "-" + num(r + 1));
+        job->Add(col->IndexKey, col);
+    }
+    return job;
+}
+
+std::string runTool(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+class PrintDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kvr::ProgramFolder = dir.str() + "/";
+        QPrinter& q = kvr::ui::Printer().qprinter();
+        q.setOutputFormat(QPrinter::PdfFormat);
+        q.setOutputFileName(QString::fromStdString(pdf.string()));
+        kvr::PageMargins = {720, 720, 720, 720};
+        for (int i = 0; i < 5; ++i) kvr::PrintFontNames[static_cast<size_t>(i)] = "DejaVu Sans", kvr::PrintFontSizes[static_cast<size_t>(i)] = 10;
+        kvr::PrintFontSizes[0] = 14;
+        kvr::PrintFontBold[0] = 1;
+        // "Fit Width" off, so that the columns keep their own widths.
+        writeBytes(dir / "kvr.ini", "[Printing]\r\nFit to Page=0\r\n");
+    }
+    std::unique_ptr<fPrintDialog> open(std::shared_ptr<PrintJob> job, int rows, int kind = 46,
+                                       const std::string& title = "Volumes") {
+        auto d = std::make_unique<fPrintDialog>();
+        d->Init_ColHeaders_Using_Dictionary(job, title, "Project X", "Sub line", true, true, true, job->Count(), rows,
+                                            {{""}}, 1, 0, 0, 0, nullptr, true, kind);
+        return d;
+    }
+    std::vector<std::string> headings(fPrintDialog& d) {
+        std::vector<std::string> out;
+        auto& g = d.volGrid->sheetModel();
+        for (int c = 1; c <= g.MaxCols(); ++c) out.push_back(g.Text(c, 0).toStdString());
+        return out;
+    }
+    TempDir dir;
+    fs::path pdf = dir / "out.pdf";
+};
+
+}  // namespace
+
+TEST(PrintDialogTexts, CaptionFromTheTitle) {
+    const struct {
+        const char* title;
+        const char* caption;
+    } cases[] = {
+        {"", "Printing"},
+        {"   ", "Printing"},
+        {"Volumes", "Printing - Volumes"},
+        {"\r\nVolumes\r\nCut and fill", "Printing - Volumes"},
+        {"Volumes\r\nCut and fill", "Printing - Volumes\r\nCut and fill"},
+        {"Vol\tumes\r\n\tx", "Printing - Volumesx"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kvr::printing::captionFromTitle(c.title), c.caption) << c.title;
+}
+
+TEST(PrintDialogTexts, HeaderPartsAndFooter) {
+    using kvr::printing::PrintHeaderText;
+    EXPECT_EQ(PrintHeaderText("", "/spec"), "");
+    EXPECT_EQ(PrintHeaderText("A\r\n\tB", "S"), "SA/n/lB");
+    EXPECT_EQ(PrintHeaderText("\r\n", "S"), "S/n");
+    EXPECT_EQ(PrintHeaderText("A\tB", "S"), "SAB");
+    kvr::PrintFontNames[0] = "Serif";
+    kvr::PrintFontSizes[0] = 12.5f;
+    kvr::PrintFontBold[0] = 1;
+    kvr::PrintFontItalic[0] = 0;
+    EXPECT_EQ(kvr::printing::fontSpecification(0, false), "/fn\"Serif\"/fz\"12.5\"/fb1/fi0/fu0/fk0/fs1");
+    EXPECT_EQ(kvr::printing::printHeader("T", "P", "S", false, false, false), "");
+    kvr::FooterChoice = 1;
+    EXPECT_EQ(kvr::printing::printFooter().substr(kvr::printing::fontSpecification(4, false).size()), "/r/p of /pc");
+    kvr::FooterChoice = 0;
+    EXPECT_NE(kvr::printing::printFooter().find("/lPrinted with KVR/r/p of /pc"), std::string::npos);
+    kvr::FooterChoice = 2;
+    kvr::FooterText = "Site 4";
+    EXPECT_NE(kvr::printing::printFooter().find("/lSite 4/r/p of /pc"), std::string::npos);
+}
+
+TEST(PrintDialogTexts, WidthsInMillimetresAndTheLogName) {
+    EXPECT_EQ(kvr::printing::WidthToText(1000), "17.6");
+    EXPECT_EQ(static_cast<int>(std::nearbyint(kvr::printing::TextToWidth(17.6))), 998);
+    const struct {
+        const char* path;
+        const char* log;
+    } cases[] = {{"/d/Report.CSV", "/d/Report.log"}, {"/d/report.csv.log", "/d/report.csv.log.log"},
+                 {"/d/Out/a.xlsx", "/d/Out/a.log"}, {"/d/noext", "/d/noext.log"}};
+    for (const auto& c : cases) EXPECT_EQ(kvr::printing::exportLogPath(c.path), c.log);
+}
+
+TEST(PrintDialogTexts, PageMetricsFromThePageLayout) {
+    // A4 portrait, 10 mm margins, at 600 dpi and with the millimetre fallback.
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                             QPageLayout::Millimeter);
+    const auto m = kvr::printing::getPrinterPageMetrics(layout, 600, 600);
+    EXPECT_FLOAT_EQ(m.twipsPerPixelX, 2.4f);
+    const QRect paint = layout.paintRectPixels(600), full = layout.fullRectPixels(600);
+    EXPECT_FLOAT_EQ(m.printableWidth, 2.4f * paint.width());
+    EXPECT_FLOAT_EQ(m.physicalHeight, 2.4f * full.height());
+    EXPECT_FLOAT_EQ(m.leftOffset, 2.4f * paint.left());
+    EXPECT_NEAR(m.rightMargin, m.physicalWidth - m.printableWidth - m.leftOffset, 1e-3);
+    const auto f = kvr::printing::getPrinterPageMetrics(layout, 0, 0);
+    EXPECT_FLOAT_EQ(f.printableWidth, 190 * 56.693f);
+    EXPECT_FLOAT_EQ(f.twipsPerPixelX, 0);
+}
+
+TEST_F(PrintDialog, SetUpCaptionListAndWidthRoundTrip) {
+    auto job = makeJob({"Point", "East", "North"}, 3);
+    auto d = open(job, 3);
+    EXPECT_EQ(d->windowTitle().toStdString(), "Printing - Volumes");
+    ASSERT_EQ(d->VarsToPrintList->count(), 3);
+    EXPECT_EQ(d->VarsToPrintList->currentRow(), 0);
+    EXPECT_EQ(d->TitleText->text().toStdString(), "Point");
+    // The width box shows 0.1 mm, and the column keeps the displayed width.
+    EXPECT_EQ(d->ColWidthText->text().toStdString(), "17.6");
+    EXPECT_EQ(job->Item("0")->Width, 998);
+    EXPECT_EQ(d->EndRow->text().toStdString(), "3");
+    EXPECT_TRUE(d->chkTitle->isChecked());
+    EXPECT_NE(d->printHeaderText().find("Volumes"), std::string::npos);
+    EXPECT_NE(d->printFooterText().find("/r/p of /pc"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "kvrbgrnd.gif"));
+    // Header switches rebuild the header.
+    d->chkTitle->setChecked(false);
+    EXPECT_EQ(d->printHeaderText().find("Volumes"), std::string::npos);
+    // Typing a title renames the first heading row only.
+    d->TitleText->setText("Pt");
+    EXPECT_EQ(job->Item("0")->DisplayName(0), "Pt");
+    EXPECT_EQ(d->VarsToPrintList->item(0)->text().toStdString(), "Point");
+    d->ColWidthText->setText("30");
+    EXPECT_EQ(job->Item("0")->Width, 1701);
+}
+
+TEST_F(PrintDialog, UpAndDownMoveColumnsAndKeys) {
+    auto job = makeJob({"A", "B", "C"}, 2);
+    auto d = open(job, 2);
+    d->UpButton_Click();  // the first item: nothing
+    EXPECT_EQ(headings(*d), (std::vector<std::string>{"A", "B", "C"}));
+    d->DownButton_Click();
+    EXPECT_EQ(d->VarsToPrintList->currentRow(), 1);
+    EXPECT_EQ(d->VarsToPrintList->item(0)->text().toStdString(), "B");
+    EXPECT_EQ(job->Item("0")->Name, "B");
+    EXPECT_EQ(job->Item("1")->Name, "A");
+    EXPECT_EQ(headings(*d), (std::vector<std::string>{"B", "A", "C"}));
+    d->VarsToPrintList->setCurrentRow(2, QItemSelectionModel::NoUpdate);
+    d->DownButton_Click();  // the last item: nothing
+    EXPECT_EQ(headings(*d), (std::vector<std::string>{"B", "A", "C"}));
+    // Unselecting an item hides its column and clears its Visible.
+    d->VarsToPrintList->item(2)->setSelected(false);
+    d->VarsToPrintList_Click();
+    EXPECT_FALSE(job->Item("2")->Visible);
+    EXPECT_TRUE(d->volGrid->sheetModel().ColHidden(3));
+}
+
+TEST_F(PrintDialog, RowBoxesAreCheckedWithTheirMessages) {
+    auto job = makeJob({"A"}, 6);
+    auto d = open(job, 6);
+    d->PrintTableOpt[2]->click();
+    EXPECT_TRUE(d->StartRow->isEnabled());
+    d->StartRow->setText("2.6");
+    EXPECT_TRUE(d->StartRow_LostFocus(nullptr));
+    EXPECT_EQ(d->StartRow->text().toStdString(), "3");
+    EXPECT_EQ(d->volGrid->sheetModel().Text(1, 1).toStdString(), "A-3");
+    ui().queueAnswer(kvr::ui::vbOK);
+    d->StartRow->setText("abc");
+    EXPECT_FALSE(d->StartRow_LostFocus(nullptr));
+    ASSERT_FALSE(ui().shown().empty());
+    EXPECT_EQ(ui().shown().back().text, "Starting value must be a positive integer.");
+    EXPECT_TRUE(d->StartRow_LostFocus(d->CancelButton));  // leaving for Cancel checks nothing
+    ui().queueAnswer(kvr::ui::vbOK);
+    d->StartRow->setText("5");
+    d->EndRow->setText("3");
+    EXPECT_FALSE(d->EndRow_LostFocus(nullptr));
+    EXPECT_EQ(ui().shown().back().text, "Starting value should not be more than end value.");
+}
+
+TEST_F(PrintDialog, ASavedLayoutShowsInTheFirstFill) {
+    std::string key, ini;
+    Lib_Print::getPrintLayoutKey(46, key, ini);
+    {
+        auto stored = makeJob({"A", "B", "C"}, 1);
+        stored->Item("0")->IndexKey = "2";
+        stored->Item("2")->IndexKey = "0";
+        stored->Item("2")->setDisplayName(0, "Sea");
+        stored->Item("1")->Width = 2000;
+        Lib_Print::Save_PrintLayout(46, *stored, key, ini, "", false);
+    }
+    auto job = makeJob({"A", "B", "C"}, 2);
+    auto d = open(job, 2);
+    EXPECT_EQ(headings(*d), (std::vector<std::string>{"Sea", "B", "A"}));
+    EXPECT_EQ(d->VarsToPrintList->item(0)->text().toStdString(), "Sea");
+    EXPECT_EQ(d->volGrid->sheetModel().Text(1, 1).toStdString(), "C-1");
+    EXPECT_FALSE(d->Check1->isChecked());
+}
+
+TEST_F(PrintDialog, TheEntryPrintsToPdfWithPictureHeaderAndFooter) {
+    auto job = makeJob({"Point", "East"}, 80);
+    kvr::FooterChoice = 0;
+    fs::remove(dir / "kvr.ini");  // no key: "Fit Width" starts checked
+    const bool printed = Lib_Print::KVR_Grid_Print_Using_Dictionary(*job, "Volumes", "Project X", "Sub line", true,
+                                                                   false, true, "", 80, 2, 1, 0, {{""}}, 0, 0, true,
+                                                                   46, nullptr, true);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(kvr::DialogOK, kvr::vbTrue);
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text = pdfText(pdf);
+    EXPECT_NE(text.find("Volumes"), std::string::npos);
+    EXPECT_EQ(text.find("Project X"), std::string::npos);
+    EXPECT_NE(text.find("Sub line"), std::string::npos);
+    EXPECT_NE(text.find("Printed with KVR"), std::string::npos);
+    EXPECT_NE(text.find("Point-80"), std::string::npos);
+    const std::string pages = runTool("pdfinfo '" + pdf.string() + "' | grep Pages");
+    const int n = QString::fromStdString(pages.substr(pages.find(':') + 1)).trimmed().toInt();
+    ASSERT_GE(n, 2);
+    EXPECT_NE(text.find("1 of " + num(n)), std::string::npos);
+    EXPECT_NE(text.find(num(n) + " of " + num(n)), std::string::npos);
+    // The background picture lies behind the grid on every page.
+    const std::string images = runTool("pdfimages -list '" + pdf.string() + "' | tail -n +3 | wc -l");
+    EXPECT_GE(QString::fromStdString(images).trimmed().toInt(), n);
+    const std::string ini = dir.str() + "/kvr.ini";
+    EXPECT_EQ(LIB_API::getIniString("Printing", "Fit to Page", ini, "", 100), "1");
+    EXPECT_EQ(LIB_API::getIniString("Printing", "Background Image", ini, "", 1024), dir.str() + "/kvrbgrnd.gif");
+    std::string key, layoutIni;
+    Lib_Print::getPrintLayoutKey(46, key, layoutIni);
+    EXPECT_NE(LIB_API::getIniString(key, "Point", layoutIni, "", 1024), "");
+}
+
+TEST_F(PrintDialog, CancelAnswersNotPrintedAndABadPictureIsReported) {
+    auto job = makeJob({"A"}, 2);
+    {
+        auto d = open(job, 2);
+        d->cancelButton_Click();
+        EXPECT_FALSE(d->OK_Pressed());
+        EXPECT_EQ(kvr::DialogOK, kvr::vbFalse);
+    }
+    auto d = open(job, 2);
+    writeBytes(dir / "bad.png", "not a picture");
+    d->Text3->setText(QString::fromStdString((dir / "bad.png").string()));
+    ui().queueAnswer(kvr::ui::vbIgnore);  // print without it
+    EXPECT_TRUE(d->Print_Without_Showing_Form());
+    ASSERT_FALSE(ui().shown().empty());
+    EXPECT_NE(ui().shown().front().title.find("Printing"), std::string::npos);
+    EXPECT_NE(pdfText(pdf).find("A-2"), std::string::npos);
+}
+
+TEST_F(PrintDialog, ExportsDelimitedTextHtmlAndWorkbook) {
+    auto job = makeJob({"Name", "Value"}, 3);
+    job->Item("0")->setData(0, "a,b");
+    job->Item("0")->setData(1, "say \"hi\"");
+    job->Item("0")->setData(2, "caf\xC3\xA9");
+    job->Item("1")->setData(0, "1.5");
+    job->Item("1")->setData(1, "-2");
+    job->Item("1")->setData(2, "x\ty");
+    auto d = open(job, 3);
+    const fs::path csv = dir / "Report.csv";
+    writeBytes(dir / "Report.log", "old log");
+    ASSERT_TRUE(d->exportTo(csv.string(), 1));
+    EXPECT_EQ(readBytes(csv), "Name,Value\r\n\"a,b\",1.5\r\n\"say \"\"hi\"\"\",-2\r\ncaf\xE9,x\ty\r\n");
+    EXPECT_FALSE(fs::exists(dir / "Report.log"));  // deleted after success
+    ASSERT_TRUE(d->exportTo((dir / "r.txt").string(), 2));
+    EXPECT_EQ(readBytes(dir / "r.txt"), "Name\tValue\r\na,b\t1.5\r\n\"say \"\"hi\"\"\"\t-2\r\ncaf\xE9\t\"x\ty\"\r\n");
+    ASSERT_TRUE(d->exportTo((dir / "r.html").string(), 3));
+    const std::string html = readBytes(dir / "r.html");
+    EXPECT_NE(html.find("charset=\"windows-1252\""), std::string::npos);
+    EXPECT_NE(html.find("<th>Name</th><th>Value</th>"), std::string::npos);
+    EXPECT_NE(html.find("<td>say &quot;hi&quot;</td>"), std::string::npos);
+    // The workbook reads back to the cells of a plain csv.
+    const fs::path xlsx = dir / "r.xlsx";
+    ASSERT_TRUE(d->exportTo(xlsx.string(), 0));
+    EXPECT_EQ(readBytes(xlsx).substr(0, 2), "PK");
+    const std::string back = runTool("xlsx2csv -n KVR '" + xlsx.string() + "'");
+    EXPECT_EQ(back, "Name,Value\n\"a,b\",1.5\n\"say \"\"hi\"\"\",-2\ncaf\xC3\xA9,x\ty\n");
+    const std::string sheet = runTool("unzip -p '" + xlsx.string() + "' xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find("<v>1.5</v>"), std::string::npos);  // a number, not a text
+    EXPECT_EQ(headings(*d), (std::vector<std::string>{"Name", "Value"}));  // the preview layout is back
+    // A folder that cannot be written: false, and no half-written file.
+    const fs::path none = dir / "missing" / "r.csv";
+    EXPECT_FALSE(d->exportTo(none.string(), 1));
+    EXPECT_FALSE(fs::exists(none));
+}
+
+TEST_F(PrintDialog, ArraysRoadCopiesEveryRowWithARowLabel) {
+    fPrintDialog d;
+    // One-based arrays: row 0 and column 0 unused; two columns, three rows.
+    const std::vector<std::vector<std::string>> headers = {{"E", "N"}};
+    const std::vector<double> widths = {0, 1200, 800};
+    const std::vector<int> visible = {0, 1, 1};
+    const std::vector<std::string> labels = {"", "P1", "P2", "P3"};
+    const std::vector<std::vector<std::string>> cells = {
+        {"", "", ""}, {"", "1", "2"}, {"", "3", "4"}, {"", "5", "6"}};
+    d.Init_ColHeaders(headers, widths, visible, "T", "", "", true, false, false, "Point", labels, cells, 2, 3, {{""}},
+                      1, 0, 0, 0, false, nullptr, true, 46);
+    auto job = d.job();
+    ASSERT_TRUE(job->Exists("-1"));
+    EXPECT_EQ(job->Item("-1")->data(2), "P3");
+    EXPECT_EQ(job->Item("0")->data(0), "1");
+    EXPECT_EQ(job->Item("1")->data(2), "6");
+    EXPECT_EQ(job->Item("0")->Width, 1202);  // 1200 twips shown as "21.2" mm and taken back
+    auto& g = d.volGrid->sheetModel();
+    EXPECT_EQ(g.Text(1, 3).toStdString(), "P3");
+    EXPECT_EQ(g.Text(3, 3).toStdString(), "6");
+}
+
+TEST(PrintExportFaults, TheExportIsWholeOrNotAtAll) {
+    TempDir dir;
+    kvr::grid::SpreadModel grid;
+    grid.setMaxCols(2);
+    grid.setMaxRows(3);
+    grid.setText(1, 0, "A");
+    grid.setText(2, 0, "B");
+    for (int r = 1; r <= 3; ++r) grid.setText(1, r, "x"), grid.setText(2, r, QString::number(r));
+    for (const char* name : {"r.csv", "r.xlsx"}) {
+        const bool workbook = std::string(name) == "r.xlsx";
+        kvr::test::checkSaveUnderFaults(
+            {dir.path(), {name}, true, [&] { writeBytes(dir / name, "old export"); },
+             [&] {
+                 const std::string path = (dir / name).string();
+                 return workbook ? kvr::printing::exportWorkbook(grid, path, "KVR", "")
+                                 : kvr::printing::exportDelimited(grid, path, ',', "");
+             }});
+    }
+}
