@@ -125,7 +125,7 @@ TEST(BackgroundModelSection, AlongAStringWithItsDippedSection) {
                  {{10, 2, 11.9}, {8, 2, 12.7}, {2, 2, 11.5}, {2, 2, 10.8}, {1, 2, 10.0}});
 }
 
-TEST(BackgroundModelSection, OnePointAndMidpointsOutsideTheModel) {
+TEST(BackgroundModelSection, ASectionOfOnePointHasNoDip) {
     kvr::test::TempDir dir;
     auto m = ground(dir);
     Section sec;
@@ -137,17 +137,50 @@ TEST(BackgroundModelSection, OnePointAndMidpointsOutsideTheModel) {
         ASSERT_EQ(sec.numDips, 1);
         expectPoints(sec.dipX, sec.dipY, sec.dipZ, 1, {{0, 0, 10}});
     }
-    {
-        // In, out through the gap of the notch-free square's outside, and
-        // back: the stretch outside has its midpoint in no triangle, so the
-        // dip carries on across it.
-        StraightString s(2, 1, 8, 1);
-        sec.numDips = 0;
-        sec.take(*m, s.slot(), false, false);
-        ASSERT_GE(sec.n, 2);
-        for (int32_t i = 1; i <= sec.numDips; ++i)
-            EXPECT_NEAR(sec.dipZ[size_t(i)], m->CalcLevel(sec.dipX[size_t(i)], sec.dipY[size_t(i)], true), 1e-9);
+}
+
+// Two flat squares 10 apart: (0..10, 0..10) at level 10 on surface 1 (dip
+// 0.5) and (20..30, 0..10) at level 20 on surface 2 (dip 1.2), two
+// triangles each, split along their south-west to north-east diagonals.
+std::unique_ptr<KVRBackgroundModel> twoSquares() {
+    BackgroundModelData d;
+    auto& m = d.model;
+    const double pts[8][3] = {{0, 0, 10},  {10, 0, 10}, {10, 10, 10}, {0, 10, 10},
+                              {20, 0, 20}, {30, 0, 20}, {30, 10, 20}, {20, 10, 20}};
+    m.NumPts = 8;
+    for (int32_t p = 1; p <= 8; ++p) {
+        m.X[p] = pts[p - 1][0], m.Y[p] = pts[p - 1][1], m.Z[p] = pts[p - 1][2];
+        m.Labels[p] = "P";
+        d.records[p].PtNo = "1";
     }
+    const int32_t tri[4][3] = {{1, 2, 3}, {1, 3, 4}, {5, 6, 7}, {5, 7, 8}};
+    const int32_t adj[4][3] = {{0, 0, 2}, {1, 0, 0}, {0, 0, 4}, {3, 0, 0}};
+    m.NumTri = 4;
+    for (int32_t t = 1; t <= 4; ++t) {
+        for (int k = 1; k <= 3; ++k) m.EdTri(t, k) = tri[t - 1][k - 1], m.EdAdj(t, k) = adj[t - 1][k - 1];
+        m.EdCon[t] = -1;
+        m.EdLayers[t] = t <= 2 ? 1 : 2;
+    }
+    d.surfaces.use[1] = d.surfaces.use[2] = true;
+    d.surfaces.dips[1] = 0.5, d.surfaces.dips[2] = 1.2;
+    auto model = std::make_unique<KVRBackgroundModel>();
+    model->loadModel(d);
+    return model;
+}
+
+TEST(BackgroundModelSection, TheDipCarriesOnAcrossAGap) {
+    auto m = twoSquares();
+    ASSERT_EQ(m->NumberOfTrriangles(), 4);
+    StraightString s(5, 4, 25, 4);
+    Section sec;
+    sec.take(*m, s.slot(), false, false);
+    ASSERT_EQ(sec.n, 5);
+    // The stretch from (10, 4) to (20, 4) has its midpoint in no triangle:
+    // the dip of the first square carries on to (20, 4), where the second
+    // square's dip takes over.
+    ASSERT_EQ(sec.numDips, 6);
+    expectPoints(sec.dipX, sec.dipY, sec.dipZ, 1,
+                 {{5, 4, 9.5}, {10, 4, 9.5}, {20, 4, 19.5}, {20, 4, 18.8}, {24, 4, 18.8}, {25, 4, 18.8}});
 }
 
 TEST(BackgroundModelSection, StringLineCrossingsWithoutTriangles) {
