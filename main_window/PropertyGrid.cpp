@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTableWidget>
 #include <algorithm>
 
 #include "DXDisplay.h"
@@ -18,14 +17,20 @@
 #include "RenderWindowHooks.h"
 #include "PropertyGridRows.h"
 #include "RtNumber.h"
+#include "SpreadGrid.h"
 
 namespace {
 
 using kvr::ui::fromQColor;
+using kvr::ui::SpreadGrid;
 using kvr::ui::toQColor;
 
-// Grid rows and columns count from 1, the table's from 0.
+// Grid rows and columns count from 1, the view's indexes from 0.
 constexpr int at(int n) { return n - 1; }
+
+QWidget* cellWidget(const SpreadGrid& grid, int row, int col) {
+    return grid.indexWidget(grid.model()->index(at(row), at(col)));
+}
 
 
 // The model the grid's edits act on: CurrentModel of the current display,
@@ -40,34 +45,42 @@ std::shared_ptr<KVRModel> currentModel(DXDisplay*& display) {
 
 }  // namespace
 
-PropertyGrid::PropertyGrid(QTableWidget* grid) : QObject(grid), grid_(grid) {
+PropertyGrid::PropertyGrid(SpreadGrid* grid) : QObject(grid), grid_(grid) {
     pickColour = [](int32_t initial, QWidget* owner) { return kvr::ui::chooseProgramColour(initial, owner, "Colour"); };
-    grid_->verticalHeader()->setVisible(false);
+    grid_->setRowHeadersShown(false);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setItemDelegateForColumn(2, new kvr::ui::ColourCellDelegate(grid_));
+    grid_->setItemDelegateForColumn(
+        2, new kvr::ui::ColourCellDelegate([this](const QModelIndex& i) { return isSwatch(i.row(), i.column()); }, grid_));
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) { DblClick(col + 1, row + 1); });
-    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_) EditMode(item->column() + 1, item->row() + 1, item->text().toStdString());
+    connect(grid_, &SpreadGrid::DblClick, this, [this](int col, int row) {
+        if (row >= 1) DblClick(col, row);
     });
+    connect(grid_, &SpreadGrid::EditMode, this, [this](int col, int row, int mode, bool) {
+        if (!filling_ && mode == 0) EditMode(col, row, grid_->Text(col, row).toStdString());
+    });
+}
+
+bool PropertyGrid::isSwatch(int row, int col) const {
+    return col == at(3) && std::find(swatchRows_.begin(), swatchRows_.end(), row + 1) != swatchRows_.end();
 }
 
 namespace {
 
 // The space a cell leaves either side of its text.
-int textMargin(const QTableWidget& grid) {
+int textMargin(const SpreadGrid& grid) {
     return grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
 }
 
 // Column widths: two characters for the group buttons; the longest name,
 // in bold as the group headers show theirs, with the cell's margins.
-int buttonColumnWidth(const QTableWidget& grid) {
+int buttonColumnWidth(const SpreadGrid& grid) {
     // No column is narrower than the header lets a section be.
     return std::max(2 * QFontMetrics(grid.font()).horizontalAdvance('0') + 8,
                     grid.horizontalHeader()->minimumSectionSize());
 }
-int nameColumnWidth(const QTableWidget& grid) {
+int nameColumnWidth(const SpreadGrid& grid) {
     QFont bold = grid.font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
@@ -77,7 +90,7 @@ int nameColumnWidth(const QTableWidget& grid) {
     return widest + 2 * textMargin(grid) + 2;
 }
 // The value column holds a Yes/No list and a number of eight digits.
-int valueColumnMinimum(const QTableWidget& grid) {
+int valueColumnMinimum(const SpreadGrid& grid) {
     QComboBox list;
     list.setFont(grid.font());
     list.addItems({"Yes", "No"});
@@ -88,12 +101,14 @@ int valueColumnMinimum(const QTableWidget& grid) {
 }  // namespace
 
 void PropertyGrid::layoutPropertyGrid() {
-    grid_->setColumnCount(3);
-    grid_->setRowCount(20);
+    grid_->setMaxCols(3);
+    grid_->setMaxRows(20);
     grid_->setColumnWidth(0, buttonColumnWidth(*grid_));
     grid_->setColumnWidth(1, nameColumnWidth(*grid_));
     grid_->setColumnWidth(2, valueColumnMinimum(*grid_));
-    grid_->setHorizontalHeaderLabels({"", "Property", "Value"});
+    grid_->setText(1, 0, QStringLiteral(""));
+    grid_->setText(2, 0, QStringLiteral("Property"));
+    grid_->setText(3, 0, QStringLiteral("Value"));
     grid_->horizontalHeader()->setStretchLastSection(true);
 }
 
@@ -104,15 +119,27 @@ int PropertyGrid::minimumWidth() const {
 }
 
 void PropertyGrid::setCell(int row, int col, const std::string& text, bool bold, bool editable) {
-    auto* item = new QTableWidgetItem(QString::fromStdString(text));
-    QFont f = item->font();
-    f.setBold(bold);
-    item->setFont(f);
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (editable) flags |= Qt::ItemIsEditable;
-    item->setFlags(flags);
-    if (bold) item->setBackground(QColor(224, 224, 224));
-    grid_->setItem(at(row), at(col), item);
+    // A cleared cell is a plain text cell in the grid's font.
+    if (!editable) grid_->setCellType(col, row, SpreadGrid::CellType::StaticText);
+    if (bold) {
+        QFont f = grid_->font();
+        f.setBold(true);
+        grid_->sheetModel().setFontRange(col, row, col, row, f);
+        grid_->setBackColor(col, row, QColor(224, 224, 224));
+    }
+    grid_->setText(col, row, QString::fromStdString(text));
+}
+
+void PropertyGrid::clearCells() {
+    const bool was = filling_;
+    filling_ = true;
+    for (int r = 1; r <= grid_->MaxRows(); ++r)
+        for (int c = 1; c <= grid_->MaxCols(); ++c)
+            if (cellWidget(*grid_, r, c)) grid_->setIndexWidget(grid_->model()->index(at(r), at(c)), nullptr);
+    swatchRows_.clear();
+    if (grid_->MaxRows() > 0 && grid_->MaxCols() > 0) grid_->sheetModel().clearRange(1, 1, -1, -1, true);
+    grid_->viewport()->update();
+    filling_ = was;
 }
 
 void PropertyGrid::fillPropertyGrid(int d, int m) {
@@ -121,13 +148,10 @@ void PropertyGrid::fillPropertyGrid(int d, int m) {
     if (!model) return;
     filling_ = true;
     // A grid that File > New has not laid out yet is laid out first.
-    if (grid_->columnCount() != 3) layoutPropertyGrid();
-    if (grid_->rowCount() < PropertyGridRows::RowCount) grid_->setRowCount(PropertyGridRows::RowCount);
-    for (int r = 0; r < grid_->rowCount(); ++r) {
-        for (int c = 0; c < grid_->columnCount(); ++c) grid_->removeCellWidget(r, c);
-        grid_->setRowHidden(r, false);
-    }
-    grid_->clearContents();
+    if (grid_->MaxCols() != 3) layoutPropertyGrid();
+    if (grid_->MaxRows() < PropertyGridRows::RowCount) grid_->setMaxRows(PropertyGridRows::RowCount);
+    clearCells();
+    for (int r = 1; r <= grid_->MaxRows(); ++r) grid_->setRowHiddenAt(r, false);
     hdrA_ = hdrB_ = hdrC_ = 0;
     using PropertyGridRows::CellKind;
     for (const PropertyGridRows::Row& row : PropertyGridRows::rowsFor(*model)) {
@@ -137,7 +161,7 @@ void PropertyGrid::fillPropertyGrid(int d, int m) {
             const int r = row.row;
             connect(button, &QPushButton::clicked, this, [this, r] { ButtonClicked(1, r); });
             setCell(row.row, 1, "", true, false);
-            grid_->setCellWidget(at(row.row), 0, button);
+            grid_->setIndexWidget(grid_->model()->index(at(row.row), 0), button);
             setCell(row.row, 2, row.label, true, false);
             setCell(row.row, 3, " ", true, false);
             if (row.row == PropertyGridRows::hdrA) hdrA_ = int16_t(row.row);
@@ -156,28 +180,23 @@ void PropertyGrid::fillPropertyGrid(int d, int m) {
             const int r = row.row;
             connect(list, &QComboBox::activated, this, [this, list, r] {
                 // The cell leaves editing with the chosen text.
-                filling_ = true;
-                grid_->item(at(r), 2)->setText(list->currentText());
-                filling_ = false;
+                grid_->setText(3, r, list->currentText());
                 EditMode(3, r, list->currentText().toStdString());
             });
-            grid_->setCellWidget(at(row.row), 2, list);
+            grid_->setIndexWidget(grid_->model()->index(at(row.row), 2), list);
             break;
         }
         case CellKind::Colour: {
             // Only the colour shows, selected or not. A double-click picks another.
             setCell(row.row, 3, row.value, false, false);
-            QTableWidgetItem* item = grid_->item(at(row.row), 2);
-            const QColor c = toQColor(int32_t(std::stol(row.value)));
-            item->setBackground(c);
-            item->setForeground(c);
-            kvr::ui::ColourCellDelegate::markSwatch(item);
+            grid_->setBackColor(3, row.row, toQColor(int32_t(std::stol(row.value))));
+            swatchRows_.push_back(row.row);
             break;
         }
         default: setCell(row.row, 3, row.value, false, true); break;
         }
     }
-    grid_->setRowCount(PropertyGridRows::RowCount);
+    grid_->setMaxRows(PropertyGridRows::RowCount);
     // The buttons and lists just placed in cells take their cells' places
     // now: the grid may already have its final size, so no resize would
     // place them later.
@@ -187,19 +206,19 @@ void PropertyGrid::fillPropertyGrid(int d, int m) {
 
 void PropertyGrid::ButtonClicked(int col, int row) {
     if (col != 1) return;
-    auto* button = qobject_cast<QPushButton*>(grid_->cellWidget(at(row), 0));
+    auto* button = qobject_cast<QPushButton*>(cellWidget(*grid_, row, 1));
     if (!button) return;
     grid_->setCurrentCell(at(row), 0);
     const bool open = button->text() == "+";
     if (!open && button->text() != "-") return;
     button->setText(open ? "-" : "+");
-    const int last = grid_->rowCount();
+    const int last = grid_->MaxRows();
     int header = 0;
     if (row == hdrA_ && hdrA_) header = PropertyGridRows::hdrA;
     else if (row == hdrB_ && hdrB_) header = PropertyGridRows::hdrB;
     else if (row == hdrC_ && hdrC_) header = PropertyGridRows::hdrC;
     for (int r : PropertyGridRows::groupRows(header, last)) {
-        grid_->setRowHidden(at(r), !open);
+        grid_->setRowHiddenAt(r, !open);
         grid_->setCurrentCell(at(r), 0);
     }
 }
@@ -209,19 +228,16 @@ void PropertyGrid::DblClick(int col, int row) {
     auto model = currentModel(display);
     if (!model) return;
     if (col == 3 && (row == 4 || row == 6)) {
-        QTableWidgetItem* item = grid_->item(at(row), at(col));
-        if (!item) return;
+        if (row > grid_->MaxRows()) return;
         grid_->setCurrentCell(at(row), at(col));
-        int32_t start = fromQColor(item->background().color());
+        int32_t start = fromQColor(grid_->BackColor(col, row));
         if (start == 1) start = 0;
         const auto chosen = pickColour ? pickColour(start, grid_) : std::nullopt;
         if (!chosen) return;  // cancelled: nothing changes, no frame
         const int32_t c = PropertyGridRows::swatchColour(*chosen);
-        filling_ = true;
-        item->setBackground(toQColor(c));
-        item->setForeground(toQColor(c));
-        item->setText(QString::number(c));
-        filling_ = false;
+        grid_->setBackColor(col, row, toQColor(c));
+        grid_->setText(col, row, QString::number(c));
+        if (std::find(swatchRows_.begin(), swatchRows_.end(), row) == swatchRows_.end()) swatchRows_.push_back(row);
         if (row == 4) model->setSingleColourValue(c);
         else model->setGridColour(c);
     }
@@ -235,11 +251,7 @@ void PropertyGrid::EditMode(int col, int row, const std::string& text) {
     const PropertyGridRows::EditResult r = PropertyGridRows::applyEdit(*model, row, text);
     using PropertyGridRows::Outcome;
     if (r.outcome == Outcome::Refused || r.outcome == Outcome::AppliedShown) {
-        if (QTableWidgetItem* item = grid_->item(at(row), at(col))) {
-            filling_ = true;
-            item->setText(QString::fromStdString(r.shown));
-            filling_ = false;
-        }
+        if (row >= 1 && row <= grid_->MaxRows()) grid_->setText(col, row, QString::fromStdString(r.shown));
     }
     if (r.outcome == Outcome::ModelVisibility) {
         display->ModelVisible(DirectXMod::CurrentModel, r.visible);

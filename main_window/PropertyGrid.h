@@ -1,21 +1,26 @@
 #pragma once
 // The property grid of the side panel: the colouring, opacity, grid and
 // parts of the model selected in the model list, each changed in place.
-// Rows and edits are PropertyGridRows'; this class puts them on the grid,
-// folds the three groups and picks the two colours.
+// Rows and edits are PropertyGridRows'; this class puts them on the
+// program's spreadsheet grid, folds the three groups and picks the two
+// colours. The group buttons and the Yes/No lists are widgets in their cells.
 #include <QObject>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
-class QTableWidget;
 class QWidget;
+namespace kvr::ui {
+class SpreadGrid;
+}
 
 class PropertyGrid : public QObject {
     Q_OBJECT
 public:
-    explicit PropertyGrid(QTableWidget* grid);
+    explicit PropertyGrid(kvr::ui::SpreadGrid* grid);
 
     // Three columns and 20 rows with their headings: the group buttons'
     // column, the names' column as wide as the longest name, and the values'
@@ -27,6 +32,9 @@ public:
     int minimumWidth() const;
     // The rows of model m of display d; nothing changes when there is no such model.
     void fillPropertyGrid(int d, int m);
+    // Clears every cell, its contents and formatting (buttons and lists
+    // included); the rows and their hidden state stay.
+    void clearCells();
     // The header rows of the last fill (0 before the first).
     int16_t hdrA() const { return hdrA_; }
     int16_t hdrB() const { return hdrB_; }
@@ -43,7 +51,10 @@ public:
 
 private:
     void setCell(int row, int col, const std::string& text, bool bold, bool editable);
-    QTableWidget* grid_;
+    // Whether a cell (row and column from 0) shows its colour only.
+    bool isSwatch(int row, int col) const;
+    kvr::ui::SpreadGrid* grid_;
+    std::vector<int> swatchRows_;  // rows from 1
     int16_t hdrA_ = 0, hdrB_ = 0, hdrC_ = 0;
     bool filling_ = false;
 };

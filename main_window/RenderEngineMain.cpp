@@ -1,5 +1,6 @@
 #include "RenderEngineMain.h"
 #include "SectionStrip.h"
+#include "SpreadGrid.h"
 #include "SubsystemRegistry.h"
 #include "HistoryLoad.h"
 
@@ -17,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStatusBar>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -153,7 +153,7 @@ public:
         if (w_) w_->ModelList->clear();
     }
     void clearPropertyGrid() override {
-        if (w_) w_->fpProp->clearContents();
+        if (w_) w_->propertyGrid()->clearCells();
     }
     void populateModelList() override {
         if (w_) w_->populateModelList();
@@ -286,7 +286,7 @@ void RenderEngineMain::buildSidePanel() {
     connect(ModelList, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) ModelList_Click();
     });
-    fpProp = new QTableWidget(SidePic);
+    fpProp = new kvr::ui::SpreadGrid(SidePic);
     fpProp->setObjectName("fpProp");
     layout->addWidget(fpProp, 1);
     propertyGrid_ = new PropertyGrid(fpProp);
@@ -387,8 +387,7 @@ void RenderEngineMain::MNU_File_Click(int index) {
         switch (index) {
         case 0:
             if (layoutPropertyGrid) layoutPropertyGrid();
-            fpProp->clearContents();
-            fpProp->viewport()->update();
+            propertyGrid_->clearCells();
             if (DirectXMod::createDisplay()) {
                 optNoneMode->setChecked(true);
                 modeOptionClicked(0);

@@ -25,7 +25,6 @@ class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QMenu;
-class QTableWidget;
 class QToolBar;
 class ProgressDlg;
 class StatusProgometer;
@@ -36,6 +35,9 @@ class ModelSettings;
 class ShaderSettings;
 class NavigationButtons;
 class PropertyGrid;
+namespace kvr::ui {
+class SpreadGrid;
+}
 
 class RenderEngineMain : public QMainWindow, public FileMenuCommands::MainWindowView {
     Q_OBJECT
@@ -175,7 +177,7 @@ public:
     QFrame* Picture1 = nullptr;  // the splitter
     QFrame* SidePic = nullptr;
     QComboBox* ModelList = nullptr;
-    QTableWidget* fpProp = nullptr;
+    kvr::ui::SpreadGrid* fpProp = nullptr;  // the property grid
     QFrame* MoveControl = nullptr;
     QAbstractButton* optNoneMode = nullptr;
     QAbstractButton* optMoveMode = nullptr;

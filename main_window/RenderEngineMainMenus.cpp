@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QTableWidget>
 #include <QToolBar>
 
 #include "BoreholeCommands.h"
@@ -28,6 +27,7 @@
 #include "Errors.h"
 #include "Lib_BrowseChoosers.h"
 #include "Lib_BrowseFolders.h"
+#include "SpreadGrid.h"
 #include "SpriteHelperRoutines.h"
 #include "DXDisplay.h"
 #include "DirectXMod.h"

@@ -692,6 +692,19 @@ def main():
            "1=%d,%d,-1,,0,Surface 1" % (red, grey),
            "2=%d,%d,-1,,0,Surface 2" % (red, grey),
            "3=%d,%d,-1,,0,Surface 3" % (red, grey)]
+    # The history report's saved print layout (report kind 46): its columns'
+    # headings, widths in twips, printed flags and places (the Detail column
+    # widened and headed "Details"), and the printout fitted to the page width.
+    # Sections in the order a save leaves them.
+    kvr += ["[Last Print History Layout_Settings]",
+            "Fit To Print=True",
+            "[Last Print History Layout]",
+            "File=File,1800.000,-1,0",
+            "Date=Date,1300.000,-1,1",
+            "Time=Time,1000.000,-1,2",
+            "User=User,1800.000,-1,3",
+            "Event=Event,2200.000,-1,4",
+            "Detail=Details,3600.000,-1,5"]
     write(os.path.join(root, "support", "kvr.ini"), crlf(kvr))
     lines = []
     for code, value in dxf_surface():

@@ -16,7 +16,7 @@ void ColourCellDelegate::markSwatch(QTableWidgetItem* item, bool swatch) {
 bool ColourCellDelegate::isSwatch(const QModelIndex& index) { return index.data(SwatchRole).toBool(); }
 
 void ColourCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    if (!isSwatch(index)) {
+    if (!(swatch_ ? swatch_(index) : isSwatch(index))) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }

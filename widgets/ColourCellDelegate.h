@@ -5,6 +5,8 @@
 // edge, so the colour itself stays in sight. Other cells paint as usual.
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 class QTableWidgetItem;
 
 namespace kvr::ui {
@@ -12,11 +14,18 @@ namespace kvr::ui {
 class ColourCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // A delegate that asks `swatch` which cells are swatches, for grids
+    // whose cells carry no marks of their own.
+    ColourCellDelegate(std::function<bool(const QModelIndex&)> swatch, QObject* parent)
+        : QStyledItemDelegate(parent), swatch_(std::move(swatch)) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // Marks the item as a swatch (or as an ordinary cell again).
     static void markSwatch(QTableWidgetItem* item, bool swatch = true);
     static bool isSwatch(const QModelIndex& index);
+
+private:
+    std::function<bool(const QModelIndex&)> swatch_;
 };
 
 }  // namespace kvr::ui

@@ -3,6 +3,10 @@
 #include <QListWidget>
 #include <QLabel>
 
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
 #include "ColourChooser.h"
 #include "DialogState.h"
 #include "Errors.h"
@@ -59,8 +63,46 @@ void restoreSort(SpreadGrid& grid, int sheet, const SavedSort& saved) {
                                  static_cast<int>(saved.keys.order2)));
 }
 
-void writeRow(SpreadGrid& grid, int row, const HistoryRowTexts& t) {
-    const QString texts[7] = {q(t.file), q(t.date), q(t.time), q(t.user), q(t.event), q(t.detail), q(t.hidden)};
+// The texts of a fill, column by column: a text met before is handed out
+// again as the same shared string, so a million rows of a few files, users
+// and events hold a few copies of each. A column whose texts keep differing
+// (the Hidden column, the notes' details) soon stops being looked up.
+class FillTexts {
+public:
+    QString text(int column, const std::string& s) {
+        Column& c = columns_[static_cast<size_t>(column)];
+        if (!c.on) return q(s);
+        ++c.lookups;
+        const auto found = c.seen.find(s);
+        if (found != c.seen.end()) return found->second;
+        ++c.misses;
+        QString made = q(s);
+        if (c.seen.size() < 65536) c.seen.emplace(s, made);
+        // Mostly new texts: not worth the look-ups.
+        if (c.misses > 4096 && c.misses * 2 > c.lookups) c.on = false;
+        return made;
+    }
+    // A time cell's text: six digits hhnnss become "hh:nn:ss" here, once
+    // for each time met, as the grid's time cells would show them.
+    QString time(const std::string& s, bool timeCells) {
+        if (!timeCells || s.size() != 6 || !std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+            return text(2, s);
+        return text(2, s.substr(0, 2) + ':' + s.substr(2, 2) + ':' + s.substr(4, 2));
+    }
+
+private:
+    struct Column {
+        std::unordered_map<std::string, QString> seen;
+        int64_t lookups = 0, misses = 0;
+        bool on = true;
+    };
+    std::array<Column, 7> columns_;
+};
+
+void writeRow(SpreadGrid& grid, int row, const HistoryRowTexts& t, FillTexts& shared, bool timeCells) {
+    const QString texts[7] = {shared.text(0, t.file),  shared.text(1, t.date),   shared.time(t.time, timeCells),
+                              shared.text(3, t.user),  shared.text(4, t.event),  shared.text(5, t.detail),
+                              shared.text(6, t.hidden)};
     grid.setRowTexts(row, texts, 7);
     grid.setBackColor(5, row, kvr::ui::toQColor(t.colour));
 }
@@ -109,6 +151,8 @@ void fillBoth(SpreadGrid& grid, const std::vector<HistoryEvent>& events, int32_t
 int32_t fillSheetRows(SpreadGrid& grid, const std::vector<HistoryEvent>& events, int32_t first, int32_t last,
                       int32_t numberOffset, bool notesOnly) {
     int32_t row = 0;
+    FillTexts shared;
+    const bool timeCells = grid.cellType(3, 0) == SpreadGrid::CellType::Time;
     last = std::min<int32_t>(last, static_cast<int32_t>(events.size()) - 1);
     for (int32_t i = std::max(first, 0); i <= last; ++i) {
         const HistoryEvent& e = events[static_cast<size_t>(i)];
@@ -122,7 +166,7 @@ int32_t fillSheetRows(SpreadGrid& grid, const std::vector<HistoryEvent>& events,
         const HistoryRowTexts t = historyRowTexts(e, i + numberOffset);
         ++row;
         if (row > grid.MaxRows()) grid.setMaxRows(row);
-        writeRow(grid, row, t);
+        writeRow(grid, row, t, shared, timeCells);
     }
     return row;
 }

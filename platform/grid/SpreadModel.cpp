@@ -66,6 +66,40 @@ bool cellDate(const QString& text, double& key) {
     return true;
 }
 
+// A block setting's styles: cells that shared a style before share the
+// changed one after (a million locked cells of a few looks keep a few
+// styles). Only the first styles met are remembered; later ones are changed
+// cell by cell.
+void SpreadModel::StyleMemo::restyle(Cell& c, const std::function<void(CellStyle&)>& change) {
+    const CellStyle* old = c.style.constData();
+    for (const auto& [from, to] : seen)
+        if (from.constData() == old) {
+            c.style = to;
+            return;
+        }
+    if (seen.size() >= 32) {
+        change(c.styleForWrite());
+        return;
+    }
+    // The old style is held while the memo lives, so that no other style
+    // takes its address meanwhile.
+    QSharedDataPointer<CellStyle> before = c.style;
+    change(c.styleForWrite());
+    seen.emplace_back(std::move(before), c.style);
+}
+
+QSharedDataPointer<CellStyle> SpreadModel::withBackColour(const QSharedDataPointer<CellStyle>& base,
+                                                          const QColor& colour) {
+    for (const BackStyle& b : backStyles_)
+        if (b.base.constData() == base.constData() && b.colour == colour) return b.result;
+    BackStyle made{base, colour, base};
+    if (!made.result) made.result = new CellStyle;
+    made.result->back = colour;  // copied first: the base stays as it is
+    if (backStyles_.size() >= 32) backStyles_.erase(backStyles_.begin());
+    backStyles_.push_back(made);
+    return made.result;
+}
+
 SpreadModel::SpreadModel() : sheets_(1) {}
 SpreadModel::~SpreadModel() = default;
 
@@ -256,10 +290,10 @@ void SpreadModel::setCellType(int col, int row, CellType type) {
     Sheet& s = sheet();
     if (col < 1 || col > s.cols) return;
     auto apply = [&](Cell& c) {
-        if (c.style) {
-            c.style->type.reset();
-            if (type != CellType::Picture) c.style->picture = QImage();
-        }
+        if (!c.hasStyle()) return;
+        const CellStyle& st = *c.style.constData();
+        if (st.type) c.style->type.reset();
+        if (type != CellType::Picture && !st.picture.isNull()) c.style->picture = QImage();
     };
     if (row == -1) {
         s.columns[static_cast<size_t>(col - 1)].type = type;
@@ -272,8 +306,9 @@ void SpreadModel::setCellType(int col, int row, CellType type) {
     if (type == s.columns[static_cast<size_t>(col - 1)].type) {
         apply(*c);
     } else {
-        c->styleForWrite().type = type;
-        if (type != CellType::Picture) c->style->picture = QImage();
+        CellStyle& st = c->styleForWrite();
+        st.type = type;
+        if (type != CellType::Picture) st.picture = QImage();
     }
     changed(col, row, col, row);
 }
@@ -345,12 +380,13 @@ void SpreadModel::forRange(int col1, int row1, int col2, int row2, F f) {
 
 void SpreadModel::setBackColorRange(int col1, int row1, int col2, int row2, const QColor& colour) {
     forRange(col1, row1, col2, row2, [&](Cell& c) {
-        if (colour.isValid() || c.style) c.styleForWrite().back = colour;
+        if (c.hasStyle() ? c.style.constData()->back != colour : colour.isValid()) c.style = withBackColour(c.style, colour);
     });
 }
 
 void SpreadModel::setAlignRange(int col1, int row1, int col2, int row2, HAlign align) {
-    forRange(col1, row1, col2, row2, [&](Cell& c) { c.styleForWrite().align = align; });
+    StyleMemo memo;
+    forRange(col1, row1, col2, row2, [&](Cell& c) { memo.restyle(c, [&](CellStyle& st) { st.align = align; }); });
 }
 
 void SpreadModel::setFontRange(int col1, int row1, int col2, int row2, const QFont& font) {
@@ -359,26 +395,31 @@ void SpreadModel::setFontRange(int col1, int row1, int col2, int row2, const QFo
     if ((col1 == -1 || (col1 <= 1 && col2 >= s.cols)) && (row1 == -1 || (row1 <= 1 && row2 >= s.rows))) {
         font_ = font;
         for (Cell& c : sheet().cells)
-            if (c.style) c.style->font.reset();
+            if (c.hasStyle() && c.style.constData()->font) c.style->font.reset();
         if (observer_) observer_->geometryChanged();
         if (s.rows > 0) changed(1, 1, -1, -1);
         return;
     }
-    forRange(col1, row1, col2, row2, [&](Cell& c) { c.styleForWrite().font = font; });
+    StyleMemo memo;
+    forRange(col1, row1, col2, row2, [&](Cell& c) { memo.restyle(c, [&](CellStyle& st) { st.font = font; }); });
 }
 
 void SpreadModel::setLockRange(int col1, int row1, int col2, int row2, bool locked) {
+    StyleMemo memo;
     forRange(col1, row1, col2, row2, [&](Cell& c) {
-        if (locked || c.style) c.styleForWrite().locked = locked;
+        if (c.hasStyle() ? c.style.constData()->locked != locked : locked)
+            memo.restyle(c, [&](CellStyle& st) { st.locked = locked; });
     });
 }
 
 void SpreadModel::setOutlineRange(int col1, int row1, int col2, int row2, const QColor& colour, int style) {
+    StyleMemo memo;
     forRange(col1, row1, col2, row2, [&](Cell& c) {
-        CellStyle& st = c.styleForWrite();
-        st.outlined = true;
-        st.outlineColour = colour;
-        st.outlineStyle = style;
+        memo.restyle(c, [&](CellStyle& st) {
+            st.outlined = true;
+            st.outlineColour = colour;
+            st.outlineStyle = style;
+        });
     });
 }
 
@@ -387,7 +428,7 @@ void SpreadModel::clearRange(int col1, int row1, int col2, int row2, bool withFo
         c.text.clear();
         if (withFormatting)
             c.style.reset();
-        else if (c.style)
+        else if (c.hasStyle() && !c.style.constData()->picture.isNull())
             c.style->picture = QImage();
     });
 }
@@ -542,14 +583,15 @@ std::vector<int> SpreadModel::sortRows(const SortKeys& keys) {
     s.sortKey = keys.key1;
     s.sortOrder = keys.order1;
     if (rows < 2) return order;
-    // The keys, with their texts copied side by side: the sort then reads
-    // compact memory rather than cells spread over the whole sheet.
+    // The keys: a number, or a view of the cell's own text (the cells do not
+    // change while the rows are ordered). Cells that share one text (a fill
+    // gives equal texts one copy) compare equal at once.
     struct Key {
-        bool numeric = false;
         double number = 0;
-        size_t offset = 0, length = 0;
+        const QChar* text = nullptr;
+        qsizetype length = 0;
+        bool numeric = false;
     };
-    std::vector<char16_t> arena;
     auto keyOf = [&](int col, int row) {
         Key k;
         const CellType type = cellType(col, row);
@@ -563,17 +605,16 @@ std::vector<int> SpreadModel::sortRows(const SortKeys& keys) {
             k.numeric = cellNumber(cell.text, k.number);
         }
         if (!k.numeric) {
-            k.offset = arena.size();
-            k.length = static_cast<size_t>(cell.text.size());
-            arena.insert(arena.end(), cell.text.utf16(), cell.text.utf16() + cell.text.size());
+            k.text = cell.text.constData();
+            k.length = cell.text.size();
         }
         return k;
     };
-    auto compare = [&arena](const Key& a, const Key& b) {
+    auto compare = [](const Key& a, const Key& b) {
         if (a.numeric != b.numeric) return a.numeric ? -1 : 1;  // numbers before texts
         if (a.numeric) return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
-        return QStringView(arena.data() + a.offset, static_cast<qsizetype>(a.length))
-            .compare(QStringView(arena.data() + b.offset, static_cast<qsizetype>(b.length)), Qt::CaseInsensitive);
+        if (a.text == b.text && a.length == b.length) return 0;
+        return QStringView(a.text, a.length).compare(QStringView(b.text, b.length), Qt::CaseInsensitive);
     };
     const bool second = keys.key2 >= 1 && keys.key2 <= cols && keys.order2 != SortOrder::None;
     std::vector<Key> k1(static_cast<size_t>(rows)), k2(second ? static_cast<size_t>(rows) : 0);
@@ -591,6 +632,8 @@ std::vector<int> SpreadModel::sortRows(const SortKeys& keys) {
         if (keys.order2 == SortOrder::Descending) c = -c;
         return c < 0;
     });
+    k1 = {};
+    k2 = {};
     if (observer_) observer_->aboutToReset();
     // The rows move into their places cycle by cycle, one row held aside.
     const size_t width = static_cast<size_t>(cols);

@@ -14,9 +14,11 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QSharedData>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,7 +35,10 @@ enum class HAlign : int8_t { Default = -1, Left = 0, Right = 1, Centre = 2 };
 constexpr int headerRow(int k) { return -1000 + k; }
 constexpr bool isHeaderRow(int row) { return row <= -1000 && row > -2000; }
 
-struct CellStyle {
+// A cell's style is shared between cells that look alike (a fill colouring
+// a million rows keeps one style per colour); writing to a shared style
+// through a cell copies it first, so other cells never change with it.
+struct CellStyle : QSharedData {
     std::optional<CellType> type;  // empty: the column's type
     HAlign align = HAlign::Default;
     QColor back;                   // invalid: none
@@ -47,13 +52,14 @@ struct CellStyle {
 
 struct Cell {
     QString text;
-    std::unique_ptr<CellStyle> style;
+    QSharedDataPointer<CellStyle> style;  // null: none
     Cell() = default;
     Cell(Cell&&) noexcept = default;
     Cell& operator=(Cell&&) noexcept = default;
+    bool hasStyle() const { return style.constData() != nullptr; }
     CellStyle& styleForWrite() {
-        if (!style) style = std::make_unique<CellStyle>();
-        return *style;
+        if (!hasStyle()) style = new CellStyle;
+        return *style.data();  // copied first when shared
     }
 };
 
@@ -245,6 +251,19 @@ public:
     static double lineHeightTwips(const QFont& font);
 
 private:
+    struct StyleMemo {
+        std::vector<std::pair<QSharedDataPointer<CellStyle>, QSharedDataPointer<CellStyle>>> seen;
+        void restyle(Cell& c, const std::function<void(CellStyle&)>& change);
+    };
+    // A style (none: the plain style) with another back colour, shared by
+    // every cell given that colour over that style: a fill colouring row by
+    // row keeps a style per colour, not one per row.
+    QSharedDataPointer<CellStyle> withBackColour(const QSharedDataPointer<CellStyle>& base, const QColor& colour);
+    struct BackStyle {
+        QSharedDataPointer<CellStyle> base;  // held, so that no other style takes its address
+        QColor colour;
+        QSharedDataPointer<CellStyle> result;
+    };
     template <class F>
     void forRange(int col1, int row1, int col2, int row2, F f);
     void changed(int col1, int row1, int col2, int row2);
@@ -257,6 +276,7 @@ private:
     QFont font_;
     double defaultColWidth_ = 1200;
     double defaultRowHeight_ = 0;  // 0: from the font
+    std::vector<BackStyle> backStyles_;
 };
 
 // Reading cell texts as the grid compares them.

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -30,10 +31,19 @@ constexpr int OutlineRole = Qt::UserRole + 44;
 
 // A time cell's text from six digits hhnnss (or a text that already has colons).
 QString timeText(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.size() == 6 && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
-        return t.mid(0, 2) + QLatin1Char(':') + t.mid(2, 2) + QLatin1Char(':') + t.mid(4, 2);
-    return text;
+    qsizetype a = 0, b = text.size();
+    while (a < b && text[a].isSpace()) ++a;
+    while (b > a && text[b - 1].isSpace()) --b;
+    if (b - a != 6) return text;
+    for (qsizetype i = a; i < b; ++i)
+        if (!text[i].isDigit()) return text;
+    // Built in place: a fill writes one of these on every row.
+    QString out(8, Qt::Uninitialized);
+    QChar* o = out.data();
+    const QChar* d = text.constData() + a;
+    o[0] = d[0], o[1] = d[1], o[2] = QLatin1Char(':'), o[3] = d[2], o[4] = d[3], o[5] = QLatin1Char(':');
+    o[6] = d[4], o[7] = d[5];
+    return out;
 }
 
 // Paints a picture cell's image centred in the cell at its own size, cut to
@@ -144,7 +154,10 @@ public:
         const int col = index.column() + 1, row = index.row() + 1;
         QString text = value.toString();
         if (cells_.cellType(col, row) == kvr::grid::CellType::Time) text = timeText(text);
+        const bool changeMade = cells_.Text(col, row) != text;
         cells_.setText(col, row, text);
+        // Only an editor of the view commits here: the user left editing.
+        emit grid_->EditMode(col, row, 0, changeMade);
         return true;
     }
 
@@ -362,9 +375,9 @@ void SpreadGrid::setRowTexts(int row, const QString* texts, int count) {
         cells_->setRowTexts(row, texts, count);
         return;
     }
-    std::vector<QString> shown(texts, texts + count);
+    QVarLengthArray<QString, 16> shown(texts, texts + count);
     for (int c = 1; c <= count; ++c)
-        if (cellType(c, row) == CellType::Time) shown[static_cast<size_t>(c - 1)] = timeText(shown[static_cast<size_t>(c - 1)]);
+        if (cellType(c, row) == CellType::Time) shown[c - 1] = timeText(shown[c - 1]);
     cells_->setRowTexts(row, shown.data(), count);
 }
 

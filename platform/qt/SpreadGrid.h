@@ -18,8 +18,8 @@
 // keys; each column header may show a sort indicator, which stays until it is
 // changed. The selected cells copy to the clipboard as tab-separated text.
 //
-// Events come from the user only: moving the active cell, sorting or
-// selecting from code raises nothing.
+// Events come from the user only: moving the active cell, sorting,
+// selecting or setting a text from code raises nothing.
 //
 // The cells live in a SpreadModel (platform/grid) that the grid views; the
 // print engine fills such a model headless and the paginator prints it. A
@@ -220,6 +220,9 @@ signals:
     void LeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     // The user chose another sheet by its tab.
     void SheetChanged(int oldSheet, int newSheet);
+    // A cell the user edited leaves editing (mode 0) with its text in the
+    // cell; changeMade tells whether the text differs from before.
+    void EditMode(int col, int row, int mode, bool changeMade);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

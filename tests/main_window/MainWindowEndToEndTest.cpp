@@ -643,12 +643,13 @@ std::vector<Entry> EndToEnd::table() {
                      DirectXMod::setCurrentDisplay(1);
                      DirectXMod::CurrentModel = 1;
                      w->populateModelList();
-                     if (QTableWidgetItem* opacity = w->fpProp->item(2, 2)) opacity->setText("25");
+                     // The user leaves editing the Opacity cell with "25".
+                     w->fpProp->model()->setData(w->fpProp->model()->index(2, 2), "25", Qt::EditRole);
                  },
                  [this](const State&, const State&) -> AR {
                      DXDisplay* d = DirectXMod::display(1);
                      if (!d || d->numModels() < 1) return ::testing::AssertionFailure() << "no model";
-                     if (d->ModelDetails(1)->ModelAlpha() == 1.0f && w->fpProp->item(2, 2)->text() == "10")
+                     if (d->ModelDetails(1)->ModelAlpha() == 1.0f && w->fpProp->Text(3, 3) == "10")
                          return ::testing::AssertionSuccess();
                      return ::testing::AssertionFailure() << "opacity " << d->ModelDetails(1)->ModelAlpha();
                  }});

@@ -9,7 +9,6 @@
 #include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <filesystem>
 
 #include "DisplayTestSupport.h"
@@ -18,6 +17,7 @@
 #include "RecordingDevice8.h"
 #include "RenderEngineMain.h"
 #include "RtFormat.h"
+#include "SpreadGrid.h"
 #include "SurveyGridModel.h"
 #include "TestSupport.h"
 
@@ -59,8 +59,18 @@ struct SidePanel : ::testing::Test {
         return *d->ModelDetails(1);
     }
     size_t frames() const { return dynamic_cast<RecordingDevice8&>(*d->MyD3DDevice()).count("Present"); }
-    std::string cell(int row) const { return w->fpProp->item(row - 1, 2)->text().toStdString(); }
-    QComboBox* list(int row) const { return qobject_cast<QComboBox*>(w->fpProp->cellWidget(row - 1, 2)); }
+    // Cells by grid row and column (from 1).
+    std::string cell(int row) const { return w->fpProp->Text(3, row).toStdString(); }
+    QModelIndex index(int row, int col) const { return w->fpProp->model()->index(row - 1, col - 1); }
+    QWidget* widget(int row, int col) const { return w->fpProp->indexWidget(index(row, col)); }
+    QComboBox* list(int row) const { return qobject_cast<QComboBox*>(widget(row, 3)); }
+    QPushButton* button(int row) const { return qobject_cast<QPushButton*>(widget(row, 1)); }
+    QFont font(int row, int col) const {
+        const QVariant f = index(row, col).data(Qt::FontRole);
+        return f.isValid() ? f.value<QFont>() : w->fpProp->font();
+    }
+    // The user leaves editing a cell with this text.
+    void type(int row, int col, const char* text) { w->fpProp->model()->setData(index(row, col), text, Qt::EditRole); }
 };
 
 }  // namespace
@@ -73,24 +83,36 @@ TEST_F(SidePanel, TheGridShowsTheSelectedModel) {
     m.ShowPoints = true;
     w->populateModelList();
     PropertyGrid& g = *w->propertyGrid();
-    EXPECT_EQ(w->fpProp->rowCount(), 17);
+    EXPECT_EQ(w->fpProp->MaxRows(), 17);
     EXPECT_EQ((std::array{g.hdrA(), g.hdrB(), g.hdrC()}), (std::array<int16_t, 3>{1, 5, 9}));
     const char* labels[] = {"Colour", "Layer colours", "Opacity", "Single Colour", "Grid", "Grid Colour",
                             "Grid Interval", "Grid Visible", "View", "2D Line Features", "2D Point Features",
                             "3D Line Features", "3D Point Features", "Model", "Points", "Surfaces", "Triangles"};
-    for (int r = 1; r <= 17; ++r) EXPECT_EQ(w->fpProp->item(r - 1, 1)->text().toStdString(), labels[r - 1]) << r;
+    for (int r = 1; r <= 17; ++r) EXPECT_EQ(w->fpProp->Text(2, r).toStdString(), labels[r - 1]) << r;
+    EXPECT_EQ(w->fpProp->Text(2, 0), "Property");
+    EXPECT_EQ(w->fpProp->Text(3, 0), "Value");
     EXPECT_EQ(cell(3), "5");
     EXPECT_EQ(cell(4), "1");  // black is kept as 1
     EXPECT_EQ(cell(6), std::to_string(0x00FF00));
-    EXPECT_EQ(w->fpProp->item(5, 2)->background().color(), QColor(0, 255, 0));
+    EXPECT_EQ(w->fpProp->BackColor(3, 6), QColor(0, 255, 0));
     EXPECT_EQ(list(2)->currentText(), m.useSingleColour() == 0 ? "Yes" : "No");
     EXPECT_EQ(list(15)->currentText(), "Yes");
     EXPECT_EQ(list(14)->currentText(), m.Visible() ? "Yes" : "No");
     for (int r : {1, 5, 9}) {
-        auto* b = qobject_cast<QPushButton*>(w->fpProp->cellWidget(r - 1, 0));
+        QPushButton* b = button(r);
         ASSERT_NE(b, nullptr) << r;
         EXPECT_EQ(b->text(), "-");
-        EXPECT_TRUE(w->fpProp->item(r - 1, 1)->font().bold());
+        for (int c = 1; c <= 3; ++c) {
+            EXPECT_TRUE(font(r, c).bold()) << r << " " << c;
+            EXPECT_EQ(w->fpProp->BackColor(c, r), QColor(224, 224, 224)) << r << " " << c;
+            EXPECT_FALSE(w->fpProp->model()->flags(index(r, c)) & Qt::ItemIsEditable) << r << " " << c;
+        }
+    }
+    // Property rows: plain names; only the free-text values are edited in the cell.
+    for (int r : {2, 3, 4, 7}) {
+        EXPECT_FALSE(font(r, 2).bold()) << r;
+        EXPECT_FALSE(w->fpProp->model()->flags(index(r, 2)) & Qt::ItemIsEditable) << r;
+        EXPECT_EQ(bool(w->fpProp->model()->flags(index(r, 3)) & Qt::ItemIsEditable), r == 3 || r == 7) << r;
     }
     // A fill for no such model leaves the grid as it is.
     w->propertyGrid()->fillPropertyGrid(DirectXMod::CurrentDisplay, 2);
@@ -124,7 +146,7 @@ TEST_F(SidePanel, EachEditChangesTheModelAndDrawsAFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + " " + c.text);
         const size_t before = frames();
-        w->fpProp->item(c.row - 1, 2)->setText(c.text);  // the cell leaves editing with this text
+        type(c.row, 3, c.text);
         EXPECT_EQ(cell(c.row), c.cellAfter);
         EXPECT_EQ(c.read(m), c.value);
         EXPECT_EQ(frames(), before + 1);
@@ -167,8 +189,8 @@ TEST_F(SidePanel, YesNoCellsSetTheirPartsAndModelHidesTheModel) {
 
 TEST_F(SidePanel, GroupButtonsFoldTheirRows) {
     withModel();
-    auto* grid = qobject_cast<QPushButton*>(w->fpProp->cellWidget(4, 0));
-    auto* view = qobject_cast<QPushButton*>(w->fpProp->cellWidget(8, 0));
+    QPushButton* grid = button(5);
+    QPushButton* view = button(9);
     grid->click();
     EXPECT_EQ(grid->text(), "+");
     for (int r = 1; r <= 17; ++r) EXPECT_EQ(w->fpProp->isRowHidden(r - 1), r >= 6 && r <= 8) << r;
@@ -197,7 +219,7 @@ TEST_F(SidePanel, ColourCellsPickAColourAndACancelChangesNothing) {
     w->propertyGrid()->DblClick(3, 4);
     EXPECT_EQ(m.SingleColourValue(), 1);
     EXPECT_EQ(cell(4), "1");
-    EXPECT_EQ(w->fpProp->item(3, 2)->background().color(), QColor(1, 0, 0));  // 1: red in the low byte
+    EXPECT_EQ(w->fpProp->BackColor(3, 4), QColor(1, 0, 0));  // 1: red in the low byte
     EXPECT_EQ(frames(), before + 1);
     w->propertyGrid()->DblClick(3, 4);  // starts from black again
     EXPECT_EQ(offered, (std::vector<int32_t>{0x0000FF, 0}));
@@ -226,6 +248,28 @@ TEST_F(SidePanel, WithoutAModelTheGridDoesNothing) {
     w->MNU_File_Click(0);
     w->propertyGrid()->DblClick(3, 4);
     w->propertyGrid()->EditMode(3, 3, "5");
+}
+
+// File > New lays the grid out afresh and clears every cell, contents and
+// formatting, buttons and lists with them; the next fill shows the model again.
+TEST_F(SidePanel, FileNewClearsEveryCellAndTheNextFillShowsTheModel) {
+    withModel();
+    ASSERT_NE(button(1), nullptr);
+    w->MNU_File_Click(0);
+    EXPECT_EQ(w->fpProp->MaxCols(), 3);
+    EXPECT_EQ(w->fpProp->MaxRows(), 20);
+    for (int r = 1; r <= 20; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            EXPECT_EQ(w->fpProp->Text(c, r), "") << r << " " << c;
+            EXPECT_FALSE(w->fpProp->BackColor(c, r).isValid()) << r << " " << c;
+            EXPECT_FALSE(font(r, c).bold()) << r << " " << c;
+            EXPECT_EQ(widget(r, c), nullptr) << r << " " << c;
+        }
+    EXPECT_EQ(w->fpProp->Text(2, 0), "Property");
+    withModel();
+    EXPECT_EQ(w->fpProp->MaxRows(), 17);
+    EXPECT_EQ(button(5)->text(), "-");
+    EXPECT_FALSE(cell(3).empty());
 }
 
 TEST_F(SidePanel, PositionBoxesApplyTypedPositions) {
@@ -292,10 +336,11 @@ TEST_F(SidePanel, TheSplitterWidensThePanelAndTheBoxesNeedADisplay) {
 TEST_F(SidePanel, EveryRowShowsItsWholeNameAndValue) {
     withModel();
     w->resize(1000, 700);
-    QTableWidget* g = w->fpProp;
+    kvr::ui::SpreadGrid* g = w->fpProp;
     const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
-    auto textFits = [&](QTableWidgetItem* item, int col) {
-        return QFontMetrics(item->font()).horizontalAdvance(item->text()) + 2 * margin <= g->columnWidth(col);
+    auto textFits = [&](int r, int col) {
+        return QFontMetrics(font(r + 1, col + 1)).horizontalAdvance(g->Text(col + 1, r + 1)) + 2 * margin <=
+               g->columnWidth(col);
     };
     for (int narrowest : {0, 1}) {
         SCOPED_TRACE(narrowest ? "narrowest" : "as opened");
@@ -303,15 +348,14 @@ TEST_F(SidePanel, EveryRowShowsItsWholeNameAndValue) {
         QApplication::processEvents();
         for (int r = 0; r < g->rowCount(); ++r) {
             if (g->isRowHidden(r)) continue;
-            QTableWidgetItem* name = g->item(r, 1);
-            ASSERT_NE(name, nullptr) << r;
-            EXPECT_TRUE(textFits(name, 1)) << name->text().toStdString();
-            if (auto* b = qobject_cast<QPushButton*>(g->cellWidget(r, 0)))
+            const std::string name = g->Text(2, r + 1).toStdString();
+            EXPECT_TRUE(textFits(r, 1)) << name;
+            if (QPushButton* b = button(r + 1))
                 EXPECT_LE(b->fontMetrics().horizontalAdvance("+") + 2 * margin, g->columnWidth(0));
-            if (auto* list = qobject_cast<QComboBox*>(g->cellWidget(r, 2)))
-                EXPECT_LE(list->sizeHint().width(), g->columnWidth(2)) << name->text().toStdString();
-            else if (QTableWidgetItem* value = g->item(r, 2); value && r != 3 && r != 5)
-                EXPECT_TRUE(textFits(value, 2)) << name->text().toStdString();
+            if (QComboBox* l = list(r + 1))
+                EXPECT_LE(l->sizeHint().width(), g->columnWidth(2)) << name;
+            else if (r != 3 && r != 5)
+                EXPECT_TRUE(textFits(r, 2)) << name;
         }
         // The three columns lie within the grid: nothing to scroll sideways.
         EXPECT_LE(g->columnViewportPosition(2) + g->columnWidth(2), g->viewport()->width());
@@ -324,7 +368,7 @@ TEST_F(SidePanel, ASelectedColourCellShowsItsColour) {
     KVRModel& m = withModel();
     m.setSingleColourValue(0x00FFFF);  // yellow
     w->populateModelList();
-    QTableWidget* g = w->fpProp;
+    kvr::ui::SpreadGrid* g = w->fpProp;
     g->setFocus();
     g->setCurrentCell(3, 2);
     QApplication::processEvents();

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "SpreadGrid.h"
+
+#include <tuple>
 
 using kvr::ui::SpreadGrid;
 using CellType = SpreadGrid::CellType;
@@ -149,6 +152,39 @@ TEST_F(GridFixture, UserMovesRaiseLeaveCellWhichMayCancelThemButCodeMovesDoNot) 
     EXPECT_EQ(leaves.size(), 2u);
     EXPECT_EQ(grid.ActiveRow(), 2);
     EXPECT_EQ(grid.currentRow(), 1);
+}
+
+// A cell the user edits raises EditMode as its editor closes, whether the
+// text changed or not; texts set by code raise nothing.
+TEST_F(GridFixture, UserEditsRaiseEditModeAndCodeSetsDoNot) {
+    fill({"a", "b"});
+    grid.show();
+    QApplication::processEvents();
+    std::vector<std::tuple<int, int, int, bool>> edits;
+    QObject::connect(&grid, &SpreadGrid::EditMode,
+                     [&](int c, int r, int mode, bool changed) { edits.emplace_back(c, r, mode, changed); });
+    grid.setText(3, 1, "5");
+    grid.item(1, 2)->setText("6");
+    EXPECT_TRUE(edits.empty());
+    for (const char* typed : {"42", ""}) {
+        SCOPED_TRACE(typed);
+        const QModelIndex cell = grid.model()->index(0, 2);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : grid.viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;  // not the last edit's editor, closed but not yet gone
+        ASSERT_NE(editor, nullptr);
+        if (*typed) {
+            editor->selectAll();
+            QTest::keyClicks(editor, typed);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // The second edit left the text as it was.
+    EXPECT_EQ(edits, (std::vector<std::tuple<int, int, int, bool>>{{3, 1, 0, true}, {3, 1, 0, false}}));
+    EXPECT_EQ(grid.Text(3, 1), "42");
 }
 
 TEST_F(GridFixture, KeysGoToKeyDownThenKeyPressAndHandlersMayTakeThemAway) {

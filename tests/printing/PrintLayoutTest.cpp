@@ -109,6 +109,40 @@ TEST(PrintLayout, LoadAppliesEntriesInFileOrderAndReportsBadOnesUnderItsTitle) {
     EXPECT_TRUE(fit);
 }
 
+// The sample's settings file keeps the history report's layout: it loads
+// into the report's six columns, and saving them again writes the file back
+// byte for byte.
+TEST(PrintLayout, TheSampleKeepsTheHistoryReportsLayout) {
+    TempDir dir;
+    std::filesystem::copy_file(samplesFolder() / "support" / "kvr.ini", dir / "kvr.ini");
+    const std::string file = (dir / "kvr.ini").string();
+    const std::string before = readBytes(dir / "kvr.ini");
+    PrintJob job;
+    const char* names[6] = {"File", "Date", "Time", "User", "Event", "Detail"};
+    for (int k = 0; k < 6; ++k) {
+        auto c = std::make_shared<PrintColumn>();
+        c->Name = names[k];
+        c->IndexKey = std::to_string(k);
+        c->setNoColRows(1);
+        c->setDisplayName(0, names[k]);
+        c->Width = 1000;
+        job.Add(c->IndexKey, c);
+    }
+    bool fit = false;
+    ASSERT_TRUE(Load_PrintLayout(job, "Last Print History Layout", file, nullptr, "", fit));
+    EXPECT_TRUE(ui().shown().empty());
+    EXPECT_TRUE(fit);
+    const int widths[6] = {1800, 1300, 1000, 1800, 2200, 3600};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(job.byNumber(k)->Name, names[k]);
+        EXPECT_EQ(job.byNumber(k)->Width, widths[k]) << names[k];
+        EXPECT_TRUE(job.byNumber(k)->Visible) << names[k];
+    }
+    EXPECT_EQ(job.byNumber(5)->DisplayName(0), "Details");
+    Save_PrintLayout(46, job, "Last Print History Layout", file, "", fit);
+    EXPECT_EQ(readBytes(dir / "kvr.ini"), before);
+}
+
 TEST(PrintLayout, SaveReplacesTheSectionKeepsOtherLinesAndReadsBackAnyText) {
     TempDir dir;
     std::filesystem::copy_file(fixture("print_layouts/kvr.ini"), dir / "kvr.ini");
