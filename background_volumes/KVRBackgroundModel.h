@@ -38,6 +38,7 @@
 namespace kvr::ui {
 class SpreadGrid;
 }
+class KVRMultiPurposeBox;
 
 // Per-surface settings, by surface number 0 to 255 (entry 0 holds nothing a
 // load copies). Colours are 0x00BBGGRR.
@@ -204,6 +205,33 @@ public:
     bool GetSelected(std::vector<double>& x, std::vector<double>& y, std::vector<double>& z,
                      std::vector<std::string>& PtNum, std::vector<std::string>& Labels) const;
 
+    // --- Sections (KVRBackgroundModelSections.cpp) ---
+    // A section through the model, replacing the last one (LongSecX, ...).
+    // Without a box, along the line of the design string in slot stringnum:
+    // unless justLines, the terrain section (SecX, SecY, SecZ 1 to numSecs)
+    // and its dipped section (dipSecX, ... appended from numDipSecs + 1, each
+    // point lowered by the dip of its stretch's surface, a point repeated
+    // where the dip changes); or, when no terrain section ran and with
+    // dolines, the crossings of the model's string lines with the string's
+    // first element (lineX, ... 1 to numLineSecs). The long section is the
+    // terrain section, else the crossings, else empty.
+    // With a box: the survey points inside its corners in order of their
+    // distance along it (equal distances keep the model's order); the line
+    // and dip arguments are not touched.
+    // Flat arrays keep entry 0 unused; the paged ones grow by whole pages.
+    void sectionModel(int16_t stringnum, kvr::PagedArray<double>& SecX, kvr::PagedArray<double>& SecY,
+                      kvr::PagedArray<double>& SecZ, int32_t& numSecs, std::vector<double>& lineX,
+                      std::vector<double>& lineY, std::vector<double>& lineZ, std::vector<std::string>& lineSecLabels,
+                      int32_t& numLineSecs, bool dolines, std::vector<double>& dipSecX, std::vector<double>& dipSecY,
+                      std::vector<double>& dipSecZ, int32_t& numDipSecs, bool justLines,
+                      KVRMultiPurposeBox* sectionBox);
+    // Copies of the whole long-section arrays (they only grow, so slots past
+    // NumLongSecPts hold points of earlier, longer sections), and the count.
+    kvr::PagedArray<double> LongSecX() const { return longSectionX_; }
+    kvr::PagedArray<double> LongSecY() const { return longSectionY_; }
+    kvr::PagedArray<double> LongSecZ() const { return longSectionZ_; }
+    int32_t NumLongSecPts() const { return numLongSecPts_; }
+
     // --- State read by tests and callers ---
     int32_t pointCount() const { return pointCount_; }
     int32_t lineFeatureItemCount() const { return lineItemCount_; }
@@ -234,6 +262,15 @@ private:
     void appendSelected(int32_t n);
     void resetSelection(int32_t upperBound);
     void drawSelectedPoint(kvr::ui::DrawingSurface* piccntrl, int32_t k, bool erase);
+    void boxSection(KVRMultiPurposeBox& box, kvr::PagedArray<double>& SecX, kvr::PagedArray<double>& SecY,
+                    kvr::PagedArray<double>& SecZ, int32_t& numSecs);
+    void dippedSection(const kvr::PagedArray<double>& SecX, const kvr::PagedArray<double>& SecY,
+                       const kvr::PagedArray<double>& SecZ, int32_t numSecs, std::vector<double>& dipSecX,
+                       std::vector<double>& dipSecY, std::vector<double>& dipSecZ, int32_t& numDipSecs) const;
+    void stringLineSection(int16_t stringnum, std::vector<double>& lineX, std::vector<double>& lineY,
+                           std::vector<double>& lineZ, std::vector<std::string>& lineSecLabels,
+                           int32_t& numLineSecs) const;
+    void keepLongSection(const double* x, const double* y, const double* z, int32_t n);
 
     double minX_ = 1e38, minY_ = 1e38, maxX_ = -1e38, maxY_ = -1e38;
     std::optional<int64_t> fileDate_;
@@ -266,4 +303,7 @@ private:
     int32_t selectionUpper_ = 0;
     std::vector<uint8_t> isSelected_;
     kvr::background::BackgroundCadData cad_;
+    // The points of the last section, 1 to numLongSecPts_.
+    kvr::PagedArray<double> longSectionX_, longSectionY_, longSectionZ_;
+    int32_t numLongSecPts_ = 0;
 };

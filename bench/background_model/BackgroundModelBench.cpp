@@ -4,9 +4,14 @@
 //   point numbers to a vector (target: at most 2 times);
 // - CalcLevel at 1,000,000 positions along survey-like paths against the
 //   terrain model's level walk (GetLevelAtPoint from the newest triangle) at
-//   the same positions on the same network (target: at most 1.5 times).
+//   the same positions on the same network (target: at most 1.5 times);
+// - the section across a corridor box over a model of 1,000,000 points
+//   against testing the same points against the box's corners and
+//   std::stable_sort-ing the inside points by their distance along the box
+//   (target: at most 2 times).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -14,6 +19,8 @@
 
 #include "BenchSupport.h"
 #include "KVRBackgroundModel.h"
+#include "KVRMultiPurposeBox.h"
+#include "geomcalc.h"
 #include "ModelTriangulation.h"
 #include "RenderEngineModelArrays.h"
 
@@ -148,8 +155,57 @@ void BM_TerrainLevelWalk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pts.size()));
 }
 
+// A turned box across the middle of the grid model, holding about a third
+// of its points.
+KVRMultiPurposeBox corridor() {
+    KVRMultiPurposeBox b;
+    const double sx = E0 + 100, sy = N0 + 150, ex = E0 + 900, ey = N0 + 850, w = 180;
+    const double len = std::hypot(ex - sx, ey - sy), lx = -(ey - sy) / len * w, ly = (ex - sx) / len * w;
+    b.X1 = sx + lx, b.Y1 = sy + ly, b.X2 = sx - lx, b.Y2 = sy - ly;
+    b.X3 = ex + lx, b.Y3 = ey + ly, b.X4 = ex - lx, b.Y4 = ey - ly;
+    return b;
+}
+
+void BM_BoxSection(benchmark::State& state) {
+    KVRBackgroundModel& m = gridModel();
+    KVRMultiPurposeBox box = corridor();
+    kvr::PagedArray<double> X, Y, Z;
+    std::vector<double> lineX, lineY, lineZ, dipX, dipY, dipZ;
+    std::vector<std::string> labels;
+    int32_t n = 0, lines = 0, dips = 0;
+    for (auto _ : state) {
+        m.sectionModel(0, X, Y, Z, n, lineX, lineY, lineZ, labels, lines, false, dipX, dipY, dipZ, dips, false, &box);
+        benchmark::DoNotOptimize(m.NumLongSecPts());
+    }
+    state.counters["inside"] = n;
+    state.SetItemsProcessed(state.iterations() * m.pointCount());
+}
+
+void BM_BoxCornersAndStableSort(benchmark::State& state) {
+    KVRBackgroundModel& m = gridModel();
+    KVRMultiPurposeBox box = corridor();
+    const int32_t n = m.pointCount();
+    struct Inside {
+        double along, x, y, z;
+    };
+    for (auto _ : state) {
+        std::vector<Inside> inside;
+        for (int32_t p = 1; p <= n; ++p) {
+            const double x = m.GetX(p), y = m.GetY(p);
+            if (geomcalc::FNINBOX3(box.X1, box.Y1, box.X3, box.Y3, box.X4, box.Y4, box.X2, box.Y2, x, y))
+                inside.push_back({box.DistanceAlong(x, y), x, y, 0});
+        }
+        std::stable_sort(inside.begin(), inside.end(),
+                         [](const Inside& a, const Inside& b) { return a.along < b.along; });
+        benchmark::DoNotOptimize(inside.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 }  // namespace
 
+BENCHMARK(BM_BoxSection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxCornersAndStableSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendPointNumbers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalcLevel)->Unit(benchmark::kMillisecond);

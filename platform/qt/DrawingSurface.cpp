@@ -132,6 +132,35 @@ void DrawingSurface::Circle(double x, double y, double radius, std::optional<uin
     p->drawEllipse(c, r, r);
 }
 
+void DrawingSurface::Arc(double x, double y, double radius, double startAngle, double endAngle,
+                         std::optional<uint32_t> colour) {
+    currentX_ = x;
+    currentY_ = y;
+    QPainter* p = activePainter();
+    if (!p || !p->isActive()) return;
+    const double r = std::abs(radius * ClientWidth() / ScaleWidth());
+    const QPointF c(toPixelX(x), toPixelY(y));
+    if (!std::isfinite(r) || !std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(startAngle) ||
+        !std::isfinite(endAngle))
+        return;
+    constexpr double TwoPi = 6.28318530717958647692;
+    double span = std::fmod(endAngle - startAngle, TwoPi);
+    if (span <= 0) span += TwoPi;
+    // Sixteenths of a degree, as the painter takes them; a y axis pointing
+    // up on the surface shows anticlockwise as the painter's anticlockwise.
+    const bool yUp = ScaleHeight() < 0, xRight = ScaleWidth() > 0;
+    const double sign = yUp == xRight ? 1.0 : -1.0;
+    double start = startAngle;
+    if (!xRight) start = TwoPi / 2 - start;
+    if (!yUp) start = -start;
+    const int a16 = static_cast<int>(std::lround(start * 180 / (TwoPi / 2) * 16));
+    const int s16 = static_cast<int>(std::lround(sign * span * 180 / (TwoPi / 2) * 16));
+    PainterScope scope(*p, drawMode_);
+    p->setPen(statePen(colour.value_or(foreColor_)));
+    p->setBrush(Qt::NoBrush);
+    p->drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), a16, s16);
+}
+
 void DrawingSurface::PSet(double x, double y, std::optional<uint32_t> colour) {
     currentX_ = x;
     currentY_ = y;

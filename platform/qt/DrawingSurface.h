@@ -91,6 +91,11 @@ public:
     void setCurrentX(double x) { currentX_ = x; }
     double CurrentY() const { return currentY_; }
     void setCurrentY(double y) { currentY_ = y; }
+    // The pointer shape the surface's owner shows over it: 0 default, 6
+    // north-east to south-west arrows, 7 north-south, 8 north-west to
+    // south-east, 9 west-east, 15 four-way. The surface only keeps it.
+    int MousePointer() const { return mousePointer_; }
+    void setMousePointer(int shape) { mousePointer_ = shape; }
 
     // The painter that draws on the surface, active; none when the surface
     // cannot be drawn on (a zero-size picture).
@@ -119,6 +124,11 @@ public:
     // `colour`, filled with FillColor in FillStyle; the centre becomes the
     // current point.
     void Circle(double x, double y, double radius, std::optional<uint32_t> colour = {});
+    // The arc of that circle from the angle `startAngle` anticlockwise to
+    // `endAngle` (radians, anticlockwise from east as seen on the surface),
+    // in ForeColor or `colour`, unfilled; the centre becomes the current point.
+    void Arc(double x, double y, double radius, double startAngle, double endAngle,
+             std::optional<uint32_t> colour = {});
     // One dot DrawWidth pixels across; the point becomes the current point.
     void PSet(double x, double y, std::optional<uint32_t> colour = {});
     // Text in ForeColor with its top-left corner at the current point; the
@@ -161,6 +171,7 @@ private:
     uint32_t fillColor_ = 0;
     double currentX_ = 0;
     double currentY_ = 0;
+    int mousePointer_ = 0;
     bool userScale_ = false;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::string fontName_ = "DejaVu Sans";
