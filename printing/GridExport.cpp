@@ -128,6 +128,7 @@ std::string htmlText(const SpreadModel& grid) {
     std::string out =
         "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"windows-1252\">\r\n<title>KVR</title>\r\n</head>\r\n"
         "<body>\r\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\r\n";
+    out.reserve(t.rows.size() * (t.cols.size() * 20 + 16));
     std::string field;
     size_t i = 0;
     for (int r : t.rows) {
@@ -137,6 +138,11 @@ std::string htmlText(const SpreadModel& grid) {
             field.clear();
             appendCp1252(field, cellText(grid, c, r));
             out += heading ? "<th>" : "<td>";
+            if (field.find_first_of("&<>\"") == std::string::npos) {
+                out += field;
+                out += heading ? "</th>" : "</td>";
+                continue;
+            }
             for (char ch : field) {
                 switch (ch) {
                 case '&': out += "&amp;"; break;
