@@ -216,7 +216,9 @@ TEST(PrintIndicator, ShowsThePageAndTheChainageWordAndCancels) {
         w.show();
         w.activateWindow();
         QApplication::setActiveWindow(&w);
-        QTest::qWait(20);
+        // Activation arrives through the window system: wait for it (a busy
+        // machine can take far longer than a few milliseconds).
+        for (int waited = 0; w.CancelTag != "" && waited < 5000; waited += 20) QTest::qWait(20);
         EXPECT_EQ(w.CancelTag, "");
     }
 }

@@ -15,13 +15,16 @@
 
 namespace kvr::test {
 
+// `accept`, when given, passes over windows of type T it refuses: a second
+// dialog of the same type is told apart from a first one still on screen.
 template <class T>
-void onModal(std::function<void(T*)> action) {
+void onModal(std::function<void(T*)> action, std::function<bool(T*)> accept = {}) {
     auto* timer = new QTimer;
     auto tries = std::make_shared<int>(0);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, action] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, action, accept] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+            w && w->isVisible() && (!accept || accept(w))) {
             timer->stop();
             timer->deleteLater();
             QPointer<QWidget> shown(w);

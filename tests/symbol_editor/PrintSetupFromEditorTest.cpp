@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QPrinter>
+#include <QPointer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,11 +105,16 @@ TEST(SymbolEditorPrint, TwoChosenSymbolsPrintTheirNamesStrokesAndPictures) {
     kvr::test::onModal<kvr::printing::PrintFeaturesDlg>([&](kvr::printing::PrintFeaturesDlg* d) {
         d->AllButton->click();
         kvr::test::onModal<kvr::printing::fPrintDialog>([&](kvr::printing::fPrintDialog* p) {
-            kvr::test::onModal<kvr::printing::fPrintDialog>([&](kvr::printing::fPrintDialog* p2) {
-                kvr::ui::Printer().qprinter().setOutputFileName(QString::fromStdString(second.string()));
-                ++printed;
-                p2->OKButton->click();
-            });
+            // The first dialog stays on screen while it prints: the second
+            // answer waits for another dialog.
+            QPointer<kvr::printing::fPrintDialog> firstDialog(p);
+            kvr::test::onModal<kvr::printing::fPrintDialog>(
+                [&](kvr::printing::fPrintDialog* p2) {
+                    kvr::ui::Printer().qprinter().setOutputFileName(QString::fromStdString(second.string()));
+                    ++printed;
+                    p2->OKButton->click();
+                },
+                [firstDialog](kvr::printing::fPrintDialog* w) { return w != firstDialog.data(); });
             ++printed;
             p->OKButton->click();
         });
