@@ -74,6 +74,13 @@ struct DWG_Block_Module::Walk {
         }
         return true;
     }
+
+    // Enters the block an insert record names, when it exists and may be
+    // entered: its transform goes on the stack at depth + 1 and `body` walks
+    // the block; depth and path are put back however `body` ends.
+    template <class Body>
+    void enterInsert(Lib_DWGImport::BlockTable* table, InsertTransformStack& stack, int32_t& depth, const Mod_DWG& m,
+                     Body&& body);
 };
 
 namespace {
@@ -124,6 +131,27 @@ void mapThroughInserts(InsertTransformStack& stack, int32_t depth, double& x, do
 }
 
 }  // namespace
+
+template <class Body>
+void DWG_Block_Module::Walk::enterInsert(Lib_DWGImport::BlockTable* table, InsertTransformStack& stack,
+                                         int32_t& depth, const Mod_DWG& m, Body&& body) {
+    DWG_Block_Module* nested = Lib_DWGImport::Return_Block(table, m.p_Block);
+    if (!nested) return;
+    const std::string key = GenerateLayerKey(m.p_Block);
+    if (!mayEnter(key, depth + 1)) return;
+    ++depth;
+    pushTransform(stack, depth, Lib_DWGImport::ReturnInsertTransform(m));
+    path.push_back(key);
+    struct Leave {
+        Walk& w;
+        int32_t& d;
+        ~Leave() {
+            w.path.pop_back();
+            --d;
+        }
+    } leave{*this, depth};
+    body(*nested);
+}
 
 void DWG_Block_Module::ImportBlock(const kvr::cad::CadBlockDefinition& block,
                                    const Lib_DWGImport::BlockEntityReader& reader) {
@@ -219,23 +247,10 @@ void DWG_Block_Module::redrawWalk(Walk& walk, Lib_DWGImport::BlockTable* table,
             const std::string& kind = m.KeyType;
             if (kind == "INSERT" || kind == "DIMENSION") {
                 if (!features) return;
-                DWG_Block_Module* nested = Lib_DWGImport::Return_Block(table, m.p_Block);
-                if (!nested) return;
-                const std::string key = GenerateLayerKey(m.p_Block);
-                if (!walk.mayEnter(key, depth + 1)) return;
-                ++depth;
-                pushTransform(stack, depth, Lib_DWGImport::ReturnInsertTransform(m));
-                walk.path.push_back(key);
-                struct Leave {
-                    Walk& w;
-                    int32_t& d;
-                    ~Leave() {
-                        w.path.pop_back();
-                        --d;
-                    }
-                } leave{walk, depth};
-                nested->redrawWalk(walk, table, layers, picture, stack, depth, colour, points, lines, features, texts,
-                                   fifth, markerColour, false, layerName, &m.attributes, singleColour);
+                walk.enterInsert(table, stack, depth, m, [&](DWG_Block_Module& nested) {
+                    nested.redrawWalk(walk, table, layers, picture, stack, depth, colour, points, lines, features,
+                                      texts, fifth, markerColour, false, layerName, &m.attributes, singleColour);
+                });
             } else if (isTextKind(kind) ? texts : (kind == "CIRCLE" || kind == "POINT") ? points : lines) {
                 drawing.Draw_CAD_Entity(m, picture, stack, depth, fifth, markerColour, colour, noRotation, noCentreX,
                                         noCentreY);
@@ -308,23 +323,10 @@ void DWG_Block_Module::printWalk(Walk& walk, Lib_DWGImport::BlockTable* table, I
             const std::string& kind = m.KeyType;
             if (kind == "INSERT") {
                 if (!blocks) return;
-                DWG_Block_Module* nested = Lib_DWGImport::Return_Block(table, m.p_Block);
-                if (!nested) return;
-                const std::string key = GenerateLayerKey(m.p_Block);
-                if (!walk.mayEnter(key, depth + 1)) return;
-                ++depth;
-                pushTransform(stack, depth, Lib_DWGImport::ReturnInsertTransform(m));
-                walk.path.push_back(key);
-                struct Leave {
-                    Walk& w;
-                    int32_t& d;
-                    ~Leave() {
-                        w.path.pop_back();
-                        --d;
-                    }
-                } leave{walk, depth};
-                nested->printWalk(walk, table, stack, depth, rotX, rotY, rotation, colour, blocks, texts, lines, points,
-                                  &m.attributes, -1);
+                walk.enterInsert(table, stack, depth, m, [&](DWG_Block_Module& nested) {
+                    nested.printWalk(walk, table, stack, depth, rotX, rotY, rotation, colour, blocks, texts, lines,
+                                     points, &m.attributes, -1);
+                });
             } else if (isTextKind(kind) ? texts : (kind == "CIRCLE" || kind == "POINT") ? points : lines) {
                 drawing.Draw_CAD_Entity(m, nullptr, stack, depth, 0, 0, colour, rotation, rotX, rotY);
             }
@@ -372,18 +374,11 @@ void DWG_Block_Module::spotWalk(Walk& walk, Lib_DWGImport::BlockTable* table, In
                     mapThroughInserts(stack, depth, px, py);
                     Lib_Autocad::AddSpotHeightPoint(px, py, value, labels, x, y, z, count, blockCode);
                 }
-                DWG_Block_Module* nested = Lib_DWGImport::Return_Block(table, m.p_Block);
-                if (!nested) return;
-                const std::string key = GenerateLayerKey(m.p_Block);
-                if (!walk.mayEnter(key, depth + 1)) return;
-                pushTransform(stack, depth + 1, Lib_DWGImport::ReturnInsertTransform(m));
-                walk.path.push_back(key);
-                struct Leave {
-                    Walk& w;
-                    ~Leave() { w.path.pop_back(); }
-                } leave{walk};
-                nested->spotWalk(walk, table, stack, depth + 1, labels, x, y, z, count, checkLimits, minVal, maxVal,
-                                 spotCode, blockLimits, minBlock, maxBlock, blockCode);
+                int32_t inner = depth;
+                walk.enterInsert(table, stack, inner, m, [&](DWG_Block_Module& nested) {
+                    nested.spotWalk(walk, table, stack, inner, labels, x, y, z, count, checkLimits, minVal, maxVal,
+                                    spotCode, blockLimits, minBlock, maxBlock, blockCode);
+                });
             }
         });
         if (!goOn) return;

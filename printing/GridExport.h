@@ -51,10 +51,10 @@ std::string htmlText(const kvr::grid::SpreadModel& grid);
 // letter case kept; when that is the export itself, ".log" is added.
 std::string exportLogPath(const std::string& exportPath);
 
-// One font specification of the header language for report style i; ending
+// The font codes of the header language for report style i, ending
 // "/fu0/fk0/fs1" or, with second, "/fu0/fk0/fs2".
 std::string fontSpecification(int style, bool second);
-// One header part: empty for an empty text, else the specification then the
+// One header part: empty for an empty text, else the font codes then the
 // text with CR LF TAB as "/n/l", CR LF as "/n" and tabs removed.
 std::string PrintHeaderText(const std::string& text, const std::string& spec);
 // The header from the parts the switches choose, and the footer from
