@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "KeepEditorsOpen.h"
 #include "SpreadGrid.h"
 
 using kvr::ui::SpreadGrid;
@@ -17,6 +18,7 @@ namespace {
 
 struct EditingGrid : ::testing::Test {
     SpreadGrid grid;
+    kvr::test::KeepEditorsOpen keepEditors;
     void SetUp() override {
         grid.setMaxCols(4);
         grid.setMaxRows(5);

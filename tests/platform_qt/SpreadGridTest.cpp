@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "KeepEditorsOpen.h"
 #include "SpreadGrid.h"
 
 #include <tuple>
@@ -157,6 +158,7 @@ TEST_F(GridFixture, UserMovesRaiseLeaveCellWhichMayCancelThemButCodeMovesDoNot) 
 // A cell the user edits raises EditMode as its editor closes, whether the
 // text changed or not; texts set by code raise nothing.
 TEST_F(GridFixture, UserEditsRaiseEditModeAndCodeSetsDoNot) {
+    kvr::test::KeepEditorsOpen keepEditors;
     fill({"a", "b"});
     grid.show();
     QApplication::processEvents();
