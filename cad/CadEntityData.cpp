@@ -41,8 +41,8 @@ void Add_Entity_To_Dictionary(const Mod_DWG& entity, const std::vector<Lib_CADLa
 void Add_Entity_To_Dictionary_With_Style(const Mod_DWG& entity, int32_t colour, const std::string& linetype,
                                          std::optional<Lib_CADLayers::EntityTable>& table, const std::string&) {
     if (!table) return;
+    // A held key keeps its entry (addFirst looks it up once).
     const std::string key = entityKey(entity);
-    if (table->contains(key)) return;
     Lib_CADLayers::CAD_Layer_Data d;
     d.Handle = entity.Handle();
     d.KeyType = entity.KeyType;

@@ -133,10 +133,15 @@ int16_t Set_DrawStyle(const std::string& linetype, const std::string& layerKey) 
     int16_t style = 0;
     Errors::StepRunner run("Set_DrawStyle");
     run.step([&] {
-        std::string lt = linetype;
-        if (lower(lt) == "bylayer")
-            if (const Lib_CADLayers::KVR_Layers* layer = Lib_CADLayers::Return_Layer_Details(layerKey))
-                lt = upper(layer->LineType);
+        // The linetype as given, or its layer's upper-cased; copied only then.
+        const std::string* given = &linetype;
+        std::string ofLayer;
+        if (lower(linetype.size() == 7 ? linetype : std::string()) == "bylayer")
+            if (const Lib_CADLayers::KVR_Layers* layer = Lib_CADLayers::Return_Layer_Details(layerKey)) {
+                ofLayer = upper(layer->LineType);
+                given = &ofLayer;
+            }
+        const std::string& lt = *given;
         if (lt == "HIDDEN" || lt == "DASHED") style = 1;
         else if (lt == "CENTRE" || lt == "CENTER") style = 3;
         else if (lt == "DASHED3") style = 4;

@@ -32,10 +32,11 @@ int32_t held(double v) {
     return static_cast<int32_t>(std::nearbyint(v));
 }
 
-// The world point of vertex i, through the stack when there is one.
+// The world point of vertex i (1 to the lists' last slot), through the
+// stack when there is one.
 void vertex(const Mod_DWG& e, int32_t i, InsertStack& transforms, int32_t count, double& x, double& y) {
-    x = e.X_Data(i);
-    y = e.Y_Data(i);
+    x = e.All_X_Data()[size_t(i)];
+    y = e.All_Y_Data()[size_t(i)];
     if (count >= 1) {
         double r = 0;
         ScaleAndRotate(transforms, count, x, y, e.p_Radius, x, y, r);
@@ -79,6 +80,27 @@ void drawPixelPolyline(QPainter& p, const std::vector<QPointF>& pts, const QRect
         if (clipSegment(a, b, box)) p.drawLine(a, b);
     }
 }
+
+// Sets the pen and no brush for one entity and puts the painter's own back
+// when it ends: all an entity's drawing changes of the painter's state.
+class PenForEntity {
+public:
+    PenForEntity(QPainter& p, const QPen& pen) : p_(p), pen_(p.pen()), brush_(p.brush()) {
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+    }
+    ~PenForEntity() {
+        p_.setPen(pen_);
+        p_.setBrush(brush_);
+    }
+    PenForEntity(const PenForEntity&) = delete;
+    PenForEntity& operator=(const PenForEntity&) = delete;
+
+private:
+    QPainter& p_;
+    QPen pen_;
+    QBrush brush_;
+};
 
 QBrush hatchBrush(int16_t style, int32_t colour) {
     static constexpr Qt::BrushStyle Hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
@@ -126,11 +148,11 @@ bool DrawPolyLineAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, In
     run.step([&] {
         const PixelScale s(surface);
         const QRectF box = safeBox(s);
-        std::vector<QPointF> pts;
+        // One list serves every polyline drawn.
+        static thread_local std::vector<QPointF> pts;
+        pts.clear();
         pts.reserve(static_cast<size_t>(n));
-        p->save();
-        p->setPen(surface.statePen(surface.ForeColor()));
-        p->setBrush(Qt::NoBrush);
+        const PenForEntity pen(*p, surface.statePen(surface.ForeColor()));
         auto flush = [&] {
             if (pts.size() >= 2) drawPixelPolyline(*p, pts, box);
             pts.clear();
@@ -146,7 +168,6 @@ bool DrawPolyLineAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, In
             pts.emplace_back(px, py);
         }
         flush();
-        p->restore();
         drawn = true;
     });
     return drawn;
@@ -164,8 +185,11 @@ void DrawArcAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& e, InsertStack&
     bool clockwise = e.p_ClockWise != 0;
     if (r < 0) clockwise = !clockwise;
     const double ar = std::fabs(r);
-    const PixelPoint c1 = ImageToPixel(surface, cx - ar, cy + ar), c2 = ImageToPixel(surface, cx + ar, cy - ar);
-    const PixelPoint ps = ImageToPixel(surface, sx, sy), pe = ImageToPixel(surface, ex, ey);
+    // ImageToPixel's points, with one scale for the four.
+    const PixelScale s(surface);
+    auto pixel = [&](double x, double y) { return PixelPoint{held(s.px(x)), held(s.py(y))}; };
+    const PixelPoint c1 = pixel(cx - ar, cy + ar), c2 = pixel(cx + ar, cy - ar);
+    const PixelPoint ps = pixel(sx, sy), pe = pixel(ex, ey);
     const double width = double(c2.x) - c1.x, height = double(c2.y) - c1.y;
     if (width <= -PixelLimit || width >= PixelLimit || height <= -PixelLimit || height >= PixelLimit) return;
     surface.setForeColor(static_cast<uint32_t>(colour));
@@ -181,11 +205,8 @@ void DrawArcAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& e, InsertStack&
     if (clockwise) span = span - 360 == 0 ? -360 : span - 360;
     const QRectF box(QPointF(c1.x, c1.y), QPointF(c2.x, c2.y));
     // A box far larger than the picture: draw its visible part as chords.
-    const PixelScale s(surface);
     const QRectF safe = safeBox(s);
-    p->save();
-    p->setPen(surface.statePen(static_cast<uint32_t>(colour)));
-    p->setBrush(Qt::NoBrush);
+    const PenForEntity pen(*p, surface.statePen(static_cast<uint32_t>(colour)));
     if (safe.contains(box)) {
         QPainterPath path;
         path.arcMoveTo(box.normalized(), a0);
@@ -203,7 +224,6 @@ void DrawArcAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& e, InsertStack&
         }
         drawPixelPolyline(*p, pts, safe);
     }
-    p->restore();
 }
 
 void drawClippedLine(kvr::ui::DrawingSurface& surface, double x1, double y1, double x2, double y2,

@@ -132,6 +132,11 @@ bool CadSource::read(const std::function<void(const CadEntity&)>& onEntity) {
     activeLayout_.clear();
     proxyObjects_.clear();
     Walk walk(*this, onEntity);
+    walking_ = &walk;
+    struct Walking {
+        const Walk*& w;
+        ~Walking() { w = nullptr; }
+    } walking{walking_};
     const bool done = walk.run();
     walk.finishLinetypes();
     for (const auto& [name, units] : walk.blockRecords_)
@@ -157,6 +162,8 @@ bool CadSource::read(const std::function<void(const CadEntity&)>& onEntity) {
     }
     return done;
 }
+
+size_t CadSource::bytesRead() const { return walking_ ? walking_->r_.bytesRead() : 0; }
 
 bool CadSource::readAll() {
     entities_.clear();

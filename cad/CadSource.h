@@ -188,6 +188,10 @@ public:
 
     const std::string& fileName() const { return fileName_; }
     bool binary() const;
+    // The drawing's size in bytes, and while read() runs the bytes its walk
+    // has passed (0 when no read runs): what share of the drawing is read.
+    size_t byteCount() const { return bytes_.size(); }
+    size_t bytesRead() const;
     const std::vector<CadLayerEntry>& layers() const { return layers_; }
     const std::vector<CadLinetypeEntry>& linetypes() const { return linetypes_; }
     const std::vector<CadStyleEntry>& styles() const { return styles_; }
@@ -228,6 +232,7 @@ private:
 
     std::string bytes_;
     std::string fileName_;
+    const Walk* walking_ = nullptr;  // the walk of the read running
     std::vector<CadLayerEntry> layers_;
     std::vector<CadLinetypeEntry> linetypes_;
     std::vector<CadStyleEntry> styles_;

@@ -41,21 +41,24 @@ bool Mod_DWG::takePoint(const CadConversionInput& in, const kvr::cad::CadPoint& 
 
 void Mod_DWG::sizePointLists(int32_t n) {
     const size_t size = size_t(std::max(n, 0)) + 11;
-    XData_.assign(size, 0);
-    YData_.assign(size, 0);
-    ZData_.assign(size, 0);
+    XData_.edit().assign(size, 0);
+    YData_.edit().assign(size, 0);
+    ZData_.edit().assign(size, 0);
 }
 
 void Mod_DWG::appendPoint(double x, double y, double z) {
     const size_t next = size_t(NoPoints) + 1;
-    if (next >= XData_.size()) {
-        XData_.resize(next + 10);
-        YData_.resize(next + 10);
-        ZData_.resize(next + 10);
+    std::vector<double>& xs = XData_.edit();
+    std::vector<double>& ys = YData_.edit();
+    std::vector<double>& zs = ZData_.edit();
+    if (next >= xs.size()) {
+        xs.resize(next + 10);
+        ys.resize(next + 10);
+        zs.resize(next + 10);
     }
-    XData_[next] = x;
-    YData_[next] = y;
-    ZData_[next] = z;
+    xs[next] = x;
+    ys[next] = y;
+    zs[next] = z;
     NoPoints = int32_t(next);
 }
 
@@ -79,8 +82,10 @@ bool Mod_DWG::findNearestDXFPoint(double X, double Y, bool p_Show_Points, bool p
         const bool lines = KeyType == "POLYLINE" || KeyType == "ARC" || KeyType == "ELLIPSE" || KeyType == "SPLINE" ||
                            KeyType == "LINE";
         if ((KeyType == "TEXT" && p_Show_Text) || (lines && p_Show_Lines)) {
-            const int32_t n = std::min<int32_t>(NoPoints, int32_t(XData_.size()) - 1);
-            for (int32_t i = 1; i <= n && NearestDist > 0.0005; ++i) consider(XData_[size_t(i)], YData_[size_t(i)], Z_Data(i), i);
+            const std::vector<double>& xs = XData_.get();
+            const std::vector<double>& ys = YData_.get();
+            const int32_t n = std::min<int32_t>(NoPoints, int32_t(xs.size()) - 1);
+            for (int32_t i = 1; i <= n && NearestDist > 0.0005; ++i) consider(xs[size_t(i)], ys[size_t(i)], Z_Data(i), i);
         }
     }
     return PointNum != 0;
@@ -90,8 +95,9 @@ bool Mod_DWG::IsText_SportHight(int32_t Index, double& retVal, bool CheckLimits,
     const bool text = KeyType == "TEXT" || KeyType == "MTEXT";
     const bool attDef = KeyType == "ATTDEF" && p_AttribType != "Elevation";
     if (!text && !attDef) return false;
-    if (Index < 0 || size_t(Index) >= TextLines_.size()) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
-    const std::string& line = TextLines_[size_t(Index)];
+    const std::vector<std::string>& lines = TextLines_.get();
+    if (Index < 0 || size_t(Index) >= lines.size()) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
+    const std::string& line = lines[size_t(Index)];
     if (!kvr::rt::IsNumeric(line)) {
         if (text) retVal = -999;
         return false;

@@ -101,29 +101,29 @@ public:
     double SweepAngle = 0, AxisAngle = 0, AxisLength = 0;
 
     // Point lists (1 to NoPoints; slot 0 is never a point).
-    const std::vector<double>& All_X_Data() const { return XData_; }
-    const std::vector<double>& All_Y_Data() const { return YData_; }
-    const std::vector<double>& All_Z_Data() const { return ZData_; }
-    void setAll_X_Data(std::vector<double> v) { XData_ = std::move(v); }
-    void setAll_Y_Data(std::vector<double> v) { YData_ = std::move(v); }
-    void setAll_Z_Data(std::vector<double> v) { ZData_ = std::move(v); }
-    double X_Data(int32_t i) const { return XData_.at(size_t(i)); }
-    double Y_Data(int32_t i) const { return YData_.at(size_t(i)); }
+    const std::vector<double>& All_X_Data() const { return XData_.get(); }
+    const std::vector<double>& All_Y_Data() const { return YData_.get(); }
+    const std::vector<double>& All_Z_Data() const { return ZData_.get(); }
+    void setAll_X_Data(std::vector<double> v) { XData_.set(std::move(v)); }
+    void setAll_Y_Data(std::vector<double> v) { YData_.set(std::move(v)); }
+    void setAll_Z_Data(std::vector<double> v) { ZData_.set(std::move(v)); }
+    double X_Data(int32_t i) const { return XData_.get().at(size_t(i)); }
+    double Y_Data(int32_t i) const { return YData_.get().at(size_t(i)); }
     // -999 for a level of exactly 0 under Import_levels_as_Minus_Nine_Nine_Nine.
-    double Z_Data(int32_t i) const { return level(ZData_.at(size_t(i))); }
+    double Z_Data(int32_t i) const { return level(ZData_.get().at(size_t(i))); }
     double r_Z0() const { return level(s_Z); }
     double r_Z1() const { return level(p_Z1); }
     double r_Z2() const { return level(e_Z); }
     // Text lines (slot 0 unused by the converters that fill them).
-    const std::string& Text(int32_t i) const { return TextLines_.at(size_t(i)); }
-    const std::vector<std::string>& All_Text() const { return TextLines_; }
-    void setAll_Text(std::vector<std::string> v) { TextLines_ = std::move(v); }
-    std::vector<double>& bulges() { return Bulges_; }
-    int32_t HatchLoopCount() const { return int32_t(HatchLoops_.size()) - 1; }
-    CAD_HatchLoopDetails& HatchObject(int32_t i) { return HatchLoops_.at(size_t(i)); }
-    void addHatchLoop(CAD_HatchLoopDetails loop) { HatchLoops_.push_back(std::move(loop)); }
-    int32_t InnerHandleCount() const { return int32_t(InnerHandles_.size()) - 1; }
-    std::vector<std::string>& innerHandles() { return InnerHandles_; }
+    const std::string& Text(int32_t i) const { return TextLines_.get().at(size_t(i)); }
+    const std::vector<std::string>& All_Text() const { return TextLines_.get(); }
+    void setAll_Text(std::vector<std::string> v) { TextLines_.set(std::move(v)); }
+    std::vector<double>& bulges() { return Bulges_.edit(); }
+    int32_t HatchLoopCount() const { return int32_t(HatchLoops_.get().size()) - 1; }
+    CAD_HatchLoopDetails& HatchObject(int32_t i) { return HatchLoops_.edit().at(size_t(i)); }
+    void addHatchLoop(CAD_HatchLoopDetails loop) { HatchLoops_.edit().push_back(std::move(loop)); }
+    int32_t InnerHandleCount() const { return int32_t(InnerHandles_.get().size()) - 1; }
+    std::vector<std::string>& innerHandles() { return InnerHandles_.edit(); }
     const std::string& Handle() const { return Handle_; }
     void setHandle(std::string h) { Handle_ = std::move(h); }
 
@@ -174,10 +174,49 @@ public:
 private:
     double level(double z) const { return Import_levels_as_Minus_Nine_Nine_Nine && z == 0 ? -999 : z; }
 
-    std::vector<std::string> TextLines_{std::string()};
+    // A list of a fresh record is the one empty slot 0; until written it
+    // shares one such list with every record, so the many records of a
+    // drawing allocate nothing for lists their kind never fills. A list
+    // written holds storage (an empty one written keeps a capacity), which
+    // tells it from the shared one.
+    template <class T>
+    class SlotList {
+    public:
+        SlotList() = default;
+        SlotList(const SlotList& o) : v_(o.v_) { keepHeld(o); }
+        SlotList(SlotList&&) noexcept = default;
+        SlotList& operator=(const SlotList& o) {
+            v_ = o.v_;
+            keepHeld(o);
+            return *this;
+        }
+        SlotList& operator=(SlotList&&) noexcept = default;
+        const std::vector<T>& get() const { return held() ? v_ : fresh(); }
+        std::vector<T>& edit() {
+            if (!held()) v_.assign(1, T{});
+            return v_;
+        }
+        void set(std::vector<T> v) {
+            v_ = std::move(v);
+            if (v_.capacity() == 0) v_.reserve(1);
+        }
+
+    private:
+        bool held() const { return v_.capacity() != 0; }
+        void keepHeld(const SlotList& o) {
+            if (o.held() && v_.capacity() == 0) v_.reserve(1);
+        }
+        static const std::vector<T>& fresh() {
+            static const std::vector<T> slotZero(1);
+            return slotZero;
+        }
+        std::vector<T> v_;
+    };
+
+    SlotList<std::string> TextLines_;
     std::string Handle_;
-    std::vector<double> XData_{0.0}, YData_{0.0}, ZData_{0.0};
-    std::vector<double> Bulges_{0.0};
-    std::vector<CAD_HatchLoopDetails> HatchLoops_{CAD_HatchLoopDetails{}};
-    std::vector<std::string> InnerHandles_{std::string()};
+    SlotList<double> XData_, YData_, ZData_;
+    SlotList<double> Bulges_;
+    SlotList<CAD_HatchLoopDetails> HatchLoops_;
+    SlotList<std::string> InnerHandles_;
 };

@@ -2,6 +2,8 @@
 // record details and the end of the reader. See PreviewDWG.h.
 #include "PreviewDWG.h"
 
+#include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +14,7 @@
 #include "GdiDeviceContext.h"
 #include "Interaction.h"
 #include "LIB_API_Printer.h"
+#include "LargePages.h"
 #include "Module3.h"
 #include "PlanDrawContext.h"
 #include "PrinterObject.h"
@@ -50,6 +53,34 @@ void refreshPrinterMetrics() {
     } catch (...) {
         // Without a printer the metrics stay as they were; the text
         // converters then use their default resolution.
+    }
+}
+
+// Room in the record and style tables for the records still to come, judged
+// from the share of the drawing read so far, whenever the records fill their
+// room: a table grown only by doubling moves every record of a large drawing
+// again at each step, which costs more than reading them. Never less than
+// doubling; a drawing over its estimate grows by doubling from there.
+void roomAhead(RecordTable& records, std::optional<Lib_CADLayers::EntityTable>& styles, const CadSource& source) {
+    const size_t n = records.size();
+    if (n < 1024 || n < records.capacity()) return;
+    const size_t read = source.bytesRead(), total = source.byteCount();
+    double want = 2.0 * double(n);
+    if (read > 0 && read < total) want = std::max(want, double(n) * double(total) / double(read) * 1.05);
+    // No record comes from fewer than 16 bytes.
+    want = std::min(want, std::max(2.0 * double(n), double(total) / 16));
+    try {
+        records.reserve(size_t(want));
+        // The room is filled front to back: large pages for it.
+        kvr::files::adviseLargePages(const_cast<RecordTable::Item*>(records.items().data()),
+                                     records.capacity() * sizeof(RecordTable::Item));
+        if (styles) {
+            styles->reserve(size_t(want));
+            kvr::files::adviseLargePages(const_cast<Lib_CADLayers::EntityTable::Item*>(styles->items().data()),
+                                         styles->capacity() * sizeof(Lib_CADLayers::EntityTable::Item));
+        }
+    } catch (const std::exception&) {
+        // Without the room the tables grow as they fill.
     }
 }
 
@@ -150,6 +181,7 @@ bool PreviewDWG::ReadDrawing(CadSource& source_, bool loadPaperSpace, const Bloc
             *FontDirectory = CadFontTable(source->styles());
             fontsMade = true;
         }
+        roomAhead(*Collect, entityLayerData_, *source);
         walk.take(e);
     });
     walk.finish();

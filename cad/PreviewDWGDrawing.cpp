@@ -30,11 +30,26 @@ void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_
     InsertTransformStack stack(11);
     int32_t depth = 0;
     if (!Collect) return;
+    // The layer test once per layer number of the records, kept with the
+    // layer key it was made for (a record of another key tests again).
+    struct Tested {
+        const std::string* key = nullptr;
+        bool shown = false;
+    };
+    std::vector<Tested> tested;
+    auto shownLayer = [&](const Mod_DWG& r) {
+        if (r.p_LayerNo < 1 || r.p_LayerNo > 65536) return layerShown(r);
+        const size_t n = size_t(r.p_LayerNo);
+        if (n >= tested.size()) tested.resize(n + 1);
+        Tested& t = tested[n];
+        if (!t.key || *t.key != r.p_LayerKey) t = {&r.p_LayerKey, layerShown(r)};
+        return t.shown;
+    };
     Errors::StepRunner run("Draw Autocad");
     for (const auto& item : Collect->items()) {
         const Mod_DWG& r = item.second;
         const bool goOn = run.step([&] {
-            if (!layerShown(r)) return;
+            if (!shownLayer(r)) return;
             const std::string& k = r.KeyType;
             if (k == "INSERT" || k == "DIMENSION") {
                 if (!showBlocks_) return;

@@ -33,7 +33,7 @@ int32_t Return_Colour_RGB(const CadColour& c) {
 }
 
 int32_t IsEntity_Selected(const std::string& key, int32_t index) {
-    if (!CadSelection) return 0;
+    if (!CadSelection || CadSelection->empty()) return 0;
     const DWG_Selection* s = CadSelection->find(key);
     if (!s) return 0;
     return (s->Select_All || s->Selected(index)) ? index : 0;
@@ -180,8 +180,9 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
     default: break;
     }
     requireTypedView(e);
+    static const std::string blockReference = "AcDbBlockReference";
     const CadConverter* converter =
-        converters_.find(row == Row::Insert && e.className == "AcDbInsert" ? std::string("AcDbBlockReference") : e.className);
+        converters_.find(row == Row::Insert && e.className == "AcDbInsert" ? blockReference : e.className);
     if (!converter) return;
 
     CadEntityCounts counts;
@@ -206,15 +207,15 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
     if (!(*converter)(record, in)) return;
     if (record.Handle() == blockHandle_) record.setHandle(blockHandle_ + "#" + std::to_string(e.line));
     record.FileName = document_;
-    if (t_.records.contains(record.Handle())) {
+    // One look-up stores the record or finds its handle already taken.
+    const std::string key = record.Handle();  // a copy: the record moves into the table
+    if (!t_.records.addFirst(key, std::move(record))) {
         if (repeats_++ == 0) firstRepeat_ = "handle " + e.handle + " at " + (e.line > 0 ? "line " : "pair ") +
                                             std::to_string(e.line);
         return;
     }
     if (blockHandle_.empty() && t_.styles && styled(row))
-        Add_Entity_To_Dictionary_With_Style(record, colour, e.linetype, *t_.styles);
-    const std::string key = record.Handle();
-    t_.records.addFirst(key, std::move(record));
+        Add_Entity_To_Dictionary_With_Style(t_.records.items().back().second, colour, e.linetype, *t_.styles);
     addCounts(t_.counts, counts);
     ++taken_;
 }

@@ -31,6 +31,7 @@ public:
     }
     bool contains(const std::string& key) const { return held(key) != 0; }
     size_t size() const { return items_.size(); }
+    size_t capacity() const { return items_.capacity(); }
     bool empty() const { return items_.empty(); }
     void reserve(size_t n) {
         items_.reserve(n);

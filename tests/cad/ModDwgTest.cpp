@@ -4,6 +4,8 @@
 // converters fed with records.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "CadEntityConversion.h"
 #include "CadEntityData.h"
 #include "CadSource.h"
@@ -91,6 +93,42 @@ TEST(ModDwg, ANewRecord) {
     EXPECT_EQ(r.InnerHandleCount(), 0);
     EXPECT_TRUE(r.attributes.empty());
     EXPECT_EQ(r.All_X_Data().size(), 1u);
+}
+
+// A fresh record's lists are the single slot 0 until written; a list
+// written empty stays empty through copies and assignments, and writing one
+// list leaves the others as they were.
+TEST(ModDwg, ListsKeepWhatWasWrittenThroughCopies) {
+    Mod_DWG fresh;
+    Mod_DWG written;
+    written.setAll_Text({});
+    written.setAll_X_Data({});
+    written.addHatchLoop(CAD_HatchLoopDetails{});
+    written.innerHandles().push_back("2F");
+    written.bulges().push_back(0.5);
+    Mod_DWG assigned;
+    assigned = written;
+    const Mod_DWG copies[] = {written, Mod_DWG(written), assigned};
+    for (const Mod_DWG& r : copies) {
+        EXPECT_TRUE(r.All_Text().empty());
+        EXPECT_TRUE(r.All_X_Data().empty());
+        EXPECT_EQ(r.All_Y_Data(), std::vector<double>{0.0});
+        EXPECT_EQ(r.HatchLoopCount(), 1);
+        EXPECT_EQ(r.InnerHandleCount(), 1);
+        EXPECT_EQ(const_cast<Mod_DWG&>(r).bulges(), (std::vector<double>{0.0, 0.5}));
+    }
+    EXPECT_THROW((void)written.Text(0), std::out_of_range);
+    EXPECT_EQ(fresh.Text(0), "");
+    EXPECT_THROW((void)fresh.Text(1), std::out_of_range);
+    EXPECT_EQ(fresh.All_Text(), std::vector<std::string>{""});
+    EXPECT_EQ(fresh.Z_Data(0), 0.0);
+    EXPECT_EQ(fresh.HatchObject(0).PointCount(), CAD_HatchLoopDetails{}.PointCount());
+    // A record written over by a fresh one is fresh again.
+    Mod_DWG again = written;
+    again = Mod_DWG();
+    EXPECT_EQ(again.All_Text(), std::vector<std::string>{""});
+    EXPECT_EQ(again.All_X_Data(), std::vector<double>{0.0});
+    EXPECT_EQ(again.InnerHandleCount(), 0);
 }
 
 TEST(ModDwg, SharedStepsOnTheDrawingsEntities) {
