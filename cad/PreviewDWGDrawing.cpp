@@ -22,6 +22,22 @@ struct DrawModeKept {
     ~DrawModeKept() { picture.setDrawMode(mode); }
 };
 
+// A drawing of many records waits mostly for their memory: the records a
+// few places ahead are asked for early, their fields the drawing reads
+// first, then their points.
+void prefetchAhead(const std::vector<RecordTable::Item>& items, size_t i) {
+    constexpr size_t Records = 8, Points = 4;
+    if (i + Records < items.size()) {
+        const char* r = reinterpret_cast<const char*>(&items[i + Records]);
+        for (size_t at = 0; at < sizeof(RecordTable::Item); at += 64) __builtin_prefetch(r + at);
+    }
+    if (i + Points < items.size()) {
+        const Mod_DWG& r = items[i + Points].second;
+        __builtin_prefetch(r.All_X_Data().data());
+        __builtin_prefetch(r.All_Y_Data().data());
+    }
+}
+
 }  // namespace
 
 void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_t singleColour) {
@@ -46,8 +62,10 @@ void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_
         return t.shown;
     };
     Errors::StepRunner run("Draw Autocad");
-    for (const auto& item : Collect->items()) {
-        const Mod_DWG& r = item.second;
+    const auto& items = Collect->items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        prefetchAhead(items, i);
+        const Mod_DWG& r = items[i].second;
         const bool goOn = run.step([&] {
             if (!shownLayer(r)) return;
             const std::string& k = r.KeyType;
