@@ -483,7 +483,10 @@ TEST(CadSelectionOwner, ClicksOnTheSampleDrawingSelectAndClear) {
     QTest::mouseClick(&host, Qt::LeftButton, {}, host.pixelOf(line->X_Data(2), line->Y_Data(2)));
     EXPECT_TRUE(host.clickSelected);
     ASSERT_TRUE(CadSelection && CadSelection->contains(host.clickedHandle));
-    EXPECT_NE(host.surface().image(), preview) << "a cross drawn";
+    EXPECT_TRUE(CadSelection->find(host.clickedHandle)->IsSelected(2));
+    const QPoint at = host.pixelOf(line->X_Data(2), line->Y_Data(2));
+    EXPECT_EQ(bgr(host.surface().image(), at.x(), at.y()), kvr::plan::test::Red) << "the cross on the vertex";
+    EXPECT_EQ(kvr::plan::test::countColour(preview, kvr::plan::test::Red), 0);
     // The whole entity.
     host.clickSelects = CadReaderHost::ClickSelects::Entity;
     QTest::mouseClick(&host, Qt::LeftButton, {}, host.pixelOf(line->X_Data(1), line->Y_Data(1)));

@@ -3,12 +3,22 @@
 // the reader's selection members. See CadReaderHost.h.
 #include "CadReaderHost.h"
 
+#include "PlanPointStyles.h"
+
 namespace kvr::cad::test {
 
 namespace {
 
 // The entity and vertex nearest a world point through the reader's pick.
+// The highlight is the plan's point marker pair; while no plan has set its
+// styles the host gives them as a plan view would: a white square under a
+// red disc, 2 mm across.
 bool pick(Lib_DWGImport::PreviewDWG& reader, QPointF w, std::string& handle, int32_t& vertex) {
+    if (PlanPointSizes[1] <= 0) {
+        PlanPointStyles[0] = {0.2f, 0xFFFFFF, 1};
+        PlanPointStyles[1] = {0.3f, 0x0000FF, 9};
+        PlanPointSizes[0] = PlanPointSizes[1] = 2;
+    }
     return reader.findNearestPoint(float(w.x()), float(w.y()), handle, vertex, false, false);
 }
 
