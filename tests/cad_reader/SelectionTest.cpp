@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "CadBlockDrawingSeam.h"
@@ -513,6 +515,48 @@ TEST(CadSelectionOwner, ClicksOnTheSampleDrawingSelectAndClear) {
     EXPECT_EQ(host.surface().image(), preview);
     EXPECT_FALSE(kvr::test::ui().hourglass());
     QApplication::processEvents();
+}
+
+}  // namespace
+
+namespace {
+
+// Every real DXF drawing of a folder named by KVR_CAD_REAL_FILES: all of it
+// selected, drawn as selected, measured and cleared, the preview as it was.
+TEST(CadSelectionOwner, RealDrawingsSelectAndClear) {
+    const char* folder = std::getenv("KVR_CAD_REAL_FILES");
+    if (!folder) GTEST_SKIP() << "KVR_CAD_REAL_FILES names no folder of drawings";
+    registerCadEntityDrawing();
+    int checked = 0;
+    for (const auto& f : std::filesystem::directory_iterator(folder)) {
+        const std::string ext = f.path().extension().string();
+        if (ext != ".dxf" && ext != ".DXF") continue;
+        kvr::test::ui().reset();
+        kvr::test::ui().onUnexpected = [](const std::string&) {};
+        for (int i = 0; i < 50; ++i) kvr::test::ui().queueAnswer(kvr::ui::vbIgnore);
+        CadReaderHost host(300, 200);
+        if (!host.open(f.path().string())) continue;
+        host.showAllLayers();
+        if (!host.fitToDrawing()) continue;
+        host.draw();
+        const QImage preview = host.surface().image();
+        PreviewDWG& r = host.reader();
+        const bool any = r.SelectAllInDXF("");
+        r.Draw_Selecected(host.surface());
+        double a, b, c, d;
+        r.ReturnMaxMinSelected(a, b, c, d);
+        double e[4];
+        r.ReturnMaxMin(e[0], e[1], e[2], e[3]);
+        EXPECT_EQ(a, e[0]) << f.path();
+        EXPECT_EQ(d, e[3]) << f.path();
+        r.Clear_Selecected(host.surface());
+        EXPECT_TRUE(host.surface().image() == preview) << f.path();
+        EXPECT_FALSE(CadSelection.has_value());
+        checked += any;
+    }
+    kvr::test::ui().reset();
+    std::printf("%d drawings selected and cleared\n", checked);
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace
