@@ -178,15 +178,23 @@ bool exportWorkbook(const SpreadModel& grid, const std::string& path, const std:
     // export leaves it to the tidy of the folder's next save.
     const std::filesystem::path target = kvr::io::replacementTarget(path);
     if (const int err = kvr::io::checkReplaceable(target)) return fail(kvr::io::failureText(err));
+    // Removed on every way out but the rename.
+    struct Scratch {
+        std::filesystem::path name;
+        int fd = -1;
+        bool placed = false;
+        ~Scratch() {
+            if (placed) return;
+            if (fd >= 0) (void)kvr::io::ops::close(fd, name, kvr::io::ops::Role::Cleanup);
+            if (!name.empty() && kvr::io::ops::remove(name) != 0)
+                kvr::io::ops::noteCleanup("could not remove " + name.string());
+        }
+    } scratch;
     std::filesystem::path hidden;
     int fd = -1;
     if (const int err = kvr::io::createHiddenBeside(target, "new", hidden, fd)) return fail(kvr::io::failureText(err));
-    const auto discard = [&](const std::string& why) {
-        if (fd >= 0) (void)kvr::io::ops::close(fd, hidden, kvr::io::ops::Role::Cleanup);
-        fd = -1;
-        if (kvr::io::ops::remove(hidden) != 0) kvr::io::ops::noteCleanup("could not remove " + hidden.string());
-        return fail(why);
-    };
+    scratch.name = hidden;
+    scratch.fd = fd;
 
     const ExportTable t = exportTable(grid);
     std::map<int, size_t> rowIndex, colIndex;
@@ -203,11 +211,11 @@ bool exportWorkbook(const SpreadModel& grid, const std::string& path, const std:
         }
     } cNumbers;
     lxw_workbook* book = workbook_new(hidden.c_str());
-    if (!book) return discard("the workbook could not be started.");
+    if (!book) return fail("the workbook could not be started.");
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.c_str());
     if (!sheet) {
         workbook_close(book);
-        return discard("\"" + sheetName + "\" is not a sheet name.");
+        return fail("\"" + sheetName + "\" is not a sheet name.");
     }
     std::map<QRgb, lxw_format*> shaded;
     auto shadedFormat = [&](QColor colour) {
@@ -265,12 +273,13 @@ bool exportWorkbook(const SpreadModel& grid, const std::string& path, const std:
                                    back.isValid() ? shadedFormat(back) : nullptr) == LXW_NO_ERROR;
     }
     const lxw_error closed = workbook_close(book);
-    if (!ok) return discard("a cell could not be written.");
-    if (closed != LXW_NO_ERROR) return discard(lxw_strerror(closed));
-    int err = kvr::io::flushAndClose(fd, hidden);
-    fd = -1;
+    if (!ok) return fail("a cell could not be written.");
+    if (closed != LXW_NO_ERROR) return fail(lxw_strerror(closed));
+    int err = kvr::io::flushAndClose(scratch.fd, hidden);
+    scratch.fd = -1;
     if (!err) err = kvr::io::ops::rename(hidden, target);
-    if (err) return discard(kvr::io::failureText(err));
+    if (err) return fail(kvr::io::failureText(err));
+    scratch.placed = true;
     return true;
 }
 
