@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 
 #include <charconv>
+#include <map>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -145,6 +146,7 @@ void BM_SpotHeightsFromCharsBaseline(benchmark::State& state) {
 
 void BM_SpotHeights(benchmark::State& state) {
     Lib_DWGImport::PreviewDWG& reader = levelsReader();
+    for (int32_t i = 1; i <= reader.Number_Of_Layers(); ++i) reader.setLayer_Visible(i, true);
     for (auto _ : state) {
         Lib_DWGImport::CadPointArrays p;
         std::optional<Lib_DWGImport::BlockTable> blocks;
@@ -173,6 +175,9 @@ void BM_ReadMixedDrawing(benchmark::State& state) {
 
 void BM_ConvertMixedDrawing(benchmark::State& state) {
     static Lib_DWGImport::PreviewDWG* reader = readShown(mixedDrawing());
+    // The layer flags are program-wide: a reader made since (the read
+    // benchmark's) started them afresh.
+    for (int32_t i = 1; i <= reader->Number_Of_Layers(); ++i) reader->setLayer_Visible(i, true);
     for (auto _ : state) {
         Lib_DWGImport::CadPointArrays points;
         std::vector<PRESENT::ModelTextRecord> texts;
@@ -180,7 +185,14 @@ void BM_ConvertMixedDrawing(benchmark::State& state) {
         std::optional<Lib_DWGImport::BlockTable> blocks;
         std::optional<Lib_CADLayers::EntityTable> entities;
         reader->Convert_Autocad_Drawing(points, texts, textCount, blocks, entities, nullptr, {}, nullptr);
-        if (int64_t(entities->size()) != int64_t(reader->Collect->size())) state.SkipWithError("entities lost");
+        if (int64_t(entities->size()) != int64_t(reader->Collect->size())) {
+            std::map<std::string, int> missing;
+            for (const auto& [k, r] : reader->Collect->items())
+                if (!entities->contains(r.KeyType + r.Handle())) ++missing[r.KeyType];
+            for (const auto& [k, n] : missing) std::printf("missing %s: %d\n", k.c_str(), n);
+            state.SkipWithError("entities lost");
+            break;
+        }
         benchmark::DoNotOptimize(points.count);
         state.PauseTiming();
         points = {}, texts = {}, entities.reset();  // releasing the output is not the conversion

@@ -60,10 +60,10 @@ DWGSHDialog::DWGSHDialog(QWidget* parent, std::string iniFile)
     // The check boxes lie on the top edges of their frames as headings.
     LevCheck = new SettingCheck("Text as Sport Heights", this);
     LevCheck->setObjectName("LevCheck");
-    kvr::twips::place(LevCheck, 120, 0, 1875, 285);
+    kvr::twips::place(LevCheck, 120, 0, 2400, 285);
     BlockCheck = new SettingCheck("Block Text Attributes", this);
     BlockCheck->setObjectName("BlockCheck");
-    kvr::twips::place(BlockCheck, 180, 1560, 1875, 285);
+    kvr::twips::place(BlockCheck, 180, 1560, 2400, 285);
     for (QCheckBox* c : {LevCheck, BlockCheck}) {
         c->setAutoFillBackground(true);
         c->setCheckState(Qt::Checked);
@@ -75,7 +75,7 @@ DWGSHDialog::DWGSHDialog(QWidget* parent, std::string iniFile)
         auto label = [&](const char* name, const char* caption, double top, double width, double height) {
             auto* l = new QLabel(caption, f);
             l->setObjectName(QString(name) + n);
-            kvr::twips::place(l, 540, top, width, height);
+            kvr::twips::place(l, 180, top, width, height);
             return l;
         };
         auto box = [&](const char* name, double top) {
@@ -84,9 +84,9 @@ DWGSHDialog::DWGSHDialog(QWidget* parent, std::string iniFile)
             kvr::twips::place(b, 1500, top, 1455, 315);
             return b;
         };
-        Label1[size_t(i)] = label("Label1", "&Lower Limit", 360, 1095, 255);
+        Label1[size_t(i)] = label("Label1", "&Lower Limit", 360, 1290, 255);
         LowerLimit[size_t(i)] = box("LowerLimit", 360);
-        Label2[size_t(i)] = label("Label2", "&Upper Limit", 720, 1095, 255);
+        Label2[size_t(i)] = label("Label2", "&Upper Limit", 720, 1290, 255);
         UpperLimit[size_t(i)] = box("UpperLimit", 720);
         Label10[size_t(i)] = label("Label10", "Code", 1080, 375, 195);
         Label10[size_t(i)]->adjustSize();
@@ -98,7 +98,7 @@ DWGSHDialog::DWGSHDialog(QWidget* parent, std::string iniFile)
     Label6 = new QLabel("(Leave blank for CAD Name)", Frame1);
     Label6->setObjectName("Label6");
     Label6->setWordWrap(true);
-    kvr::twips::place(Label6, 3180, 960, 1215, 435);
+    kvr::twips::place(Label6, 3030, 900, 1425, 525);
     OKButton = new QPushButton("OK", this);
     OKButton->setObjectName("OKButton");
     kvr::twips::place(OKButton, 3300, 120, 1215, 375);
@@ -125,8 +125,11 @@ DWGSHDialog::DWGSHDialog(QWidget* parent, std::string iniFile)
     applyLevCheck();
     applyBlockCheck();
 
-    kvr::twips::placeForm(this, (kvr::twips::screenWidth() - 4710) / 2, (kvr::twips::screenHeight() - 3165) / 2, 4710,
-                          3165);
+    // Tall enough for the block frame whole (its code row lay below a client
+    // area of 3165 twips less the caption).
+    constexpr double FormWidth = 4710, FormHeight = 3540;
+    kvr::twips::placeForm(this, (kvr::twips::screenWidth() - FormWidth) / 2,
+                          (kvr::twips::screenHeight() - FormHeight) / 2, FormWidth, FormHeight);
     setFixedSize(size());
 }
 

@@ -13,9 +13,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 
 #include "DWGSHDialog.h"
+#include "LayoutCheck.h"
 #include "ModalDriver.h"
 #include "SaveFaults.h"
 #include "SpotHeightSettings.h"
@@ -114,6 +116,11 @@ TEST(SpotHeightDialog, WithoutSettingsBothFramesAndOkAreOff) {
     EXPECT_EQ(d.txtSH[0]->text(), "PL");
     EXPECT_EQ(d.txtSH[1]->text(), "");
     EXPECT_TRUE(d.OKButton->isDefault());
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(kvr::test::layoutFaults(&d), std::vector<std::string>{});
+    if (const char* shot = std::getenv("KVR_SPOT_DIALOG_SHOT")) d.grab().save(shot);
+    d.hide();
     // Checking either box enables its frame and OK; unchecking both disables OK.
     d.LevCheck->click();
     EXPECT_TRUE(d.Frame3->isEnabled());

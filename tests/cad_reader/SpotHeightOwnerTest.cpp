@@ -69,8 +69,14 @@ TEST(CadReaderOwner, TheHostTakesSpotHeightsAndConvertsTheSampleDrawing) {
     std::vector<double> levels(out.points.Z.begin() + 1, out.points.Z.begin() + 1 + out.points.count);
     std::sort(levels.begin(), levels.end());
     EXPECT_EQ(levels, expected);
-    for (int32_t i = 1; i <= out.points.count; ++i)
-        EXPECT_EQ(out.points.labels[size_t(i)].rfind("CAD_", 0), 0u) << out.points.labels[size_t(i)];
+    // The level text under the window's text code, the trees' levels at their inserts.
+    int texts = 0;
+    for (int32_t i = 1; i <= out.points.count; ++i) {
+        const std::string& label = out.points.labels[size_t(i)];
+        if (label == "PL") ++texts;
+        else EXPECT_EQ(label.rfind("CAD_TREE_", 0), 0u) << label;
+    }
+    EXPECT_EQ(texts, 1);
     ASSERT_TRUE(out.blocks.has_value());
     EXPECT_FALSE(out.blocks->empty());
     // The window wrote its answers; Cancel next time imports nothing.
