@@ -166,6 +166,21 @@ TEST(SpotHeights, InsertPointsCollectTheirBlocks) {
     EXPECT_FALSE(none.has_value());
 }
 
+TEST(SpotHeights, AnInsertOfAMissingBlockGivesItsPointAndNoBlock) {
+    SpotDrawing d;
+    Mod_DWG insert = *d.reader.Collect->find("2F");
+    insert.p_Block = "NOWHERE";
+    insert.setHandle("2G");
+    d.reader.Collect->addFirst("2G", std::move(insert));
+    CadPointArrays points;
+    std::optional<BlockTable> blocks;
+    const std::vector<Point> got = spotHeights(d, {}, points, blocks);
+    ASSERT_EQ(got.size(), 8u);
+    EXPECT_EQ(got.back(), (Point{"CAD_NOWHERE_2G/R270.000/S1.000", 100, 200, 45.2}));
+    ASSERT_TRUE(blocks.has_value());
+    EXPECT_EQ(blocks->size(), 1u);  // TREE only
+}
+
 TEST(SpotHeights, ArraysStartAfreshAppendAndGrow) {
     SpotDrawing d;
     CadPointArrays points;
