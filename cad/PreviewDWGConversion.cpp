@@ -181,6 +181,9 @@ void PreviewDWG::Convert_Autocad_Drawing(CadPointArrays& points, std::vector<PRE
         textCount = 0;
         entities.emplace();
     }
+    // Appending to a table that does not exist yet makes it: the entities
+    // converted must not go unrecorded.
+    if (!entities) entities.emplace();
     evenUp(points);
     if (textCount < 0) textCount = 0;
     if (texts.size() <= size_t(textCount)) texts.resize(size_t(textCount) + 1);

@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<Lib_DWGImport::BlockTable> blocks;
     std::string code = (in.mode & 16) ? "" : "SH", blockCode = (in.mode & 32) ? "B" : "";
     reader.Import_SpotHeight(points, in.mode & 64, false, -1000, 1000, code, true, -1e6, 1e6, blockCode, blocks);
-    if (!wellFormed(points) || code.empty()) __builtin_trap();
+    // An empty code becomes "PL" once a point takes it.
+    if (!wellFormed(points) || (code != "SH" && code != "PL" && !code.empty())) __builtin_trap();
     for (int32_t i = 1; i <= points.count; ++i)
         if (!std::isfinite(points.Z[size_t(i)]) || points.labels[size_t(i)].empty()) __builtin_trap();
     std::vector<PRESENT::ModelTextRecord> texts;

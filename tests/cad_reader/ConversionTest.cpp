@@ -172,6 +172,12 @@ TEST(DrawingConversion, AppendKeepsAndAFreshRunStartsAgain) {
     out.run(reader, {});
     EXPECT_EQ(out.points.count, points);
     EXPECT_EQ(out.textCount, texts);
+    // Appending with no entity table yet makes one.
+    Converted fresh;
+    fresh.run(reader, append);
+    ASSERT_TRUE(fresh.entities.has_value());
+    EXPECT_EQ(fresh.entities->size(), entities);
+    EXPECT_EQ(fresh.points.count, points);
     EXPECT_EQ(out.texts.size() > 10u, true);
     EXPECT_EQ(out.points.labels[0], "");
 }
