@@ -7,7 +7,9 @@
 #include "Errors.h"
 #include "LIB_API_Printer.h"
 #include "Module3.h"
+#include "PlanPointStyles.h"
 #include "PointFeatureVisibility.h"
+#include "drawCon32.h"
 #include "PrinterObject.h"
 #include "RenderEngineDrawScale.h"
 #include "RotatedText.h"
@@ -61,8 +63,8 @@ const DWG_Selection* selectionOf(const Mod_DWG& e) {
     return CadSelection->find(e.Handle());
 }
 
-void mark(kvr::ui::DrawingSurface* surface, double x, double y) {
-    if (surface) feature_Render::drawPointHighlight(*surface, x, y, true, false);
+void mark(kvr::ui::DrawingSurface* surface, double x, double y, bool kill = false) {
+    if (surface) drawHighlightCross(*surface, x, y, true, kill);
 }
 
 void point(const Mod_DWG& e, int32_t i, InsertStack& t, int32_t count, double& x, double& y) {
@@ -86,14 +88,14 @@ void vertexWalk(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack&
     if (n < 1) return;
     double px = 0, py = 0;
     point(e, 1, t, count, px, py);
-    if (sel && surface && (sel->Select_All || sel->Selected(1))) mark(surface, px, py);
+    if (sel && surface && (sel->Select_All() || sel->Selected(1))) mark(surface, px, py);
     for (int32_t i = 2; i <= n; ++i) {
         if (!run.step(quietOverflow([&] {
                 double x = 0, y = 0;
                 point(e, i, t, count, x, y);
                 if (surface) {
                     drawClippedLine(*surface, px, py, x, y, static_cast<uint32_t>(colour));
-                    if (sel && (sel->Select_All || sel->Selected(i))) mark(surface, x, y);
+                    if (sel && (sel->Select_All() || sel->Selected(i))) mark(surface, x, y);
                 } else {
                     Module3::Print_CAD_Line(px, py, x, y, colour, turn.rotation, turn.centreX, turn.centreY);
                 }
@@ -242,7 +244,7 @@ void DrawEntityVertexMarks(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, I
         run.step([&] {
             double x = 0, y = 0, r = 0;
             ScaleAndRotate(t, count, e.p_X1, e.p_Y1, e.p_Radius, x, y, r);
-            if (surface && sel) mark(surface, x, y);
+            if (surface && sel) mark(surface, x, y, true);
         });
     } else if (kind == "POLYLINE" || kind == "ARC" || kind == "ELLIPSE" || kind == "SPLINE" || kind == "LINE") {
         const int32_t n = lastVertex(e);
@@ -254,14 +256,29 @@ void DrawEntityVertexMarks(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, I
                     double x = 0, y = 0;
                     ScaleAndRotate(t, count, e.X_Data(i), e.Y_Data(i), e.p_Radius, x, y, r);
                     if (surface && sel) {
-                        if (sel->Select_All || sel->Selected(i - 1)) mark(surface, px, py);
-                        if (sel->Select_All || sel->Selected(i)) mark(surface, x, y);
+                        if (sel->Select_All() || sel->Selected(i - 1)) mark(surface, px, py, true);
+                        if (sel->Select_All() || sel->Selected(i)) mark(surface, x, y, true);
                     }
                     px = x;
                     py = y;
                 }))
                 return;
         }
+    }
+}
+
+void drawHighlightCross(kvr::ui::DrawingSurface& picture, double x, double y, bool highlight, bool kill) {
+    if (highlight) {
+        feature_Render::drawPointHighlight(picture, x, y, true, kill);
+        return;
+    }
+    const double left = picture.ScaleLeft(), top = picture.ScaleTop();
+    if (!(x >= left && x <= left + picture.ScaleWidth() && y >= top + picture.ScaleHeight() && y <= top)) return;
+    // Both markers of the highlight, so nothing of it is left.
+    for (size_t entry : {size_t(1), size_t(0)}) {
+        const PlanPointStyle& s = PlanPointStyles[entry];
+        drawCon32::drawPointSymbol(&picture, s.symbolKind, PlanPointSizes[entry], s.penWidth, picture.BackColor(), x,
+                                   y);
     }
 }
 

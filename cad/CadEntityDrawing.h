@@ -11,20 +11,13 @@
 #include <vector>
 
 #include "CadInsertTransforms.h"
+#include "DWG_Selection.h"
 #include "DrawingSurface.h"
 #include "KeyedTable.h"
 #include "Lib_CADLayers.h"
 #include "Mod_DWG.h"
 
 namespace Lib_DWGImport {
-
-// The selection of one entity: the whole of it, or vertices by number (from
-// 1; a number past the flags reads false).
-struct DWG_Selection {
-    bool Select_All = false;
-    std::vector<bool> flags;  // 0 .. vertex count
-    bool Selected(int32_t i) const { return i >= 0 && size_t(i) < flags.size() && flags[size_t(i)]; }
-};
 
 // The picked entities by handle; Draw_CAD_Entity makes it (empty) when absent.
 extern std::optional<Lib_CADLayers::KeyedTable<DWG_Selection>> CadSelection;
@@ -55,10 +48,17 @@ void Draw_CAD_Entity(const Mod_DWG& entity, kvr::ui::DrawingSurface* surface, In
                      int32_t count, int32_t fifth, int32_t highlightColour, int32_t colourOverride,
                      const PrintTurn& turn = {});
 
-// The marks of the entity's selected vertices on the picture, without the
-// entity (inner vertices of a line are marked twice).
+// Takes the marks of the entity's selected vertices off the picture (paints
+// them in its background colour), without the entity (inner vertices of a
+// line are done twice).
 void DrawEntityVertexMarks(const Mod_DWG& entity, kvr::ui::DrawingSurface* surface, InsertStack& transforms,
                            int32_t count, int32_t fifth, int32_t highlightColour, int32_t seventh);
+
+// The highlight cross of a world point on a picture: with highlight, the
+// plan's highlight marker (in the background colour with kill); without, the
+// marker painted once in the background colour. Nothing outside the
+// picture's window.
+void drawHighlightCross(kvr::ui::DrawingSurface& picture, double x, double y, bool highlight, bool kill);
 
 // One attribute text of a block insert, at its own insertion point, height
 // and rotation (radians).

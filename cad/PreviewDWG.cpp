@@ -71,6 +71,7 @@ void PreviewDWG::startOver() {
     counts_ = CadEntityCounts();
     entityCount_ = 0;
     LayerVisibleFlags.assign(1, false);
+    lastPreview_ = {};
 }
 
 bool PreviewDWG::Open_Autocad_File(const std::string& p_File_Name, bool LoadPaperSpace, int16_t arcOption,
@@ -321,6 +322,7 @@ void PreviewDWG::tearDown() {
     ClearDictionary(mod_dispBlockDWG);
     ClearDictionary(Collect);
     entityLayerData_.reset();
+    lastPreview_ = {};
     if (published_) ActiveCadPreview.reset();
     published_ = false;
 }

@@ -101,6 +101,74 @@ public:
     bool FindNearestEntity(double X, double Y, bool IgnoreNulls, std::string& handle, int32_t& vertex,
                            bool SelectLines);
 
+    // --- entity selection (PreviewDWGSelection.cpp) --------------------------
+    // The selection is the program-wide CadSelection (CadEntityDrawing.h):
+    // one DWG_Selection per picked record, by handle. Every member that adds
+    // to it makes the table when there is none. Selecting, drawing the
+    // selection and its extents take a record's layer as shown by the
+    // reader's own layer list (Layer_Visible at the record's layer number),
+    // not by the preview's layer table that DrawDXF and the nearest-entity
+    // search test: a layer whose key another layer shares is shown there
+    // with it, here only by its own flag.
+
+    // The record and vertex nearest (X, Y) (FindNearestEntity): ptEntity
+    // "-1" and PointFound 0 when nothing is found. Reported as "find nearest
+    // point"; a failure answers false.
+    bool findNearestPoint(float X, float Y, std::string& ptEntity, int32_t& PointFound, bool SelectLines,
+                          bool IgnoreNulls);
+    // The highlight cross on the picture at the point of a point, insert or
+    // circle, or at vertex Val2 (every vertex for -1) of a line, polyline,
+    // arc, ellipse or spline; other kinds get none. Without HighlightIt, or
+    // with Kill, the crosses are taken off and the preview last drawn on this
+    // picture by DrawDXF is put back under them. blobsize and ptCol are not
+    // used. A vertex outside the record is reported as "open Autocad File".
+    void HighlightEntity(kvr::ui::DrawingSurface& ObsPic, const std::string& Entity, int32_t Val2, double blobsize,
+                         int32_t ptCol, bool HighlightIt, bool Kill);
+    // Selects every record of a shown layer, whole, or with a list ("|" name
+    // "|" per layer, letter case ignored) only those of the layers named in
+    // it. Nothing is drawn. True when at least one was selected.
+    bool SelectAllInDXF(const std::string& SelectedLayer);
+    // Selects vertex Index of the record (-1: the whole record). True unless
+    // it was selected already. A handle that names no record, or a vertex
+    // number below -1, is reported as "AddSelectedPoint", answers false and
+    // leaves the selection as it was.
+    bool AddSelectedPoint(const std::string& EntityHandle, int32_t Index);
+    // Draws the selected records of shown layers over the preview with the
+    // crosses of their selected vertices. The picture's drawing state and the
+    // pointer are put back however it ends; failures are reported as "Redraw".
+    void Draw_Selecected(kvr::ui::DrawingSurface& ObsPic);
+    // The plan extents of the selected records of shown layers, whole,
+    // passing over what ReturnMaxMin passes over (texts, hatches, inserts,
+    // extents never set); 1e38, -1e38, 1e38, -1e38 when none counts.
+    void ReturnMaxMinSelected(double& minX, double& maxX, double& minY, double& maxY);
+    // Takes the crosses of the selection off the picture, draws the preview
+    // last drawn on it again (so what Draw_Selecected drew over it goes too),
+    // and drops the selection, the table with it. State and pointer as
+    // Draw_Selecected.
+    void Clear_Selecected(kvr::ui::DrawingSurface& ObsPic);
+
+private:
+    // Whether the record's layer is shown in the reader's layer list.
+    bool selectionLayerShown(const Mod_DWG& record) const;
+    // Draws the last preview of `picture` again inside the boxes of crosses
+    // at the world points (null: the whole picture), on the background
+    // colour; nothing when the picture holds no preview of this reader.
+    void putPreviewBack(kvr::ui::DrawingSurface& picture, const std::vector<std::array<double, 2>>* crosses);
+    // The picture DrawDXF last drew on, with its colours and the picture's
+    // pen, fill and font then.
+    struct LastPreview {
+        const kvr::ui::DrawingSurface* picture = nullptr;
+        int32_t pointColour = 0, singleColour = -1;
+        int drawWidth = 1, drawStyle = 0, fillStyle = 1;
+        uint32_t fillColour = 0;
+        std::string fontName;
+        double fontSize = 10;
+        bool fontBold = false, fontItalic = false;
+    } lastPreview_;
+    void rememberPreview(kvr::ui::DrawingSurface& picture, int32_t pointColour, int32_t singleColour);
+
+public:
+
     const std::string& Name() const { return name_; }
     // Extents of the records of visible layers but texts, hatches and
     // inserts (1e38, -1e38, 1e38, -1e38 when none counts); with a list, one

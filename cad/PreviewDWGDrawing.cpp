@@ -27,6 +27,7 @@ struct DrawModeKept {
 void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_t singleColour) {
     DrawModeKept kept{picture, picture.DrawMode()};
     picture.setDrawMode(13);  // copy pen
+    rememberPreview(picture, ptCol, singleColour);
     InsertTransformStack stack(11);
     int32_t depth = 0;
     if (!Collect) return;

@@ -36,7 +36,7 @@ int32_t IsEntity_Selected(const std::string& key, int32_t index) {
     if (!CadSelection) return 0;
     const DWG_Selection* s = CadSelection->find(key);
     if (!s) return 0;
-    return (s->Select_All || s->Selected(index)) ? index : 0;
+    return s->IsSelected(index) ? index : 0;
 }
 
 void requireTypedView(const CadEntity& e) {

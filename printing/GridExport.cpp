@@ -5,13 +5,11 @@
 #include <QColor>
 #include <QPageSize>
 
-#include <atomic>
 #include <clocale>
 #include <locale.h>
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <unistd.h>
 
 #include "AtomicWrite.h"
 #include "Cp1252.h"
@@ -170,12 +168,34 @@ bool exportHtml(const SpreadModel& grid, const std::string& path, const std::str
 
 bool exportWorkbook(const SpreadModel& grid, const std::string& path, const std::string& sheetName,
                     const std::string& logPath) {
-    // The library writes to a file of its own: a scratch file in the
-    // system's temporary folder, whose bytes then replace the export whole.
-    static std::atomic<int> serial{0};
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() /
-        ("kvr-export-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".xlsx");
+    const auto fail = [&](const std::string& why) {
+        writeLog(logPath, "Export to " + path + " failed: " + why);
+        return false;
+    };
+    // The library writes to a file of its own name: a new hidden file beside
+    // the export (the program's replacing mechanism), flushed to disk and
+    // renamed over the export once whole. A failure removes it; a killed
+    // export leaves it to the tidy of the folder's next save.
+    const std::filesystem::path target = kvr::io::replacementTarget(path);
+    if (const int err = kvr::io::checkReplaceable(target)) return fail(kvr::io::failureText(err));
+    // Removed on every way out but the rename.
+    struct Scratch {
+        std::filesystem::path name;
+        int fd = -1;
+        bool placed = false;
+        ~Scratch() {
+            if (placed) return;
+            if (fd >= 0) (void)kvr::io::ops::close(fd, name, kvr::io::ops::Role::Cleanup);
+            if (!name.empty() && kvr::io::ops::remove(name) != 0)
+                kvr::io::ops::noteCleanup("could not remove " + name.string());
+        }
+    } scratch;
+    std::filesystem::path hidden;
+    int fd = -1;
+    if (const int err = kvr::io::createHiddenBeside(target, "new", hidden, fd)) return fail(kvr::io::failureText(err));
+    scratch.name = hidden;
+    scratch.fd = fd;
+
     const ExportTable t = exportTable(grid);
     std::map<int, size_t> rowIndex, colIndex;
     for (size_t i = 0; i < t.rows.size(); ++i) rowIndex[t.rows[i]] = i;
@@ -190,12 +210,13 @@ bool exportWorkbook(const SpreadModel& grid, const std::string& path, const std:
             if (c) uselocale(old), freelocale(c);
         }
     } cNumbers;
-    lxw_workbook* book = workbook_new(scratch.c_str());
-    if (!book) {
-        writeLog(logPath, "Export to " + path + " failed: the workbook could not be started.");
-        return false;
-    }
+    lxw_workbook* book = workbook_new(hidden.c_str());
+    if (!book) return fail("the workbook could not be started.");
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.c_str());
+    if (!sheet) {
+        workbook_close(book);
+        return fail("\"" + sheetName + "\" is not a sheet name.");
+    }
     std::map<QRgb, lxw_format*> shaded;
     auto shadedFormat = [&](QColor colour) {
         if (!colour.isValid()) colour = QColor(192, 192, 192);
@@ -252,20 +273,14 @@ bool exportWorkbook(const SpreadModel& grid, const std::string& path, const std:
                                    back.isValid() ? shadedFormat(back) : nullptr) == LXW_NO_ERROR;
     }
     const lxw_error closed = workbook_close(book);
-    std::string bytes;
-    int err = 0;
-    if (ok && closed == LXW_NO_ERROR) err = kvr::io::readWholeFile(scratch, bytes);
-    kvr::io::ops::remove(scratch);
-    if (!ok || closed != LXW_NO_ERROR) {
-        writeLog(logPath, "Export to " + path + " failed: " +
-                              (closed != LXW_NO_ERROR ? std::string(lxw_strerror(closed)) : "a cell could not be written."));
-        return false;
-    }
-    if (err != 0) {
-        writeLog(logPath, "Export to " + path + " failed: " + kvr::io::failureText(err));
-        return false;
-    }
-    return writeWhole(path, bytes, logPath);
+    if (!ok) return fail("a cell could not be written.");
+    if (closed != LXW_NO_ERROR) return fail(lxw_strerror(closed));
+    int err = kvr::io::flushAndClose(scratch.fd, hidden);
+    scratch.fd = -1;
+    if (!err) err = kvr::io::ops::rename(hidden, target);
+    if (err) return fail(kvr::io::failureText(err));
+    scratch.placed = true;
+    return true;
 }
 
 std::string exportLogPath(const std::string& exportPath) {

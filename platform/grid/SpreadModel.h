@@ -31,9 +31,10 @@ enum class SortOrder { None = 0, Ascending = 1, Descending = 2 };
 // 2 centre); Default leaves it to the cell's type (numbers right, else left).
 enum class HAlign : int8_t { Default = -1, Left = 0, Right = 1, Centre = 2 };
 
-// Header row k of the column-header area, as a row number.
+// Header row k of the column-header area, as a row number: -1000 for the
+// first, counting up (-2 at most, since -1 names every row).
 constexpr int headerRow(int k) { return -1000 + k; }
-constexpr bool isHeaderRow(int row) { return row <= -1000 && row > -2000; }
+constexpr bool isHeaderRow(int row) { return row >= -1000 && row <= -2; }
 
 // A cell's style is shared between cells that look alike (a fill colouring
 // a million rows keeps one style per colour); writing to a shared style

@@ -243,10 +243,11 @@ TEST(CadEntityDrawing, SelectionsAndVertexMarks) {
     const uint32_t lit = Green;
     Lib_DWGImport::CadSelection.emplace();
     Lib_DWGImport::DWG_Selection all;
-    all.Select_All = true;
+    all.setSelect_All(true);
     Lib_DWGImport::CadSelection->put("SEL", all);
     Lib_DWGImport::DWG_Selection second;
-    second.flags = {false, false, true, false};
+    second.Init("SEC", 3);
+    second.setSelected(2, true);
     Lib_DWGImport::CadSelection->put("SEC", second);
     {
         Picture p;
@@ -264,11 +265,15 @@ TEST(CadEntityDrawing, SelectionsAndVertexMarks) {
         EXPECT_TRUE(p.near(30, 20, Red, 1)) << "drawn segment by segment";
         EXPECT_TRUE(p.near(50, 20, lit, 4)) << "vertex 2 marked";
         EXPECT_FALSE(p.near(90, 20, lit, 4)) << "vertex 3 not marked";
+        // The vertex marks are taken off again: painted in the background
+        // colour, the rest of the picture left alone.
+        Lib_DWGImport::DrawEntityVertexMarks(poly, &p.pic, noInserts, 0, 0, 0, 0);
+        EXPECT_FALSE(p.near(50, 20, lit, 4)) << "vertex 2 unmarked";
+        EXPECT_TRUE(p.near(30, 20, Red, 1)) << "the line away from the marks stays";
+        EXPECT_TRUE(p.near(80, 20, Red, 1));
         Picture q;
         Lib_DWGImport::DrawEntityVertexMarks(poly, &q.pic, noInserts, 0, 0, 0, 0);
-        EXPECT_TRUE(q.near(50, 20, lit, 4));
-        EXPECT_FALSE(q.near(10, 20, lit, 4));
-        EXPECT_EQ(countColour(q.pic.image(), Red), 0) << "marks only";
+        EXPECT_EQ(q.pic.image(), Picture().pic.image()) << "nothing drawn on a blank picture";
     }
     {
         Picture p;

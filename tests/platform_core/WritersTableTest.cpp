@@ -60,7 +60,7 @@ const std::vector<WriterRow>& writers() {
         {"Saved print layouts", "the layout's settings file: its section and the _Settings section in one write",
          {"printing/PrintLayout.cpp"}, "PrintLayoutFaults.TheLayoutIsWrittenWholeOrNotAtAll"},
         {"Report exports (workbook, delimited text, HTML)", "the export file; its log beside it after a failure",
-         {"printing/GridExport.cpp"}, "PrintExportFaults.DISABLED_TheExportIsWholeOrNotAtAll"},
+         {"printing/GridExport.cpp"}, "PrintExportFaults.TheExportIsWholeOrNotAtAll"},
         {"INI values (settings of windows and the program)", "one INI file per write",
          {"platform/core/PrivateProfile.cpp", "presentation/DimsDlg.cpp", "boreholes/BoreholeEditor.cpp",
           "model/KVRModel.cpp", "model/SpriteHelperRoutines.cpp", "main_window/FileMenuCommands.cpp",

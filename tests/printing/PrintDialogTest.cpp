@@ -8,13 +8,20 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+
+#include <pugixml.hpp>
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <regex>
 
 #include "DialogState.h"
+#include "FileOps.h"
 #include "GridExport.h"
 #include "GridPagePreview.h"
 #include "GridPrintEntry.h"
@@ -66,6 +73,49 @@ std::string runTool(const std::string& command) {
         pclose(p);
     }
     return out;
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+// The parts of a workbook (a zip), each by name.
+std::map<std::string, std::string> workbookParts(const fs::path& xlsx) {
+    std::map<std::string, std::string> parts;
+    const QStringList names = QString::fromStdString(runTool("unzip -Z1 " + quoted(xlsx.string()) + " 2>/dev/null"))
+                                  .split('\n', Qt::SkipEmptyParts);
+    for (const QString& n : names)
+        parts[n.toStdString()] = runTool("unzip -p " + quoted(xlsx.string()) + " " +
+                                         quoted(QString(n).replace("[", "\\[").replace("]", "\\]").toStdString()));
+    return parts;
+}
+
+// A workbook's content as two exports of the same cells share it: its parts
+// with the time it was made left out (the document's created and modified
+// times and the zip's own entry times, which tick between two exports). A
+// file that is no workbook stays as it is.
+std::string workbookContent(const std::string& bytes) {
+    if (bytes.rfind("PK", 0) != 0) return bytes;
+    TempDir scratch;
+    const fs::path file = scratch / "w.xlsx";
+    writeBytes(file, bytes);
+    static const std::regex stamp("<dcterms:(created|modified)([^>]*)>[^<]*</dcterms:");
+    std::string out;
+    for (const auto& [name, text] : workbookParts(file))
+        out += name + "\n" + std::regex_replace(text, stamp, "<dcterms:$1$2></dcterms:") + "\n";
+    return out.empty() ? bytes : out;
+}
+
+// Every page of a PDF as a picture.
+std::vector<QImage> pdfPages(const fs::path& pdf, int dpi) {
+    std::vector<QImage> pages;
+    for (int p = 1;; ++p) {
+        const std::string root = pdf.string() + ".p" + num(p);
+        runTool("pdftoppm -png -aa no -aaVector no -r " + num(dpi) + " -f " + num(p) + " -l " + num(p) +
+                " -singlefile " + quoted(pdf.string()) + " " + quoted(root) + " 2>/dev/null");
+        QImage img(QString::fromStdString(root + ".png"));
+        if (img.isNull()) break;
+        pages.push_back(img.convertToFormat(QImage::Format_RGB32));
+    }
+    return pages;
 }
 
 class PrintDialog : public ::testing::Test {
@@ -360,9 +410,121 @@ TEST_F(PrintDialog, ArraysRoadCopiesEveryRowWithARowLabel) {
     EXPECT_EQ(g.Text(3, 3).toStdString(), "6");
 }
 
-// Off until the workbook export stops failing now and then without any fault
-// injected (its first, fault-free run fails at times); the csv half passes.
-TEST(PrintExportFaults, DISABLED_TheExportIsWholeOrNotAtAll) {
+TEST_F(PrintDialog, ACancelFromTheProgressBarAnswersNotPrinted) {
+    auto job = makeJob({"Point", "East"}, 200);
+    // Presses the progress bar's Cancel as soon as the print shows it.
+    int pressed = 0;
+    QTimer presser;
+    presser.setInterval(0);
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* bar = qobject_cast<QProgressDialog*>(w); bar && !bar->wasCanceled()) {
+                bar->cancel();
+                ++pressed;
+            }
+    });
+    presser.start();
+    const bool printed = Lib_Print::KVR_Grid_Print_Using_Dictionary(*job, "Volumes", "", "", true, false, false, "",
+                                                                   200, 2, 1, 0, {{""}}, 0, 0, true, 46, nullptr, true);
+    presser.stop();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(kvr::DialogOK, kvr::vbFalse);
+    // The print stopped at the page it had reached.
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(pdfText(pdf).find("Point-200"), std::string::npos);
+}
+
+TEST_F(PrintDialog, TheBackgroundPictureLiesBehindTheGridOnEveryPage) {
+    // A plain blue picture, 400 by 250 pixels at 96 dots an inch.
+    QImage picture(400, 250, QImage::Format_RGB32);
+    picture.fill(QColor(40, 40, 220));
+    picture.setDotsPerMeterX(3780);
+    picture.setDotsPerMeterY(3780);
+    const fs::path file = dir / "blue.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+    auto job = makeJob({"Point", "East", "North"}, 150);
+    auto d = open(job, 150);
+    d->Text3->setText(QString::fromStdString(file.string()));
+    ASSERT_TRUE(d->Print_Without_Showing_Form());
+    const std::vector<QImage> pages = pdfPages(pdf, 50);
+    ASSERT_GE(pages.size(), 2u);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + num(static_cast<int>(i) + 1));
+        // The picture shows at its size (about 208 by 130 pixels at 50 dpi)...
+        const QRect box = boundingBoxOf(pages[i], isBlue);
+        EXPECT_GT(box.width(), 190);
+        EXPECT_GT(box.height(), 115);
+        // ...with the grid's black text and lines drawn over it.
+        int ink = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QRgb c = pages[i].pixel(x, y);
+                if (qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60) ++ink;
+            }
+        EXPECT_GT(ink, 100);
+    }
+}
+
+TEST_F(PrintDialog, TheWorkbookTakesTheSheetLayoutWhenAllIsSet) {
+    auto job = makeJob({"Point", "Cut", "Fill"}, 2);
+    job->Item("1")->setData(0, "12.5");
+    job->Item("2")->setData(1, "-3");
+    auto d = std::make_unique<fPrintDialog>();
+    // One group line, "Volumes m3" over the second and third columns.
+    d->Init_ColHeaders_Using_Dictionary(job, "Volumes", "", "", true, false, false, 3, 2, {{"Volumes m3"}}, 1, 1, 2,
+                                        1, nullptr, true, 46);
+    ASSERT_TRUE(d->PrintTableOpt[0]->isChecked());
+    const fs::path xlsx = dir / "s.xlsx";
+    ASSERT_TRUE(d->exportTo(xlsx.string(), 0));
+    auto parts = workbookParts(xlsx);
+    pugi::xml_document sheet, styles, strings;
+    ASSERT_TRUE(sheet.load_string(parts["xl/worksheets/sheet1.xml"].c_str()));
+    ASSERT_TRUE(styles.load_string(parts["xl/styles.xml"].c_str()));
+    strings.load_string(parts["xl/sharedStrings.xml"].c_str());
+    std::vector<std::string> shared;
+    for (auto si : strings.child("sst").children("si")) shared.push_back(si.child("t").text().get());
+    // Each cell: its text (a number as "=value") and whether its format is
+    // shaded grey and outlined.
+    const auto xfs = styles.child("styleSheet").child("cellXfs");
+    const auto fills = styles.child("styleSheet").child("fills");
+    const auto borders = styles.child("styleSheet").child("borders");
+    const auto nth = [](pugi::xml_node parent, const char* name, int n) {
+        for (auto c : parent.children(name))
+            if (n-- == 0) return c;
+        return pugi::xml_node();
+    };
+    std::map<std::string, std::pair<std::string, bool>> cells;
+    for (auto row : sheet.child("worksheet").child("sheetData").children("row"))
+        for (auto c : row.children("c")) {
+            std::string text = c.child("v").text().get();
+            if (std::string(c.attribute("t").value()) == "s") text = shared.at(std::stoul(text));
+            else if (!text.empty()) text = "=" + text;
+            const auto xf = nth(xfs, "xf", c.attribute("s").as_int());
+            const std::string fill = nth(fills, "fill", xf.attribute("fillId").as_int())
+                                         .child("patternFill").child("fgColor").attribute("rgb").value();
+            const std::string edge =
+                nth(borders, "border", xf.attribute("borderId").as_int()).child("left").attribute("style").value();
+            cells[c.attribute("r").value()] = {text, fill == "FFC0C0C0" && edge == "thin"};
+        }
+    const std::map<std::string, std::pair<std::string, bool>> expected = {
+        {"B1", {"Volumes m3", true}}, {"C1", {"", true}},
+        {"A2", {"Point", true}},      {"B2", {"Cut", true}},    {"C2", {"Fill", true}},
+        {"A3", {"Point-1", false}},   {"B3", {"=12.5", false}}, {"C3", {"Fill-1", false}},
+        {"A4", {"Point-2", false}},   {"B4", {"Cut-2", false}}, {"C4", {"=-3", false}},
+    };
+    EXPECT_EQ(cells, expected);
+    std::vector<std::string> merged;
+    for (auto m : sheet.child("worksheet").child("mergeCells").children("mergeCell"))
+        merged.push_back(m.attribute("ref").value());
+    EXPECT_EQ(merged, std::vector<std::string>{"B1:C1"});
+    // Read back, the workbook holds the cells of the csv.
+    ASSERT_TRUE(d->exportTo((dir / "s.csv").string(), 1));
+    const std::string csv = QString::fromStdString(readBytes(dir / "s.csv")).replace("\r\n", "\n").toStdString();
+    EXPECT_EQ(runTool("xlsx2csv -n KVR " + quoted(xlsx.string())), csv);
+}
+
+TEST(PrintExportFaults, TheExportIsWholeOrNotAtAll) {
     TempDir dir;
     kvr::grid::SpreadModel grid;
     grid.setMaxCols(2);
@@ -372,12 +534,51 @@ TEST(PrintExportFaults, DISABLED_TheExportIsWholeOrNotAtAll) {
     for (int r = 1; r <= 3; ++r) grid.setText(1, r, "x"), grid.setText(2, r, QString::number(r));
     for (const char* name : {"r.csv", "r.xlsx"}) {
         const bool workbook = std::string(name) == "r.xlsx";
-        kvr::test::checkSaveUnderFaults(
-            {dir.path(), {name}, true, [&] { writeBytes(dir / name, "old export"); },
-             [&] {
-                 const std::string path = (dir / name).string();
-                 return workbook ? kvr::printing::exportWorkbook(grid, path, "KVR", "")
-                                 : kvr::printing::exportDelimited(grid, path, ',', "");
-             }});
+        kvr::test::SaveUnderTest s{dir.path(), {name}, true, [&] { writeBytes(dir / name, "old export"); },
+                                   [&] {
+                                       const std::string path = (dir / name).string();
+                                       return workbook ? kvr::printing::exportWorkbook(grid, path, "KVR", "")
+                                                       : kvr::printing::exportDelimited(grid, path, ',', "");
+                                   }};
+        // A workbook carries the time it was made: two exports of the same
+        // cells a second apart differ in those bytes only.
+        if (workbook) s.compared = [](const std::string&, const std::string& bytes) { return workbookContent(bytes); };
+        kvr::test::checkSaveUnderFaults(s);
     }
+}
+
+TEST(PrintExportFaults, AFailedWorkbookKeepsTheOldExportAndLeavesNoScratch) {
+    TempDir dir;
+    kvr::grid::SpreadModel grid;
+    grid.setMaxCols(1);
+    grid.setMaxRows(1);
+    grid.setText(1, 1, "x");
+    const fs::path xlsx = dir / "r.xlsx", log = dir / "r.log";
+    writeBytes(xlsx, "old export");
+    // A name the workbook refuses for a sheet.
+    EXPECT_FALSE(kvr::printing::exportWorkbook(grid, xlsx.string(), "a[b]", log.string()));
+    std::map<std::string, std::string> files = folderFiles(dir.path());
+    EXPECT_EQ(files.size(), 2u);  // the old export and the log, no scratch file
+    EXPECT_EQ(files["r.xlsx"], "old export");
+    EXPECT_NE(files["r.log"].find("failed"), std::string::npos);
+    // The scratch file cannot be made: nothing written.
+    kvr::io::ops::setHook([](kvr::io::ops::Call c, kvr::io::ops::Role, const fs::path&, size_t) {
+        return c == kvr::io::ops::Call::Create ? kvr::io::ops::Fault{ENOSPC, 0} : kvr::io::ops::Fault{};
+    });
+    EXPECT_FALSE(kvr::printing::exportWorkbook(grid, xlsx.string(), "KVR", ""));
+    kvr::io::ops::setHook(nullptr);
+    files = folderFiles(dir.path());
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_EQ(files["r.xlsx"], "old export");
+    // The workbook's scratch lies beside the export, never in the system's
+    // temporary folder, where a killed export would leave it for good.
+    std::vector<std::string> seen;
+    kvr::io::ops::setHook([&](kvr::io::ops::Call c, kvr::io::ops::Role, const fs::path& f, size_t) {
+        if (c == kvr::io::ops::Call::Create) seen.push_back(f.parent_path().string());
+        return kvr::io::ops::Fault{};
+    });
+    EXPECT_TRUE(kvr::printing::exportWorkbook(grid, xlsx.string(), "KVR", ""));
+    kvr::io::ops::setHook(nullptr);
+    EXPECT_EQ(seen, std::vector<std::string>{dir.str()});
+    EXPECT_EQ(folderFiles(dir.path()).size(), 2u);
 }

@@ -95,6 +95,30 @@ TEST(SpreadModel, BlockSettingsReachTheirCellsOnlyWhateverTheCellsShare) {
     }
 }
 
+TEST(SpreadModel, EveryHeaderRowHoldsItsOwnCells) {
+    // Three header rows over two data rows: each header row keeps its texts
+    // and settings, row 0 names the last one, and no header call reaches the
+    // data rows.
+    SpreadModel m;
+    m.setMaxCols(2);
+    m.setMaxRows(2);
+    m.setHeaderRows(3);
+    for (int k = 0; k < 3; ++k)
+        for (int c = 1; c <= 2; ++c) m.setText(c, kvr::grid::headerRow(k), QString("h%1%2").arg(k).arg(c));
+    m.setAlignRange(1, kvr::grid::headerRow(1), 2, kvr::grid::headerRow(1), HAlign::Centre);
+    m.setBackColorRange(2, kvr::grid::headerRow(2), 2, kvr::grid::headerRow(2), QColor(192, 192, 192));
+    for (int k = 0; k < 3; ++k)
+        for (int c = 1; c <= 2; ++c) {
+            EXPECT_EQ(m.Text(c, kvr::grid::headerRow(k)), QString("h%1%2").arg(k).arg(c)) << k << " " << c;
+            EXPECT_EQ(m.align(c, kvr::grid::headerRow(k)), k == 1 ? HAlign::Centre : HAlign::Default) << k;
+            EXPECT_EQ(m.BackColor(c, kvr::grid::headerRow(k)).isValid(), k == 2 && c == 2) << k << " " << c;
+        }
+    EXPECT_EQ(m.Text(1, 0), "h21");
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 2; ++c) EXPECT_EQ(lookOf(m, c, r), Look{}) << c << " " << r;
+    EXPECT_TRUE(m.Text(1, 1).isEmpty());
+}
+
 TEST(SpreadModel, AColumnColouredRowByRowAndLockedKeepsAStylePerLook) {
     SpreadModel m;
     m.setMaxCols(7);

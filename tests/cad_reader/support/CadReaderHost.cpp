@@ -128,6 +128,7 @@ void CadReaderHost::paintEvent(QPaintEvent*) {
 
 void CadReaderHost::mousePressEvent(QMouseEvent* e) {
     nearestAt(e->position().toPoint(), clickedHandle, clickedVertex);
+    selectOnClick(e->position().toPoint());
 }
 
 }  // namespace kvr::cad::test

@@ -55,11 +55,28 @@ public:
     // the extents of what is shown fitted to the page with a margin.
     void printToPdf(const std::string& pdfFile, double rotation = 0, int32_t singleColour = -1);
 
+    // --- selection driving (CadSelectionHost.cpp) ----------------------------
+    // What a click on the picture does with the entity nearest it (besides
+    // naming it): select it whole, select its nearest vertex, select every
+    // entity of its layer, or clear the selection. The highlight crosses are
+    // drawn or taken off at once.
+    enum class ClickSelects { Nothing, Entity, Vertex, Layer, Clear };
+    ClickSelects clickSelects = ClickSelects::Nothing;
+    bool selectEntityAt(QPoint pixel);
+    bool selectVertexAt(QPoint pixel);
+    bool selectLayerAt(QPoint pixel);
+    void clearSelection();
+    // The last click's selection answer (false for Nothing and Clear).
+    bool clickSelected = false;
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    // The click's selection (ClickSelects).
+    void selectOnClick(QPoint pixel);
+
     std::unique_ptr<kvr::plan::PictureBox> surface_;
     std::unique_ptr<Lib_DWGImport::PreviewDWG> reader_;
     CadImportChoices choices_;
