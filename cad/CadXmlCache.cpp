@@ -289,7 +289,8 @@ void Write_CAD_Element_To_XML(pugi::xml_node parent, const Mod_DWG& m) {
                 }))
                 return;
         }
-    } else if (k == "TEXT") {
+    } else if (k == "TEXT" || k == "ATTDEF") {
+        // An attribute definition keeps its place and text as a text does.
         for (int32_t i = 1; i <= m.NoPoints; ++i) {
             if (!run.step([&] {
                     text.clear();

@@ -449,7 +449,7 @@ std::optional<DWG_Block_Module> Load_Block_From_XML(pugi::xml_node e, std::optio
                 m.setAll_X_Data(std::move(X));
                 m.setAll_Y_Data(std::move(Y));
                 m.setAll_Z_Data(std::move(Z));
-                if (upper == "TEXT") {
+                if (upper == "TEXT" || upper == "ATTDEF") {
                     if (T.empty()) T.assign(n + 1, std::string());
                     m.setAll_Text(std::move(T));
                 }

@@ -16,8 +16,9 @@ void DWG_Attributes::setLayer(const std::string& name) {
 
 bool DWG_Attributes::IsAttribute_SpotHight(double& retVal, bool CheckLimits, double MinVal, double MaxVal) const {
     // IsNumeric and Val read the full stop as the decimal point in every locale.
-    if (!kvr::rt::IsNumeric(Text)) return false;
-    retVal = kvr::rt::Val(Text);
+    double value = 0;
+    if (!kvr::rt::NumericValue(Text, value)) return false;
+    retVal = value;
     if (!CheckLimits) return true;
     return MinVal <= retVal && retVal <= MaxVal;
 }

@@ -1,6 +1,7 @@
 #include "Mod_DWG.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "RtError.h"
 #include "RtNumber.h"
@@ -92,17 +93,22 @@ bool Mod_DWG::findNearestDXFPoint(double X, double Y, bool p_Show_Points, bool p
 }
 
 bool Mod_DWG::IsText_SportHight(int32_t Index, double& retVal, bool CheckLimits, double MinVal, double MaxVal) const {
-    const bool text = KeyType == "TEXT" || KeyType == "MTEXT";
-    const bool attDef = KeyType == "ATTDEF" && p_AttribType != "Elevation";
+    // Sizes first: the spot-height import asks this of every text of a drawing.
+    const auto is = [this](std::string_view kind) {
+        return KeyType.size() == kind.size() && KeyType.compare(0, kind.size(), kind) == 0;
+    };
+    const bool text = is("TEXT") || is("MTEXT");
+    const bool attDef = !text && is("ATTDEF") && p_AttribType != "Elevation";
     if (!text && !attDef) return false;
     const std::vector<std::string>& lines = TextLines_.get();
     if (Index < 0 || size_t(Index) >= lines.size()) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
     const std::string& line = lines[size_t(Index)];
-    if (!kvr::rt::IsNumeric(line)) {
+    double value = 0;
+    if (!kvr::rt::NumericValue(line, value)) {
         if (text) retVal = -999;
         return false;
     }
-    retVal = kvr::rt::Val(line);
+    retVal = value;
     return !CheckLimits || (MinVal <= retVal && retVal <= MaxVal);
 }
 

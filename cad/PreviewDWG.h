@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "CadEntityConversion.h"
+#include "CadImportFeatures.h"
 #include "CadReaderLayers.h"
 #include "DWG_Attributes.h"
 #include "DWG_Block_Module.h"
@@ -32,6 +33,7 @@
 
 namespace kvr::ui {
 class DrawingSurface;
+class StatusLine;
 }
 namespace kvr::cad {
 class CadSource;
@@ -206,6 +208,54 @@ public:
     // The read itself, of a drawing already opened (or held in memory):
     // Open_Autocad_File reads through it. The options' converters are not used.
     bool ReadDrawing(kvr::cad::CadSource& source, bool loadPaperSpace, const BlockReadOptions& options);
+
+    // --- spot heights and drawing conversion (PreviewDWGConversion.cpp) -----
+    // The record under the handle (exact text); none when there is none.
+    Mod_DWG* DoesItExists(const std::string& EntityHandle);
+    // True when records are held (none after tearDown or before a read).
+    bool IsLoaded() const;
+    // Appends the spot heights of the records on layers shown in the
+    // preview: numeric texts (CheckLimits: levels MinVal to MaxVal only)
+    // labelled SpotHeightCode ("PL" when empty, the caller's variable too);
+    // with BlockLimits, the numeric attributes of block references from
+    // MinBlock to MaxBlock, at the attribute labelled BlockCode, or, with no
+    // BlockCode, one point at the insert labelled "CAD_" block "_" handle
+    // with "/R", "/S" and "/W" (its block's definition then collected into
+    // CAD_Blocks); and the spot heights inside the blocks referenced. A text
+    // that is not a number is never a spot height. Without appendIt the
+    // arrays start afresh. Errors are reported under "Import Spotheights".
+    void Import_SpotHeight(CadPointArrays& points, bool CheckLimits, bool appendIt, double MinVal, double MaxVal,
+                           std::string& SpotHeightCode, bool BlockLimits, double MinBlock, double MaxBlock,
+                           std::string& BlockCode, std::optional<BlockTable>& CAD_Blocks);
+    // The kinds the conversion takes, its level window and its owner's
+    // progress sink. Points, circles and faces are converted whatever the
+    // switches; attributes and viewports never.
+    struct ConversionSwitches {
+        bool lines = true;       // LINE, POLYLINE
+        int16_t arcs = 2;        // ARC when not 0, as the arc option
+        bool ellipses = true, splines = true;
+        bool texts = true;       // TEXT, MTEXT, ATTDEF as placed texts
+        bool inserts = true;     // INSERT, DIMENSION
+        bool hatches = false;    // taken to the hatch import, which adds nothing
+        bool append = false;     // keep what the arrays and the entity table hold
+        double lowestLevel = Mod_DWG::NoLowerLimit, highestLevel = Mod_DWG::NoUpperLimit;
+        bool hiddenLayers = false;  // records of layers hidden in LayerVisibleFlags too
+    };
+    // Converts the records into coded points, placed texts (texts 1 to
+    // textCount) and the entity table (kind followed by handle), their
+    // layers into CadLayerTable, the blocks their inserts place into
+    // CAD_Blocks; then the layers of every block entity into CadLayerTable.
+    // After every hundredth record "processed N of M objects" goes to
+    // `progress` (when given) and window events run; nothing more follows
+    // the last record.
+    // Errors are reported under "Convert Autocad Drawing".
+    void Convert_Autocad_Drawing(CadPointArrays& points, std::vector<PRESENT::ModelTextRecord>& texts,
+                                 int32_t& textCount, std::optional<BlockTable>& CAD_Blocks,
+                                 std::optional<Lib_CADLayers::EntityTable>& entities,
+                                 const More_CAD_Routines::ArcRangeTable* arcIntervals,
+                                 const ConversionSwitches& switches, kvr::ui::StatusLine* progress = nullptr);
+    // A copy of the layer records, entry 0 (no layer) included.
+    std::vector<Lib_CADLayers::CadLayerRecord> Return_Layer_Records() const { return layers_.layers(); }
 
     // --- what the read left, for the program's own modules -------------------
     int32_t EntityCount() const { return entityCount_; }

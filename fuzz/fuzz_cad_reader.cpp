@@ -6,7 +6,11 @@
 // records as the count, none under an empty handle, per-kind counts adding
 // up to the records, layer numbers within the layer list, style entries only
 // of stored records; the extents, the nearest-entity search and the record
-// details run over the records with every layer shown.
+// details run over the records with every layer shown; then the spot heights
+// and the conversion into coded points, texts and entity data, whose arrays
+// must stay of one size past their counts, with a finite level for every
+// spot height and entity data only of stored records.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -57,5 +61,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string key, layer, linetype;
     for (const auto& [k, r] : records.items())
         reader.Return_Mod_Details_By_Entity(&r, count, x, y, z, key, layer, linetype, colour, sel);
+
+    const auto wellFormed = [](const Lib_DWGImport::CadPointArrays& p) {
+        return p.count >= 0 && size_t(p.count) < p.labels.size() && p.X.size() == p.labels.size() &&
+               p.Y.size() == p.labels.size() && p.Z.size() == p.labels.size();
+    };
+    Lib_DWGImport::CadPointArrays points;
+    std::optional<Lib_DWGImport::BlockTable> blocks;
+    std::string code = (in.mode & 16) ? "" : "SH", blockCode = (in.mode & 32) ? "B" : "";
+    reader.Import_SpotHeight(points, in.mode & 64, false, -1000, 1000, code, true, -1e6, 1e6, blockCode, blocks);
+    // An empty code becomes "PL" once a point takes it.
+    if (!wellFormed(points) || (code != "SH" && code != "PL" && !code.empty())) __builtin_trap();
+    for (int32_t i = 1; i <= points.count; ++i)
+        if (!std::isfinite(points.Z[size_t(i)]) || points.labels[size_t(i)].empty()) __builtin_trap();
+    std::vector<PRESENT::ModelTextRecord> texts;
+    int32_t textCount = 0;
+    std::optional<Lib_CADLayers::EntityTable> entities;
+    Lib_DWGImport::PreviewDWG::ConversionSwitches sw;
+    sw.hiddenLayers = in.mode & 128;
+    sw.append = in.mode & 8;
+    reader.Convert_Autocad_Drawing(points, texts, textCount, blocks, entities, nullptr, sw, nullptr);
+    if (!wellFormed(points) || textCount < 0 || size_t(textCount) >= texts.size() || !entities) __builtin_trap();
+    for (const auto& [key, d] : entities->items())
+        if (!records.contains(d.Handle)) __builtin_trap();
     return 0;
 }

@@ -268,8 +268,8 @@ def cad_drawing():
     extrusion pointing down), a 2D polyline with an arc, a 3D polyline, 3D
     faces (a triangle, a square and one of repeated corners), points, two
     paper-space viewports and a hatch; and the curved, text and block kinds:
-    an arc, an ellipse, a spline, a multi-line text with format codes and a
-    tree block with a species and a level attribute inserted twice, its text
+    an arc, an ellipse, a spline, a multi-line text with format codes, a
+    level written as a text (a spot height) and a tree block with a species and a level attribute inserted twice, its text
     style in the style table. Handles are fixed, so tests and later drawings
     can name each entity."""
     E, N = ORIGIN_E, ORIGIN_N
@@ -374,6 +374,9 @@ def cad_drawing():
     pairs += [(0, "MTEXT"), (5, "173"), (8, "NOTES"), (10, f(E + 5)), (20, f(N + 120)), (30, "0.0"), (40, "1.5"),
               (41, "40.0"), (71, "1"), (7, "Standard"),
               (1, "{\\fArial|b1|i0|c0|p34;Site notes}\\PKerb \\C1;raised\\~150 mm")]
+    # A level written on the drawing as a text: a spot height for the import.
+    pairs += [(0, "TEXT"), (5, "174"), (8, "NOTES"), (10, f(E + 20)), (20, f(N + 125)), (30, "0.0"), (40, "1.0"),
+              (1, "12.750"), (7, "Labels")]
     for handle, x, y, species, level in [("180", 30, 110, "OAK", "11.250"), ("190", 45, 115, "ASH", "11.500")]:
         pairs += [(0, "INSERT"), (5, handle), (8, "TREES"), (66, "1"), (2, "TREE"), (10, f(E + x)), (20, f(N + y)),
                   (30, "0.0"), (41, "1.0"), (42, "1.0"), (43, "1.0"), (50, "0.0")]

@@ -167,6 +167,33 @@ bool IsNumeric(std::string_view text) {
     return parseDecimal(s, v) && std::isfinite(v);
 }
 
+bool NumericValue(std::string_view text, double& value) {
+    size_t b = 0, e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+    if (b == e) return false;
+    const std::string_view s = text.substr(b, e - b);
+    // The plain decimal form reads without a copy; every other form (hex,
+    // octal, a "D" exponent) as IsNumeric and Val read it.
+    bool plain = s[0] != '&';
+    for (size_t i = 0; plain && i < s.size(); ++i) {
+        const char c = s[i];
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) {
+            if (c != 'D' && c != 'd') return false;
+            plain = false;
+        }
+    }
+    if (!plain) {
+        if (!IsNumeric(text)) return false;
+        value = Val(text);
+        return true;
+    }
+    double v = 0.0;
+    if (!parseDecimal(s, v) || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
 int16_t CInt(double value) {
     const double r = std::nearbyint(value);  // default rounding mode: half to even
     if (!(r >= -32768.0 && r <= 32767.0)) raise(Overflow);

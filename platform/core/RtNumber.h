@@ -17,6 +17,10 @@ double Val(std::string_view text);
 // True when the whole text (blanks around it allowed) is one number.
 bool IsNumeric(std::string_view text);
 
+// IsNumeric and Val in one pass: true exactly when IsNumeric(text) is, with
+// `value` then Val(text); `value` is left alone otherwise.
+bool NumericValue(std::string_view text, double& value);
+
 // Whole numbers as the program converts them: halves round to even.
 // Out of range raises overflow (6).
 int16_t CInt(double value);

@@ -35,6 +35,19 @@ TEST(RtNumber, ValOfAnExponentOutOfRange) {
         EXPECT_EQ(Val(text), 0.0) << text;
 }
 
+TEST(RtNumber, NumericValueIsIsNumericAndValInOnePass) {
+    const char* texts[] = {"12.5", " -3.25 ", "+7", "1e3", "1E-2", ".5", "5.", "1D2", "&H1F", "&O17", "&HFFFF",
+                           "12.5m", "1,5", "-", "+", "", "  ", "1e400", "-1e400", "1e-400", "abc", "1.2.3",
+                           "1 2", "--1", "+-1", "1e", "e5", "\t4\t", "0", "-0", "1e+05", "inf", "nan", "0x10"};
+    for (const char* t : texts) {
+        double value = -12345;
+        const bool numeric = NumericValue(t, value);
+        EXPECT_EQ(numeric, IsNumeric(t)) << t;
+        if (numeric) EXPECT_EQ(value, Val(t)) << t;
+        else EXPECT_EQ(value, -12345) << t;
+    }
+}
+
 TEST(RtNumber, WholeNumbersRoundHalfToEvenAndOverflow) {
     EXPECT_EQ(CInt(2.5), 2);
     EXPECT_EQ(CInt(3.5), 4);

@@ -92,6 +92,8 @@ const std::vector<WriterRow>& writers() {
          "ShellLinkFaults.AShortcutIsOldOrNew"},
         {"History options (History Options OK)", "kvr.ini: the 22 History_ sections in one write",
          {"history/HistoryOptions.cpp"}, "HistoryOptionsFaults.TheOptionsFileIsOldOrNew"},
+        {"Spot height options (Spot Heights OK)", "kvr.ini: the eight [DXF Options] keys in one write",
+         {"dwg_import/dialogs/SpotHeightSettings.cpp"}, "SpotHeightSettingsFaults.TheSettingsFileIsOldOrNew"},
         {"History rewrite and merge", "History.bin and its safety copy together; a merge's records, then the index",
          {"history/HistoryRewrite.cpp"}, "HistoryFaults.AWholeFileWriteAndItsSafetyCopyGoTogether"},
         {"History archive (Archive History)",
