@@ -22,11 +22,7 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-struct ColumnSpec {
-    const char* heading;
-    double width;
-};
-constexpr ColumnSpec Columns[] = {{"Entity Name", 18}, {"Type", 10},   {"Handle", 10},         {"Layer", 35},
+constexpr GridColumn Columns[] = {{"Entity Name", 18}, {"Type", 10},   {"Handle", 10},         {"Layer", 35},
                                   {"Linetype", 15},    {"Colour", 6},  {"ByLayer Colour", 10}, {"Breakline", 10}};
 
 const char* const BreakTexts[] = {"None", "Break", "Break Left", "Break Right", "Exclude from model"};
@@ -72,12 +68,7 @@ void CADEntityGridLogic::load() {
         grid_.setSheetName(1, QStringLiteral("Simple"));
     });
     run.step([&] {
-        grid_.setMaxRows(1);
-        grid_.setMaxCols(8);
-        for (int c = 1; c <= 8; ++c) {
-            grid_.setColWidth(c, Columns[c - 1].width);
-            grid_.setText(c, 0, QString::fromLatin1(Columns[c - 1].heading));
-        }
+        setUpColumns(grid_, Columns);
         for (int c : {ColName, ColType, ColHandle, ColColour}) grid_.setCellType(c, -1, CellType::StaticText);
     });
     if (run.left()) return;

@@ -20,6 +20,16 @@ int32_t programColour(const QColor& colour) {
                                 (static_cast<uint32_t>(colour.blue()) << 16));
 }
 
+void setUpColumns(CadDialogGrid& grid, std::span<const GridColumn> columns) {
+    const int count = static_cast<int>(columns.size());
+    grid.setMaxRows(1);
+    grid.setMaxCols(count);
+    for (int c = 1; c <= count; ++c) {
+        grid.setColWidth(c, columns[c - 1].width);
+        grid.setText(c, 0, QString::fromLatin1(columns[c - 1].heading));
+    }
+}
+
 QImage customPicture(const std::string& name) {
     // The bytes do not change while the program runs: each picture is made once.
     static std::map<std::string, QImage> made;

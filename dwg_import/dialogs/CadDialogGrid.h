@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,15 @@ QColor gridColour(int32_t colour);
 int32_t programColour(const QColor& colour);
 inline constexpr int32_t White = 16777215;
 inline constexpr int32_t Blue = 16711680;
+
+// A column of the dialogs' grids: its heading and its width in the grid's units.
+struct GridColumn {
+    const char* heading;
+    double width;
+};
+
+// One row and the given columns, each with its heading and width.
+void setUpColumns(CadDialogGrid& grid, std::span<const GridColumn> columns);
 
 // A picture the program carries ("BULBON", "MODELOFF", ...), read from its
 // bytes each time; raises error 53 for a picture it does not carry.

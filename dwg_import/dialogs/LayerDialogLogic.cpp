@@ -21,11 +21,7 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-struct ColumnSpec {
-    const char* heading;
-    double width;
-};
-constexpr ColumnSpec Columns[] = {{"Layer Name", 25}, {"Visible", 6},  {"Model", 6},        {"LineType", 15},
+constexpr GridColumn Columns[] = {{"Layer Name", 25}, {"Visible", 6},  {"Model", 6},        {"LineType", 15},
                                   {"Colour", 4},      {"Linewidth", 8}, {"Description", 10}};
 
 const char* const MenuTexts[] = {"",
@@ -85,12 +81,7 @@ void LayerDialogLogic::load() {
         grid_.setSheetName(1, QStringLiteral("Simple"));
     });
     run.step([&] {
-        grid_.setMaxRows(1);
-        grid_.setMaxCols(7);
-        for (int c = 1; c <= 7; ++c) {
-            grid_.setText(c, 0, QString::fromLatin1(Columns[c - 1].heading));
-            grid_.setColWidth(c, Columns[c - 1].width);
-        }
+        setUpColumns(grid_, Columns);
         grid_.setCellType(ColName, -1, CellType::StaticText);
         grid_.setCellType(ColVisible, -1, CellType::Picture);
         grid_.setCellType(ColModel, -1, CellType::Picture);
