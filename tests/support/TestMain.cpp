@@ -18,6 +18,12 @@
 
 #ifdef KVR_TEST_GUI
 #include <QApplication>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -63,6 +69,54 @@ bool takeTheLocale() {
     return false;
 }
 
+#ifdef KVR_TEST_GUI
+// With KVR_TEST_OWN_X_SERVER=1 (scripts/test sets it) every windowed test
+// process starts an X server of its own and points DISPLAY at it. Test
+// programs run side by side, and on a shared server without a window manager
+// a window another program shows takes the focus from ours: focus checks
+// fail and open cell editors close. The server dies with this process.
+struct OwnXServer {
+    pid_t pid = -1;
+    ~OwnXServer() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    bool start() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return false;
+        const pid_t parent = getpid();
+        pid = fork();
+        if (pid < 0) return false;
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(1);
+            close(fds[0]);
+            const int fd = dup(fds[1]);  // without close-on-exec
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string fdText = std::to_string(fd);
+            execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&p, 1, 30000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            std::fprintf(stderr, "Could not start an X server of the test's own (is Xvfb installed?).\n");
+            return false;
+        }
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        return true;
+    }
+};
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +146,9 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) {
         rc = RUN_ALL_TESTS();
     } else {
+        OwnXServer server;
+        const char* own = std::getenv("KVR_TEST_OWN_X_SERVER");
+        if (own && std::strcmp(own, "1") == 0 && !server.start()) return 1;
         QApplication app(argc, argv);
         rc = RUN_ALL_TESTS();
     }
