@@ -85,8 +85,6 @@ struct DWG_Block_Module::Walk {
 
 namespace {
 
-bool isTextKind(const std::string& k) { return k == "TEXT" || k == "MTEXT" || k == "ATTRIB" || k == "ATTDEF"; }
-
 // Runs one entity's work; an arithmetic overflow in it ends the block's
 // drawing without a report (true in `overflow`).
 template <class Fn>
@@ -251,7 +249,7 @@ void DWG_Block_Module::redrawWalk(Walk& walk, Lib_DWGImport::BlockTable* table,
                     nested.redrawWalk(walk, table, layers, picture, stack, depth, colour, points, lines, features,
                                       texts, fifth, markerColour, false, layerName, &m.attributes, singleColour);
                 });
-            } else if (isTextKind(kind) ? texts : (kind == "CIRCLE" || kind == "POINT") ? points : lines) {
+            } else if (Lib_DWGImport::cadKindShown(kind, texts, points, lines)) {
                 drawing.Draw_CAD_Entity(m, picture, stack, depth, fifth, markerColour, colour, noRotation, noCentreX,
                                         noCentreY);
             }
@@ -327,7 +325,7 @@ void DWG_Block_Module::printWalk(Walk& walk, Lib_DWGImport::BlockTable* table, I
                     nested.printWalk(walk, table, stack, depth, rotX, rotY, rotation, colour, blocks, texts, lines,
                                      points, &m.attributes, -1);
                 });
-            } else if (isTextKind(kind) ? texts : (kind == "CIRCLE" || kind == "POINT") ? points : lines) {
+            } else if (Lib_DWGImport::cadKindShown(kind, texts, points, lines)) {
                 drawing.Draw_CAD_Entity(m, nullptr, stack, depth, 0, 0, colour, rotation, rotX, rotY);
             }
         });

@@ -220,3 +220,18 @@ private:
     SlotList<CAD_HatchLoopDetails> HatchLoops_;
     SlotList<std::string> InnerHandles_;
 };
+
+namespace Lib_DWGImport {
+
+// Texts, points and circles, and every other kind are switched on and off
+// apart when entities are drawn: the text kinds.
+inline bool isCadTextKind(const std::string& kind) {
+    return kind == "TEXT" || kind == "MTEXT" || kind == "ATTRIB" || kind == "ATTDEF";
+}
+
+// Whether an entity of this kind is drawn, given the switch of each group.
+inline bool cadKindShown(const std::string& kind, bool texts, bool points, bool lines) {
+    return isCadTextKind(kind) ? texts : (kind == "POINT" || kind == "CIRCLE") ? points : lines;
+}
+
+}  // namespace Lib_DWGImport

@@ -13,8 +13,6 @@ namespace Lib_DWGImport {
 
 namespace {
 
-bool isTextKind(const std::string& k) { return k == "TEXT" || k == "MTEXT" || k == "ATTRIB" || k == "ATTDEF"; }
-
 // Puts the picture's draw mode back on every way out.
 struct DrawModeKept {
     kvr::ui::DrawingSurface& picture;
@@ -90,10 +88,7 @@ void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_
                               r.p_LayerName, &r.attributes, -1);
                 return;
             }
-            const bool shown = isTextKind(k)                     ? showText_
-                               : (k == "POINT" || k == "CIRCLE") ? showPoints_
-                               : k == "HATCH"                    ? showHatches_
-                                                                 : showLines_;
+            const bool shown = k == "HATCH" ? showHatches_ : cadKindShown(k, showText_, showPoints_, showLines_);
             if (!shown) return;
             Draw_CAD_Entity(r, &picture, stack, depth, IsEntity_Selected(r.Handle(), 1), ptCol, singleColour, {});
         });
@@ -128,7 +123,7 @@ void PreviewDWG::PrintDXF(double rotX, double roty, double Rotation, int32_t sin
                                   showLines_, showPoints_, nullptr, singleColour);
                 return;
             }
-            const bool shown = isTextKind(k) ? showText_ : (k == "POINT" || k == "CIRCLE") ? showPoints_ : showLines_;
+            const bool shown = cadKindShown(k, showText_, showPoints_, showLines_);
             if (!shown) return;
             Draw_CAD_Entity(r, nullptr, stack, depth, 0, 0, singleColour, {Rotation, rotX, roty});
         });

@@ -24,7 +24,6 @@ namespace {
 
 using Crosses = std::vector<std::array<double, 2>>;
 
-bool isTextKind(const std::string& k) { return k == "TEXT" || k == "MTEXT" || k == "ATTRIB" || k == "ATTDEF"; }
 bool isLineKind(const std::string& k) {
     return k == "POLYLINE" || k == "ARC" || k == "ELLIPSE" || k == "SPLINE" || k == "LINE";
 }
@@ -220,9 +219,7 @@ void PreviewDWG::Draw_Selecected(kvr::ui::DrawingSurface& ObsPic) {
                               showPoints_, showLines_, showBlocks_, showText_, 0, 0, false, "", nullptr, -1);
                 return;
             }
-            const bool shown = isTextKind(k)                     ? showText_
-                               : (k == "POINT" || k == "CIRCLE") ? showPoints_
-                                                                 : showLines_;
+            const bool shown = cadKindShown(k, showText_, showPoints_, showLines_);
             if (shown) Draw_CAD_Entity(*r, &ObsPic, stack, depth, 1, 0, -1, {});
         });
         if (!goOn) return;
@@ -237,7 +234,7 @@ void PreviewDWG::ReturnMaxMinSelected(double& minX, double& maxX, double& minY, 
         const Mod_DWG* r = Collect->find(item.second.Handle());
         if (!r || !selectionLayerShown(*r)) continue;
         const std::string& k = r->KeyType;
-        if (isTextKind(k) || k == "HATCH" || k == "INSERT") continue;
+        if (isCadTextKind(k) || k == "HATCH" || k == "INSERT") continue;
         // Extents never set: the records' own sentinels (1E+20) or the converters' (1E+38).
         if (r->p_Min_X >= 1e20 || r->p_Min_Y >= 1e20 || r->p_Max_X <= -1e20 || r->p_Max_Y <= -1e20) continue;
         for (double x : {r->p_Min_X, r->p_Max_X}) {
@@ -272,11 +269,9 @@ void PreviewDWG::Clear_Selecected(kvr::ui::DrawingSurface& ObsPic) {
                     drawHighlightCross(ObsPic, r->p_X1, r->p_Y1, true, true);
                     return;
                 }
-                const bool shown = isTextKind(k)                     ? showText_
-                                   : (k == "POINT" || k == "CIRCLE") ? showPoints_
-                                                                     : showLines_;
+                const bool shown = cadKindShown(k, showText_, showPoints_, showLines_);
                 if (!shown) return;
-                DrawEntityVertexMarks(*r, &ObsPic, stack, depth, isTextKind(k) || k == "POINT" || k == "CIRCLE" ? 1 : -1,
+                DrawEntityVertexMarks(*r, &ObsPic, stack, depth, isCadTextKind(k) || k == "POINT" || k == "CIRCLE" ? 1 : -1,
                                       0, -1);
             });
             if (!goOn) break;

@@ -22,7 +22,6 @@
 #include "CadDialogTestSupport.h"
 #include "CadEntityData.h"
 #include "CadEntityEditTable.h"
-#include "KeepEditorsOpen.h"
 #include "LayerDialog.h"
 #include "ModalDriver.h"
 #include "SpreadGrid.h"
@@ -89,7 +88,6 @@ void onPopup(const QString& text, QStringList* seen = nullptr) {
 // Opens the editor of a cell as the user does with F2 (clicking it first,
 // or keeping the selection when it is the current cell already).
 void openEditor(SpreadGrid* g, int col, int row, bool click = true) {
-    static kvr::test::KeepEditorsOpen keepEditors;
     if (click) clickCell(g, col, row);
     QTest::keyClick(g, Qt::Key_F2);
 }

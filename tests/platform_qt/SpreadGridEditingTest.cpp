@@ -8,7 +8,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "KeepEditorsOpen.h"
 #include "SpreadGrid.h"
 
 using kvr::ui::SpreadGrid;
@@ -18,7 +17,6 @@ namespace {
 
 struct EditingGrid : ::testing::Test {
     SpreadGrid grid;
-    kvr::test::KeepEditorsOpen keepEditors;
     void SetUp() override {
         grid.setMaxCols(4);
         grid.setMaxRows(5);

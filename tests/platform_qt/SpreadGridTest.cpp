@@ -6,7 +6,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "KeepEditorsOpen.h"
 #include "SpreadGrid.h"
 
 #include <tuple>
@@ -158,7 +157,6 @@ TEST_F(GridFixture, UserMovesRaiseLeaveCellWhichMayCancelThemButCodeMovesDoNot) 
 // A cell the user edits raises EditMode as its editor closes, whether the
 // text changed or not; texts set by code raise nothing.
 TEST_F(GridFixture, UserEditsRaiseEditModeAndCodeSetsDoNot) {
-    kvr::test::KeepEditorsOpen keepEditors;
     fill({"a", "b"});
     grid.show();
     QApplication::processEvents();
