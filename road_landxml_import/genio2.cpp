@@ -428,7 +428,10 @@ void GenioReader::pointData(Call& c, NamedPointData& named, const CallOptions& o
             }
             else if (i <= 6 && options.textSetsLabel) stringLabel_ = text;
             else if (i >= 8) {
+                // A text field carries no number: order code 8 takes the
+                // number of the last numeric field read in this call.
                 const double code = orderCodes_[i];
+                if (code == 8) c.value8 = c.lastNumber;
                 if (code == 9) c.text9 = text;
                 if (code == 10) c.text10 = text;
             }

@@ -79,6 +79,21 @@ TEST(GenioReader, FormatWithSkipAndTextFieldsAndAGStringOfTwelveValues) {
     EXPECT_EQ(r.records[1].text9, "T   ");
 }
 
+TEST(GenioReader, ATextFieldOfOrderCodeEightTakesTheLastNumberRead) {
+    // The order record swaps codes 8 and 9: position 8 (a number) is code 9,
+    // position 9 (the text "P") code 8, so value8 is position 8's number.
+    const std::string g1 = "  " + columns({500, 600, 10, 0, 1.5, 0, 0, 2}) + "P   C   " + columns({7, 0});
+    const std::string g2 = "  " + columns({510, 600, 11, 10, 1.5, 300, 0, -4}) + "T   S   " + columns({8, 0});
+    const auto r = readAll(lines({"001 FORMAT(2X,8F10.3,A4,A4,2F10.3)", "003,ORDR,,,,1,2,3,4,5,6,7,9,8,10,11,12",
+                                  "017,RADI", "080,G001,,,0,0,0,1012,999,999", g1, g2, "999"}));
+    ASSERT_EQ(r.records.size(), 2u);
+    EXPECT_DOUBLE_EQ(r.records[0].value8, 2);
+    EXPECT_DOUBLE_EQ(r.records[1].value8, -4);
+    EXPECT_EQ(r.records[0].text10, "C   ");
+    EXPECT_EQ(r.records[0].text9, columns({2}).substr(0, 4)) << "a number of code 9 gives its text";
+    EXPECT_DOUBLE_EQ(r.records[1].value6, 300);
+}
+
 TEST(GenioReader, TwoPointsOnALineAndTheNullPoint) {
     // The header's null point (5, 5) is left out.
     const auto r = readAll(lines({"001 FORMAT(3F10.3)", "080,C001,,,0,0,0,3,5,5", columns({1, 2, 3, 4, 5, 6}),
