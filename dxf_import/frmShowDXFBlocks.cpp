@@ -1,5 +1,6 @@
 #include "frmShowDXFBlocks.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -50,9 +51,21 @@ frmShowDXFBlocks::frmShowDXFBlocks(DXF_Blocks& reader, QWidget* parent) : QDialo
 
 frmShowDXFBlocks::~frmShowDXFBlocks() = default;
 
+bool frmShowDXFBlocks::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) activated_ = true;
+    return QDialog::event(e);
+}
+
+void frmShowDXFBlocks::showEvent(QShowEvent* e) {
+    // A modal dialog is the active window once it shows, whether or not a
+    // window manager reports the activation.
+    activated_ = true;
+    QDialog::showEvent(e);
+}
+
 void frmShowDXFBlocks::List1_Click() {
     QListWidgetItem* item = List1->currentItem();
-    if (!item) {
+    if (!activated_ || !item) {
         picture_->resetScale();
         picture_->Cls();
     } else {

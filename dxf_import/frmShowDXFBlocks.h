@@ -24,8 +24,10 @@ public:
 
     void setDXFFile(const std::string& file) { dxfFile_ = file; }
     bool OK_Pressed() const { return ok_; }
-    // Previews the current item (clears the preview when there is none).
+    // Previews the current item; clears the preview when there is none or
+    // the dialog has not been activated yet (shown for the first time).
     void List1_Click();
+    bool activated() const { return activated_; }
     // The preview as drawn last.
     const kvr::plan::PictureBox& previewPicture() const { return *picture_; }
 
@@ -34,9 +36,14 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
     DXF_Blocks& reader_;
     std::string dxfFile_;
     bool ok_ = false;
+    bool activated_ = false;
     std::unique_ptr<kvr::plan::PictureBox> picture_;
 };

@@ -184,3 +184,38 @@ TEST(ImportFromDxf, TheChooserDialogListsPreviewsAndReturnsTheTicks) {
     EXPECT_EQ(t.FeatureList, (std::vector<std::string>{"DOOR"}));
     EXPECT_EQ(t.featCount[1], 4);
 }
+
+TEST(ImportFromDxf, TheChooserPreviewsOnlyOnceItHasBeenActivated) {
+    DataFolder data;
+    const std::string file = data.drawing({"TREE", "DOOR"});
+    kvr::dxf::SymbolTables t;
+    ScriptedChooser chooser;
+    std::vector<int> red;  // red pixels of the preview after each click
+    chooser.answer = [&](DXF_Blocks& reader, const std::vector<std::string>& names, std::vector<bool>& ticked) {
+        frmShowDXFBlocks d(reader);
+        for (const std::string& n : names) d.List1->addItem(QString::fromStdString(n));
+        auto click = [&](int row) {
+            d.List1->setCurrentRow(row);
+            d.List1_Click();
+            QImage img = const_cast<kvr::plan::PictureBox&>(d.previewPicture()).image();
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == QColor(255, 0, 0);
+            red.push_back(n);
+        };
+        click(1);
+        EXPECT_FALSE(d.activated());
+        d.show();
+        EXPECT_TRUE(d.activated());
+        click(0);
+        click(1);
+        d.hide();
+        ticked.assign(names.size(), false);
+        return false;
+    };
+    Lib_Autocad::ImportDXF_ShowBlocks(file, t, nullptr, chooser);
+    ASSERT_EQ(red.size(), 3u);
+    EXPECT_EQ(red[0], 0) << "a click before the dialog is activated only clears";
+    EXPECT_GT(red[1], 100);
+    EXPECT_GT(red[2], 100);
+}
