@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "AddMatCatDlg.h"
+#include "DialogState.h"
 #include "FunctionKeyFilter.h"
 #include "Interaction.h"
 #include "LIB_WND.h"
@@ -27,7 +28,9 @@ void paint(QLabel* label, int32_t c) {
 }
 }  // namespace
 
-CatEditor::CatEditor(QWidget* parent) : QMainWindow(parent) {
+CatEditor::CatEditor(QWidget* parent) : QMainWindow(parent), previousHost_(kvr::HostForm) {
+    // The editor hosts the shared dialogs it opens (colours, printer set-up).
+    kvr::HostForm = this;
     setObjectName("CatEditor");
     setWindowTitle("Categories Editor");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -104,7 +107,10 @@ CatEditor::CatEditor(QWidget* parent) : QMainWindow(parent) {
     if (MatCatList->count() > 0) select(0);
 }
 
-CatEditor::~CatEditor() = default;
+CatEditor::~CatEditor() {
+    // The host goes back to the window that hosted before, if it still lives.
+    if (kvr::HostForm == this) kvr::HostForm = previousHost_.data();
+}
 
 int CatEditor::selected() const { return MatCatList->currentRow(); }
 void CatEditor::select(int row) {

@@ -4,6 +4,7 @@
 // fill) and a normal and a highlight colour each; add, delete, recolour,
 // print and save. Close closes the editor only, after asking to save changes.
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <string>
@@ -20,7 +21,9 @@ class AddMatCatDlg;
 class CatEditor : public QMainWindow {
     Q_OBJECT
 public:
-    // Reads the database (telling the user when the file is missing).
+    // Becomes the host of the shared dialogs (HostForm) and reads the
+    // database (telling the user when the file is missing). The host it
+    // replaced is put back when the editor goes.
     explicit CatEditor(QWidget* parent = nullptr);
     ~CatEditor() override;
 
@@ -68,4 +71,5 @@ private:
     std::vector<MaterialsDatabase::Category> categories_;
     bool changed_ = false;
     bool showing_ = false;
+    QPointer<QWidget> previousHost_;
 };

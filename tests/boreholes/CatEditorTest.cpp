@@ -9,6 +9,7 @@
 
 #include "AddMatCatDlg.h"
 #include "CatEditor.h"
+#include "DialogState.h"
 #include "ProgramSettings.h"
 #include "TestSupport.h"
 
@@ -111,4 +112,23 @@ TEST_F(Categories, CloseAsksAndClosesOnlyTheEditor) {
     editor->close();
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(MaterialsDatabase::readCategories()[1].flags, 5);
+}
+
+// Loading the editor makes it the host of the shared dialogs; the host it
+// replaced comes back when it goes, and a host that went meanwhile is not.
+TEST_F(Categories, HostsTheSharedDialogsWhileItLives) {
+    EXPECT_EQ(kvr::HostForm, editor.get());
+    QWidget main;
+    kvr::HostForm = &main;
+    auto second = std::make_unique<CatEditor>();
+    EXPECT_EQ(kvr::HostForm, second.get());
+    second.reset();
+    EXPECT_EQ(kvr::HostForm, &main);
+    {
+        auto gone = std::make_unique<QWidget>();
+        kvr::HostForm = gone.get();
+        second = std::make_unique<CatEditor>();
+    }
+    second.reset();
+    EXPECT_EQ(kvr::HostForm, nullptr);
 }
