@@ -153,6 +153,12 @@ BoreholeEditor::BoreholeEditor(QWidget* parent) : QMainWindow(parent, Qt::Tool) 
     MNU_Edit_Delete = edit->addAction("&Delete", QKeySequence("Ctrl+D"), [this] { deleteRows(); });
     edit->addSeparator();
     MNU_Edit_Materials = edit->addAction("Edit &Materials...", [this] { editMaterials({}); });
+    MNU_Settings = menuBar()->addMenu("&Settings");
+    MNU_Settings_Depths[0] = MNU_Settings->addAction("&Absolute Depth to Top", [this] { setDepthDisplay(0); });
+    MNU_Settings_Depths[1] = MNU_Settings->addAction("Depth of &Material", [this] { setDepthDisplay(1); });
+    for (QAction* a : MNU_Settings_Depths) a->setCheckable(true);
+    MNU_Settings_Depths[0]->setChecked(true);
+    MNU_Settings->menuAction()->setVisible(false);
 
     connect(BoreholeList, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0 && !loading_) showBorehole(i);
@@ -169,7 +175,7 @@ BoreholeEditor::BoreholeEditor(QWidget* parent) : QMainWindow(parent, Qt::Tool) 
     });
     connect(depthsGrid, &QTableWidget::cellChanged, this, [this](int r, int c) { cellChanged(r, c); });
     connect(totaldepthBox, &QLineEdit::editingFinished, this, [this] {
-        const std::string problem = totalDepthProblem(s(totaldepthBox->text()), lastDepth(gridRows()));
+        const std::string problem = totalDepthProblem(s(totaldepthBox->text()), lastDepth(topRows()));
         if (!problem.empty()) {
             kvr::ui::msgBox(problem, kvr::ui::vbExclamation, "Invalid Value");
             totaldepthBox->setFocus();
@@ -219,6 +225,13 @@ void BoreholeEditor::showBorehole(int listIndex) {
     totaldepthBox->setText(q(depthText(row.totalDepth)));
     loading_ = false;
     setGridRows(gridRowsFor(table(), materialList(), i));
+    if (depthDisplay_ == DepthDisplay::OfMaterial) {
+        // The layers come as tops: shown as thicknesses, as the column is.
+        std::vector<std::string> tops;
+        const auto rows = gridRows();
+        for (int r = 0; r < depthRowCount(); ++r) tops.push_back(rows[size_t(r)].depth);
+        showDepthColumn(switchDepthColumn(tops, DepthDisplay::OfMaterial, kvr::rt::Val(s(totaldepthBox->text()))));
+    }
     current_ = i;
     downButton->setEnabled(i > 1);
     upButton->setEnabled(i < BoreholeList->count());
@@ -262,12 +275,53 @@ void BoreholeEditor::setCell(int row, int column, const std::string& text) {
 
 std::vector<PictureBox> BoreholeEditor::pictureBoxes() const {
     if (!depthsGrid) return {};
-    return columnPicture(gridRows(), gridMaterials_, kvr::rt::Val(s(totaldepthBox->text())));
+    return columnPicture(topRows(), gridMaterials_, kvr::rt::Val(s(totaldepthBox->text())));
 }
 
 void BoreholeEditor::saveGrid() {
     if (current_ <= 0 || current_ > table().pointCount()) return;
-    storeGridRows(table(), materialList(), current_, gridRows(), s(totaldepthBox->text()));
+    storeGridRows(table(), materialList(), current_, topRows(), s(totaldepthBox->text()));
+}
+
+int BoreholeEditor::depthRowCount() const {
+    const auto rows = gridRows();
+    int last = 0;
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (!kvr::rt::Trim(rows[r].material + rows[r].index + rows[r].depth).empty()) last = int(r) + 1;
+    return std::max(1, last);
+}
+
+void BoreholeEditor::showDepthColumn(const std::vector<std::string>& depths) {
+    const bool was = loading_;
+    loading_ = true;
+    for (size_t r = 0; r < depths.size(); ++r) setCell(int(r), 2, depths[r]);
+    loading_ = was;
+}
+
+std::vector<GridRow> BoreholeEditor::topRows() const {
+    std::vector<GridRow> rows = gridRows();
+    if (depthDisplay_ == DepthDisplay::FromTop || rows.empty()) return rows;
+    std::vector<std::string> shown;
+    const int R = std::min<int>(depthRowCount(), int(rows.size()));
+    for (int r = 0; r < R; ++r) shown.push_back(rows[size_t(r)].depth);
+    const auto tops = switchDepthColumn(shown, DepthDisplay::FromTop, kvr::rt::Val(s(totaldepthBox->text())));
+    for (int r = 0; r < R; ++r) rows[size_t(r)].depth = tops[size_t(r)];
+    return rows;
+}
+
+void BoreholeEditor::setDepthDisplay(int item) {
+    if (item < 0 || item > 1) return;
+    const auto to = static_cast<DepthDisplay>(item);
+    MNU_Settings_Depths[size_t(item)]->setChecked(true);
+    MNU_Settings_Depths[size_t(1 - item)]->setChecked(false);
+    if (to == depthDisplay_) return;
+    depthDisplay_ = to;
+    const auto rows = gridRows();
+    std::vector<std::string> shown;
+    for (int r = 0; r < depthRowCount(); ++r) shown.push_back(rows[size_t(r)].depth);
+    depthsGrid->horizontalHeaderItem(2)->setText(to == DepthDisplay::OfMaterial ? "Material Depth" : "Depth from Top");
+    showDepthColumn(switchDepthColumn(shown, to, kvr::rt::Val(s(totaldepthBox->text()))));
+    redrawPicture();
 }
 
 void BoreholeEditor::keepBlankLastRow() {
@@ -304,7 +358,7 @@ void BoreholeEditor::cellChanged(int row, int column) {
     }
     if (column == 2) {
         // The total depth stays below the last layer's top.
-        const double last = lastDepth(gridRows());
+        const double last = lastDepth(topRows());
         if (kvr::rt::Val(s(totaldepthBox->text())) <= last) totaldepthBox->setText(q(depthText(last + 0.001)));
     }
     keepBlankLastRow();
@@ -341,7 +395,9 @@ void BoreholeEditor::save(bool saveAs) {
 void BoreholeEditor::closeEvent(QCloseEvent* event) {
     endEdit();
     saveGrid();
-    kvr::ini::WritePrivateProfileString("borehole editor", "surface depth", "0", "quorvel.ini");
+    // The depth display the editor closed with.
+    kvr::ini::WritePrivateProfileString("borehole editor", "surface depth",
+                                        depthDisplay_ == DepthDisplay::FromTop ? "0" : "1", "quorvel.ini");
     QMainWindow::closeEvent(event);
 }
 

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTableWidget;
 class ColumnPicture;
@@ -37,6 +39,14 @@ public:
 
     // The grid's rows and the total depth, as the user sees them.
     std::vector<boreholes::GridRow> gridRows() const;
+    // The rows with each layer's top in the Depth column, whichever display
+    // the column shows: what is stored, drawn and checked.
+    std::vector<boreholes::GridRow> topRows() const;
+    // Switches the Depth column between the tops of the layers (item 0) and
+    // their thicknesses (item 1), moving the Settings menu's check mark; the
+    // item that carries the mark does nothing.
+    void setDepthDisplay(int item);
+    boreholes::DepthDisplay depthDisplay() const { return depthDisplay_; }
     void setCell(int row, int column, const std::string& text);
     std::vector<boreholes::PictureBox> pictureBoxes() const;
     // Reads the grid's material list from the materials database again.
@@ -63,6 +73,9 @@ public:
     QAction* MNU_Edit_Insert = nullptr;
     QAction* MNU_Edit_Delete = nullptr;
     QAction* MNU_Edit_Materials = nullptr;
+    // The Settings menu is hidden: the depth displays are reached only by code.
+    QMenu* MNU_Settings = nullptr;
+    std::array<QAction*, 2> MNU_Settings_Depths{};
 
     // The grid's edit commands.
     void cut();
@@ -89,7 +102,13 @@ private:
     void save(bool saveAs);
     void endEdit();
 
+    // The rows 1 to R the depth displays convert: those up to the last row
+    // with any text (at least one).
+    int depthRowCount() const;
+    void showDepthColumn(const std::vector<std::string>& depths);
+
     int32_t current_ = 0;
     bool loading_ = false;
+    boreholes::DepthDisplay depthDisplay_ = boreholes::DepthDisplay::FromTop;
     std::vector<boreholes::GridMaterial> gridMaterials_;
 };

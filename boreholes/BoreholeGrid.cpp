@@ -147,6 +147,25 @@ void storeGridRows(BoreholeTable& t, std::vector<MaterialItem>& materials, int32
     if (!blank(totalDepth)) row.totalDepth = kvr::rt::Val(totalDepth);
 }
 
+std::vector<std::string> switchDepthColumn(const std::vector<std::string>& depths, DepthDisplay to,
+                                           double totalDepth) {
+    const size_t R = std::max<size_t>(1, depths.size());
+    std::vector<double> d(R + 1, 0.0);  // d[1] to d[R]
+    for (size_t r = 1; r <= depths.size(); ++r) d[r] = kvr::rt::Val(depths[r - 1]);
+    std::vector<std::string> out;
+    out.reserve(R);
+    if (to == DepthDisplay::OfMaterial) {
+        d[1] = 0;
+        for (size_t r = 1; r < R; ++r) out.push_back(depthText(d[r + 1] - d[r]));
+        out.push_back(depthText(totalDepth - d[R]));
+    } else {
+        out.emplace_back();
+        double sum = 0;
+        for (size_t r = 1; r < R; ++r) out.push_back(depthText(sum += d[r]));
+    }
+    return out;
+}
+
 double lastDepth(const std::vector<GridRow>& rows) {
     for (auto r = rows.rbegin(); r != rows.rend(); ++r)
         if (!blank(r->depth)) return kvr::rt::Val(r->depth);

@@ -40,6 +40,17 @@ std::string depthText(double depth);
 void storeGridRows(BoreholeTable& t, std::vector<MaterialItem>& materials, int32_t i, const std::vector<GridRow>& rows,
                    const std::string& totalDepth);
 
+// The two displays of the Depth column: each layer's top below the top of
+// the borehole, or each layer's thickness (the last one down to the total depth).
+enum class DepthDisplay { FromTop = 0, OfMaterial = 1 };
+// The Depth column's texts of rows 1 to R (`depths`, R at least 1) switched
+// into the display `to` from the other one. To thicknesses: row r gets
+// top(r + 1) - top(r), the first top taken as 0, and row R the total depth
+// less top(R). Back to tops: row 1 blank (the top of the borehole), row
+// r + 1 the sum of the thicknesses of rows 1 to r. Blank texts read 0.
+std::vector<std::string> switchDepthColumn(const std::vector<std::string>& depths, DepthDisplay to,
+                                           double totalDepth);
+
 // The depth of the last row with a depth (0 when none has one).
 double lastDepth(const std::vector<GridRow>& rows);
 // Why a total depth typed into the editor is refused ("" when it is taken):

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -17,6 +18,7 @@
 #include "BoreholeTable.h"
 #include "MatEditor.h"
 #include "ModalDriver.h"
+#include "PrivateProfile.h"
 #include "ProgramSettings.h"
 #include "TestSupport.h"
 
@@ -184,4 +186,61 @@ TEST_F(Editor, SaveAndSaveAsStoreTheGridFirst) {
     editor->MNU_File_SaveAs->trigger();
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(saveAs, 1);
+}
+
+// The hidden Settings menu: the Depth column shows the layers' thicknesses
+// and back; whatever it shows, the table keeps the tops, and the display the
+// editor closes with is written to "surface depth".
+TEST_F(Editor, TheSettingsMenuSwitchesTheDepthDisplay) {
+    const auto before = table().rows;
+    EXPECT_FALSE(editor->MNU_Settings->menuAction()->isVisible());
+    EXPECT_EQ(editor->MNU_Settings_Depths[0]->text(), "&Absolute Depth to Top");
+    EXPECT_EQ(editor->MNU_Settings_Depths[1]->text(), "Depth of &Material");
+    EXPECT_TRUE(editor->MNU_Settings_Depths[0]->isChecked());
+    const auto picture = editor->pictureBoxes();
+
+    editor->MNU_Settings_Depths[1]->trigger();
+    EXPECT_TRUE(editor->MNU_Settings_Depths[1]->isChecked());
+    EXPECT_FALSE(editor->MNU_Settings_Depths[0]->isChecked());
+    EXPECT_EQ(editor->depthsGrid->horizontalHeaderItem(2)->text(), "Material Depth");
+    EXPECT_EQ(cell(0, 2), "1.2");
+    EXPECT_EQ(cell(1, 2), "2.2");
+    EXPECT_EQ(cell(2, 2), "3.1");
+    EXPECT_EQ(cell(3, 2), "") << "the blank row to extend into stays blank";
+    EXPECT_EQ(editor->pictureBoxes(), picture);
+    editor->MNU_Settings_Depths[1]->trigger();  // the item with the mark: nothing
+    EXPECT_TRUE(editor->MNU_Settings_Depths[1]->isChecked());
+    EXPECT_EQ(cell(1, 2), "2.2");
+
+    // Another borehole shows as thicknesses too; viewing stores the tops unchanged.
+    editor->BoreholeList->setCurrentIndex(1);
+    EXPECT_EQ(cell(0, 2), "2");
+    editor->BoreholeList->setCurrentIndex(0);
+    EXPECT_EQ(cell(2, 2), "3.1");
+    EXPECT_EQ(table().rows, before);
+
+    // A thickness edited: the layer below moves down.
+    editor->setCell(1, 2, "3.2");
+    editor->saveGrid();
+    ASSERT_EQ(table().row(1).layers.size(), 3u);
+    EXPECT_DOUBLE_EQ(table().row(1).layers[2].depth, 4.4);
+    EXPECT_DOUBLE_EQ(table().row(1).layers[1].depth, 1.2);
+
+    editor->close();
+    std::string value;
+    kvr::ini::GetPrivateProfileString("borehole editor", "surface depth", "", value, 16, "quorvel.ini");
+    EXPECT_STREQ(value.c_str(), "1");
+
+    BoreholeEditor again;
+    again.fillBoreholeList();
+    again.setDepthDisplay(1);
+    again.setDepthDisplay(0);
+    EXPECT_EQ(again.depthsGrid->horizontalHeaderItem(2)->text(), "Depth from Top");
+    EXPECT_EQ(again.depthsGrid->item(0, 2)->text().toStdString(), "");
+    EXPECT_EQ(again.depthsGrid->item(1, 2)->text().toStdString(), "1.2");
+    EXPECT_EQ(again.depthsGrid->item(2, 2)->text().toStdString(), "4.4");
+    again.setAttribute(Qt::WA_DeleteOnClose, false);
+    again.close();
+    kvr::ini::GetPrivateProfileString("borehole editor", "surface depth", "", value, 16, "quorvel.ini");
+    EXPECT_STREQ(value.c_str(), "0");
 }

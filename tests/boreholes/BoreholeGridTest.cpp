@@ -126,3 +126,30 @@ TEST(BoreholeGrid, TheTotalDepthMustLieBelowTheLastLayersTop) {
     };
     for (const auto& c : cases) EXPECT_EQ(totalDepthProblem(c.text, 2.5), c.problem) << c.text;
 }
+
+// The Depth column's two displays, worked by hand: tops 0, 2, 5 (total 5)
+// become thicknesses 2, 3, 0; thicknesses 2, 3, 3 become tops blank, 2, 5.
+TEST(BoreholeGrid, DepthDisplaysSwitchBetweenTopsAndThicknesses) {
+    using S = std::vector<std::string>;
+    struct Case {
+        S depths;
+        DepthDisplay to;
+        double total;
+        S shown;
+    };
+    const Case cases[] = {
+        {{"0", "2", "5"}, DepthDisplay::OfMaterial, 5, {"2", "3", "0"}},
+        {{"2", "3", "3"}, DepthDisplay::FromTop, 5, {"", "2", "5"}},
+        {{"0", "1.2", "3.4"}, DepthDisplay::OfMaterial, 6.5, {"1.2", "2.2", "3.1"}},
+        {{"0.5", "2"}, DepthDisplay::OfMaterial, 3, {"2", "1"}},  // the first top is taken as 0
+        {{""}, DepthDisplay::OfMaterial, 4, {"4"}},
+        {{"4"}, DepthDisplay::FromTop, 4, {""}},
+        {{}, DepthDisplay::OfMaterial, 4, {"4"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(switchDepthColumn(c.depths, c.to, c.total), c.shown) << c.depths.size();
+    // Tops to thicknesses and back give the tops again (the first one blank for 0).
+    const S tops{"0", "0.3", "1.7", "2.25", "9"};
+    S back = switchDepthColumn(switchDepthColumn(tops, DepthDisplay::OfMaterial, 12), DepthDisplay::FromTop, 12);
+    back[0] = "0";
+    EXPECT_EQ(back, tops);
+}
