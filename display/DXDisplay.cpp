@@ -110,6 +110,8 @@ DXDisplay::~DXDisplay() = default;
 
 void DXDisplay::setOverlayFontSource(std::function<QFont()> source) { overlayFontSource() = std::move(source); }
 
+QFont DXDisplay::overlayFont() { return overlayFontSource() ? overlayFontSource()() : QFont(); }
+
 bool DXDisplay::BuildDisplay(DisplayWindow& renderTarget) {
     ModelHeightAdjustment = 2.0;
     rotationRadius_ = 50.0f;
@@ -369,8 +371,7 @@ void DXDisplay::drawFrame() {
     if (ShowTextInRenderWindow == -1) {
         std::shared_ptr<D3DXFont> font;
         run.step([&] {
-            const QFont qfont = overlayFontSource() ? overlayFontSource()() : QFont();
-            font = myD3DX8_->CreateFont(device_, qfont);
+            font = myD3DX8_->CreateFont(device_, overlayFont());
         });
         run.step([&] {
             if (!font) return;

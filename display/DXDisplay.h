@@ -299,6 +299,8 @@ public:
     // The font of the overlay text (the drive-through window's font); the
     // drive-through registers it, a default font serves until then.
     static void setOverlayFontSource(std::function<QFont()> source);
+    // The font the overlay text is drawn in now.
+    static QFont overlayFont();
 
     // The drive-through's design string, a copy of the display's own (the
     // string table's slots are shared and recycled).

@@ -14,17 +14,20 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "DXDisplay.h"
 #include "DirectXMod.h"
 #include "DisplayDesignString.h"
 #include "FILEOPS_Dialogs.h"
 #include "Interaction.h"
 #include "KVR_BearingControl.h"
 #include "KeyStateTracker.h"
+#include "Lib_Browse.h"
 #include "MossFileReader.h"
 #include "RoadLine.h"
 #include "RtError.h"
 #include "RtNumber.h"
 #include "StringChoice.h"
+#include "StringTable.h"
 
 using namespace DriveThrough;
 
@@ -171,6 +174,8 @@ DriveThroughDlg::DriveThroughDlg(QWidget* parent) : QWidget(parent), target_(std
     form->setColumnStretch(1, 1);
     outer->addStretch(1);
     hide();
+    // The display writes the chainage over the view in this window's font.
+    DXDisplay::setOverlayFontSource([self = QPointer<DriveThroughDlg>(this)] { return self ? self->font() : QFont(); });
 }
 
 DriveThroughDlg::~DriveThroughDlg() {
@@ -213,6 +218,7 @@ void DriveThroughDlg::load() {
     flags_->abortRun = true;
     if (!target_->exists()) return;
     savedButtonStates_.fill(true);
+    windowHandle_ = int32_t(effectiveWinId());
     // The display keeps its own copy of its string, so the dialog finds it
     // again whatever the shared string table holds now.
     const DisplayDesignString* s = target_->designString();
@@ -372,6 +378,26 @@ void DriveThroughDlg::MNU_Open_Click() {
         StartButton->setEnabled(false);
         StopButton->setEnabled(false);
     }
+}
+
+void DriveThroughDlg::chooseStringFile() {
+    const std::string chosen = FILEOPS::Open_File_DLL("NST Files (*.nst)|*.NST", "", "Open", "", -1, 1, true);
+    if (chosen.empty()) return;
+    int slot = -1;
+    if (!readStringFile(chosen, slot)) return;
+    if (DisplayDesignString* d = target_->designString()) d->setStringNumber(int16_t(slot));
+    StringName->setText(q(DesignStrings::table().stringName[size_t(slot)]));
+    StartButton->setEnabled(true);
+    StopButton->setEnabled(false);
+}
+
+std::string DriveThroughDlg::specialFolderPath(int32_t folderId) const {
+    // The answer is held in 1,024 characters and ends at its first NUL.
+    constexpr size_t BufferLength = 1024;
+    std::string path = Lib_Browse::getShellFolderPath(windowHandle_, folderId, 0);
+    if (const size_t nul = path.find('\0'); nul != std::string::npos) path.resize(nul);
+    if (path.size() >= BufferLength) return {};
+    return path;
 }
 
 void DriveThroughDlg::MNU_MXAlignment_Click() {

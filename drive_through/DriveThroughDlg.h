@@ -62,6 +62,15 @@ public:
     void setWalkButtons(bool lock);
     void MNU_Open_Click();
     void MNU_MXAlignment_Click();
+    // The older form of File > Open: asks for a string file (no starting
+    // folder) and reads it into a slot of the string table, which becomes the
+    // display's string number; the name shows and Start is enabled. The
+    // string stays in its slot and the display's own copy is not replaced.
+    void chooseStringFile();
+    // The folder of a shell folder id (Lib_Browse::ShellFolder), asked for
+    // this window; empty for an id with no folder or a path longer than the
+    // 1,023 characters the answer holds.
+    std::string specialFolderPath(int32_t folderId) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,5 +87,6 @@ private:
     std::string savedBoxText_;
     std::string mossAlignmentName_;
     bool loaded_ = false;
+    int32_t windowHandle_ = 0;  // kept at load: the owner of the shell's folder lookup
     QPointer<QWidget> sidePanel_, cover_;
 };

@@ -22,25 +22,37 @@ std::string stringDialogFolder(RunTarget& target) {
     return outer.empty() ? base : base + "/" + outer;
 }
 
-bool openStringFile(const std::string& path, RunTarget& target, ChosenString& chosen) {
+bool readStringFile(const std::string& path, int& slot) {
     const fs::path p(path);
     const std::string N = p.stem().string();
     const std::string folderName = p.parent_path().filename().string();
     const std::string F = p.parent_path().parent_path().string();
     const bool inLayout = kvr::rt::equalsNoCase(folderName, N);
-    int slot = -1, error = 0;
+    int error = 0;
     bool ok = false;
+    slot = -1;
     if (inLayout) {
         NEWSTRNG::readDesignString(F, N, true, 1, slot, ok, error);
         if (!ok && error == NEWSTRNG::NoSlot && STRINGs::releaseString())
             NEWSTRNG::readDesignString(F, N, true, 1, slot, ok, error);
     }
-    if (!ok || !target.designString()) {
+    if (!ok) {
         std::string text = N + " is not a valid string.";
         if (!inLayout) text += "\nA string file is read from the folder of its own name in the job.";
         kvr::ui::msgBox(text, kvr::ui::vbExclamation, "Drive Through");
         return false;
     }
+    return true;
+}
+
+bool openStringFile(const std::string& path, RunTarget& target, ChosenString& chosen) {
+    if (!target.designString()) {
+        kvr::ui::msgBox(fs::path(path).stem().string() + " is not a valid string.", kvr::ui::vbExclamation,
+                        "Drive Through");
+        return false;
+    }
+    int slot = -1;
+    if (!readStringFile(path, slot)) return false;
     chosen = takeStringFromSlot(slot, target);
     return true;
 }

@@ -26,6 +26,11 @@ std::string stringDialogFolder(RunTarget& target);
 // "Drive Through". False on failure, the display keeping its string.
 bool openStringFile(const std::string& path, RunTarget& target, ChosenString& chosen);
 
+// Reads the chosen .NST file into a free slot of the string table, as
+// openStringFile does, and leaves it there (the slot's number in `slot`).
+// False with the same message when it does not read.
+bool readStringFile(const std::string& path, int& slot);
+
 // Copies the string of the slot into the display and frees the slot.
 ChosenString takeStringFromSlot(int slot, RunTarget& target);
 

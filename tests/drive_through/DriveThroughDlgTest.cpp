@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "DXDisplay.h"
 #include "DriveThroughDlg.h"
 #include "FakeTarget.h"
 #include "FileOpenDialog.h"
@@ -215,6 +217,77 @@ TEST_F(DriveDialog, OpenReadsTheChosenStringFileOnly) {
     EXPECT_EQ(kvr::test::ScriptedFileDialog::shown, shown + 2);
     EXPECT_EQ(target->string.stringName(), "S1");
     EXPECT_EQ(dlg.StringName->text(), "S1");
+}
+
+// The older form of Open: the string is read into a slot of the table and
+// the display takes the slot's number, keeping its own copy of its string.
+TEST_F(DriveDialog, ChooseStringFileLeavesTheStringInItsSlot) {
+    kvr::test::TempDir job;
+    kvr::JobFolder = job.str();
+    writeString(job / "S1", "S1", 12.5);
+    writeString(job / "X", "S1", 50);
+    dlg.load();
+    kvr::test::ScriptedFileDialog::answers = {(job / "X" / "S1.NST").string()};
+    dlg.chooseStringFile();
+    ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
+    EXPECT_EQ(kvr::test::ui().shown()[0].text.rfind("S1 is not a valid string.", 0), 0u);
+    EXPECT_EQ(dlg.StringName->text(), "STREET");
+    for (bool used : DesignStrings::table().stringInUse) EXPECT_FALSE(used);
+
+    dlg.StartButton->setEnabled(false);
+    dlg.StopButton->setEnabled(true);
+    kvr::test::ScriptedFileDialog::answers = {(job / "S1" / "S1.NST").string()};
+    dlg.chooseStringFile();
+    EXPECT_EQ(kvr::test::ScriptedFileDialog::lastFilter, "NST Files (*.nst)|*.NST");
+    EXPECT_EQ(dlg.StringName->text(), "S1");
+    EXPECT_TRUE(dlg.StartButton->isEnabled());
+    EXPECT_FALSE(dlg.StopButton->isEnabled());
+    const int slot = target->string.StringNumber();
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(DesignStrings::table().stringName[size_t(slot)], "S1");
+    EXPECT_TRUE(DesignStrings::table().stringInUse[size_t(slot)]) << "the slot is not freed";
+    EXPECT_EQ(DesignStrings::table().horizontalElementCount[size_t(slot)], 2);
+    EXPECT_EQ(target->string.stringName(), "STREET") << "the display keeps its own copy";
+    EXPECT_EQ(dlg.ChEndBox->text(), "100.00") << "the range boxes are left as they were";
+    // Cancel ends it with nothing changed.
+    dlg.chooseStringFile();
+    EXPECT_EQ(target->string.StringNumber(), slot);
+    EXPECT_EQ(kvr::test::ui().shown().size(), 1u);
+}
+
+// The shell's folders for this window, cut at a NUL and within the answer's 1,024 characters.
+TEST_F(DriveDialog, SpecialFolderPathGivesTheShellsFolder) {
+    kvr::test::TempDir docs;
+    const char* kept = std::getenv("XDG_DOCUMENTS_DIR");
+    const std::string before = kept ? kept : "";
+    setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
+    dlg.load();
+    EXPECT_EQ(dlg.specialFolderPath(5), docs.str());
+    EXPECT_EQ(dlg.specialFolderPath(12), docs.str());
+    EXPECT_EQ(dlg.specialFolderPath(999), "") << "an id without a folder";
+    const std::string longPath = "/" + std::string(1100, 'd');
+    setenv("XDG_DOCUMENTS_DIR", longPath.c_str(), 1);
+    EXPECT_EQ(dlg.specialFolderPath(5), "") << "too long for the answer";
+    const std::string justFits = "/" + std::string(1022, 'd');
+    setenv("XDG_DOCUMENTS_DIR", justFits.c_str(), 1);
+    EXPECT_EQ(dlg.specialFolderPath(5), justFits);
+    if (kept)
+        setenv("XDG_DOCUMENTS_DIR", before.c_str(), 1);
+    else
+        unsetenv("XDG_DOCUMENTS_DIR");
+}
+
+// The display writes its overlay text in the dialog's font, a default one
+// once the dialog is gone.
+TEST(DriveDialogFont, TheOverlayTextTakesTheDialogsFont) {
+    auto dlg = std::make_unique<DriveThroughDlg>();
+    const QFont chosen("DejaVu Serif", 15, QFont::Bold);
+    dlg->setFont(chosen);
+    EXPECT_EQ(DXDisplay::overlayFont(), chosen);
+    dlg->setFont(QFont("DejaVu Sans", 9));
+    EXPECT_EQ(DXDisplay::overlayFont().family(), "DejaVu Sans");
+    dlg.reset();
+    EXPECT_EQ(DXDisplay::overlayFont(), QFont());
 }
 
 TEST(BearingControl, ReadsDegreesMinutesSecondsAndDecimalDegrees) {
