@@ -1,5 +1,7 @@
 #include "CAD_Linetypes.h"
 
+#include "Interaction.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +38,7 @@ void CAD_Linetypes::setKVRCad_File_Name(const std::string& fileName) {
 void CAD_Linetypes::ReadDefinitions(const std::string& fileName) {
     lineCount_ = 0;
     if (fileName.empty() || !LIB_FILE::fileExists(fileName)) return;
+    const kvr::ui::HourglassCursor busy;
     lineNames_.assign(101, std::string());
     lineDescriptions_.assign(101, std::string());
     lineStrokeCounts_.assign(101, 0);

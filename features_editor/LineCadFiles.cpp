@@ -64,6 +64,7 @@ bool ReadLineCadEntries(const std::string& fileName, std::vector<LineCadEntry>& 
     bytes.clear();
     std::error_code ec;
     if (fileName.empty() || !std::filesystem::is_regular_file(kvr::rt::resolvePath(fileName), ec)) return false;
+    const kvr::ui::HourglassCursor busy;
     kvr::rt::SeqFile f;
     Errors::StepRunner run("Reading Cad Feature Definitions");
     bool whole = run.step([&] {
@@ -91,6 +92,7 @@ void ReadCadLineStyles(const std::string& fileName, std::vector<std::string>& st
     lastStyle = -1;
     styleNames.clear();
     if (fileName.empty() || !LIB_FILE::fileExists(fileName)) return;
+    const kvr::ui::HourglassCursor busy;
     int r = 0;
     for (int k = 1; k <= t.lastfeat && k < static_cast<int>(t.LinesPerFeatureDef.size()); ++k)
         r += std::max<int>(0, t.LinesPerFeatureDef[static_cast<size_t>(k)]);
@@ -148,6 +150,7 @@ int CadStyleTable::entryOf(const std::string& name, bool skipEmpty) const {
 void CadStyleTable::updateDescriptionWidth() { descriptionWidth = rows.size() < 11 ? 4950 : 4750; }
 
 bool ReadLineCadFile(const std::string& fileName, CadStyleTable& t) {
+    const kvr::ui::HourglassCursor busy;
     t.rows.clear();
     kvr::rt::SeqFile f;
     Errors::StepRunner run = Errors::StepRunner::forFile(fileName, "Read KVR LineCad File");
@@ -253,6 +256,7 @@ bool SaveLineCadFile(const std::string& fileName, CadStyleTable& t, bool keepMar
     }
     const std::string bytes = kvr::cp1252::fromUtf8(text);
 
+    const kvr::ui::HourglassCursor busy;
     Errors::StepRunner run = Errors::StepRunner::forFile(fileName, "Save KVR LineCad File");
     const bool written = run.step([&] {
         run.setFileName(fileName);

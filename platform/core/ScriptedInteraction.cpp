@@ -9,6 +9,7 @@ void ScriptedInteraction::reset() {
     statusTexts_.clear();
     beeps_ = 0;
     hourglassDepth_ = 0;
+    hourglassShows_ = 0;
 }
 
 int ScriptedInteraction::msgBox(const std::string& text, int style, const std::string& title) {
@@ -27,6 +28,7 @@ int ScriptedInteraction::msgBox(const std::string& text, int style, const std::s
         }
     }
     shown_.push_back({title, text, style, answer});
+    shown_.back().underHourglass = hourglass();
     return answer;
 }
 
@@ -40,6 +42,7 @@ std::optional<std::string> ScriptedInteraction::inputBox(const std::string& prom
         onUnexpected("unexpected input box \"" + title + "\": " + prompt);
     }
     shown_.push_back({title, prompt, -1, answer ? 1 : 0, defaultText});
+    shown_.back().underHourglass = hourglass();
     return answer;
 }
 

@@ -25,6 +25,8 @@ public:
         std::string defaultText;
         int left = -1;
         int top = -1;
+        // Whether the hourglass was on while the box showed.
+        bool underHourglass = false;
     };
 
     // Called with a description of an unexpected question.
@@ -37,6 +39,8 @@ public:
     const std::vector<std::string>& statusTexts() const { return statusTexts_; }
     int beeps() const { return beeps_; }
     bool hourglass() const { return hourglassDepth_ > 0; }
+    // How many times the hourglass was turned on from off.
+    int hourglassShows() const { return hourglassShows_; }
     size_t pendingAnswers() const { return answers_.size() + inputs_.size(); }
     // Forgets everything shown and queued.
     void reset();
@@ -47,7 +51,10 @@ public:
     std::optional<std::string> inputBoxAt(const std::string& prompt, const std::string& title,
                                           const std::string& defaultText, int leftTwips, int topTwips) override;
     void beep() override { ++beeps_; }
-    void setHourglass(bool busy) override { hourglassDepth_ += busy ? 1 : -1; }
+    void setHourglass(bool busy) override {
+        if (busy && hourglassDepth_ == 0) ++hourglassShows_;
+        hourglassDepth_ += busy ? 1 : -1;
+    }
     void setStatusText(const std::string& text) override { statusTexts_.push_back(text); }
 
 private:
@@ -57,6 +64,7 @@ private:
     std::vector<std::string> statusTexts_;
     int beeps_ = 0;
     int hourglassDepth_ = 0;
+    int hourglassShows_ = 0;
 };
 
 }  // namespace kvr::ui

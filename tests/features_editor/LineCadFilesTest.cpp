@@ -500,3 +500,53 @@ TEST(LineCadMaintenance, RenamingToANameTheFileCannotHoldIsRefused) {
         EXPECT_EQ(doc.stylesChanged(), c.taken);
     }
 }
+
+// Every load and save of a LineCad file runs under the busy pointer, which
+// is back to normal however it ends; a box it raises shows under it.
+TEST(LineCadFiles, LoadAndSaveRunUnderTheBusyPointer) {
+    TempDir dir;
+    const std::string good = write(dir, "good.dat", "\"-A,x\"\r\n1\r\n0,0,1,0\r\n");
+    const std::string cut = write(dir, "cut.dat", "\"-A,x\"\r\n1\r\n0,0,1,0\r\n\"-B,y\"");
+    struct Case {
+        std::string name;
+        std::function<void()> run;
+        bool box;  // a file-error box is expected
+    };
+    CadStyleTable styles;
+    const std::vector<Case> cases{
+        {"table", [&] { CAD_Linetypes().setKVRCad_File_Name(good); }, false},
+        {"table, cut", [&] { CAD_Linetypes().setKVRCad_File_Name(cut); }, true},
+        {"symbol tables",
+         [&] {
+             FeatFile::FeatureSymbolTables t;
+             std::vector<std::string> names;
+             int32_t last = 0;
+             ReadCadLineStyles(good, names, last, t);
+             EXPECT_EQ(last, 0);
+         },
+         false},
+        {"working set", [&] { EXPECT_TRUE(ReadLineCadFile(good, styles)); }, false},
+        {"working set, missing", [&] { EXPECT_FALSE(ReadLineCadFile((dir / "none.dat").string(), styles)); }, true},
+        {"save", [&] { EXPECT_TRUE(SaveLineCadFile(good, styles)); }, false},
+        {"entries", [&] {
+             std::vector<LineCadEntry> entries;
+             std::string bytes;
+             EXPECT_TRUE(ReadLineCadEntries(good, entries, bytes));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui().reset();
+        if (c.box) ui().queueAnswer(kvr::ui::vbAbort);
+        c.run();
+        EXPECT_GE(ui().hourglassShows(), 1);
+        EXPECT_FALSE(ui().hourglass());
+        ASSERT_EQ(ui().shown().size(), c.box ? 1u : 0u);
+        if (c.box) EXPECT_TRUE(ui().shown()[0].underHourglass);
+    }
+    // Saving without a name touches nothing and keeps the normal pointer.
+    ui().reset();
+    EXPECT_FALSE(SaveLineCadFile("", styles));
+    EXPECT_EQ(ui().hourglassShows(), 0);
+}
