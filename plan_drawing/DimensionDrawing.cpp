@@ -1,7 +1,6 @@
 // Drawing a dimension annotation: see DimensionDrawing.h.
 #include "DimensionDrawing.h"
 
-#include <cmath>
 #include <variant>
 
 #include "LIB_API_Printer.h"
@@ -10,7 +9,7 @@
 #include "PlanSupport.h"
 #include "PrinterObject.h"
 #include "RenderEngineDrawScale.h"
-#include "drawCon32.h"
+#include "RotatedText.h"
 
 namespace DimensionDrawing {
 
@@ -49,38 +48,6 @@ void arrowhead(DrawingSurface* pic, const std::array<double, 3>& xs, const std::
 
 }  // namespace
 
-void drawTextLine(DrawingSurface* target, double x, double y, const std::string& text, double height, double angle,
-                  double smallestPixels) {
-    DrawingSurface& s = kvr::plan::targetOrPrinter(target);
-    if (text.empty() || !std::isfinite(height) || !std::isfinite(x) || !std::isfinite(y)) return;
-    double wanted = 0;  // the cell height in the target's units
-    if (target) {
-        if (s.ClientHeight() <= 1 || s.ScaleHeight() == 0) return;
-        const double pixels = std::abs(height * s.ClientHeight() / s.ScaleHeight());
-        if (!(pixels >= smallestPixels)) return;
-        if (!(height / 10 < std::abs(s.ScaleWidth()) && height / 10 < std::abs(s.ScaleHeight()))) return;
-        wanted = std::abs(height);
-    } else {
-        const double twips = height * PlanDrawContext.planScale;
-        if (!(twips >= 2 * PlanDrawContext.twipsPerPixelY)) return;
-        wanted = twips;
-    }
-    const std::string keptName = s.FontName();
-    const double keptSize = s.FontSize();
-    // The size that gives the wanted cell height: measured at a large trial size.
-    s.setFontSize(2048);
-    const double trial = std::abs(s.TextHeight(""));
-    if (trial > 0) {
-        const double size = std::min(2048.0, s.FontSize() * wanted / trial);
-        s.setFontSize(size);
-        kvr::plan::quietly([&] {
-            drawCon32::textOutRotated(target, x, y, text, angle * 180 / M_PI, false);
-        });
-    }
-    s.setFontName(keptName);
-    s.setFontSize(keptSize);
-}
-
 void paint(DrawingSurface* pic, const DimensionFigure& f, bool remove) {
     std::variant<bool, kvr::gdi::HGDIOBJ> keptPen = true;
     if (pic)
@@ -100,7 +67,9 @@ void paint(DrawingSurface* pic, const DimensionFigure& f, bool remove) {
             pic->setFontName(f.font);
         }
         s.hDC().SetTextColor(colour);
-        drawTextLine(pic, f.textX, f.textY, f.text, f.textHeight, f.textAngle, 2);
+        // The text along the dimension line from its start, in lines at its
+        // line feeds, not wrapped, and left out below 2 pixels.
+        feature_Render::drawRotatedText(pic, f.textX, f.textY, f.text, float(f.textHeight), float(f.textAngle), 0, 0, 2);
     }
     if (auto* pen = std::get_if<kvr::gdi::HGDIOBJ>(&keptPen)) kvr::ui::Printer().hDC().SelectObject(*pen);
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QFocusEvent>
 #include <QPushButton>
+#include <cmath>
 #include <fstream>
 
 #include "DimensionDrawing.h"
@@ -18,6 +19,7 @@
 #include "PictureBox.h"
 #include "PlanTestSupport.h"
 #include "PrivateProfile.h"
+#include "RotatedText.h"
 #include "ProgramSettings.h"
 #include "TestSupport.h"
 
@@ -106,6 +108,7 @@ TEST(DimensionDrawing, TextOnlyWhenLargeEnoughAndComplete) {
     Plan lines;
     sample(0).drawit(&lines.pic, nullptr, 0);
     const int lineOnly = lines.inked();
+    const int redLines = lines.count(0xFF0000);
     for (const Case& c : cases) {
         Plan plan;
         const Coordinate through{10, 10, 0};
@@ -127,7 +130,8 @@ TEST(DimensionDrawing, TextOnlyWhenLargeEnoughAndComplete) {
     d.drawit(&plan.pic, nullptr, 0);
     d.drawit(&plan.pic, nullptr, 1);
     EXPECT_FALSE(plan.red(6.5, 10.3));
-    EXPECT_LE(plan.inked(), lineOnly + 5);
+    // No pixel of the text keeps its colour (smoothed edges may leave a tint).
+    EXPECT_LE(plan.count(0xFF0000), redLines + 5);
 }
 
 // Entering a dimension as a plan window would: the rubber band leaves no
@@ -307,3 +311,58 @@ TEST(DimensionDrawing, OnThePrinterInPlanCoordinates) {
 }
 
 }  // namespace
+
+// The text is the plan's rotated text: worked by hand, S (0, 0, 10) to
+// E (30, 40, 12) with the prefix "Dim" and HD, grade and height difference
+// reads "Dim HD = 50m Grade = 1:-25 Ht Diff = 2m"; the bearing 36.87 degrees
+// turns the text 53 whole degrees anticlockwise from east; with the offset
+// point on the line the dimension line starts at S, the text's anchor. A
+// prefix with a line feed writes two lines.
+TEST(DimensionDrawing, TextIsThePlansRotatedTextAtTheDimensionLinesStart) {
+    DimensionDrawing::registerPainter();
+    struct Case {
+        std::string prefix;
+        bool measures;
+        std::string text;
+    };
+    const Case cases[] = {{"Dim", true, "Dim HD = 50m Grade = 1:-25 Ht Diff = 2m"}, {"Dim\nRoad", false, "Dim\nRoad"}};
+    for (const Case& c : cases) {
+        auto make = [&](double textHeight) {
+            Dimension d;
+            d.addPoint(nullptr, 0, 0, 10, 0, 0);
+            d.addPoint(nullptr, 30, 40, 12, 0, 0);
+            d.setOffset(0);
+            d.setColour(Red);
+            d.setArrowXHeight(2);
+            d.setArrowYHeight(2);
+            d.setTextHeight(textHeight);
+            d.prefix = c.prefix;
+            d.showHD = d.showGrade = d.showHtDiff = c.measures;
+            d.setDimensionFont("DejaVu Sans");
+            return d;
+        };
+        ASSERT_EQ(make(4).measurementText(), c.text);
+        PictureBox drawn(300, 300, 15), expected(300, 300, 15);
+        for (PictureBox* p : {&drawn, &expected}) LIB_DRAW::scaleToFit(*p, -10, 50, -10, 50, 0);
+        make(4).drawit(&drawn, nullptr, 0);
+        make(0).drawit(&expected, nullptr, 0);  // the lines alone
+        const int linesOnly = [&] {
+            int n = 0;
+            for (int y = 0; y < 300; ++y)
+                for (int x = 0; x < 300; ++x) n += (expected.image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            return n;
+        }();
+        expected.setForeColor(Red);
+        expected.hDC().SetTextColor(Red);
+        expected.setFontName("DejaVu Sans");
+        feature_Render::drawRotatedText(&expected, 0, 0, c.text, 4, float(53 * M_PI / 180), 0, 0, 2);
+        int inked = 0, differing = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x) {
+                inked += (expected.image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+                differing += drawn.image().pixel(x, y) != expected.image().pixel(x, y);
+            }
+        EXPECT_GT(inked, linesOnly + 100) << c.prefix << ": the text is written";
+        EXPECT_EQ(differing, 0) << c.prefix;
+    }
+}
