@@ -70,5 +70,6 @@ std::vector<uint32_t> RecordingDevice8::doReadFrontBuffer() {
 int RecordingDevice8::doDrawText(const D3DXFont& font, D3DCOLOR, const std::string&, const RECT&, uint32_t) {
     // No layout without a screen: the font's height in pixels at 96 dots per inch.
     const QFont& f = font.font();
+    lastTextFont_ = f;
     return f.pixelSize() > 0 ? f.pixelSize() : int(f.pointSizeF() * 96.0 / 72.0 + 0.5);
 }

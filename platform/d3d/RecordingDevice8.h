@@ -4,6 +4,7 @@
 // state it drew with. Vertex buffers and textures keep their contents. A test
 // can arm a call to fail with a code (the call then changes nothing), and
 // read the "front buffer": the clear colour of the last presented frame.
+#include <QFont>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     void failOn(const std::string& name, int32_t code, int times = 1);
 
     int presents() const { return presents_; }
+    // The font of the last text drawn.
+    const QFont& lastTextFont() const { return lastTextFont_; }
 
 protected:
     void noteCall(const char* name, std::vector<double> args, std::string text) override;
@@ -49,4 +52,5 @@ private:
     std::map<std::string, std::pair<int32_t, int>> failures_;
     int presents_ = 0;
     D3DCOLOR backColour_ = 0, frontColour_ = 0;
+    QFont lastTextFont_;
 };

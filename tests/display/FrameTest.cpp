@@ -3,6 +3,8 @@
 // band, the overlay text, and frames that are not drawn or not finished.
 #include <gtest/gtest.h>
 
+#include <QFont>
+
 #include "D3DXMath.h"
 #include "Direct3DVertexBuffer8.h"
 #include "DisplayTestSupport.h"
@@ -215,6 +217,14 @@ TEST_F(Frame, TheOverlayTextIsDrawnOnlyWhileItsSwitchIsExactlyTrue) {
     EXPECT_EQ(texts[0].text, "Ch 120.000");
     const auto names = device().names();
     EXPECT_EQ(names[names.size() - 4], "DrawText");  // after the world is put back, before the scene ends
+    EXPECT_EQ(device().lastTextFont(), QFont()) << "a default font while no window gives one";
+
+    // The font of the window that registered itself (the drive-through's).
+    const QFont dialogFont("DejaVu Serif", 17, QFont::Bold);
+    DXDisplay::setOverlayFontSource([dialogFont] { return dialogFont; });
+    d.RenderDisplay();
+    EXPECT_EQ(device().lastTextFont(), dialogFont);
+    DXDisplay::setOverlayFontSource(nullptr);
 }
 
 TEST_F(Frame, AnAbandonedFrameIsNotShownAndTheNextFrameDrawsNormally) {
