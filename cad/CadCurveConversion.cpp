@@ -184,14 +184,18 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
         Y.push_back((std::cos(t) * a * s + cy + std::sin(t) * b * c) * unit);
         Z.push_back(cz * unit);
     };
+    double last = 0;
     auto run = [&](double from, double to) {
-        for (double t = from; t <= to && X.size() <= size_t(MaxCurvePoints) + 2; t += step) add(t);
+        for (double t = from; t <= to && X.size() <= size_t(MaxCurvePoints) + 2; t += step) add(last = t);
     };
     if (whole) {
         run(0, TwoPi);
     } else {
         run(start, upper);
         if (start > end) run(0, end);
+        // The points end at the end parameter, also where the steps stop
+        // short of it (or, on an arc past a whole turn, stop at the turn).
+        if (std::abs(last - end) > 1e-9) add(end);
     }
     r.NoPoints = int32_t(X.size()) - 1;
     r.setAll_X_Data(std::move(X));

@@ -111,6 +111,8 @@ void texts(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, i
     kvr::ui::DrawingSurface& target = surface ? *surface : static_cast<kvr::ui::DrawingSurface&>(kvr::ui::Printer());
     if (!e.p_Font2Use.empty()) target.setFontName(e.p_Font2Use);
     target.setForeColor(static_cast<uint32_t>(colour));
+    // Texts are written through the device context, in its text colour.
+    target.hDC().SetTextColor(static_cast<uint32_t>(colour));
     const int32_t n = std::min<int32_t>(lastVertex(e), static_cast<int32_t>(e.All_Text().size()) - 1);
     for (int32_t i = 1; i <= n; ++i) {
         if (!run.step(quietOverflow([&] {

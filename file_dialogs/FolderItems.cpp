@@ -13,7 +13,10 @@
 
 #include "KnownFolders.h"
 #include "PathLayer.h"
+#include "RegistryStore.h"
+#include "RtNumber.h"
 #include "RtText.h"
+#include "cRegistry.h"
 
 namespace kvr::file_dialogs {
 
@@ -46,7 +49,33 @@ std::string unescapeMount(const std::string& s) {
     return out;
 }
 
+// A file's name as a list that hides extensions shows it: without the part
+// from its last full stop ("site.gpf" shows as "site"); a name whose only
+// full stop leads it, or ends it, shows whole.
+std::string withoutExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return name;
+    return name.substr(0, dot);
+}
+
 }  // namespace
+
+bool hidesKnownExtensions() {
+    try {
+        cRegistry reg;
+        reg.setClassKey(reg::HKEY_CURRENT_USER);
+        reg.setSectionKey("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced");
+        reg.setValueKey("HideFileExt");
+        const std::string text = reg.Value().toText();
+        if (text.empty()) return false;
+        const std::string lower = rt::LCase(text);
+        if (lower == "true") return true;
+        if (lower == "false" || !rt::IsNumeric(text)) return false;
+        return rt::Val(text) != 0;
+    } catch (...) {
+        return false;
+    }
+}
 
 std::vector<std::string> splitPatterns(const std::string& pattern) {
     std::vector<std::string> out;
@@ -84,6 +113,7 @@ std::vector<FileViewItem> listFolder(const std::string& folder, const std::strin
     if (!dir) return items;
     const int fd = ::dirfd(dir);
     const std::string base = folder.back() == '/' ? folder : folder + "/";
+    const bool hide = hidesKnownExtensions();
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
@@ -108,7 +138,7 @@ std::vector<FileViewItem> listFolder(const std::string& folder, const std::strin
                 }
             if (!match) continue;
         }
-        item.name = name;
+        item.name = hide && !item.isFolder ? withoutExtension(name) : name;
         item.fullPath = base + name;
         item.description = item.isFolder ? "File folder" : kindOf(name);
         item.size = item.isFolder ? 0 : static_cast<std::uintmax_t>(st.st_size);

@@ -17,7 +17,15 @@ namespace kvr::file_dialogs {
 // dropped, and none at all give "*.*".
 std::vector<std::string> splitPatterns(const std::string& pattern);
 
+// A file's item shows its name without its extension when the platform's
+// setting hides extensions (hidesKnownExtensions); its full path keeps it.
 std::vector<FileViewItem> listFolder(const std::string& folder, const std::string& pattern);
+
+// Whether file lists show names without their extensions: the setting
+// "HideFileExt" of HKEY_CURRENT_USER
+// "Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced" is a
+// non-zero number or True (missing, or anything else: False).
+bool hidesKnownExtensions();
 
 // The mounted volumes, as folder items (the root first, then the others by
 // mount point), for the virtual folder "My Computer".

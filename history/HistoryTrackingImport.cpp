@@ -129,24 +129,29 @@ TrackingImport ImportTrackingIntoHistoryFile(const std::string& trackingFile) {
         }
     }
 
-    // The events, in key order; a bad entry is reported and skipped.
+    // The events, in key order. An entry with too few fields or no date is
+    // set aside; the good ones before and after it are imported, and the
+    // ones set aside are named in one message.
     Errors::StepRunner runner(Title);
     std::vector<HistoryEvent> events;
+    std::vector<std::string> setAside;
     int32_t withValues = 0;
     for (const TrackingEntry& entry : entries) {
         if (entry.value.empty()) continue;
         ++withValues;
+        const std::vector<std::string> f = splitFields(entry.value);
+        if (f.size() < 3) {
+            setAside.push_back("\"" + entry.key + "\" has fewer than three fields (date, user, description)");
+            continue;
+        }
+        double stamp = 0;
+        if (!kvr::rt::parseDateText(f[0], stamp)) {
+            setAside.push_back("\"" + entry.key + "\" has no date: \"" + f[0] + "\"");
+            continue;
+        }
         HistoryEvent e;
         bool usable = false;
         const bool goOn = runner.step([&] {
-            const std::vector<std::string> f = splitFields(entry.value);
-            if (f.size() < 3)
-                throw kvr::rt::Error(5, "The entry \"" + entry.key + "\" of " + *tracking +
-                                            " has fewer than three fields (date, user, description)");
-            double stamp = 0;
-            if (!kvr::rt::parseDateText(f[0], stamp))
-                throw kvr::rt::Error(13, "The entry \"" + entry.key + "\" of " + *tracking + " has no date: \"" +
-                                             f[0] + "\"");
             std::string name = entry.key.empty() ? std::string() : resolveTrackingKey(entry.key);
             const int16_t file = GetHistoryFileIndex(name, settings);
             const int16_t user = GetHistoryUserIndex(f[1], settings);
@@ -163,7 +168,16 @@ TrackingImport ImportTrackingIntoHistoryFile(const std::string& trackingFile) {
         if (!goOn) return TrackingImport::Stopped;
         if (usable) events.push_back(std::move(e));
     }
-    if (withValues > 0 && events.empty()) return TrackingImport::Stopped;
+    auto reportSetAside = [&] {
+        if (setAside.empty()) return;
+        std::string text = "These entries of " + *tracking + " were not imported:";
+        for (const std::string& s : setAside) text += "\r\n" + s;
+        tell(text);
+    };
+    if (withValues > 0 && events.empty()) {
+        reportSetAside();
+        return TrackingImport::Stopped;
+    }
 
     if (!events.empty()) {
         bool written = false;
@@ -185,6 +199,7 @@ TrackingImport ImportTrackingIntoHistoryFile(const std::string& trackingFile) {
         if (!written) return TrackingImport::Stopped;
     }
     if (fs::exists(historyFile, ec)) HistoryEventCount = ReadHistoryFile(historyFile, HistoryEvents);
+    reportSetAside();
 
     if (kvr::ui::msgBox("Delete Tracking.inf from Project ?", kvr::ui::vbYesNo | kvr::ui::vbExclamation,
                         "Delete Ftracking File") == kvr::ui::vbYes) {

@@ -4,8 +4,9 @@
 // separated by commas) becomes a Note appended to the job's History.bin.
 // The whole section is read, however long. A history file that cannot be
 // read, or is not a history file, stops the import (nothing is written); an
-// entry with too few fields or a first field that is no date is reported
-// and skipped, and the file's record index counts only the records
+// entry with too few fields or a first field that is no date is set aside,
+// the good entries before and after it are imported, the ones set aside are
+// named in one message, and the file's record index counts only the records
 // written. The user is asked whether to delete the tracking file only after
 // an import that wrote its events.
 #include <string>

@@ -73,7 +73,17 @@ void drawLineOrBox(DrawingSurface* picture, double x1, double y1, double x2, dou
                                                : QPainter::CompositionMode_SourceOver);
             p->setPen(picture->statePen(picture->ForeColor()));
             p->setBrush(picture->stateFillBrush());
-            p->drawRect(QRect(QPoint(p1x, p1y), QPoint(p2x, p2y)).normalized());
+            // The outline runs through the two corners' own pixels, whichever
+            // way the box was dragged: a stroked rectangle covers its size
+            // plus the pen, so the rectangle spans the corners' distance. A
+            // box at most two pixels wide or high is all outline: its pixels
+            // are filled, each once, so that an XOR pen takes it back.
+            const int left = std::min(p1x, p2x), right = std::max(p1x, p2x);
+            const int top = std::min(p1y, p2y), bottom = std::max(p1y, p2y);
+            if (right - left <= 1 || bottom - top <= 1)
+                p->fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), p->pen().color());
+            else
+                p->drawRect(QRect(left, top, right - left, bottom - top));
             p->restore();
         }
     } else {

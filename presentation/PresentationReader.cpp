@@ -289,13 +289,20 @@ private:
     void layer(size_t n) {
         // The layer parser reports its own failures, under its own title.
         const bool hadTable = d_.layers.has_value();
+        // Each field is a step of its own: a line short of fields, or with a
+        // flag that is none, keeps the layer with the fields it has.
+        const Lib_CADLayers::FieldStep fieldStep = [&](const std::function<void()>& f) {
+            return layerRun_.step([&] {
+                try {
+                    f();
+                } catch (const kvr::rt::Error& e) {
+                    throw located(e);
+                }
+            });
+        };
         layerRun_.step([&] {
-            try {
-                Lib_CADLayers::Add_Layer_From_Presentation_File(d_.layers, f_, n, d_.layerNames,
-                                                                index_, d_.maxLayer);
-            } catch (const kvr::rt::Error& e) {
-                throw located(e);
-            }
+            Lib_CADLayers::Add_Layer_From_Presentation_File(d_.layers, f_, n, d_.layerNames, index_, d_.maxLayer,
+                                                            fieldStep);
         });
         if (!hadTable && d_.layers) d_.layers->reserve(sizeHint_);
     }

@@ -629,8 +629,10 @@ void FeaturesDefinitionEditor::MNU_Display_Redraw_Click() {
 }
 
 void FeaturesDefinitionEditor::MNU_Display_Grid_Click() {
-    // With no grid kind chosen there is nothing to draw until Grid Setup sets one.
-    RedrawCanvas();
+    // The entry has flipped its tick. Ticked with no grid kind chosen yet,
+    // the grid is set up first (which redraws on OK); otherwise a redraw.
+    if (MNU_Display_Grid->isChecked() && gridType == 0) MNU_Display_GridSetup_Click();
+    else RedrawCanvas();
 }
 
 void FeaturesDefinitionEditor::MNU_Display_DrawColour_Click() {

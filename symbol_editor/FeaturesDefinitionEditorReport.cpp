@@ -111,8 +111,11 @@ void FeaturesDefinitionEditor::MNU_Display_GridSetup_Click() {
     dialog.DisplayOpt[gridType >= 1 && gridType <= 3 ? gridType - 1 : 2]->setChecked(true);
     dialog.GridOriginOption[gridAtZero ? 0 : 1]->setChecked(true);
     dialog.setCaptionColour(int32_t(gridColour));
-    dialog.EFreq->setText(QString::fromStdString(kvr::rt::CStr(gridSpacingX > 0 ? gridSpacingX : 0.1)));
-    dialog.NFreq->setText(QString::fromStdString(kvr::rt::CStr(gridSpacingY > 0 ? gridSpacingY : 0.1)));
+    // A spacing not above 0 becomes 0.1, also when the dialog is cancelled.
+    if (!(gridSpacingX > 0)) gridSpacingX = 0.1;
+    if (!(gridSpacingY > 0)) gridSpacingY = 0.1;
+    dialog.EFreq->setText(QString::fromStdString(kvr::rt::CStr(gridSpacingX)));
+    dialog.NFreq->setText(QString::fromStdString(kvr::rt::CStr(gridSpacingY)));
     dialog.ScaleOpt->setChecked(gridShowSpacing);
     dialog.Label2->setText("&X:");
     dialog.Label3->setText("&Y:");

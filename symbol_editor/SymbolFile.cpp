@@ -229,18 +229,27 @@ bool isStorableName(std::string_view name) {
 
 namespace {
 
+// The file error of a failed read or write, naming the file: the file error
+// box names it in its title, and an error that box does not know (such as
+// "Permission denied" for a write-protected file) goes to the general error
+// box, which shows only the description.
+[[noreturn]] void raiseForFile(int err, const std::string& file) {
+    const int32_t n = kvr::rt::numberFromErrno(err);
+    throw kvr::rt::Error(n, kvr::rt::standardDescription(n) + ": " + file);
+}
+
 std::string readBytesOrRaise(const std::string& file) {
     if (file.empty()) throw kvr::rt::Error(kvr::rt::BadFileName, kvr::rt::standardDescription(kvr::rt::BadFileName));
     std::string bytes;
     const int err = kvr::io::readWholeFile(kvr::rt::resolvePath(file), bytes);
-    if (err != 0) kvr::rt::raiseFromErrno(err);
+    if (err != 0) raiseForFile(err, file);
     return bytes;
 }
 
 void writeOrRaise(const std::string& file, std::string_view bytes) {
     if (file.empty()) throw kvr::rt::Error(kvr::rt::BadFileName, kvr::rt::standardDescription(kvr::rt::BadFileName));
     const int err = kvr::io::replaceFileContents(kvr::rt::resolvePath(file), bytes);
-    if (err != 0) kvr::rt::raiseFromErrno(err);
+    if (err != 0) raiseForFile(err, file);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 """Writes the pictures the program carries as resources (foundation/resources/):
 the About box's logo, the print background, the small list icons, the layer
 grid's bulb and model pictures and the layer window's toolbar pictures. Plain
-PNG files made here, so the pictures need no drawing program."""
+PNG files made here, so the pictures need no drawing program; the print
+background is a GIF, as its file name "kvrbgrnd.gif" says."""
 import math
 import os
 import struct
@@ -19,6 +20,46 @@ def png(path, width, height, pixel):
 
     data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
     data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def gif(path, width, height, pixel):
+    # Opaque pixels of at most 256 colours: a global palette and LZW data of
+    # literal codes only, with a clear code well before the table would widen
+    # the codes.
+    colours = []
+    index = {}
+    for y in range(height):
+        for x in range(width):
+            c = tuple(pixel(x, y)[:3])
+            if c not in index:
+                index[c] = len(colours)
+                colours.append(c)
+    bits = max(2, (len(colours) - 1).bit_length())
+    palette = b"".join(bytes(c) for c in colours) + b"\x00\x00\x00" * ((1 << bits) - len(colours))
+    clear, end = 1 << bits, (1 << bits) + 1
+    width_bits = bits + 1
+    codes = []
+    for y in range(height):
+        for x in range(width):
+            if len(codes) % ((1 << bits) - 3) == 0:
+                codes.append(clear)
+            codes.append(index[tuple(pixel(x, y)[:3])])
+    codes.append(end)
+    stream, acc, n = bytearray(), 0, 0
+    for code in codes:
+        acc |= code << n
+        n += width_bits
+        while n >= 8:
+            stream.append(acc & 0xFF)
+            acc >>= 8
+            n -= 8
+    if n:
+        stream.append(acc & 0xFF)
+    blocks = b"".join(bytes([len(stream[i:i + 255])]) + bytes(stream[i:i + 255]) for i in range(0, len(stream), 255))
+    data = b"GIF89a" + struct.pack("<HHBBB", width, height, 0x80 | (bits - 1), 0, 0) + palette
+    data += b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + bytes([bits]) + blocks + b"\x00;"
     with open(path, "wb") as f:
         f.write(data)
 
@@ -93,7 +134,7 @@ def tool(kind):
 def main():
     os.makedirs(OUT, exist_ok=True)
     png(os.path.join(OUT, "kvr_logo.png"), 301, 237, logo)
-    png(os.path.join(OUT, "kvrbgrnd.png"), 64, 64, background)
+    gif(os.path.join(OUT, "kvrbgrnd.gif"), 64, 64, background)
     png(os.path.join(OUT, "plus.png"), 11, 11, sign(True))
     png(os.path.join(OUT, "minus.png"), 11, 11, sign(False))
     png(os.path.join(OUT, "modelon.png"), 16, 16, model(True))

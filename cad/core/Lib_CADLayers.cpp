@@ -115,27 +115,47 @@ void Add_Layer_To_Dictionary(std::optional<LayerTable>& table, const std::string
 
 void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
                                       size_t n, std::vector<std::string>& layerNames,
-                                      std::unordered_map<std::string, int32_t>& lowerIndex, int32_t& maxLayer) {
-    if (n < 8) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
-    KVR_Layers layer;
-    // Every field is read before the model or the table changes, so a bad
-    // line leaves both as they were.
-    layer.LineType = fields[1];
-    layer.Colour = kvr::rt::CLng(PRESENT::leadingNumber(fields[2]));
-    layer.Visible = flagField(fields[3]);
-    layer.IncModel = flagField(fields[4]);
-    layer.XSection = flagField(fields[5]);
-    layer.LineWidth = PRESENT::leadingNumber(fields[6]);
-    layer.Decription = fields[7];
+                                      std::unordered_map<std::string, int32_t>& lowerIndex, int32_t& maxLayer,
+                                      const FieldStep& step) {
+    // Field k (from 1), or error 9 when the line is shorter.
+    auto field = [&](size_t k) -> const std::string& {
+        if (k > n || k > fields.size()) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
+        return fields[k - 1];
+    };
+    auto run = [&](const std::function<void()>& f) {
+        if (step) return step(f);
+        f();
+        return true;
+    };
     // The name without "LAYER=", made once (the usual line has it in front only).
-    const std::string_view whole = fields[0];
     std::string name;
-    if (whole.substr(0, 6) == "LAYER=" && whole.find("LAYER=", 6) == std::string_view::npos) {
-        name.assign(whole.substr(6));
-    } else {
-        name.assign(whole);
-        for (size_t p; (p = name.find("LAYER=")) != std::string::npos;) name.erase(p, 6);
+    if (!run([&] {
+            const std::string_view whole = field(1);
+            if (whole.substr(0, 6) == "LAYER=" && whole.find("LAYER=", 6) == std::string_view::npos) {
+                name.assign(whole.substr(6));
+            } else {
+                name.assign(whole);
+                for (size_t p; (p = name.find("LAYER=")) != std::string::npos;) name.erase(p, 6);
+            }
+        }))
+        return;
+    const std::string key = GenerateLayerKey(name);
+    // The record under the key, or a new one; every field is read before the
+    // model or the table changes, so a line the user leaves changes neither.
+    KVR_Layers layer;
+    if (!key.empty() && table)
+        if (const KVR_Layers* held = table->find(key)) layer = *held;
+    if (!key.empty()) {
+        const bool read = run([&] { layer.Colour = kvr::rt::CLng(PRESENT::leadingNumber(field(3))); }) &&
+                          run([&] { layer.LineType = field(2); }) &&
+                          run([&] { layer.Visible = flagField(field(4)); }) &&
+                          run([&] { layer.IncModel = flagField(field(5)); }) &&
+                          run([&] { layer.XSection = flagField(field(6)); }) &&
+                          run([&] { layer.LineWidth = PRESENT::leadingNumber(field(7)); }) &&
+                          run([&] { layer.Decription = field(8); });
+        if (!read) return;
     }
+    layer.Index = 0;
     if (!name.empty()) {
         std::string lower;
         if (ascii(name)) {
@@ -152,7 +172,6 @@ void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const st
         }
         layer.Index = it->second;
     }
-    const std::string key = GenerateLayerKey(name);
     if (key.empty()) return;
     if (!table) table.emplace();
     layer.Name = std::move(name);

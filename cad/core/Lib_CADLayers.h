@@ -8,6 +8,7 @@
 // Tables keep their records in insertion order under exact keys; the empty
 // key is never stored.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,17 +92,24 @@ void AddLayersToLayersList(std::optional<LayerTable>& table, const CadLayerRecor
 void Add_Layer_To_Dictionary(std::optional<LayerTable>& table, const std::string& name, int32_t colour,
                              const std::string& lineType);
 
+// Runs one step of a routine, reporting its failure; false when the routine
+// must leave (an empty one runs the step and lets its failure through).
+using FieldStep = std::function<bool(const std::function<void()>&)>;
+
 // One "[Layers]" line, split into fields[0..n-1] (the first less every
 // "LAYER="). The name is looked up among the model's layer names (letter
 // case ignored) through `lowerIndex`, which maps each lower-cased name to its
 // first number; a new name is appended to `layerNames` and `lowerIndex`
 // (raising maxLayer to its number). The record under the name's key is
-// created or overwritten, the table created when absent. Fewer than eight
-// fields raise error 9, a flag that is neither True, False nor a number
-// error 13, before the table changes.
+// created or updated, the table created when absent. Each field is read as
+// a step of `step`: a missing field raises error 9, a flag that is neither
+// True, False nor a number error 13; when the step goes on, the record keeps
+// what it had for that field (a new record its empty, zero or False
+// default); when it leaves, neither the model's names nor the table change.
 void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
                                       size_t n, std::vector<std::string>& layerNames,
-                                      std::unordered_map<std::string, int32_t>& lowerIndex, int32_t& maxLayer);
+                                      std::unordered_map<std::string, int32_t>& lowerIndex, int32_t& maxLayer,
+                                      const FieldStep& step = {});
 
 // A field of a "[Layers]" line as written: line breaks become spaces, and a
 // field holding a comma or a double quote, or with blanks at either end, is

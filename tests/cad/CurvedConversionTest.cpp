@@ -377,3 +377,40 @@ TEST(CurvedConversion, BadCurvesEndWithARecordOrARejection) {
     s.fitPoints.clear();
     EXPECT_EQ(convert(s).outcome, Conversion::Kept);
 }
+
+TEST(CurvedConversion, AnEllipticalArcsPointsRunFromItsStartToItsEndParameter) {
+    // E2: centre (0, 0), major 8 along +Y, minor 2, parameters 0.5 to 0.05
+    // (past a whole turn); E3: major 10 along +X, minor 5, 5.0 to 1.0. The
+    // parameter of each point is found back from the point; from the first
+    // to the last point the parameter must advance by the sweep exactly.
+    const More_CAD_Routines::ArcRangeTable fine{{0, 100, 1}}, finer{{0, 100, 0.01}};
+    const double turn = 6.283185307179586;
+    for (const char* handle : {"E2", "E3"})
+        for (const More_CAD_Routines::ArcRangeTable* range : {static_cast<const More_CAD_Routines::ArcRangeTable*>(nullptr), &fine, &finer}) {
+            SCOPED_TRACE(::testing::Message() << handle << " range " << (range ? (*range)[0].step : 10.0));
+            const Converted c = convert(handle, Options{.range = range});
+            ASSERT_EQ(c.outcome, Conversion::Kept);
+            const Mod_DWG& r = c.record;
+            const double len = std::hypot(r.pX_Major, r.pY_Major);
+            const double ux = r.pX_Major / len, uy = r.pY_Major / len;
+            auto parameter = [&](const P& p) {
+                const double along = p.x * ux + p.y * uy, across = -p.x * uy + p.y * ux;
+                return std::atan2(across / r.pX_MinorRadius, along / r.pX_MajorRadius);
+            };
+            auto sameAngle = [&](double a, double b) {
+                const double d = std::remainder(a - b, turn);
+                return std::abs(d) < 1e-9;
+            };
+            const std::vector<P> pts = pointsOf(r);
+            ASSERT_GE(pts.size(), 2u);
+            EXPECT_TRUE(sameAngle(parameter(pts.front()), r.p_startAngle)) << parameter(pts.front());
+            EXPECT_TRUE(sameAngle(parameter(pts.back()), r.p_endAngle)) << parameter(pts.back());
+            double swept = 0;
+            for (size_t i = 1; i < pts.size(); ++i) {
+                double step = std::fmod(parameter(pts[i]) - parameter(pts[i - 1]) + 2 * turn, turn);
+                if (step > turn - 1e-9) step = 0;
+                swept += step;
+            }
+            EXPECT_NEAR(swept, r.SweepAngle, 1e-9);
+        }
+}

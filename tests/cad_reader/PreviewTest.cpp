@@ -121,20 +121,21 @@ TEST_F(Preview, HiddenLayersAreNeitherDrawnNorPickedAndASingleColourDrawsAll) {
     fit();
     host.draw(0, 0x0000FF);
     EXPECT_FALSE(inkIn(80, 8, 98, 12));
-    // Every drawn pixel is red, inside the inserted block as well.
+    // Every drawn pixel is red, inside the inserted block and the text as well.
     const QImage& img = host.surface().image();
-    int red = 0;
+    int red = 0, redText = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QRgb p = img.pixel(x, y);
             if ((p & 0xFFFFFF) == 0xFFFFFF) continue;
             const QPointF w = host.worldAt(QPointF(x, y));
-            if (w.x() > 55 && w.x() < 85 && w.y() > 40 && w.y() < 62) continue;  // the text keeps its own colour
             ++red;
+            redText += w.x() > 55 && w.x() < 85 && w.y() > 40 && w.y() < 62;
             EXPECT_TRUE(qRed(p) >= qGreen(p) && qRed(p) >= qBlue(p) && qRed(p) > 100) << x << "," << y << " " << std::hex << p;
             if (HasFailure()) return;
         }
     EXPECT_GT(red, 0);
+    EXPECT_GT(redText, 0) << "the text is drawn";
     // The line's layer is off: a click on it picks the circle, the nearest drawn.
     std::string handle;
     int32_t vertex = 7;

@@ -132,6 +132,38 @@ TEST(FileDialogNames, LookupWithHiddenAndShownExtensions) {
     }
 }
 
+TEST(FileDialogNames, AListOfAFolderHidesExtensionsWhenTheSettingSaysSoAndABareNameIsAccepted) {
+    kvr::test::TempDir tmp;
+    fs::create_directories(tmp / "sub.d");
+    for (const char* f : {"existing.gpf", "notes.txt", ".profile", "plain"}) kvr::test::writeBytes(tmp / f, "1");
+    struct Row {
+        std::string hide;
+        std::vector<std::string> names;
+    };
+    for (const Row& r : {Row{"", {"sub.d", ".profile", "existing.gpf", "notes.txt", "plain"}},
+                         Row{"0", {"sub.d", ".profile", "existing.gpf", "notes.txt", "plain"}},
+                         Row{"1", {"sub.d", ".profile", "existing", "notes", "plain"}}}) {
+        SCOPED_TRACE("HideFileExt " + r.hide);
+        Dialog d;
+        if (!r.hide.empty()) setHideFileExt(r.hide);
+        d.core.setFilePath(tmp.str());
+        std::vector<std::string> names;
+        for (int i = 1; i <= d.view.ItemCount(); ++i) names.push_back(d.view.Item(i)->name);
+        EXPECT_EQ(names, r.names);
+        EXPECT_EQ(d.view.Item(3)->fullPath, (tmp / "existing.gpf").string());
+    }
+    // Extensions hidden: EXISTING is the item shown as "existing" and the
+    // answer is the file with its extension.
+    Dialog d;
+    setHideFileExt("1");
+    d.core.FileTypes("Coordinate Files (*.gpf)|*.gpf");
+    d.core.setFilePath(tmp.str());
+    d.core.nameChanged("EXISTING");
+    d.core.acceptClicked();
+    EXPECT_TRUE(d.core.OK_Pressed());
+    EXPECT_EQ(d.core.FileName(), (tmp / "existing.gpf").string());
+}
+
 TEST(FileDialogNames, HideFileExtThatIsNotANumberIsReportedAndCountsAsShown) {
     Dialog d;
     setHideFileExt("yes please");

@@ -33,6 +33,8 @@
 #include "ProgramSettings.h"
 #include "TestSupport.h"
 #include "TwipsGeometry.h"
+#include "RegistryStore.h"
+#include "cRegistry.h"
 #include "frm_KVR_FileOpen.h"
 
 namespace fs = std::filesystem;
@@ -241,6 +243,33 @@ TEST_F(Window, TheListHoldsAFoldersItemsAsSoonAsItIsShown) {
     EXPECT_TRUE(w->OK_Pressed());
     EXPECT_EQ(w->FileName(), a + "/sub/deep.gpf");
     EXPECT_TRUE(w->toolButton("Back")->isEnabled() || !w->isVisible());
+}
+
+TEST_F(Window, WithExtensionsHiddenTheListShowsBareNamesAndATypedBareNameIsFound) {
+    // "HideFileExt" = "1": the list shows "existing" for existing.gpf; the
+    // typed EXISTING and existing.gpf both find it (the second through the
+    // lookup with the type's extension taken off), and the answer carries
+    // the file's extension.
+    kvr::test::writeBytes(tmp / "jobs" / "a" / "existing.gpf", "1");
+    cRegistry reg;
+    reg.setClassKey(kvr::reg::HKEY_CURRENT_USER);
+    reg.setSectionKey("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced");
+    reg.setValueKey("HideFileExt");
+    reg.setValueType(1);
+    reg.setValue(std::string("1"));
+    for (const bool save : {false, true})
+        for (const std::string typed : {"EXISTING", "existing.gpf"}) {
+            SCOPED_TRACE(std::string(save ? "save " : "open ") + typed);
+            auto w = request(save);
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+            std::vector<std::string> names;
+            for (int i = 1; i <= w->FileView1->ItemCount(); ++i) names.push_back(w->FileView1->Item(i)->name);
+            EXPECT_EQ(names, (std::vector<std::string>{"sub", "existing", "old"}));
+            typeAndEnter(*w, typed);
+            ASSERT_TRUE(w->OK_Pressed());
+            EXPECT_EQ(w->FileName(), a + "/existing.gpf");
+        }
 }
 
 TEST_F(Window, AFolderDeletedOrUnreadableLeavesTheDialogUsable) {

@@ -378,18 +378,37 @@ TEST_F(Tracking, TheWholeSectionIsRead) {
     EXPECT_EQ(parseHistoryBytes(readBytes(job.history()), nullptr).lastIndex, 299);
 }
 
-TEST_F(Tracking, BadEntriesAreReportedAndSkipped) {
-    writeBytes(inf(), "[tracking]\r\na.dxf=01/02/2024,ann\r\nb.dxf=yesterday,ann,x\r\nc.dxf=01/02/2024,ann,kept\r\n");
-    ui().queueAnswer(kvr::ui::vbIgnore);
-    ui().queueAnswer(kvr::ui::vbIgnore);
+TEST_F(Tracking, BadEntriesInTheMiddleAreNamedInOneMessageAndTheRestImported) {
+    writeBytes(inf(),
+               "[tracking]\r\nfirst.dxf=01/02/2024,ann,before\r\na.dxf=01/02/2024,ann\r\n"
+               "b.dxf=yesterday,ann,x\r\nlast.dxf=02/02/2024,bob,after\r\n");
+    ui().queueAnswer(kvr::ui::vbOK);
     ui().queueAnswer(kvr::ui::vbNo);
     EXPECT_EQ(ImportTrackingIntoHistoryFile(inf().string()), TrackingImport::Imported);
-    EXPECT_TRUE(shown("fewer than three fields"));
-    EXPECT_TRUE(shown("has no date"));
-    // The index counts the one record written.
-    EXPECT_EQ(parseHistoryBytes(readBytes(job.history()), nullptr).lastIndex, 0);
-    ASSERT_EQ(HistoryEventCount, 1);
-    EXPECT_EQ(HistoryEvents[0].Details, "kept");
+    // One message naming both bad entries, then the delete question.
+    ASSERT_EQ(ui().shown().size(), 2u);
+    const std::string& text = ui().shown()[0].text;
+    EXPECT_EQ(ui().shown()[0].title, "Import Tracking into History File");
+    EXPECT_NE(text.find("\"a.dxf\" has fewer than three fields"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"b.dxf\" has no date: \"yesterday\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("first.dxf"), std::string::npos) << text;
+    EXPECT_EQ(ui().shown()[1].text, "Delete Tracking.inf from Project ?");
+    // The index counts the two records written, in key order.
+    EXPECT_EQ(parseHistoryBytes(readBytes(job.history()), nullptr).lastIndex, 1);
+    ASSERT_EQ(HistoryEventCount, 2);
+    EXPECT_EQ(HistoryEvents[0].Details, "before");
+    EXPECT_EQ(HistoryEvents[1].Details, "after");
+    EXPECT_EQ(name(HistoryEvents[1]), "last.dxf");
+    // Only bad entries: the message, nothing written, no delete question.
+    ui().reset();
+    fs::remove(job.history());
+    writeBytes(inf(), "[tracking]\r\na.dxf=01/02/2024,ann\r\n");
+    ui().queueAnswer(kvr::ui::vbOK);
+    EXPECT_EQ(ImportTrackingIntoHistoryFile(inf().string()), TrackingImport::Stopped);
+    ASSERT_EQ(ui().shown().size(), 1u);
+    EXPECT_NE(ui().shown()[0].text.find("\"a.dxf\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(job.history()));
+    EXPECT_TRUE(fs::exists(inf()));
 }
 
 TEST_F(Tracking, NothingHappensWithoutEntriesAndAnUnreadableHistoryStopsTheImport) {

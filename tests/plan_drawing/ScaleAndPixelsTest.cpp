@@ -123,3 +123,46 @@ TEST(PlanScale, LineOrBoxDrawsInTheColourAndKeepsForeColor) {
     EXPECT_EQ(bgr(img, 5, 5), White);
     LIB_DRAW::drawLineOrBox(nullptr, 0, 0, 1, 1, true, Red, false);  // no picture: nothing
 }
+
+TEST(PlanScale, ABoxOutlineLiesOnTheCornersPixelsInEveryDirectionAndTwiceUndoesIt) {
+    // World (0, 0) is pixel (20, 80) and one unit is one pixel, so the box
+    // (0, 0) to (10, 5) has its corners on pixels (20, 80) and (30, 75).
+    struct Box {
+        double x1, y1, x2, y2;
+        bool convert;
+    };
+    const Box boxes[] = {
+        {0, 0, 10, 5, true},  {10, 5, 0, 0, true},   {0, 5, 10, 0, true},  {10, 0, 0, 5, true},
+        {3, 3, 3, 9, true},   {3, 3, 3, 3, true},    {4, 7, 12, 7, true},  {40, 10, 33, 2, false},
+        {50, 50, 51, 51, false}, {60, 60, 62, 62, false}, {60, 60, 62, 70, false}, {70, 40, 90, 41, false},
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(::testing::Message() << b.x1 << "," << b.y1 << " " << b.x2 << "," << b.y2);
+        for (const int mode : {13, 10}) {
+            PictureBox pic(100, 100, 15);
+            LIB_DRAW::scaleToFit(pic, -20, 80, -20, 80, 0);
+            pic.setDrawMode(mode);
+            const QImage before = pic.image();
+            int32_t p1x = int32_t(b.x1), p1y = int32_t(b.y1), p2x = int32_t(b.x2), p2y = int32_t(b.y2);
+            if (b.convert) {
+                LIB_DRAW::worldToPixel(b.x1, b.y1, pic, p1x, p1y);
+                LIB_DRAW::worldToPixel(b.x2, b.y2, pic, p2x, p2y);
+            }
+            LIB_DRAW::drawLineOrBox(&pic, b.x1, b.y1, b.x2, b.y2, b.convert, Black, true);
+            const int l = std::min(p1x, p2x), r = std::max(p1x, p2x), t = std::min(p1y, p2y), d = std::max(p1y, p2y);
+            const QImage& img = pic.image();
+            int wrong = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const bool outline = x >= l && x <= r && y >= t && y <= d && (x == l || x == r || y == t || y == d);
+                    if ((bgr(img, x, y) == Black) != outline && ++wrong <= 3)
+                        ADD_FAILURE() << "mode " << mode << " pixel " << x << "," << y << (outline ? " missed" : " drawn");
+                }
+            EXPECT_EQ(wrong, 0) << "mode " << mode;
+            if (mode == 10) {
+                LIB_DRAW::drawLineOrBox(&pic, b.x1, b.y1, b.x2, b.y2, b.convert, Black, true);
+                EXPECT_EQ(pic.image(), before);
+            }
+        }
+    }
+}

@@ -65,22 +65,70 @@ TEST(PresentationLayers, NamesAndDescriptionsWithCommasQuotesAndLineBreaksSurviv
     }
 }
 
-TEST(PresentationLayers, BadLayerLinesAreReportedAndTheRestRead) {
+TEST(PresentationLayers, ShortAndBadLayerLinesAreReportedFieldByFieldAndKept) {
+    // "Kerb 2" lacks fields 5 to 8: four reports, each answered by going on;
+    // the layer keeps the four fields it has and the defaults of a new
+    // record (False, False, 0, empty) for the rest. "Words" has a flag that
+    // is none: one report, and the flag keeps its default. Every layer is in
+    // the table, in the model's names and in the section written back.
     const std::string text =
         "[Layers]\r\n"
-        "LAYER=Three,fields,only\r\n"
+        "LAYER=Kerbs,CONTINUOUS,255,True,False,True,0.35,Kerb lines\r\n"
+        "LAYER=Kerb 2,CONTINUOUS,128,True\r\n"
         "LAYER=Words,,red,yes,True,True,0.2,\r\n"
         "LAYER=-.-,,1,True,True,True,0.2,punctuation only\r\n"
         "LAYER=Good,,1,True,True,True,0.2,kept\r\n";
-    for (int i = 0; i < 2; ++i) kvr::test::ui().queueAnswer(kvr::ui::vbIgnore);
+    for (int i = 0; i < 5; ++i) kvr::test::ui().queueAnswer(kvr::ui::vbIgnore);
     PresentationData d;
     EXPECT_TRUE(ReadPresentationText(text, "bad.prs", d));
     const auto& shown = kvr::test::ui().shown();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].title, "Error in Add_Layer_From_Presentation_File");
-    EXPECT_NE(shown[0].text.find("bad.prs"), std::string::npos) << shown[0].text;
-    EXPECT_NE(shown[1].text.find("line number 3"), std::string::npos) << shown[1].text;
+    ASSERT_EQ(shown.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(shown[i].title, "Error in Add_Layer_From_Presentation_File");
+        EXPECT_NE(shown[i].text.find("Subscript out of range in line 3 of bad.prs"), std::string::npos) << shown[i].text;
+    }
+    EXPECT_NE(shown[4].text.find("Type mismatch in line 4 of bad.prs"), std::string::npos) << shown[4].text;
+    ASSERT_TRUE(d.layers);
+    std::vector<std::string> keys;
+    for (const auto& [k, l] : d.layers->items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"KERBS", "KERB2", "WORDS", "GOOD"}));
+    const int32_t first = d.layers->find("KERBS")->Index;
+    EXPECT_EQ(*d.layers->find("KERB2"),
+              (Lib_CADLayers::KVR_Layers{"Kerb 2", "CONTINUOUS", 128, true, false, false, 0, "", first + 1}));
+    EXPECT_EQ(*d.layers->find("WORDS"),
+              (Lib_CADLayers::KVR_Layers{"Words", "", 0, false, true, true, 0.2, "", first + 2}));
+    EXPECT_EQ(d.layers->find("GOOD")->Index, first + 4);
+    ASSERT_GT(d.layerNames.size(), size_t(first + 4));
+    EXPECT_EQ(d.layerNames[size_t(first + 1)], "Kerb 2");
+    EXPECT_EQ(d.layerNames[size_t(first + 3)], "-.-");
+    EXPECT_EQ(layersSection(PresentationText(d, {})),
+              "\r\n[Layers]\r\n"
+              "LAYER=Kerbs,CONTINUOUS,255,True,False,True,0.35,Kerb lines\r\n"
+              "LAYER=Kerb 2,CONTINUOUS,128,True,False,False,0,\r\n"
+              "LAYER=Words,,0,False,True,True,0.2,\r\n"
+              "LAYER=Good,,1,True,True,True,0.2,kept\r\n");
+}
+
+TEST(PresentationLayers, LeavingAShortLineDropsItAndAShortLineOfAKnownLayerKeepsItsOtherFields) {
+    const std::string text =
+        "[Layers]\r\n"
+        "LAYER=Kerbs,DASHED,255,True,True,True,0.35,Kerb lines\r\n"
+        "LAYER=KERBS,CONTINUOUS,7\r\n"
+        "LAYER=Lost,X,1,True\r\n";
+    // The known layer: Ignore for fields 4 to 8; the new one: Cancel at its first missing field.
+    for (int i = 0; i < 5; ++i) kvr::test::ui().queueAnswer(kvr::ui::vbIgnore);
+    kvr::test::ui().queueAnswer(kvr::ui::vbCancel);
+    PresentationData d;
+    EXPECT_TRUE(ReadPresentationText(text, "short.prs", d));
+    EXPECT_EQ(kvr::test::ui().shown().size(), 6u);
     ASSERT_TRUE(d.layers);
     ASSERT_EQ(d.layers->size(), 1u);
-    EXPECT_EQ(d.layers->find("GOOD")->Decription, "kept");
+    const Lib_CADLayers::KVR_Layers& k = *d.layers->find("KERBS");
+    EXPECT_EQ(k.Name, "KERBS");
+    EXPECT_EQ(k.LineType, "CONTINUOUS");
+    EXPECT_EQ(k.Colour, 7);
+    EXPECT_TRUE(k.Visible && k.IncModel && k.XSection);
+    EXPECT_EQ(k.LineWidth, 0.35);
+    EXPECT_EQ(k.Decription, "Kerb lines");
+    for (const std::string& n : d.layerNames) EXPECT_NE(n, "Lost");
 }

@@ -278,11 +278,12 @@ TEST(PresentationRead, ABadLineIsReportedWithFileAndLineAndTheReadGoesOnOrStops)
 
 TEST(PresentationRead, BadInputOfEverySectionNeverCrashes) {
     // Column-text flags that are not flags, numbers beyond their fields,
-    // short layer lines: each is one report, answered by going on.
+    // short layer lines (one report for each missing field): each report is
+    // answered by going on.
     const std::string text =
         "[Column Text]\nmaybe,1\n[Free Text]\n0,0,0,1e300,0,,f,t\n[Layers]\nLAYER=A,B\n"
         "[Surface Textures]\n999,x.bmp\n[Contour Annotation]\n1,2,3,4,5,99999,1\n";
-    for (int i = 0; i < 5; ++i) kvr::test::ui().queueAnswer(kvr::ui::vbIgnore);
+    for (int i = 0; i < 10; ++i) kvr::test::ui().queueAnswer(kvr::ui::vbIgnore);
     const Read r = readText(text);
     EXPECT_TRUE(r.result);
     // Each entry is kept without the value that failed.
@@ -293,8 +294,10 @@ TEST(PresentationRead, BadInputOfEverySectionNeverCrashes) {
     ASSERT_EQ(r.data.annotations[0].size(), 1u);
     EXPECT_EQ(r.data.annotations[0][0].code2, 1);
     const auto& shown = kvr::test::ui().shown();
-    ASSERT_EQ(shown.size(), 5u);
-    EXPECT_EQ(shown[2].title, "Error in Add_Layer_From_Presentation_File");
+    ASSERT_EQ(shown.size(), 10u);
+    for (size_t i = 2; i < 8; ++i) EXPECT_EQ(shown[i].title, "Error in Add_Layer_From_Presentation_File");
+    ASSERT_TRUE(r.data.layers);
+    EXPECT_EQ(r.data.layers->find("A")->LineType, "B");
 }
 
 TEST(PresentationRead, AMissingFileReadsNothing) {

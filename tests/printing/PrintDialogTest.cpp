@@ -34,6 +34,7 @@
 #include "ProgramSettings.h"
 #include "SpreadGrid.h"
 #include "SpreadModel.h"
+#include "lib_GraphicLoad.h"
 #include "SaveFaults.h"
 #include "TestSupport.h"
 #include "fPrintDialog.h"
@@ -229,6 +230,15 @@ TEST_F(PrintDialog, SetUpCaptionListAndWidthRoundTrip) {
     EXPECT_NE(d->printHeaderText().find("Volumes"), std::string::npos);
     EXPECT_NE(d->printFooterText().find("/r/p of /pc"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir / "kvrbgrnd.gif"));
+    {
+        // The default background is a picture of the kind its name says:
+        // the program's loader, which goes by the extension, reads it.
+        std::string refusal;
+        const auto background = lib_GraphicLoad::pictureFromFile((dir / "kvrbgrnd.gif").string(), &refusal);
+        ASSERT_TRUE(background.has_value()) << refusal;
+        EXPECT_EQ(background->size(), QSize(64, 64));
+        EXPECT_EQ(kvr::test::readBytes(dir / "kvrbgrnd.gif").substr(0, 6), "GIF89a");
+    }
     // Header switches rebuild the header.
     d->chkTitle->setChecked(false);
     EXPECT_EQ(d->printHeaderText().find("Volumes"), std::string::npos);

@@ -72,6 +72,45 @@ TEST(SymbolEditorGridSetup, TheDialogShowsTheGridAndOkTakesItsValues) {
     EXPECT_EQ(s.e->gridSpacingX, 0.5);
 }
 
+TEST(SymbolEditorGridSetup, GridTickedWithNoGridKindOpensGridSetup) {
+    // "grid type=" empty reads as type 0: no display kind chosen yet.
+    const std::string ini = "[features editor]\r\ngrid=False\r\ngrid type=\r\ngrid X=0\r\n";
+    {
+        Shown s(symbol_editor::test::CrossAndFence, "", ini);
+        ASSERT_EQ(s.e->gridType, 0);
+        ASSERT_FALSE(s.e->MNU_Display_Grid->isChecked());
+        bool asked = false;
+        kvr::test::onModal<kvr::printing::GridSetup>([&](kvr::printing::GridSetup* d) {
+            asked = true;
+            EXPECT_TRUE(d->DisplayOpt[2]->isChecked());
+            EXPECT_EQ(d->EFreq->text(), "0.1");
+            d->DisplayOpt[0]->setChecked(true);
+            d->OKButton->click();
+        });
+        s.e->MNU_Display_Grid->trigger();
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(s.e->MNU_Display_Grid->isChecked());
+        EXPECT_EQ(s.e->gridType, 1);
+        EXPECT_TRUE(s.e->canvas->gridShown);
+    }
+    {
+        // Cancel: the tick stays on, still no kind, so no grid is drawn; the
+        // spacing of 0 has become 0.1.
+        Shown s(symbol_editor::test::CrossAndFence, "", ini);
+        bool asked = false;
+        kvr::test::onModal<kvr::printing::GridSetup>([&](kvr::printing::GridSetup* d) {
+            asked = true;
+            d->CancelButton->click();
+        });
+        s.e->MNU_Display_Grid->trigger();
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(s.e->MNU_Display_Grid->isChecked());
+        EXPECT_EQ(s.e->gridType, 0);
+        EXPECT_EQ(s.e->gridSpacingX, 0.1);
+        EXPECT_FALSE(s.e->canvas->gridShown);
+    }
+}
+
 TEST(SymbolEditorPrint, PrintFeaturesListsTheSymbolsWithTheCurrentOneChosen) {
     Shown s;
     s.e->FeatureList->setCurrentIndex(1);

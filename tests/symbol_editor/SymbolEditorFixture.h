@@ -24,8 +24,11 @@ struct Shown {
     kvr::test::TempDir dir;
     std::unique_ptr<FeaturesDefinitionEditor> e;
     std::string file;
-    explicit Shown(const std::string& symbols = CrossAndFence, const std::string& initial = "") {
+    // kvrIni: the text of "kvr.ini" in the program folder when not empty.
+    explicit Shown(const std::string& symbols = CrossAndFence, const std::string& initial = "",
+                   const std::string& kvrIni = "") {
         kvr::ProgramFolder = dir.str() + "/";
+        if (!kvrIni.empty()) kvr::test::writeBytes(dir / "kvr.ini", kvrIni);
         kvr::setFileOpenDialogMaker([] { return std::make_unique<kvr::test::ScriptedFileDialog>(); });
         kvr::test::ScriptedFileDialog::reset();
         file = (dir / "S.DAT").string();

@@ -174,6 +174,11 @@ TEST(SymbolFileSaveFaults, AReadOnlyFileIsReportedAndKept) {
     EXPECT_EQ(readBytes(file), "\".OLD\"\r\n0\r\n");
     EXPECT_EQ(kvr::test::ui().pendingAnswers(), 0u);
     std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    // The one box names the fault and the file.
+    ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
+    const auto& box = kvr::test::ui().shown()[0];
+    EXPECT_NE(box.text.find("write-protected"), std::string::npos) << box.text;
+    EXPECT_NE((box.title + box.text).find(file.string()), std::string::npos) << box.title << "\n" << box.text;
 }
 
 TEST(SymbolFileMerge, NewNamesAreAppendedOnceInTheWritersForm) {
