@@ -59,9 +59,10 @@ QPainter& PrinterObject::painter() {
             pdf_ = std::make_unique<kvr::io::FileSet>();
             std::filesystem::path staged;
             pdfError_ = pdf_->stage(pdfTarget_.toStdString(), staged);
-            // A PDF that cannot be staged is drawn into nothing, and EndDoc
-            // reports it: the file chosen is never written directly.
-            printer_->setOutputFileName(pdfError_ ? QStringLiteral("/dev/null")
+            // A PDF that cannot be staged gets a name that cannot be opened:
+            // the printer refuses the document, as the printing reports, and
+            // the file chosen is never written directly.
+            printer_->setOutputFileName(pdfError_ ? pdfTarget_ + QStringLiteral("/")
                                                   : QString::fromStdString(staged.string()));
         }
         painter_ = std::make_unique<QPainter>();
@@ -122,6 +123,7 @@ bool PrinterObject::EndDoc() {
     if (!pdf_) return written;
     std::unique_ptr<kvr::io::FileSet> set = std::move(pdf_);
     printer_->setOutputFileName(pdfTarget_);
+    if (pdfError_) return false;  // the printer refused the document
     std::string why = pdfError_ ? kvr::io::failureText(pdfError_) : "it could not be written";
     if (written && !pdfError_) {
         const kvr::io::FileSet::Result r = set->commit();
