@@ -359,12 +359,6 @@ bool booleanField(const std::string& text) {
 bool readBoreholeFiles(const std::string& fileName, BoreholeTable& t, std::vector<MaterialItem>& materials,
                        kvr::ui::KVR_Progometer& progress, kvr::ui::StatusLine& status) {
     const FileNames names = fileNames(fileName);
-    // A save of the pair killed part-way is finished or undone first.
-    {
-        const std::filesystem::path parent = std::filesystem::path(kvr::rt::resolvePath(names.bhf)).parent_path();
-        if (parent.empty()) kvr::io::tidyFolder(".");
-        else if (const auto folder = kvr::path::resolveExisting(parent.string())) kvr::io::tidyFolder(*folder);
-    }
     auto runner = Errors::StepRunner::forFile(names.bhf, ReadTitle);
     std::string bytes;
     if (!runner.step([&] { bytes = kvr::rt::readFileBytes(names.bhf); })) return false;

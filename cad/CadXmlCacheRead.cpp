@@ -11,7 +11,6 @@
 #include "AtomicWrite.h"
 #include "CadXmlCache.h"
 #include "Errors.h"
-#include "FileSet.h"
 #include "PathLayer.h"
 #include "RtError.h"
 #include "RtNumber.h"
@@ -47,7 +46,6 @@ bool loadCache(const std::string& fileName, pugi::xml_document& doc, const char*
     std::optional<fs::path> found = kvr::path::resolveExisting(fileName);
     std::error_code ec;
     if (!found || !fs::is_regular_file(*found, ec)) return false;
-    kvr::io::tidyFolder(found->parent_path());
     const uintmax_t size = fs::file_size(*found, ec);
     if (ec) return false;
     Errors::StepRunner run = Errors::StepRunner::forFile(fileName, title);

@@ -1,9 +1,8 @@
 #include "RailSettings.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
+#include "AtomicWrite.h"
 #include "Cp1252.h"
 #include "Errors.h"
 #include "GlobalState.h"
@@ -30,10 +29,8 @@ void readRailGauge() {
 
 bool readTextLines(const std::string& file, std::vector<std::string>& lines) {
     lines.clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    std::string bytes;
+    if (kvr::io::readWholeFile(file, bytes) != 0) return false;
     size_t at = 0;
     while (at < bytes.size()) {
         size_t end = bytes.find('\n', at);

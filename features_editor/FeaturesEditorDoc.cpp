@@ -194,7 +194,7 @@ bool FeaturesEditorDoc::writeClosingSettings(int sortEntry) const {
     }
     files.push_back({kvr::ProgramFolder + "kvr.ini", styles});
     kvr::io::FileSet set;
-    std::string failed, why;
+    std::string failed, why, outcome = "The settings files are as they were.";
     for (const auto& [file, changes] : files) {
         const auto edited = kvr::ini::ProfileWithChanges(changes, file);
         int err = edited ? 0 : EIO;
@@ -210,10 +210,12 @@ bool FeaturesEditorDoc::writeClosingSettings(int sortEntry) const {
         if (done.committed) return true;
         failed = done.failed.string();
         why = done.reason();
+        // An undo that itself failed leaves files new until the next opening.
+        if (!done.restored) outcome = done.outcome();
     }
     set.discard();
     kvr::ui::msgBox("The settings were not saved: " + failed + " could not be written: " + why + "." +
-                        LIB_STRG::LineBreak + "The settings files are as they were.",
+                        LIB_STRG::LineBreak + outcome,
                     kvr::ui::vbExclamation, "Features Manager");
     return false;
 }

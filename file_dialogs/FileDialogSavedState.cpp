@@ -4,11 +4,14 @@
 // under profile "kvr", section "File Open Dialog"; and "move to background"
 // of "Quorvel.ini" in save mode.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Errors.h"
 #include "FILEOPS.h"
 #include "FileDialogCore.h"
 #include "Ini2Registry.h"
+#include "Interaction.h"
 #include "JobSettings.h"
 #include "PrivateProfile.h"
 #include "ProgramSettings.h"
@@ -102,14 +105,17 @@ void FileDialogCore::load() {
 }
 
 void FileDialogCore::saveDialogState(bool accepted) {
-    Ini2Registry store;
-    auto write = [&](const std::string& key, const std::string& value) {
-        store.Write2Registriy(StoreSection, key, value, StoreProfile);
-    };
+    // Every value gathered, then stored in one write: the store holds all of
+    // the new state or all of the old one, and a failure is reported once.
+    std::vector<std::pair<std::string, std::string>> values;
+    auto write = [&](const std::string& key, const std::string& value) { values.emplace_back(key, value); };
     const std::string shown = view_.Path();
     if (accepted) {
         // The accepted file among the recent documents ("Recently Used").
-        addToRecentDocuments(answerFor(shown, c_.nameText));
+        const std::string answer = answerFor(shown, c_.nameText);
+        if (!answer.empty() && !addToRecentDocuments(answer))
+            kvr::ui::msgBox("The shortcut to " + answer + " could not be written among the recent documents.",
+                            kvr::ui::vbExclamation);
         if (!IsShownFolderRecent()) {
             auto& r = st_.recentFolders;
             for (int n = 10; n >= 2; --n) {
@@ -133,6 +139,10 @@ void FileDialogCore::saveDialogState(bool accepted) {
     if (view_.ViewMode() == FileView::Details)
         for (int col = 0; col < 4; ++col) write("Details_Col" + number(col), number(view_.ColumnWidth(col)));
     if (c_.showImageVisible) write("Show Thumbs", c_.showImagePressed ? "1" : "0");
+    {
+        Ini2Registry store;
+        store.Write2RegistryAll(StoreSection, values, StoreProfile);
+    }
     if (processEvents) processEvents();
 }
 

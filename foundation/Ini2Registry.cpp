@@ -35,6 +35,24 @@ int32_t Ini2Registry::Write2Registriy(std::string_view section, std::string_view
     return carryOn ? 1 : 0;
 }
 
+int32_t Ini2Registry::Write2RegistryAll(std::string_view section,
+                                       const std::vector<std::pair<std::string, std::string>>& values,
+                                       std::string_view profileFile) {
+    Errors::StepRunner run("Write2Registriy");
+    std::vector<std::pair<std::string, kvr::reg::Data>> data;
+    data.reserve(values.size());
+    for (const auto& [key, value] : values) data.push_back({key, {kvr::reg::REG_SZ, value + '\0'}});
+    const std::string path = keyPath(section, profileFile, true);
+    const bool carryOn = run.step([&] {
+        if (kvr::reg::setValues(kvr::reg::HKEY_CURRENT_USER, path, data) != kvr::reg::ERROR_SUCCESS)
+            throw RegistryError(cRegistry::ErrSetValue,
+                                "Failed to set the registry values of Key: '" + std::to_string(static_cast<int32_t>(kvr::reg::HKEY_CURRENT_USER)) +
+                                    "',Section: '" + path + "'; none of them is stored",
+                                "Write2Registriy");
+    });
+    return carryOn ? 1 : 0;
+}
+
 std::string Ini2Registry::ReadFromRegistry(std::string_view section, std::string_view KeyWord,
                                            std::string_view profileFile, std::string_view defaultText) {
     Errors::StepRunner run("ReadFromRegistry");

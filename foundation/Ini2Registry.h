@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Variant.h"
@@ -40,6 +41,11 @@ public:
     // was written or the reporter said carry on, 0 when it said leave.
     int32_t Write2Registriy(std::string_view section, std::string_view KeyWord, std::string_view value,
                             std::string_view profileFile);
+    // Writes every value as text in one write of the store (the key is
+    // created when missing): all or none. 1 when written or the reporter said
+    // carry on, 0 when it said leave.
+    int32_t Write2RegistryAll(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values,
+                              std::string_view profileFile);
     // The value as text; the default when the section or the value is
     // missing; empty text when the reporter said leave.
     std::string ReadFromRegistry(std::string_view section, std::string_view KeyWord, std::string_view profileFile,

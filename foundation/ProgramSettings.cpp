@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FILEOPS.h"
+#include "FileSet.h"
 #include "GlobalState.h"
 #include "Interaction.h"
 #include "JobSettings.h"
@@ -112,6 +113,11 @@ void readProgramSettings() {
     step([&] { JobFolder = path::toSlashes(rt::LCase(getIniString("jobs", ContractName, file, "Not Found", 1024))); });
     step([&] { SaveSettings = getIniBoolean("settings", "savesettings", true, file); });
     step([&] { dropOneTrailingSeparator(JobFolder); });
+    // A save of the job folder that a kill or a power cut interrupted is
+    // settled, and its hidden files go, before anything of the job is read.
+    step([&] {
+        if (const auto folder = path::resolveExisting(JobFolder); folder && hasJob()) io::tidyFolder(*folder);
+    });
     step([&] { CM_MENU::readJobSettings(); });
 }
 

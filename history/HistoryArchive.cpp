@@ -211,16 +211,12 @@ ArchiveOutcome ArchiveHistory(const std::string& archiveName, bool applyToAll, i
         archiveBytes = fileBytes(archived.size(),
                                  [&](size_t k) -> const HistoryEvent& { return HistoryEvents[size_t(archived[k])]; });
     }
-    if (!writeWholeHistoryFile(archivePath, archiveBytes, true)) return ArchiveOutcome::Failed;
-    archiveBytes.clear();
-    archiveBytes.shrink_to_fit();
-
     std::string keptBytes =
         fileBytes(kept.size(), [&](size_t k) -> const HistoryEvent& { return HistoryEvents[size_t(kept[k])]; });
     (void)cut;
-    const bool written = writeWholeHistoryFile(historyFile, keptBytes, true);
-    keptBytes.clear();
-    keptBytes.shrink_to_fit();
+    // The archive and the history file in one commit: the events are in one
+    // of them or the other, never in both or neither.
+    const bool written = writeWholeHistoryFiles({{archivePath, std::move(archiveBytes)}, {historyFile, std::move(keptBytes)}}, true);
     if (fs::exists(historyFile, ec)) HistoryEventCount = ReadHistoryFile(historyFile, HistoryEvents);
     return written ? ArchiveOutcome::Archived : ArchiveOutcome::Failed;
 }

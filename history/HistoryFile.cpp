@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "FileSet.h"
 #include "AtomicWrite.h"
 #include "Cp1252.h"
 #include "FileOps.h"
@@ -145,6 +146,10 @@ std::string keyProblem(const std::string& name, int32_t count) {
     return {};
 }
 
+// While an event is recorded, the names it adds are gathered here and
+// written in the same commit as the event (null: each written at once).
+std::vector<kvr::ini::ProfileChange>* gatheredNames = nullptr;
+
 // Finds or adds a lower-cased name in a list and its section.
 int16_t findOrAdd(const std::string& lower, std::vector<std::string>& names, int32_t& count, const char* section,
                   const std::string& settingsFile) {
@@ -156,7 +161,9 @@ int16_t findOrAdd(const std::string& lower, std::vector<std::string>& names, int
         return NameRefused;
     }
     const int32_t at = count;
-    if (!kvr::ini::WritePrivateProfileString(section, lower, std::to_string(at), settingsFile)) {
+    if (gatheredNames) {
+        gatheredNames->push_back({section, lower, std::to_string(at)});
+    } else if (!kvr::ini::WritePrivateProfileString(section, lower, std::to_string(at), settingsFile)) {
         show("The name \"" + lower + "\" could not be written to " + settingsFile + "; the event is not recorded.");
         return NameRefused;
     }
@@ -458,6 +465,8 @@ int appendHistoryRecords(const std::string& file, int32_t lastIndex, const std::
     if (int64_t(lastIndex) + count > INT32_MAX) return EFBIG;
     int fd = -1;
     int err = kvr::io::ops::openForUpdate(file, fd);
+    struct stat before {};
+    if (err == 0 && ::fstat(fd, &before) != 0) err = errno;
     if (err == 0) err = kvr::io::ops::writeAllAt(fd, records, at, file);
     if (err == 0) err = kvr::io::ops::sync(fd, file);
     if (err == 0) {
@@ -467,6 +476,10 @@ int appendHistoryRecords(const std::string& file, int32_t lastIndex, const std::
         // the events are written again later and never counted twice.
         if (err != 0) (void)kvr::io::ops::writeAllAt(fd, indexBytes(lastIndex), 22, file);
     }
+    // What a failed append wrote goes: the file is its old length again.
+    if (err != 0 && fd >= 0 && before.st_size >= 0 &&
+        kvr::io::ops::truncate(fd, static_cast<long long>(before.st_size), file) != 0)
+        kvr::io::ops::noteCleanup("could not cut " + file + " back to its former length");
     // Once flushed, the file holds what it should; closing cannot change that.
     if (fd >= 0) (void)kvr::io::ops::close(fd, file, kvr::io::ops::Role::Cleanup);
     if (err == 0) end = at + static_cast<int64_t>(records.size());
@@ -476,6 +489,72 @@ int appendHistoryRecords(const std::string& file, int32_t lastIndex, const std::
 // ---- Recording ----
 
 namespace {
+
+enum class NamesAndEvent { Written, Failed, NotTogether };
+
+// The new names of an event and the event itself in one commit: the job's
+// settings file and the history file, both new or both as they were. For a
+// history file that is missing, empty or holds records; any other is left to
+// the usual append (NotTogether).
+NamesAndEvent writeNamesWithEvent(const std::vector<kvr::ini::ProfileChange>& names, const std::string& settings,
+                                  const std::string& historyFile, const HistoryEvent& event) {
+    bool cut = false;
+    std::string record;
+    appendRecordBytes(record, event, &cut);
+    HistoryEvent stored = event;
+    if (cut) stored.Details = kvr::cp1252::toUtf8(std::string_view(record).substr(RecordFixedSize));
+    const Probe p = probe(historyFile);
+    using S = Probe::State;
+    std::string bytes;
+    int32_t index = 0;
+    if (p.state == S::Missing || p.state == S::Empty) {
+        bytes = historyFileBytes({stored}, 0);
+    } else if (p.state == S::Records) {
+        const int64_t at = endOfRecords(historyFile, p.lastIndex);
+        if (at < 0 || kvr::io::readWholeFile(historyFile, bytes) != 0 || static_cast<size_t>(at) > bytes.size() ||
+            p.lastIndex == INT32_MAX)
+            return NamesAndEvent::NotTogether;
+        bytes.resize(static_cast<size_t>(at));
+        bytes += record;
+        index = p.lastIndex + 1;
+        bytes.replace(22, 4, indexBytes(index));
+    } else {
+        return NamesAndEvent::NotTogether;
+    }
+    if (cut && quiet == 0)
+        show("The details of the history event are longer than 65535 bytes; they are cut to 65535 bytes.");
+    const auto edited = kvr::ini::ProfileWithChanges(names, settings);
+    kvr::io::FileSet set;
+    int err = edited ? 0 : EIO;
+    if (!err && edited->changed) err = set.stageBytes(edited->file, edited->bytes);
+    if (!err) err = set.stageBytes(historyFile, bytes);
+    std::string outcome = "The files are as they were.";
+    if (!err) {
+        const kvr::io::FileSet::Result r = set.commit();
+        if (!r.committed) {
+            err = r.error ? r.error : EIO;
+            outcome = r.outcome();
+        }
+    }
+    if (err) {
+        set.discard();
+        show("The history event and its new names could not be written to " + settings + " and " + historyFile + ": " +
+             kvr::io::failureText(err) + ". " + outcome + " The event is not recorded.");
+        return NamesAndEvent::Failed;
+    }
+    if (index == 0) {
+        if (storeMirrors(historyFile)) {
+            storePath = historyFile;
+            HistoryEventCount = 1;
+            if (HistoryEvents.size() < 102) HistoryEvents.resize(102);
+            HistoryEvents[0] = stored;
+            storeEnd = static_cast<int64_t>(bytes.size());
+        }
+    } else {
+        mirror(historyFile, index, stored, static_cast<int64_t>(bytes.size()));
+    }
+    return NamesAndEvent::Written;
+}
 
 void releasePending(int16_t fileIndex) {
     std::vector<HeldEvent> pending;
@@ -509,10 +588,32 @@ void WriteTrackingToHistoryFile(std::string fileName, std::string userName, int3
     }
     const std::string settings = jobSettingsPath();
     const std::string history = jobHistoryFile();
+    // New names are gathered, then written with the event in one commit (or
+    // in one write of the settings file when no event is written now).
+    std::vector<kvr::ini::ProfileChange> names;
+    const int32_t filesBefore = HistoryFileCount, usersBefore = HistoryUserCount;
+    gatheredNames = &names;
     const int16_t fileIndex = GetHistoryFileIndex(fileName, settings);
-    if (fileIndex == NameRefused) return;
-    const int16_t userIndex = GetHistoryUserIndex(userName + " on " + ComputerName(), settings);
-    if (userIndex == NameRefused) return;
+    const int16_t userIndex =
+        fileIndex == NameRefused ? NameRefused : GetHistoryUserIndex(userName + " on " + ComputerName(), settings);
+    gatheredNames = nullptr;
+    const auto dropNames = [&] {
+        HistoryFileCount = filesBefore;
+        HistoryUserCount = usersBefore;
+    };
+    if (fileIndex == NameRefused || userIndex == NameRefused) {
+        dropNames();
+        return;
+    }
+    const bool together = !names.empty() && option.Record != 0 && fileIndex >= 0 && PendingHistoryEventCount < 1;
+    if (!names.empty() && !together) {
+        if (!kvr::ini::WritePrivateProfileStrings(names, settings)) {
+            dropNames();
+            show("The names of the history event could not be written to " + settings + "; the event is not recorded.");
+            return;
+        }
+        names.clear();
+    }
     if (option.Record == 0) {
         if (fileIndex >= 0) releasePending(fileIndex);
         return;
@@ -531,6 +632,21 @@ void WriteTrackingToHistoryFile(std::string fileName, std::string userName, int3
         return;
     }
     if (PendingHistoryEventCount >= 1) releasePending(fileIndex);
+    if (together) {
+        const NamesAndEvent done = writeNamesWithEvent(names, settings, history, e);
+        if (done == NamesAndEvent::Written) return;
+        if (done == NamesAndEvent::Failed) {
+            dropNames();
+            return;
+        }
+        // A history file the event cannot join in one commit: the names
+        // first, in one write, then the event as any other.
+        if (!kvr::ini::WritePrivateProfileStrings(names, settings)) {
+            dropNames();
+            show("The names of the history event could not be written to " + settings + "; the event is not recorded.");
+            return;
+        }
+    }
     UpdateHistoryFile(history, e);
 }
 
@@ -569,8 +685,7 @@ bool IsFilea2010HistoryFile(const std::string& file) {
 }
 
 bool OpenHistoryForRead(const std::string& file, int& handle) {
-    handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    return handle >= 0;
+    return kvr::io::openForReading(file, handle) == 0;
 }
 
 bool OpenHistoryForWrite(const std::string& file, int& handle) {

@@ -77,32 +77,40 @@ void CreatFilePath(const std::string& file) {
 }
 
 bool writeWholeHistoryFile(const std::string& file, const std::string& bytes, bool keepSafetyCopy) {
+    return writeWholeHistoryFiles({{file, bytes}}, keepSafetyCopy);
+}
+
+bool writeWholeHistoryFiles(const std::vector<std::pair<std::string, std::string>>& files, bool keepSafetyCopy) {
     const std::string title = "WriteOut_HistoryFile";
-    CreatFilePath(file);
-    std::error_code ec;
+    std::string names;
+    for (const auto& f : files) names += (names.empty() ? "" : " and ") + f.first;
+    const std::string subject = (files.size() == 1 ? "The history file " : "The history files ") + names;
     kvr::io::FileSet set;
     int err = 0;
-    if (keepSafetyCopy && fs::is_regular_file(file, ec)) {
-        std::string old;
-        err = kvr::io::readWholeFile(file, old);
-        if (err == 0) err = set.stageBytes(SafetyCopyName(file), old);
+    for (const auto& [file, bytes] : files) {
+        CreatFilePath(file);
+        std::error_code ec;
+        if (err == 0 && keepSafetyCopy && fs::is_regular_file(file, ec)) {
+            std::string old;
+            err = kvr::io::readWholeFile(file, old);
+            if (err == 0) err = set.stageBytes(SafetyCopyName(file), old);
+        }
+        if (err == 0) err = set.stageBytes(file, bytes);
     }
-    if (err == 0) err = set.stageBytes(file, bytes);
     if (err != 0) {
         set.discard();
-        show("The history file " + file + " could not be written: " + kvr::io::failureText(err) +
-                 ". The file is as it was.",
+        show(subject + " could not be written: " + kvr::io::failureText(err) + ". " +
+                 (files.size() == 1 ? "The file is as it was." : "The files are as they were."),
              title);
         return false;
     }
     const kvr::io::FileSet::Result r = set.commit();
     if (!r.committed) {
-        show("The history file " + file + " could not be written: " + r.reason() +
-                 (r.restored ? ". The file is as it was." : ". Its former content is kept in " + SafetyCopyName(file) + "."),
-             title);
+        show(subject + " could not be written: " + r.reason() + ". " + r.outcome(), title);
         return false;
     }
-    if (storeFile() == file) setStoreFile(file, -1);
+    for (const auto& f : files)
+        if (storeFile() == f.first) setStoreFile(f.first, -1);
     return true;
 }
 

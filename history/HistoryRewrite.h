@@ -3,6 +3,7 @@
 // and merging the events of one history file into another.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HistoryEvent.h"
@@ -39,5 +40,8 @@ bool SameHistoryEvent(const HistoryEvent& a, const HistoryEvent& b);
 // one and `keepSafetyCopy`) as its safety copy, all or nothing. Reports a
 // failure; returns whether the file was written.
 bool writeWholeHistoryFile(const std::string& file, const std::string& bytes, bool keepSafetyCopy);
+// Several history files (each with its safety copy) replaced together: all
+// new, or all as they were.
+bool writeWholeHistoryFiles(const std::vector<std::pair<std::string, std::string>>& files, bool keepSafetyCopy);
 
 }  // namespace Lib_History

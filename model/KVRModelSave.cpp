@@ -50,7 +50,7 @@ void reportUndone(const kvr::io::FileSet::Result& r) {
         case State::Missing: text += "missing; the old file is kept as " + f.backup.string(); break;
         }
     }
-    text += LIB_STRG::LineBreak + "The next save or opening of a model in this folder puts the files back together.";
+    text += LIB_STRG::LineBreak + "The next opening of a file in this folder puts the old files back.";
     kvr::ui::msgBox(text, kvr::ui::vbExclamation, SaveTitle);
 }
 

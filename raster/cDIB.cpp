@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "AtomicFileWriter.h"
+#include "FileSet.h"
 #include "Interaction.h"
 #include "PathLayer.h"
 #include "PictureLimits.h"
@@ -108,11 +109,10 @@ bool cDIB::CreateFromFile(const std::string& fileName) {
     if (!path || ec) return refuse("File does not exist:" + CrLf + fileName, vbCritical);
 
     ReadFile file;
-    file.fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    if (file.fd < 0) {
-        if (errno == EACCES || errno == EPERM)
+    if (const int err = kvr::io::openForReading(*path, file.fd)) {
+        if (err == EACCES || err == EPERM)
             return refuse("File is locked - cannot access:" + CrLf + fileName, vbCritical);
-        return refuse(kvr::rt::standardDescription(kvr::rt::numberFromErrno(errno)), vbInformation);
+        return refuse(kvr::rt::standardDescription(kvr::rt::numberFromErrno(err)), vbInformation);
     }
     const std::string notBitmap = "File is not a supported bitmap format:" + CrLf + fileName;
 

@@ -10,14 +10,15 @@
 #include <cerrno>
 #include <utility>
 
+#include "FileSet.h"
 #include "AtomicWrite.h"
 #include "RtError.h"
 
 namespace kvr::files {
 
 MappedFile::MappedFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) rt::raiseFromErrno(errno);
+    int fd = -1;
+    if (const int err = io::openForReading(path, fd)) rt::raiseFromErrno(err);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int e = errno;

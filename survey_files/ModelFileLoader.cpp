@@ -8,7 +8,6 @@
 #include "CoordinateFileNames.h"
 #include "CoordinateFileReader.h"
 #include "Errors.h"
-#include "FileSet.h"
 #include "Interaction.h"
 #include "LIB_STRG.h"
 #include "JobSettings.h"
@@ -94,15 +93,6 @@ bool ReadModelFile(bool readPoints, bool useTriangles, bool otherExtensionsAreCo
     // A triangle file opens the coordinate file of the same name.
     if (ext == "TRI") extension = "GPF";
     const std::string name = extension.empty() ? base : base + "." + extension;
-
-    // A save of this folder that was killed part-way is finished or undone
-    // first, so that the files read are all of one save.
-    {
-        const std::filesystem::path parent = std::filesystem::path(kvr::path::toSlashes(name)).parent_path();
-        const auto folder = parent.empty() ? std::optional<std::filesystem::path>(".")
-                                           : kvr::path::resolveExisting(parent.string());
-        if (folder) kvr::io::tidyFolder(*folder);
-    }
 
     std::optional<std::string> found;
     if (fieldData) {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "FileSet.h"
 #include "Cp1252.h"
 #include "RtError.h"
 
@@ -22,8 +23,8 @@ namespace {
 
 class Fd {
 public:
-    explicit Fd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        if (fd_ < 0) rt::raiseFromErrno(errno);
+    explicit Fd(const std::string& path) {
+        if (const int err = kvr::io::openForReading(path, fd_)) rt::raiseFromErrno(err);
     }
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
@@ -33,7 +34,7 @@ public:
     int get() const { return fd_; }
 
 private:
-    int fd_;
+    int fd_ = -1;
 };
 
 size_t readUpTo(int fd, char* dst, size_t want) {

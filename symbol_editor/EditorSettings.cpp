@@ -107,7 +107,7 @@ void readEditorSettings(EditorSettings& s, const std::string& file) {
     if (s.snapRadius <= 0) s.snapRadius = 0.05;
 }
 
-void writeEditorSettings(const EditorSettings& s, const std::string& file) {
+bool writeEditorSettings(const EditorSettings& s, const std::string& file) {
     std::string formats;
     for (size_t c = 0; c < 4; ++c) {
         if (c) formats += ',';
@@ -141,7 +141,7 @@ void writeEditorSettings(const EditorSettings& s, const std::string& file) {
     };
     std::vector<kvr::ini::ProfileChange> changes;
     for (const auto& [key, value] : keys) changes.push_back({SettingsSection, std::string(key), value});
-    kvr::ini::WritePrivateProfileStrings(changes, file);
+    return kvr::ini::WritePrivateProfileStrings(changes, file);
 }
 
 bool isStorableColumnFormat(const std::string& format) { return format.find(',') == std::string::npos; }

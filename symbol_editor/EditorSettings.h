@@ -52,7 +52,8 @@ std::string settingsFile();
 void readEditorSettings(EditorSettings& s, const std::string& file);
 
 // Writes the 23 keys in the write order; nothing is reported.
-void writeEditorSettings(const EditorSettings& s, const std::string& file);
+// False when the file could not be written (it is then as it was).
+bool writeEditorSettings(const EditorSettings& s, const std::string& file);
 
 // A column format may be stored only without a comma (the stored list is
 // comma-separated).

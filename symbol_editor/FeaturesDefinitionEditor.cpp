@@ -455,7 +455,10 @@ bool FeaturesDefinitionEditor::QueryUnload() {
             return false;
         }
     }
-    if (kvr::SaveSettings) writeEditorSettings(currentSettings(), settingsFile());
+    if (kvr::SaveSettings && !writeEditorSettings(currentSettings(), settingsFile()))
+        kvr::ui::msgBox("The editor's settings could not be written to " + settingsFile() +
+                            "; the settings file is as it was.",
+                        kvr::ui::vbExclamation, "Feature Definitions");
     return true;
 }
 

@@ -120,8 +120,8 @@ int createNewFile(const fs::path& file, std::string_view bytes, unsigned mode) {
 
 int readWholeFile(const fs::path& file, std::string& bytes) {
     bytes.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
+    int fd = -1;
+    if (const int err = openForReading(file, fd)) return err;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);

@@ -55,6 +55,7 @@ const char* callName(Call call) {
     case Call::Rename: return "rename";
     case Call::Remove: return "unlink";
     case Call::SyncFolder: return "fsync folder";
+    case Call::Truncate: return "truncate";
     }
     return "?";
 }
@@ -113,6 +114,12 @@ int writeAllAt(int fd, std::string_view bytes, long long offset, const fs::path&
         done += static_cast<size_t>(n);
     }
     return f.err;
+}
+
+int truncate(int fd, long long length, const fs::path& file, Role role) {
+    if (const Fault f = verdict(Call::Truncate, role, file); f.err) return f.err;
+    if (::ftruncate(fd, static_cast<off_t>(length)) != 0) return errno;
+    return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 int sync(int fd, const fs::path& file, Role role) {

@@ -18,7 +18,7 @@
 
 namespace kvr::io::ops {
 
-enum class Call { Create, Write, Sync, Close, Link, Rename, Remove, SyncFolder };
+enum class Call { Create, Write, Sync, Close, Link, Rename, Remove, SyncFolder, Truncate };
 enum class Role { Data, Cleanup };
 
 const char* callName(Call call);
@@ -46,6 +46,9 @@ int openForUpdate(const std::filesystem::path& file, int& fd);
 // Writes every byte at `offset` of the file; 0 or an errno (the hook sees a
 // Write).
 int writeAllAt(int fd, std::string_view bytes, long long offset, const std::filesystem::path& file);
+// Cuts the file back to `length` bytes (what a failed append added goes),
+// and flushes it; 0 or an errno.
+int truncate(int fd, long long length, const std::filesystem::path& file, Role role = Role::Cleanup);
 // Flushes the file to disk; 0 or an errno.
 int sync(int fd, const std::filesystem::path& file, Role role = Role::Data);
 // Closes the descriptor (it is closed whatever the answer); 0 or an errno.

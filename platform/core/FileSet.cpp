@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <random>
 #include <set>
 #include <system_error>
@@ -24,7 +26,25 @@ using ops::Role;
 namespace {
 
 FileSet::FailureHook failureHook;
-[[maybe_unused]] const bool registered = kvr::rt::registerStateReset([] { failureHook = nullptr; });
+
+// Folders found without a hidden file, with the identity and the time of
+// their last change then: a folder whose names have not changed since needs
+// no new look.
+struct CleanFolder {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec changed {};
+};
+std::map<std::string, CleanFolder>& cleanFolders() {
+    static std::map<std::string, CleanFolder> m;
+    return m;
+}
+
+[[maybe_unused]] const bool registered = kvr::rt::registerStateReset([] {
+    failureHook = nullptr;
+    std::lock_guard lock(ops::hiddenFilesLock());
+    cleanFolders().clear();
+});
 
 // The hook's verdict on a step, 0 when there is no hook or it lets the step run.
 int injected(FileSet::Step step, const fs::path& target) { return failureHook ? failureHook(step, target) : 0; }
@@ -178,9 +198,27 @@ bool saveRunning(long pid, const fs::path& file) {
 
 // Finishes or undoes the commit of one record; false (with a note) when a
 // call failed, the files then staying for a later try.
+// The record's text, read without the tidy that readers do (this is that tidy).
+int readRecord(const fs::path& file, std::string& text) {
+    text.clear();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : 0;
+            ::close(fd);
+            return err;
+        }
+        text.append(chunk, static_cast<size_t>(n));
+    }
+}
+
 bool settleRecord(const fs::path& file, TidyReport& report, std::set<std::string>& keep) {
     std::string text;
-    if (readWholeFile(file, text) != 0) {
+    if (readRecord(file, text) != 0) {
         report.notes.push_back("could not read " + file.string());
         keep.insert(absolutePath(file).string());
         return false;
@@ -195,8 +233,11 @@ bool settleRecord(const fs::path& file, TidyReport& report, std::set<std::string
         ++report.removed;
         return true;
     }
+    // Finished only when every new file is already in place (the save had
+    // reached the point of saying "saved"); otherwise the save stopped
+    // before that, or reported its failure, and the old files come back.
     const bool forward = std::all_of(rec.entries.begin(), rec.entries.end(), [](const RecordEntry& e) {
-        return e.staged.empty() || sameFile(e.target, e.dev, e.ino) || sameFile(e.staged, e.dev, e.ino);
+        return e.staged.empty() ? !(e.hadOld && present(e.target)) : sameFile(e.target, e.dev, e.ino);
     });
     int err = 0;
     fs::path failed;
@@ -254,11 +295,10 @@ bool settleRecord(const fs::path& file, TidyReport& report, std::set<std::string
 
 }  // namespace
 
-TidyReport tidyFolder(const fs::path& folder) {
-    TidyReport report;
-    std::lock_guard lock(ops::hiddenFilesLock());
-    const fs::path dir = folder.empty() ? fs::path(".") : folder;
-    std::vector<std::pair<fs::path, std::pair<std::string, long>>> hidden;
+namespace {
+using HiddenFiles = std::vector<std::pair<fs::path, std::pair<std::string, long>>>;
+HiddenFiles hiddenFiles(const fs::path& dir) {
+    HiddenFiles hidden;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -267,6 +307,15 @@ TidyReport tidyFolder(const fs::path& folder) {
         if (name.size() > 5 && name[0] == '.' && hiddenKind(name, kind, pid))
             hidden.push_back({it->path(), {kind, pid}});
     }
+    return hidden;
+}
+}  // namespace
+
+TidyReport tidyFolder(const fs::path& folder) {
+    TidyReport report;
+    std::lock_guard lock(ops::hiddenFilesLock());
+    const fs::path dir = folder.empty() ? fs::path(".") : folder;
+    const HiddenFiles hidden = hiddenFiles(dir);
     if (hidden.empty()) return report;
     // Interrupted commits first: their files are not leftovers until settled.
     std::set<std::string> keep;
@@ -301,12 +350,53 @@ TidyReport tidyFolder(const fs::path& folder) {
             ++report.removed;
     }
     for (const std::string& n : report.notes) ops::noteCleanup(n);
+    report.left = static_cast<int>(hiddenFiles(dir).size());
     return report;
+}
+
+int openForReading(const fs::path& file, int& fd) {
+    fd = -1;
+    {
+        const fs::path real = replacementTarget(file);
+        const fs::path dir = folderOf(real);
+        std::lock_guard lock(ops::hiddenFilesLock());
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) == 0) {
+            const std::string key = absolutePath(dir).string();
+            auto& clean = cleanFolders();
+            const auto known = clean.find(key);
+            const bool unchanged = known != clean.end() && known->second.dev == st.st_dev &&
+                                   known->second.ino == st.st_ino && known->second.changed.tv_sec == st.st_mtim.tv_sec &&
+                                   known->second.changed.tv_nsec == st.st_mtim.tv_nsec;
+            if (!unchanged) {
+                if (known != clean.end()) clean.erase(known);
+                const TidyReport tidy = tidyFolder(dir);
+                // Kept only when the folder's time of change is old enough
+                // (past the file system's clock steps) that a later change
+                // cannot carry the same time.
+                struct timespec now {};
+                ::clock_gettime(CLOCK_REALTIME, &now);
+                const auto nanos = [](const struct timespec& t) { return (long long)t.tv_sec * 1000000000LL + t.tv_nsec; };
+                if (tidy.left == 0 && ::stat(dir.c_str(), &st) == 0 && nanos(now) - nanos(st.st_mtim) > 50000000LL)
+                    clean[key] = {st.st_dev, st.st_ino, st.st_mtim};
+            }
+        }
+    }
+    const int opened = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (opened < 0) return errno;
+    fd = opened;
+    return 0;
 }
 
 void FileSet::setFailureHook(FailureHook hook) { failureHook = std::move(hook); }
 
 std::string FileSet::Result::reason() const { return error ? failureText(error) : std::string(); }
+
+std::string FileSet::Result::outcome() const {
+    if (restored) return "The files are as they were.";
+    return "Not every file could be put back as it was; the next opening of a file in its folder puts the old "
+           "files back.";
+}
 
 FileSet::~FileSet() { discard(); }
 

@@ -21,12 +21,13 @@
 //
 // An interrupted commit (a kill, a power cut, or an undo that itself failed)
 // leaves its record. The next save or open of that folder (tidyFolder) reads
-// it: when every new file is still there (at its target or its hidden name,
-// told by its inode) it finishes the commit, otherwise it puts every old file
-// back; either way all files of the set are then old or all new. The record
-// is written only once every new file is whole on disk, so finishing is
-// always possible; an old file's content is dropped only after every new file
-// is in place, so undoing is possible whenever finishing is not.
+// it: when every new file is already at its target (told by its inode: the
+// commit got as far as reporting success) it only removes the hidden files;
+// otherwise it puts every old file back, so that a save that reported its
+// failure, or reported nothing, leaves the old files. Either way all files of
+// the set are then old or all new. An old file's content is dropped only
+// after every new file is in place, so undoing is always possible when the
+// commit did not get that far.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -60,6 +61,10 @@ public:
         std::vector<std::string> notes;  // clean-ups that failed (the commit stands)
         // The reason, as the user reads it ("a folder has that name", ...).
         std::string reason() const;
+        // Where a failed commit left the files, as the user reads it: "The
+        // files are as they were." or, when not every old file could be put
+        // back, that the next opening of a file of the folder puts them back.
+        std::string outcome() const;
     };
 
     FileSet() = default;
@@ -119,16 +124,25 @@ struct TidyReport {
     int finished = 0;  // interrupted commits completed
     int undone = 0;    // interrupted commits undone
     int removed = 0;   // leftovers removed
+    int left = 0;      // hidden files left: saves in progress, or a failure noted
     std::vector<std::string> notes;  // what failed (the files stay for a later try)
 };
+
+// Opens `file` for reading (0 with `fd` open, or an errno): the one way the
+// program opens a file to read it. An interrupted commit in the file's
+// folder is finished or undone first, and the hidden files that killed saves
+// left there are removed (tidyFolder), so that a reader never sees part of a
+// set as old and part as new. A folder found clean is scanned again only
+// once its names change.
+int openForReading(const std::filesystem::path& file, int& fd);
 
 // Finishes or undoes every interrupted commit whose record is in `folder`
 // and removes the hidden files that killed saves left there (".kvr-new-",
 // ".kvr-aside-", ".kvr-commit-" of a process that no longer runs, and the
 // ".kvr-old-" files of earlier versions, put back where their file is
 // missing). Files of saves in progress are left alone. Every save runs it
-// on its folder; readers of files that are saved together run it before
-// reading.
+// on its folder, every read through openForReading, and the program's start
+// on the job folder.
 TidyReport tidyFolder(const std::filesystem::path& folder);
 
 }  // namespace kvr::io

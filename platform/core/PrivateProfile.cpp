@@ -1,6 +1,7 @@
 #include "PrivateProfile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "AtomicWrite.h"
+#include "FileSet.h"
 #include "Cp1252.h"
 #include "KnownFolders.h"
 #include "PathLayer.h"
@@ -230,8 +232,14 @@ std::optional<fs::path> locateForWrite(std::string_view file) {
 std::shared_ptr<const Doc> loadForRead(std::string_view file) {
     const auto p = locateProfile(cutAtNul(file));
     if (!p) return nullptr;
+    // Opened through the file layer even when the copy in memory is kept:
+    // an interrupted commit of the file is settled before it is looked at.
     struct stat st {};
-    if (::stat(p->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
+    int fd = -1;
+    if (kvr::io::openForReading(*p, fd) != 0) return nullptr;
+    const bool statted = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    if (!statted || S_ISDIR(st.st_mode)) return nullptr;
     Cached& slot = cache()[p->string()];
     if (slot.doc && slot.dev == st.st_dev && slot.ino == st.st_ino && slot.size == st.st_size &&
         slot.mtime.tv_sec == st.st_mtim.tv_sec && slot.mtime.tv_nsec == st.st_mtim.tv_nsec)

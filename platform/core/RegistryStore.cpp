@@ -366,6 +366,31 @@ long setValue(uint32_t root, std::string_view keyPath, std::string_view name, ui
     return s.save();
 }
 
+long setValues(uint32_t root, std::string_view keyPath, const std::vector<std::pair<std::string, Data>>& values) {
+    Store s;
+    if (long rc = s.load(root)) return rc;
+    bool changed = false;
+    Key* k = s.find(keyPath);
+    if (!k) {
+        k = &s.root;
+        for (const std::string& c : components(keyPath)) {
+            if (!validComponent(c)) return ERROR_INVALID_PARAMETER;
+            k = k->ensureChild(c);
+        }
+        changed = true;
+    }
+    for (const auto& [name, data] : values) {
+        if (Value* v = k->value(name)) {
+            if (v->data.type == data.type && v->data.bytes == data.bytes) continue;
+            v->data = data;
+        } else {
+            k->values.push_back(Value{name, data});
+        }
+        changed = true;
+    }
+    return changed ? s.save() : ERROR_SUCCESS;
+}
+
 long deleteValue(uint32_t root, std::string_view keyPath, std::string_view name) {
     Store s;
     if (long rc = s.load(root)) return rc;

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kvr::reg {
@@ -77,6 +78,10 @@ long queryValue(uint32_t root, std::string_view keyPath, std::string_view name, 
 // The key must exist (ERROR_FILE_NOT_FOUND otherwise).
 long setValue(uint32_t root, std::string_view keyPath, std::string_view name, uint32_t type,
               std::string_view bytes);
+// Creates the key (and its parents) when missing and sets every value, in
+// one write of the store: all stored, or none. Nothing is written when every
+// value is already as given.
+long setValues(uint32_t root, std::string_view keyPath, const std::vector<std::pair<std::string, Data>>& values);
 long deleteValue(uint32_t root, std::string_view keyPath, std::string_view name);
 // Refuses a key that has subkeys (ERROR_ACCESS_DENIED) and the root itself.
 long deleteKey(uint32_t root, std::string_view keyPath);

@@ -1,5 +1,6 @@
 #include "RtFile.h"
 
+#include "FileSet.h"
 #include "PathLayer.h"
 
 #include <cerrno>
@@ -58,8 +59,8 @@ bool isDirectory(const std::string& path) {
 
 std::string readAll(const std::string& path) {
     if (isDirectory(path)) raise(PathFileAccessError);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) raiseOpen(errno, path);
+    int fd = -1;
+    if (const int err = kvr::io::openForReading(path, fd)) raiseOpen(err, path);
     std::string bytes;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));

@@ -6,8 +6,12 @@
 #include <QPen>
 #include <QPrinter>
 #include <cmath>
+#include <filesystem>
 
+#include "AtomicWrite.h"
+#include "FileSet.h"
 #include "GlobalState.h"
+#include "Interaction.h"
 
 namespace kvr::ui {
 
@@ -49,6 +53,18 @@ double PrinterObject::TwipsPerPixelY() const { return 1440.0 / printer_->logical
 
 QPainter& PrinterObject::painter() {
     if (!painter_) {
+        // A PDF goes to a hidden file beside the one chosen until it is whole.
+        if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty()) {
+            pdfTarget_ = printer_->outputFileName();
+            pdf_ = std::make_unique<kvr::io::FileSet>();
+            std::filesystem::path staged;
+            pdfError_ = pdf_->stage(pdfTarget_.toStdString(), staged);
+            // A PDF that cannot be staged gets a name that cannot be opened:
+            // the printer refuses the document, as the printing reports, and
+            // the file chosen is never written directly.
+            printer_->setOutputFileName(pdfError_ ? pdfTarget_ + QStringLiteral("/")
+                                                  : QString::fromStdString(staged.string()));
+        }
         painter_ = std::make_unique<QPainter>();
         painter_->begin(printer_.get());
         if (dc_) dc_->setPainter(painter_.get());
@@ -99,11 +115,25 @@ void PrinterObject::NewPage() {
     printer_->newPage();
 }
 
-void PrinterObject::EndDoc() {
-    if (!painter_) return;
-    painter_->end();
+bool PrinterObject::EndDoc() {
+    if (!painter_) return true;
+    const bool written = painter_->end();
     painter_.reset();
     if (dc_) dc_->setPainter(nullptr);
+    if (!pdf_) return written;
+    std::unique_ptr<kvr::io::FileSet> set = std::move(pdf_);
+    printer_->setOutputFileName(pdfTarget_);
+    if (pdfError_) return false;  // the printer refused the document
+    std::string why = pdfError_ ? kvr::io::failureText(pdfError_) : "it could not be written";
+    if (written && !pdfError_) {
+        const kvr::io::FileSet::Result r = set->commit();
+        if (r.committed) return true;
+        why = r.reason();
+    }
+    set->discard();
+    msgBox("The PDF file " + pdfTarget_.toStdString() + " was not written: " + why + ". The file is as it was.",
+           vbExclamation);
+    return false;
 }
 
 namespace {

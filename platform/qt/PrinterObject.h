@@ -8,10 +8,16 @@
 #include <cstdint>
 #include <memory>
 
+#include <QString>
+
 #include "DrawingSurface.h"
 
 class QPrinter;
 class QPainter;
+
+namespace kvr::io {
+class FileSet;
+}
 
 namespace kvr::ui {
 
@@ -61,8 +67,11 @@ public:
     void setColorMode(int code);
 
     void NewPage();
-    // Ends the document: the pages drawn are sent (written to the PDF).
-    void EndDoc();
+    // Ends the document: the pages drawn are sent. A PDF is written under a
+    // hidden name beside the file chosen and then put in its place (the
+    // file layer's commit), so a print that fails leaves the old PDF; the
+    // failure is reported and false returned.
+    bool EndDoc();
     bool documentOpen() const { return painter_ != nullptr; }
     // The painter of the open document (started when none is open).
     QPainter& painter();
@@ -71,6 +80,10 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<gdi::PainterDeviceContext> dc_;
+    // The PDF being written: the file chosen and its new content's set.
+    std::unique_ptr<kvr::io::FileSet> pdf_;
+    QString pdfTarget_;
+    int pdfError_ = 0;  // why the PDF could not be staged
 };
 
 // The program's printer, made on first use. Program-wide state: it is

@@ -328,6 +328,12 @@ TEST_F(BoreholeSaveFaults, ThePairIsAllOldOrAllNew) {
                                              BoreholeTable t = sampleTable();
                                              if (!withTriangles) t.triangles.clear();
                                              return save("site.bhf", t, sampleMaterials());
+                                         },
+                                         nullptr,
+                                         [&] {
+                                             BoreholeTable t;
+                                             std::vector<MaterialItem> m;
+                                             (void)readBoreholeFiles(path("site.bhf"), t, m, progress, status);
                                          }});
     }
 }

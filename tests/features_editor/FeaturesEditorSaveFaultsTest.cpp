@@ -3,9 +3,11 @@
 // it, and the settings written when the editor closes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "FeaturesEditorDoc.h"
+#include "FileSet.h"
 #include "PrivateProfile.h"
 #include "ProgramSettings.h"
 #include "SaveFaults.h"
@@ -32,6 +34,11 @@ TEST(FeaturesEditorSaveFaults, TheFeaturesFileAndThePresentationFileTogether) {
                               const bool saved = doc.save({}, {});
                               EXPECT_EQ(doc.dataChanged, !saved);
                               return saved;
+                          },
+                          nullptr,
+                          [&] {
+                              FeaturesEditorDoc doc;
+                              doc.open((dir / "FEATURES.INI").string());
                           }});
 }
 
@@ -47,5 +54,40 @@ TEST(FeaturesEditorSaveFaults, ClosingSettingsOneWritePerFile) {
                               FeaturesEditorDoc doc;
                               doc.featuresFileName = (dir / "FEATURES.INI").string();
                               return doc.writeClosingSettings(2);
-                          }});
+                          },
+                          nullptr,
+                          [] { (void)features_editor::storedSortEntry(); }});
+}
+
+// The disk gone while the closing settings are put in place: the second file
+// cannot be replaced and the first cannot be put back. The message says so
+// (not "as they were"), and the next opening of either file puts the old
+// files back, as the failure said.
+TEST(FeaturesEditorSaveFaults, AClosingSettingsUndoThatFailsIsToldAndUndoneAtTheNextOpen) {
+    TempDir dir;
+    kvr::ProgramFolder = dir.str() + "/";
+    const std::string quorvel = "[Features]\r\nFeatures file=old.ini\r\nSort=0\r\n";
+    const std::string kvrIni = "[STYLES]\r\nTitle=old\r\n";
+    writeBytes(dir / "QUORVEL.INI", quorvel);
+    writeBytes(dir / "kvr.ini", kvrIni);
+    using Step = kvr::io::FileSet::Step;
+    kvr::io::FileSet::setFailureHook([](Step step, const std::filesystem::path& target) {
+        if (step == Step::PutInPlace && target.filename() == "kvr.ini") return EIO;
+        if (step == Step::Restore && target.filename() == "QUORVEL.INI") return EIO;
+        return 0;
+    });
+    FeaturesEditorDoc doc;
+    doc.featuresFileName = (dir / "FEATURES.INI").string();
+    const size_t before = kvr::test::ui().shown().size();
+    EXPECT_FALSE(doc.writeClosingSettings(2));
+    kvr::io::FileSet::setFailureHook(nullptr);
+    ASSERT_EQ(kvr::test::ui().shown().size(), before + 1);
+    const std::string& text = kvr::test::ui().shown().back().text;
+    EXPECT_EQ(text.find("as they were"), std::string::npos) << text;
+    EXPECT_NE(text.find("the next opening of a file in its folder puts the old files back"), std::string::npos) << text;
+    EXPECT_NE(kvr::test::readBytes(dir / "QUORVEL.INI"), quorvel);
+    // The next opening: the sort entry read from QUORVEL.INI is the old one.
+    EXPECT_EQ(features_editor::storedSortEntry(), 0);
+    EXPECT_EQ(kvr::test::readBytes(dir / "QUORVEL.INI"), quorvel);
+    EXPECT_EQ(kvr::test::readBytes(dir / "kvr.ini"), kvrIni);
 }

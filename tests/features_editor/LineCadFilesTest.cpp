@@ -468,6 +468,11 @@ TEST(LineCadSaveFaults, TheFileAndItsBackUpTogether) {
                               if (!ReadLineCadFile((dir / "cad.dat").string(), t)) return false;
                               std::swap(t.rows[0], t.rows[1]);
                               return SaveLineCadFile((dir / "cad.dat").string(), t);
+                          },
+                          nullptr,
+                          [&] {
+                              CadStyleTable t;
+                              (void)ReadLineCadFile((dir / "cad.dat").string(), t);
                           }});
 }
 

@@ -8,11 +8,13 @@
 
 #include <FreeImage.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
 #include "FakeFileView.h"
+#include "FileOps.h"
 #include "FileDialogCore.h"
 #include "FolderItems.h"
 #include "Ini2Registry.h"
@@ -740,4 +742,23 @@ TEST_F(Dialog, EntryToolTipsByTheirTable) {
         core->SetMenuEntryToolTip(g, e);
         EXPECT_EQ(core->controls().menuToolTip, "before") << g << "/" << e;
     }
+}
+
+// A shortcut among the recent documents that cannot be written is reported;
+// the dialog's answer stands.
+TEST_F(Dialog, AShortcutThatCannotBeWrittenIsReported) {
+    auto core = open();
+    view.setPath(coord);
+    core->nameChanged("site.gpf");
+    kvr::io::ops::setHook([](kvr::io::ops::Call c, kvr::io::ops::Role, const fs::path& f, size_t) {
+        const bool shortcut = f.string().find(".lnk") != std::string::npos;
+        return kvr::io::ops::Fault{c == kvr::io::ops::Call::Create && shortcut ? EIO : 0, 0};
+    });
+    core->acceptClicked();
+    kvr::io::ops::setHook(nullptr);
+    EXPECT_TRUE(core->OK_Pressed());
+    bool told = false;
+    for (const auto& s : kvr::test::ui().shown())
+        told = told || s.text.find("could not be written among the recent documents") != std::string::npos;
+    EXPECT_TRUE(told);
 }

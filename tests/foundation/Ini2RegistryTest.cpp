@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Ini2Registry.h"
 #include "RegistryStore.h"
+#include "SaveFaults.h"
 #include "TestSupport.h"
 
 using kvr::test::ConfigDirScope;
@@ -154,4 +157,34 @@ TEST(Ini2Registry, FailuresGoToTheErrorReporterUnderTheOperationsName) {
                                         "kvr\\History\\',Key: 'Date 1' to value: 'x'"),
               std::string::npos)
         << ui().shown()[0].text;
+}
+
+// A window's whole state (the file dialog's 22 values) goes into the store in
+// one write: under a fault at every file call the store is old or new, and a
+// failure is reported with nothing written.
+TEST(Ini2RegistryFaults, EveryValueInOneWrite) {
+    kvr::test::ConfigDirScope config;
+    std::vector<std::pair<std::string, std::string>> values;
+    for (int i = 1; i <= 22; ++i) values.push_back({"Custom " + std::to_string(i), "value " + std::to_string(i)});
+    const std::string key = Ini2Registry::keyPath("FileDlg", "", true);
+    const auto written = [&] {
+        kvr::reg::Data d;
+        return kvr::reg::queryValue(kvr::reg::HKEY_CURRENT_USER, key, "Custom 22", d) == kvr::reg::ERROR_SUCCESS &&
+               d.bytes == std::string("value 22") + '\0';
+    };
+    const auto s = kvr::test::checkSaveUnderFaults(
+        {config.dir.path(), {"HKEY_CURRENT_USER.reg"}, true,
+         [&] { kvr::test::writeBytes(config.dir / "HKEY_CURRENT_USER.reg", "KVR3D REGISTRY 1\n[SOFTWARE]\n"); },
+         [&] {
+             Ini2Registry store;
+             return store.Write2RegistryAll("FileDlg", values, "") == 1 && written();
+         }});
+    // One replacement of the store for all of them.
+    EXPECT_LE(s.calls, 10);
+    // Writing the same values again changes no byte.
+    Ini2Registry store;
+    ASSERT_EQ(store.Write2RegistryAll("FileDlg", values, ""), 1);
+    const std::string before = kvr::test::readBytes(config.dir / "HKEY_CURRENT_USER.reg");
+    EXPECT_EQ(store.Write2RegistryAll("FileDlg", values, ""), 1);
+    EXPECT_EQ(kvr::test::readBytes(config.dir / "HKEY_CURRENT_USER.reg"), before);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -77,8 +80,20 @@ TEST_F(ProgramSettingsTest, ReadsContractJobAndTheJobsSettings) {
     std::vector<std::string> historyLoadedFor;
     kvr::setJobHistoryLoader([&] { historyLoadedFor.push_back(kvr::JobFolder); });
     kvr::LastOpenFolder = "somewhere";
+    // Hidden files of a save that a process which no longer runs left in the
+    // job folder: gone once the program has started.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string pid = std::to_string(gone);
+    writeBytes(tmp / "Jobs" / "Bridge A1" / (".kvr-aside-" + pid + "-0123456789abcdef-0-site.CAD"), "old cache");
+    writeBytes(tmp / "Jobs" / "Bridge A1" / (".kvr-commit-" + pid + "-0123456789abcdef-Ab12Cd"), "KVR COMMIT 1\n");
 
     LIB_API::readProgramSettings();
+
+    for (const auto& e : fs::directory_iterator(tmp / "Jobs" / "Bridge A1"))
+        EXPECT_NE(e.path().filename().string().rfind(".kvr-", 0), 0u) << e.path();
 
     EXPECT_EQ(kvr::ProgramFolder, support() + "/");
     EXPECT_EQ(kvr::ContractName, "A1");

@@ -2,6 +2,7 @@
 // at every file call, and the files they refuse to touch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -97,7 +98,9 @@ TEST(HistoryFaults, AWholeFileWriteAndItsSafetyCopyGoTogether) {
                                          writeBytes(job.history(), header(0) + recordOf(A));
                                          writeBytes(job.dir / "historybin.bak", "an older copy");
                                      },
-                                     [&] { return WriteOut_HistoryFile(job.historyPath(), {B, C}, 1); }});
+                                     [&] { return WriteOut_HistoryFile(job.historyPath(), {B, C}, 1); },
+                                     nullptr,
+                                     [&] { HistoryEventCount = ReadHistoryFile(job.historyPath(), HistoryEvents); }});
 }
 
 TEST(HistoryFaults, AMergeAppendsAllOrNothing) {
@@ -143,8 +146,9 @@ TEST(HistoryFaults, ACrashBetweenRecordAndIndexLosesNothingAndCountsNothingTwice
     ops::setHook(nullptr);
     ASSERT_TRUE(heldOnce());
     EXPECT_TRUE(shownText("could not be written to"));
-    EXPECT_EQ(countedBytes(readBytes(job.history())), header(1) + recordOf(A) + recordOf(B));
-    // The uncounted record lies after the last counted one; the retry writes over it.
+    // The record written before the failure goes: the file is its old length.
+    EXPECT_EQ(readBytes(job.history()), header(1) + recordOf(A) + recordOf(B));
+    // The retry appends the event.
     EXPECT_EQ(writeHeldEvents(), 0);
     EXPECT_EQ(readBytes(job.history()), header(2) + recordOf(A) + recordOf(B) + recordOf(C));
 }
@@ -260,4 +264,41 @@ TEST(HistoryFaults, WhatCannotBeWrittenAtTheEndIsReportedOnce) {
     EXPECT_EQ(writeHeldEvents(), 2);
     ASSERT_EQ(ui().shown().size(), 1u);
     EXPECT_NE(ui().shown()[0].text.find("2 to " + job.historyPath()), std::string::npos);
+}
+
+// An event of a file and a user the job's history has not seen yet: both
+// names and the event go into the job's settings file and History.bin in one
+// commit, under a fault at every file call and then the next reading of the
+// history: the names without the event, or the event without its names,
+// never stay.
+TEST(HistoryFaults, AnEventWithNewNamesIsOneCommit) {
+    for (const bool withRecords : {true, false}) {
+        SCOPED_TRACE(withRecords ? "a history with records" : "no history file yet");
+        Job job;
+        EventOption(14, 0).Record = -1;
+        const auto s = kvr::test::checkSaveUnderFaults(
+            {job.dir.path(), {"History.bin", "site.ini"}, true,
+             [&] {
+                 if (withRecords) writeBytes(job.history(), header(1) + recordOf(A) + recordOf(B));
+                 writeBytes(job.settings(), "[History Files]\r\nold.gpf=0\r\n[History Users]\r\nann=0\r\n");
+                 forgetStore();
+                 HistoryEventCount = ReadHistoryFile(job.historyPath(), HistoryEvents);
+             },
+             [&] {
+                 const int32_t files = HistoryFileCount, users = HistoryUserCount;
+                 WriteTrackingToHistoryFile("new.gpf", "Bob", 14, "recorded", 0);
+                 return HistoryFileCount == files + 1 && HistoryUserCount == users + 1 && HeldHistoryEvents.empty();
+             },
+             // The event's time is the time of the save: left out of the comparison.
+             [](const std::string& file, std::string bytes) {
+                 if (file != "History.bin") return bytes;
+                 for (size_t at = 26; at + 20 <= bytes.size();) {
+                     std::fill(bytes.begin() + long(at + 10), bytes.begin() + long(at + 18), '\0');
+                     at += 20 + (uint8_t(bytes[at + 18]) | (uint8_t(bytes[at + 19]) << 8));
+                 }
+                 return bytes;
+             },
+             [&] { HistoryEventCount = ReadHistoryFile(job.historyPath(), HistoryEvents); }});
+        EXPECT_GT(s.runs, 0);
+    }
 }

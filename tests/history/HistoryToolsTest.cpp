@@ -4,6 +4,8 @@
 // failure at any file call.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -224,6 +226,26 @@ TEST_F(Tools, AFailureAtAnyFileCallLosesNoEvent) {
         EXPECT_TRUE(shown("could not be written")) << failAt;
         ui().reset();
     }
+}
+
+// Under a fault at every file call (SaveFaults.h), then the next loading of
+// the job's history: the archive, the history file and their safety copies
+// are all old or all new.
+TEST_F(Tools, TheArchiveAndTheHistoryFileGoTogether) {
+    ASSERT_EQ(run(at(2024, 2, 1, 10, 30, 0)), ArchiveOutcome::Archived);
+    const std::map<std::string, std::string> before = kvr::test::folderFiles(job.dir.path());
+    const auto s = kvr::test::checkSaveUnderFaults(
+        {job.dir.path(),
+         {"History.bin", "History_Backup.bin", "historybin.bak", "history_backupbin.bak"},
+         true,
+         [&] {
+             for (const auto& [name, bytes] : before) writeBytes(job.dir / name, bytes);
+             LoadFolderHistory();
+         },
+         [&] { return run(at(2030, 1, 1, 0, 0, 0)) == ArchiveOutcome::Archived; },
+         nullptr,
+         [] { LoadFolderHistory(); }});
+    EXPECT_GT(s.runs, 0);
 }
 
 TEST_F(Tools, TheArchiveGoesIntoTheFolderOnDiskAndNoFolderIsMade) {

@@ -8,6 +8,7 @@
 
 #include "PRESENT.h"
 #include "CoordinateFileReader.h"
+#include "FileOps.h"
 #include "FileSet.h"
 #include "KVRModel.h"
 #include "TriangleFile.h"
@@ -17,6 +18,7 @@
 #include "RenderSettings.h"
 #include "SaveFaults.h"
 #include "TestSupport.h"
+#include "TextFileBytes.h"
 
 using namespace modeltest;
 namespace fs = std::filesystem;
@@ -59,6 +61,14 @@ protected:
     }
 
     // A built model over two triangles on surface 7, named `name` in the test folder.
+    // The program's next open of a saved model: its coordinate file read.
+    void reopen(const std::string& base) {
+        try {
+            (void)kvr::gpf::readWholeFileBytes((dir / (base + ".gpf")).string());
+        } catch (const std::exception&) {
+        }
+    }
+
     void load(const std::string& name) {
         ModelBuildArgs args = makeArgs({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 1}}, {{1, 2, 3, 7}, {2, 4, 3, 7}});
         args.d3ddev = scene.device;
@@ -224,13 +234,22 @@ TEST_F(ModelSave, WhenTheOldFilesCannotAllBePutBackTheMessageSaysWhereEachIs) {
         if (step == Step::Restore && t == dir / "ground.gpf") return EIO;
         return 0;
     });
+    // The disk is gone: nothing can be removed either, so the new
+    // presentation file stays staged beside its target.
+    kvr::io::ops::setHook([](kvr::io::ops::Call c, kvr::io::ops::Role, const fs::path&, size_t) {
+        return kvr::io::ops::Fault{c == kvr::io::ops::Call::Remove ? EIO : 0, 0};
+    });
     EXPECT_EQ(model.SaveModelFile(false), "");
+    kvr::io::ops::setHook(nullptr);
+    kvr::io::FileSet::setFailureHook(nullptr);
     const auto& shown = kvr::test::ui().shown();
     ASSERT_EQ(shown.size(), 1u);
     // The old coordinate file is kept under a hidden name beside it.
     fs::path kept;
     for (const auto& e : fs::directory_iterator(dir.path()))
-        if (e.path().filename().string().rfind(".kvr-aside-", 0) == 0) kept = e.path();
+        if (const std::string n = e.path().filename().string();
+            n.rfind(".kvr-aside-", 0) == 0 && n.size() > 10 && n.substr(n.size() - 10) == "ground.gpf")
+            kept = e.path();
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(readBytes(kept), "old");
     EXPECT_EQ(readBytes(dir / "ground.gpf"), "new gpf 4 P1");
@@ -240,9 +259,10 @@ TEST_F(ModelSave, WhenTheOldFilesCannotAllBePutBackTheMessageSaysWhereEachIs) {
                              "Not every file could be put back as it was:\r\n" +
                                  d + "ground.gpf: holds the new model; the old file is kept as " + kept.string() +
                                  "\r\n" + d + "ground.TRI: as it was\r\n" + d + "ground.PRS: as it was\r\n"
-                                 "The next save or opening of a model in this folder puts the files back together.");
-    // And so it does: the old files back, nothing hidden left.
-    kvr::io::tidyFolder(dir.path());
+                                 "The next opening of a file in this folder puts the old files back.");
+    // And so it does, though every new file is on disk: the save said it
+    // failed, so the old files come back, and nothing hidden is left.
+    reopen("ground");
     EXPECT_EQ(readBytes(dir / "ground.gpf"), "old");
     EXPECT_EQ(readBytes(dir / "ground.TRI"), oldTri);
     for (const auto& e : fs::directory_iterator(dir.path())) EXPECT_NE(e.path().filename().string().front(), '.');
@@ -452,7 +472,8 @@ TEST_F(ModelSaveFaults, TheThreeFilesAreAllOldOrAllNew) {
                                          oldFiles("site");
                                          writeBytes(dir / "site.PRS", "[Surfaces]\r\n 7,1,2,0,9,Old,3,0\r\n");
                                      },
-                                     [&] { return !model.SaveModelFile(false).empty(); }});
+                                     [&] { return !model.SaveModelFile(false).empty(); },
+                                     nullptr, [&] { reopen("site"); }});
 }
 
 // The CAD cache is one more file of the save: written, or removed, with the
@@ -474,7 +495,8 @@ TEST_F(ModelSaveFaults, TheCadCacheGoesWithTheOtherFiles) {
                                              oldFiles("site");
                                              writeBytes(dir / "site.CAD", "<kvr>old cache</kvr>");
                                          },
-                                         [&] { return !model.SaveModelFile(false).empty(); }});
+                                         [&] { return !model.SaveModelFile(false).empty(); },
+                                         nullptr, [&] { reopen("site"); }});
     }
 }
 

@@ -35,7 +35,8 @@ TEST(SaveFaults, OneFileReplaced) {
 TEST(SaveFaults, OneScratchFileReplacedWithoutFlush) {
     TempDir dir;
     const auto s = checkSaveUnderFaults({dir.path(), {"a.klb"}, true, [&] { writeBytes(dir / "a.klb", "old bytes"); },
-                                         [&] { return kvr::io::replaceFileContents(dir / "a.klb", "new bytes", false, false) == 0; }});
+                                         [&] { return kvr::io::replaceFileContents(dir / "a.klb", "new bytes", false, false) == 0; },
+                                         nullptr, nullptr, /*durable=*/false});
     EXPECT_GT(s.runs, 0);
     int syncs = 0;
     kvr::io::ops::setHook([&](kvr::io::ops::Call call, kvr::io::ops::Role, const fs::path&, size_t) {
@@ -96,6 +97,11 @@ TEST(SaveFaults, ASetOfFilesWithOneNewAndOneRemoved) {
                                   if (set.stageBytes(dir / n, std::string("new ") + n) != 0) return false;
                               if (set.stageRemoval(dir / "m.bht") != 0) return false;
                               return set.commit().committed;
+                          },
+                          nullptr,
+                          [&] {
+                              std::string bytes;
+                              (void)kvr::io::readWholeFile(dir / "m.GPF", bytes);
                           }});
 }
 
@@ -130,7 +136,9 @@ TEST(SaveFaults, TheRegistryStoreAndADamagedStoreKeptAside) {
                               },
                               [&] {
                                   return kvr::reg::createKey(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\New") == kvr::reg::ERROR_SUCCESS;
-                              }});
+                              },
+                              nullptr,
+                              [] { (void)kvr::reg::keyExists(kvr::reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\New"); }});
     }
 }
 

@@ -1,7 +1,11 @@
 // The table of the program's writers: each with the files its save touches
 // and the test that runs it under a fault at every file call (SaveFaults.h).
 // A source file that writes files and is named by no row fails here, as
-// does a file that writes around the program's file layer (FileOps.h).
+// does a file that writes around the program's file layer (FileOps.h). A
+// save of several files that go together names the readers of its files:
+// each must open them through the file layer (FileSet.h, openForReading),
+// which puts an interrupted commit back together before anything is read,
+// and its fault test reopens the files with them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,26 +25,38 @@ struct WriterRow {
     const char* files;  // what one save touches
     std::vector<const char*> sources;
     const char* test;  // "Suite.Name" of its fault test
-};
+    // For a save of several files that go together: the sources that read
+    // those files (its fault test runs them as the next open).
+    std::vector<const char*> readers = {};
+}; 
 
 const std::vector<WriterRow>& writers() {
+    static const std::vector<const char*> ModelReaders = {
+        "survey_files/CoordinateFileReader.cpp", "survey_files/TriangleFile.cpp", "survey_files/MappedFile.cpp",
+        "survey_files/TextFileBytes.cpp", "presentation/PresentationReader.cpp", "cad/CadXmlCacheRead.cpp",
+        "boreholes/BoreholeFiles.cpp"};
+    static const std::vector<const char*> HistoryReaders = {"history/HistoryFile.cpp",
+                                                            "history/HistoryArchive.cpp", "history/HistoryRewrite.cpp"};
     static const std::vector<WriterRow> rows = {
         {"Model save (Save, Save As)", ".GPF, .TRI and .PRS together",
          {"model/KVRModelSave.cpp", "survey_files/CoordinateFileWriter.cpp", "survey_files/TriangleFile.cpp",
           "presentation/PresentationWriter.cpp"},
-         "ModelSaveFaults.TheThreeFilesAreAllOldOrAllNew"},
+         "ModelSaveFaults.TheThreeFilesAreAllOldOrAllNew", ModelReaders},
         {"Model save with its CAD cache", ".GPF, .TRI, .PRS and .CAD together (a cache removed in the same commit)",
-         {"model/KVRModelSave.cpp"}, "ModelSaveFaults.TheCadCacheGoesWithTheOtherFiles"},
+         {"model/KVRModelSave.cpp"}, "ModelSaveFaults.TheCadCacheGoesWithTheOtherFiles", ModelReaders},
         {"CAD XML cache on its own", "the .CAD beside a presentation file (or its removal)", {"cad/CadXmlCache.cpp"},
          "CadCacheFaults.TheCacheIsOldOrNew"},
         {"Features file", "the features file (FEATURES.INI)", {"features/FEATIO2.cpp"},
          "FeaturesFileFaults.TheFeaturesFileIsOldOrNew"},
         {"Features editor Save", "the features file and the .PRS naming it, together",
-         {"features_editor/FeaturesEditorDoc.cpp"}, "FeaturesEditorSaveFaults.TheFeaturesFileAndThePresentationFileTogether"},
+         {"features_editor/FeaturesEditorDoc.cpp"}, "FeaturesEditorSaveFaults.TheFeaturesFileAndThePresentationFileTogether",
+         {"features/FeaturesIniDoc.cpp", "presentation/PresentationReader.cpp", "platform/core/PrivateProfile.cpp"}},
         {"Features editor closing settings", "kvr.ini [STYLES], QUORVEL.INI, the job .ini or the .PRS: one write each, together",
-         {"features_editor/FeaturesEditorDoc.cpp"}, "FeaturesEditorSaveFaults.ClosingSettingsOneWritePerFile"},
+         {"features_editor/FeaturesEditorDoc.cpp"}, "FeaturesEditorSaveFaults.ClosingSettingsOneWritePerFile",
+         {"platform/core/PrivateProfile.cpp"}},
         {"LineCad save", "the LineCad file and its .bak, together",
-         {"features_editor/LineCadFiles.cpp"}, "LineCadSaveFaults.TheFileAndItsBackUpTogether"},
+         {"features_editor/LineCadFiles.cpp"}, "LineCadSaveFaults.TheFileAndItsBackUpTogether",
+         {"features_editor/LineCadFiles.cpp", "platform/core/RtFile.cpp"}},
         {"Feature data file", "FEATDATA.DAT", {"features_editor/FeatDataFile.cpp"},
          "FeatDataSaveFaults.TheFeatureDataFileIsOldOrNew"},
         {"Symbol editor Save and Merge", "the feature symbol file", {"symbol_editor/SymbolFile.cpp"},
@@ -50,7 +66,8 @@ const std::vector<WriterRow>& writers() {
         {"DOS features file", "the DOS features file", {"survey_files/FEATIO.cpp"},
          "DosFeaturesSaveFaults.TheDosFeaturesFileIsOldOrNew"},
         {"Borehole save", ".bhf and .bht together (a stale .bht removed in the same commit)",
-         {"boreholes/BoreholeFiles.cpp"}, "BoreholeSaveFaults.ThePairIsAllOldOrAllNew"},
+         {"boreholes/BoreholeFiles.cpp"}, "BoreholeSaveFaults.ThePairIsAllOldOrAllNew",
+         {"boreholes/BoreholeFiles.cpp", "platform/core/RtFile.cpp"}},
         {"Materials and category databases", "the database INI (one section replaced)",
          {"boreholes/MaterialsDatabase.cpp"}, "BoreholeSaveFaults.TheMaterialsDatabaseIsOldOrNew"},
         {"String graphics settings", "the job's string settings INI: one write of every key",
@@ -68,7 +85,8 @@ const std::vector<WriterRow>& writers() {
           "file_dialogs/FileDialogSavedState.cpp", "printing/fPrintDialog.cpp"},
          "SaveFaults.IniValuesOneAndSeveral"},
         {"Registry store", "the store, and a damaged one's .corrupt copy, together",
-         {"platform/core/RegistryStore.cpp"}, "SaveFaults.TheRegistryStoreAndADamagedStoreKeptAside"},
+         {"platform/core/RegistryStore.cpp"}, "SaveFaults.TheRegistryStoreAndADamagedStoreKeptAside",
+         {"platform/core/RegistryStore.cpp"}},
         {"User store", "the user store; its key file made whole or not at all", {"widgets/UserStore.cpp"},
          "UserStoreFaults.TheStoreAndItsKey"},
         {"Texture import", "the texture in the textures folder", {"display/TextureImport.cpp"},
@@ -88,6 +106,12 @@ const std::vector<WriterRow>& writers() {
          "SaveFaults.OneFileReplaced"},
         {"History append", "History.bin: the record, flushed, then the index that counts it; a new file whole",
          {"history/HistoryFile.cpp"}, "HistoryFaults.AnAppendIsOldOrNewAndAFailureHoldsTheEvent"},
+        {"History event with new names", "the job .ini's new file and user names and History.bin's event, together",
+         {"history/HistoryFile.cpp"}, "HistoryFaults.AnEventWithNewNamesIsOneCommit",
+         {"history/HistoryFile.cpp", "platform/core/PrivateProfile.cpp"}},
+        {"File dialog saved state", "the registry store: every value of the dialog's state in one write",
+         {"file_dialogs/FileDialogSavedState.cpp", "foundation/Ini2Registry.cpp"},
+         "Ini2RegistryFaults.EveryValueInOneWrite"},
         {"Shortcuts (recent documents)", "one shortcut file, replaced whole", {"file_dialogs/ShellLink.cpp"},
          "ShellLinkFaults.AShortcutIsOldOrNew"},
         {"History options (History Options OK)", "kvr.ini: the 22 History_ sections in one write",
@@ -95,10 +119,13 @@ const std::vector<WriterRow>& writers() {
         {"Spot height options (Spot Heights OK)", "kvr.ini: the eight [DXF Options] keys in one write",
          {"dwg_import/dialogs/SpotHeightSettings.cpp"}, "SpotHeightSettingsFaults.TheSettingsFileIsOldOrNew"},
         {"History rewrite and merge", "History.bin and its safety copy together; a merge's records, then the index",
-         {"history/HistoryRewrite.cpp"}, "HistoryFaults.AWholeFileWriteAndItsSafetyCopyGoTogether"},
+         {"history/HistoryRewrite.cpp"}, "HistoryFaults.AWholeFileWriteAndItsSafetyCopyGoTogether",
+         HistoryReaders},
         {"History archive (Archive History)",
-         "the archive file, then History.bin, each whole with its safety copy; \"Current Archive\" in the job .ini",
-         {"history/HistoryArchive.cpp"}, "Tools.AFailureAtAnyFileCallLosesNoEvent"},
+         "the archive file and History.bin, each whole with its safety copy, together; \"Current Archive\" in the job .ini",
+         {"history/HistoryArchive.cpp"}, "Tools.TheArchiveAndTheHistoryFileGoTogether", HistoryReaders},
+        {"Printing to a PDF file", "the PDF chosen for the print, replaced whole", {"platform/qt/PrinterObject.cpp"},
+         "PrinterPdfFaults.APrintedPdfIsOldOrNew"},
         {"The replacing mechanism itself", "one file, a file in pieces, a sequential file, a set",
          {"platform/core/AtomicWrite.cpp", "platform/core/AtomicFileWriter.cpp", "platform/core/RtFile.cpp",
           "platform/core/FileSet.cpp", "platform/core/FileOps.cpp"},
@@ -157,6 +184,47 @@ TEST(WritersTable, EveryWriterOfTheProgramHasARowAndEveryRowATest) {
         const size_t dot = test.find('.');
         const std::regex defined("TEST(_F)?\\(\\s*" + test.substr(0, dot) + ",\\s*" + test.substr(dot + 1) + "\\)");
         EXPECT_TRUE(std::regex_search(allTests, defined)) << r.writer << ": no test " << test;
+    }
+}
+
+// Opening a file to read it other than through the file layer.
+const std::regex& readsAround() {
+    static const std::regex r(
+        R"(\bifstream\b|\bfopen\s*\(|(^|[^\w.])::open\s*\(|\bQFile\s+\w+\s*[({]|\bload_file\s*\()");
+    return r;
+}
+
+TEST(WritersTable, EveryReaderOfASetOpensItsFilesThroughTheFileLayer) {
+    // The file layer's own opening, and readers of files that no save of the
+    // program writes (outside files and the program's resources).
+    const std::set<std::string> allowed = {"platform/core/FileOps.cpp",   "platform/core/FileSet.cpp",
+                                           "platform/core/AtomicWrite.cpp", "platform/core/RtFile.cpp",
+                                           "road_landxml_import/KVR_LandXML.cpp",
+                                           "road_landxml_import/MossFileReader.cpp",
+                                           "file_dialogs/FolderItems.cpp", "foundation/lib_GraphicLoad.cpp"};
+    const std::regex throughLayer(
+        R"(\b(readWholeFile|readFileBytes|readWholeFileBytes|openForReading|SeqFile|MappedFile|GetPrivateProfile\w*|loadForRead|OpenHistoryForRead|readAll)\s*[(<\w])");
+    for (const WriterRow& r : writers()) {
+        const bool set = std::string(r.files).find("together") != std::string::npos;
+        if (set) EXPECT_FALSE(r.readers.empty()) << r.writer << ": a save of files that go together names no reader";
+        for (const char* f : r.readers) {
+            SCOPED_TRACE(std::string(r.writer) + ": " + f);
+            ASSERT_TRUE(fs::exists(sourceRoot() / f));
+            const std::string text = readText(sourceRoot() / f);
+            std::smatch m;
+            if (!allowed.count(f) && std::regex_search(text, m, readsAround()))
+                ADD_FAILURE() << "opens a file around the file layer: " << m.str();
+            EXPECT_TRUE(std::regex_search(text, throughLayer)) << "reads nothing through the file layer";
+        }
+    }
+    // Any other source: a file opened around the layer would skip the
+    // recovery wherever it is one of a set's files.
+    for (const fs::path& f : programSources()) {
+        if (allowed.count(f.string())) continue;
+        const std::string text = readText(sourceRoot() / f);
+        std::smatch m;
+        if (std::regex_search(text, m, readsAround()))
+            ADD_FAILURE() << f.string() << " opens a file around the file layer: " << m.str();
     }
 }
 

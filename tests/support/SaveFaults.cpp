@@ -1,6 +1,8 @@
 #include "SaveFaults.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,8 +61,62 @@ std::string shown(const std::optional<std::string>& v) {
     return std::to_string(v->size()) + " bytes";
 }
 
-enum class Way { Eio, Enospc, Kill };
-const char* wayName(Way w) { return w == Way::Eio ? "EIO" : w == Way::Enospc ? "ENOSPC" : "kill before"; }
+enum class Way { Eio, Enospc, Kill, PowerCut };
+const char* wayName(Way w) {
+    switch (w) {
+    case Way::Eio: return "EIO";
+    case Way::Enospc: return "ENOSPC";
+    case Way::Kill: return "kill before";
+    case Way::PowerCut: return "power cut before";
+    }
+    return "?";
+}
+
+std::optional<std::pair<dev_t, ino_t>> identity(const fs::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return std::nullopt;
+    return std::make_pair(st.st_dev, st.st_ino);
+}
+
+// What a machine whose power is cut keeps of the files a save writes: every
+// file keeps the bytes it had at its last flush to disk (or before the save
+// first wrote to it); names made, changed and removed are kept in their
+// order (a journalling file system).
+class PowerCut {
+public:
+    explicit PowerCut(fs::path folder) : folder_(std::move(folder)) {}
+    // Called before each file call goes ahead.
+    void before(ops::Call call, const fs::path& file) {
+        const auto id = identity(file);
+        if (!id) return;
+        if (call == ops::Call::Write && !unflushed_.count(*id)) {
+            std::error_code ec;
+            unflushed_[*id] = fs::is_regular_file(file, ec) ? readBytes(file) : std::string();
+        } else if (call == ops::Call::Sync || call == ops::Call::Truncate) {
+            unflushed_.erase(*id);
+        }
+    }
+    // The power goes: every unflushed file drops back to its flushed bytes.
+    void cut() {
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(folder_, ec)) {
+            if (!e.is_regular_file()) continue;
+            const auto id = identity(e.path());
+            if (!id) continue;
+            const auto found = unflushed_.find(*id);
+            if (found == unflushed_.end()) continue;
+            const int fd = ::open(e.path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (fd < 0) continue;
+            const std::string& bytes = found->second;
+            if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) ::_exit(3);
+            ::close(fd);
+        }
+    }
+
+private:
+    fs::path folder_;
+    std::map<std::pair<dev_t, ino_t>, std::string> unflushed_;
+};
 
 }  // namespace
 
@@ -93,21 +149,35 @@ FaultRunSummary checkSaveUnderFaults(const SaveUnderTest& s) {
     EXPECT_TRUE(hiddenLeft(s.folder).empty()) << "a save leaves hidden files";
     EXPECT_FALSE(calls.empty()) << "the save makes no call through the file layer";
     summary.calls = static_cast<int>(calls.size());
-    if (!saved) return summary;
+    if (!saved || calls.empty()) return summary;
+    if (s.together && s.files.size() > 1 && !s.reopen)
+        ADD_FAILURE() << "a save of files that go together is checked without the program's reader of them";
+    const auto nextOpen = [&] {
+        if (s.reopen) s.reopen();
+        else kvr::io::tidyFolder(s.folder);
+    };
 
     // Questions that a failure asks are answered with Cancel, No or Abort.
     box.onUnexpected = [](const std::string&) {};
-    for (size_t i = 0; i < calls.size(); ++i) {
-        for (const Way way : {Way::Eio, Way::Enospc, Way::Kill}) {
-            const CallSeen& at = calls[i];
-            const std::string where = std::string(wayName(way)) + " at call " + std::to_string(i + 1) + " of " +
-                                      std::to_string(calls.size()) + " (" + ops::callName(at.call) + " " + at.file +
-                                      (at.role == ops::Role::Cleanup ? ", clean-up" : "") + ")";
+    // The calls, and one more place: right after the save returns (a power
+    // cut only).
+    for (size_t i = 0; i <= calls.size(); ++i) {
+        for (const Way way : {Way::Eio, Way::Enospc, Way::Kill, Way::PowerCut}) {
+            const bool afterSave = i == calls.size();
+            if (afterSave && way != Way::PowerCut) continue;
+            if (way == Way::PowerCut && !s.durable) continue;
+            const CallSeen& at = calls[afterSave ? i - 1 : i];
+            const std::string where =
+                afterSave ? std::string("power cut right after the save returned")
+                          : std::string(wayName(way)) + " at call " + std::to_string(i + 1) + " of " +
+                                std::to_string(calls.size()) + " (" + ops::callName(at.call) + " " + at.file +
+                                (at.role == ops::Role::Cleanup ? ", clean-up" : "") + ")";
             SCOPED_TRACE(where);
             emptyFolder(s.folder);
             s.prepare();
             bool success = false;
-            if (way == Way::Kill) {
+            bool savedBeforeCut = false;
+            if (way == Way::Kill || way == Way::PowerCut) {
                 std::fflush(nullptr);
                 const pid_t child = ::fork();
                 if (child < 0) {
@@ -116,16 +186,30 @@ FaultRunSummary checkSaveUnderFaults(const SaveUnderTest& s) {
                 }
                 if (child == 0) {
                     size_t n = 0;
-                    ops::setHook([&](ops::Call, ops::Role, const fs::path&, size_t) {
-                        if (n++ == i) ::_exit(77);
+                    PowerCut power(s.folder);
+                    ops::setHook([&](ops::Call c, ops::Role, const fs::path& f, size_t) {
+                        if (n++ == i) {
+                            if (way == Way::PowerCut) power.cut();
+                            ::_exit(77);
+                        }
+                        if (way == Way::PowerCut) power.before(c, f);
                         return ops::Fault{};
                     });
-                    s.save();
+                    const bool ok = s.save();
+                    if (afterSave) {
+                        power.cut();
+                        ::_exit(ok ? 78 : 79);
+                    }
                     ::_exit(0);
                 }
                 int status = 0;
                 EXPECT_EQ(::waitpid(child, &status, 0), child);
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 77) << "the call was not reached";
+                if (afterSave) {
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 78) << "the save failed";
+                    savedBeforeCut = true;
+                } else {
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 77) << "the call was not reached";
+                }
             } else {
                 size_t n = 0;
                 ops::setHook([&](ops::Call c, ops::Role, const fs::path&, size_t bytes) {
@@ -136,8 +220,8 @@ FaultRunSummary checkSaveUnderFaults(const SaveUnderTest& s) {
                 success = s.save();
                 ops::setHook(nullptr);
             }
-            // The next open (or save) of the folder.
-            kvr::io::tidyFolder(s.folder);
+            // The program's next open of the files (or the next save of the folder).
+            nextOpen();
             const FileStates now = snapshot(s);
             bool allOld = true, allNew = true;
             for (const std::string& f : s.files) {
@@ -150,7 +234,8 @@ FaultRunSummary checkSaveUnderFaults(const SaveUnderTest& s) {
             }
             if (s.together) EXPECT_TRUE(allOld || allNew) << "the files are a mix of old and new";
             EXPECT_EQ(hiddenLeft(s.folder), std::vector<std::string>{}) << "hidden files are left";
-            if (way != Way::Kill) {
+            if (savedBeforeCut) EXPECT_TRUE(allNew) << "a save that returned success is lost to a power cut";
+            if (way != Way::Kill && way != Way::PowerCut) {
                 if (success) EXPECT_TRUE(allNew) << "success reported without the new files";
                 if (at.role == ops::Role::Data) {
                     EXPECT_FALSE(success) << "a failed data call is not reported";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorSettings.h"
+#include "SaveFaults.h"
 #include "TestSupport.h"
 
 using namespace symbol_editor;
@@ -120,6 +121,11 @@ TEST(SymbolEditorSettings, WrittenInOneWriteInTheWriteOrder) {
     EXPECT_EQ(back.centrePointColour, 0x123456u);
     EXPECT_EQ(back.columnFormats, (std::array<std::string, 4>{"0.00", "y", "#0", "w"}));
     EXPECT_FALSE(isStorableColumnFormat("0.0,0"));
+    // Under a fault at every file call the file is old or new, and a write
+    // that failed says so.
+    kvr::test::checkSaveUnderFaults({dir.path(), {"kvr.ini"}, true,
+                                     [&] { kvr::test::writeBytes(dir / "kvr.ini", "[other]\r\na=1\r\n"); },
+                                     [&] { return writeEditorSettings(s, file); }});
 }
 
 TEST(SymbolEditorSettings, ThePresentationLinkGoesOnlyIntoAPrsFile) {
