@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "DialogState.h"
 #include "Interaction.h"
@@ -119,7 +120,10 @@ public:
 
     // Walks on from triangle cur, entered at tIn, until the line leaves the
     // model for good, passes the end of the section, or meets a defect.
-    void run(int32_t cur, double tIn) {
+    // The triangle that holds the start point (fromStart) may hold it only
+    // within the triangle search's tolerance, with the point a hair beyond
+    // the side it leaves by: that side is still its exit.
+    void run(int32_t cur, double tIn, bool fromStart = false) {
         int64_t steps = 0;
         while (cur != 0) {
             if (++steps > net_.stepLimit()) {  // going round in circles: a defective network
@@ -127,7 +131,8 @@ public:
                 return;
             }
             Meeting in, out, middle;
-            if (!meet(net_, line_, cur, in, out, &middle) || out.t < tIn - Ahead) {
+            const bool first = std::exchange(fromStart, false);
+            if (!meet(net_, line_, cur, in, out, &middle) || (out.t < tIn - Ahead && !first)) {
                 // The line does not go on through this triangle (a neighbour
                 // that is not where it says): on from the next one it enters.
                 cur = resume(tIn);
@@ -286,7 +291,7 @@ bool walkFromCrossing(const Network& net, SectionState& section, double px, doub
 bool walkLine(const Network& net, SectionState& section, double px, double py, double direction, int32_t start) {
     LineWalk walk(net, section, px, py, direction);
     if (start >= 1 && start <= net.triangleCount) {
-        walk.run(start, 0);
+        walk.run(start, 0, true);
     } else {
         const double limit = std::fabs(section.halfLength) / (net.scale > 0 ? net.scale : 1);
         walk.run(walk.resume(-limit - 1), -limit - 1);

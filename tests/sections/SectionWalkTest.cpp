@@ -299,3 +299,45 @@ TEST(SectionWalk, WalkSteps) {
     sectionAllFlaggedTriangles(two.net(), state, E0 + 5, N0 + 2, 0);  // due north at x = 5
     EXPECT_EQ(state.hits.size(), 8u);  // y = 0 and 20 once; y = 10 and both diagonals twice
 }
+
+// A line whose bearing lies a hair short of a whole turn (or a hair past it)
+// across a strip of two cells, 100 to 110 by 100 to 120, each split along its
+// diagonal: four triangles. The midpoint (105.00000005, 105) lies on the
+// first cell's diagonal, within the triangle search's tolerance of either
+// triangle beside it. Worked by hand: the line crosses the bottom at y = 100,
+// the diagonal at the midpoint, the side between the cells at y = 110 and,
+// for the longer line, the second diagonal at its end (105, 115); returned
+// from the second point toward the first.
+TEST(SectionWalk, LineRoundNorthKeepsTheCrossingAtItsMidpoint) {
+    const auto levels = [](int i, int j) { return 100 + 0.5 * i + 0.2 * j; };
+    kvr::test::PagedModel m;
+    kvr::test::fillBundle(kvr::test::gridTriangleModel(1, 2, 10, 100, 100, levels), m);
+    const DTM_TRIANGLE::Network net{m.X, m.Y, m.Z, m.EdTri, m.EdAdj, m.EdCon, m.NumPts, m.NumTri};
+    struct Row {
+        const char* what;
+        double x1, y1, x2, y2;
+        std::vector<double> ys;  // the crossings' northings, in the order returned
+    };
+    const Row rows[] = {
+        {"a hair west of north, toward the start", 105, 114, 105.0000001, 96, {100, 105, 110}},
+        {"a hair west of north, toward the end", 105.0000001, 96, 105, 114, {110, 105, 100}},
+        {"a hair east of north", 105, 114, 104.9999999, 96, {100, 105, 110}},
+        {"due north", 105, 114, 105, 96, {100, 105, 110}},
+        {"a hair west of north, ends on sides", 105, 115, 105.0000001, 95, {100, 105, 110, 115}},
+        {"a hair west of north, ends on sides, toward the end", 105.0000001, 95, 105, 115, {115, 110, 105, 100}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<SectionPoint> got;
+        int32_t start = 0;
+        DTM_TRIANGLE::BoundaryStart boundary;
+        DTM_TRIANGLE::sectionThroughTriangles(net, r.x1, r.y1, r.x2, r.y2, got, start, true, boundary);
+        ASSERT_EQ(got.size(), r.ys.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, 105, 1e-6);
+            EXPECT_NEAR(got[i].y, r.ys[i], 1e-6);
+            EXPECT_NEAR(got[i].level, 100 + 0.05 * (got[i].x - 100) + 0.02 * (got[i].y - 100), 1e-6);
+        }
+    }
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
