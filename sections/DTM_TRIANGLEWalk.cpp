@@ -25,11 +25,11 @@ constexpr double Slack = 1e-7;
 
 int16_t nextSide(int k) { return static_cast<int16_t>(k % 3 + 1); }
 
-std::string corners(const Network& net, int32_t t, int16_t s) {
+// The corners of t in its own order, slots 1 to 3.
+std::string corners(const Network& net, int32_t t) {
     std::string line;
-    int k = s < 1 || s > 3 ? 1 : s;
-    for (int i = 0; i < 3; ++i, k = nextSide(k)) {
-        const int32_t v = net.vertex(t, k);
+    for (int i = 0; i < 3; ++i) {
+        const int32_t v = net.vertex(t, i + 1);
         const double x = v ? net.X[v] : 0, y = v ? net.Y[v] : 0;
         line += "( " + kvr::rt::Format(x, kvr::NumberFormat) + ", " + kvr::rt::Format(y, kvr::NumberFormat) +
                 (i < 2 ? "),  " : ")");
@@ -150,13 +150,22 @@ public:
                 continue;
             }
             const int32_t next = net_.neighbour(cur, out.side);
+            if (next != 0 && net_.sideFacing(next, cur) == 0) {
+                // A neighbour that does not link back: the user decides, and
+                // this direction ends. When the line entered through side s
+                // and misses the side after it (it leaves by the third), the
+                // question lists both triangles, and on No the crossing out
+                // of this triangle still counts; otherwise the step adds none.
+                const bool third = in.side != 0 && out.side == nextSide(nextSide(in.side));
+                if (askToGoOn(brokenNetworkQuestion(net_, next, cur, third)))
+                    handOver();
+                else if (third && net_.flagged(cur))
+                    record(out, cur);
+                return;
+            }
             if (net_.flagged(cur) || net_.flagged(next)) record(out, cur);
             if (next == 0) {
                 cur = resume(out.t);  // left the model: on where the line enters it again
-            } else if (net_.sideFacing(next, cur) == 0) {
-                // A neighbour that does not link back: the user decides.
-                if (askToGoOn(brokenNetworkQuestion(net_, next, cur, out.side))) handOver();
-                return;
             } else {
                 cur = next;
             }
@@ -266,13 +275,12 @@ private:
 
 }  // namespace
 
-std::string brokenNetworkQuestion(const Network& net, int32_t entered, int32_t left, int16_t leftEntrySide) {
+std::string brokenNetworkQuestion(const Network& net, int32_t entered, int32_t left, bool withCorners) {
     std::string text =
         "There is an error in this Digital Terrain Model !\n\nThis may cause small errors in this cross section\n"
         "and will slow the process down.\n\nDo you want to continue with this cross section ?";
-    if (left > 0)
-        text += "\n\nThe triangles concerned are at:\n" + corners(net, entered, leftEntrySide) + "\n" +
-                corners(net, left, leftEntrySide);
+    if (withCorners)
+        text += "\n\nThe triangles concerned are at:\n" + corners(net, entered) + "\n" + corners(net, left);
     return text;
 }
 

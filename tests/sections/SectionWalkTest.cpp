@@ -341,3 +341,51 @@ TEST(SectionWalk, LineRoundNorthKeepsTheCrossingAtItsMidpoint) {
     }
     EXPECT_TRUE(kvr::test::ui().shown().empty());
 }
+
+// The walk meeting a broken link along a strip of four cells of 10 m (x 0 to
+// 40), the section from x = 52 to x = 12 along y = 5, its midpoint (32, 5) in
+// triangle 8, walked west first. Worked by hand: westward the line enters
+// each lower triangle 2c + 1 through its side 2 (x = 10c + 10) and leaves by
+// its side 3, the diagonal (x = 10c + 5): the side after the entry side. It
+// enters each upper triangle 2c + 2 through its side 1, the diagonal, misses
+// side 2 (the top) and leaves by side 3 (x = 10c).
+// - Triangle 4 no longer lists 3 across the diagonal x = 15: met leaving 3
+//   by the side after its entry side, so the short question, once; the
+//   crossing at x = 15 is not added. Hits 20 to 40.
+// - Triangle 3 no longer lists 6 across x = 20: met leaving 6 by the third
+//   side, so the long question, 3's corners then 6's, each in slot order;
+//   on No the crossing out of 6 at x = 20 still counts. Hits 20 to 40.
+// Yes crosses every flagged triangle instead: hits 15 to 40.
+TEST(SectionWalk, BrokenLinkQuestionAndCrossingsByTheSideLeft) {
+    struct Row {
+        const char* what;
+        int32_t t;
+        int side;  // the link of t that is cleared
+        int answer;
+        const char* corners;  // the long question's list, empty for the short question
+        double wantFrom;      // the slow section from here to x = 52
+    };
+    const char* long3and6 =
+        "\n\nThe triangles concerned are at:\n( 500010, 6000000),  ( 500020, 6000000),  ( 500020, 6000010)\n"
+        "( 500020, 6000000),  ( 500030, 6000010),  ( 500020, 6000010)";
+    const Row rows[] = {
+        {"diagonal, No", 4, 1, kvr::ui::vbNo, "", 20},
+        {"diagonal, Yes", 4, 1, kvr::ui::vbYes, "", 12},
+        {"side between cells, No", 3, 2, kvr::ui::vbNo, long3and6, 20},
+        {"side between cells, Yes", 3, 2, kvr::ui::vbYes, long3and6, 12},
+    };
+    const std::string question =
+        "There is an error in this Digital Terrain Model !\n\nThis may cause small errors in this cross section\n"
+        "and will slow the process down.\n\nDo you want to continue with this cross section ?";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        kvr::test::ui().reset();
+        SectionNetwork n(4, 1);
+        n.m.EdAdj(r.t, r.side) = 0;
+        kvr::test::ui().queueAnswer(r.answer);
+        const auto got = n.section(52, 5, 12, 5);
+        ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
+        EXPECT_EQ(kvr::test::ui().shown()[0].text, question + r.corners);
+        expectSameSection(got, n.slowSection(52, 5, r.wantFrom, 5));
+    }
+}
