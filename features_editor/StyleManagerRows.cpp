@@ -59,6 +59,9 @@ bool sameEntries(const std::vector<Lib_Autocad::LineCadEntry>& a, const std::vec
     });
 }
 
+// The error number of a file in a format it cannot be read in.
+constexpr int32_t InvalidFileFormat = 321;
+
 // Puts `bytes` in place of a CAD file once they read back as the `kept`
 // entries: written beside it under a hidden name, read, then moved over it.
 // Until then the old file stays as it was. Failures are reported under
@@ -88,9 +91,11 @@ bool replaceCadFile(const std::string& file, const std::string& bytes,
         // nothing was left to list.
         const bool whole = Lib_Autocad::ReadLineCadEntries(hidden.string(), back, backBytes) && backBytes == bytes;
         std::erase_if(back, [](const Lib_Autocad::LineCadEntry& e) { return !e.kept; });
+        // A failure of the data, not of the device: writing the same bytes
+        // again cannot cure it, so a retry that fails alike ends the save.
         if (!whole || !sameEntries(back, kept))
-            kvr::rt::raise(kvr::rt::DeviceIOError, "The styles written to " + file +
-                                                       " did not read back as they were; the file is left as it was.");
+            kvr::rt::raise(InvalidFileFormat, "The styles written to " + file +
+                                                  " did not read back as they were; the file is left as it was.");
         if (int err = kvr::io::ops::rename(hidden, target); err != 0) kvr::rt::raiseFromErrno(err);
         hidden.clear();
     });

@@ -2,6 +2,7 @@
 // the support folder).
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "BenchVolumeSettings.h"
@@ -10,8 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const kvr::fuzz::Input in = kvr::fuzz::begin(data, size);
-    kvr::fuzz::writeFile("Quorvel.ini", in.bytes);
-    kvr::ProgramFolder = kvr::fuzz::root().string() + "/";
+    // The reader opens "Quorvel.ini" in the program folder: the folder the file is written to.
+    const std::filesystem::path file = kvr::fuzz::writeFile("Quorvel.ini", in.bytes);
+    kvr::ProgramFolder = file.parent_path().string() + "/";
     BenchVolumeSettings s;
     s.initialise();
     // Every surface flag answers, in range or not; the figures are numbers

@@ -3,6 +3,7 @@
 // the file does not read) with its hot spot on it.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -10,10 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const kvr::fuzz::Input in = kvr::fuzz::begin(data, size);
-    kvr::fuzz::writeFile("rotate.cur", in.bytes);
+    // The reader opens "rotate.cur" in the folder it is given: the folder the file is written to.
+    const std::filesystem::path file = kvr::fuzz::writeFile("rotate.cur", in.bytes);
     QPoint hot;
     bool fromFile = false;
-    const QImage pointer = raster::KVRImage::rotateCursorImage(kvr::fuzz::root().string(), hot, fromFile);
+    const QImage pointer = raster::KVRImage::rotateCursorImage(file.parent_path().string(), hot, fromFile);
     if (pointer.isNull() || !pointer.rect().contains(hot)) std::abort();
     return 0;
 }

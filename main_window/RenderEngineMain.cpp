@@ -411,8 +411,11 @@ void RenderEngineMain::MNU_File_Click(int index) {
 }
 
 void RenderEngineMain::updateLoadBoreholes() {
-    // Boreholes are shown beside a model of a display.
+    // Boreholes are shown beside a model of a display; Remove takes a model
+    // or a display away.
     MNU_Load_Boreholes->setEnabled(DirectXMod::DisplayCount > 0);
+    MNU_File[3]->setEnabled(DirectXMod::DisplayCount > 0);
+    if (removeModelButton_) removeModelButton_->setEnabled(DirectXMod::DisplayCount > 0);
 }
 
 std::string RenderEngineMain::file_Open(int16_t LastFileNum, const std::string& filetoOpen) {

@@ -228,8 +228,10 @@ private:
     void positionBoxLeft(QLineEdit* box);
     void showRecentFiles();
     void modeOptionClicked(int value);
-    // File > Load Boreholes is offered while a display exists, once boreholes can be read.
+    // File > Load Boreholes and File > Remove (with its tool button) are
+    // offered while a display exists.
     void updateLoadBoreholes();
+    QAction* removeModelButton_ = nullptr;
     void unloadSteps();
     // Sizes the side panel: no narrower than its property grid needs, no
     // wider than half the window beyond that.

@@ -104,6 +104,9 @@ void RenderEngineMain::buildMenus() {
     for (int i = 1; i <= 4; ++i) MNU_Import[size_t(i)] = item(import, kinds[i], [this, i] { MNU_Import_Click(i); });
     ImportMenu::follow(import, MNU_Import);
     MNU_File[3] = item(file, "&Remove", [this] { MNU_File_Click(3); });
+    MNU_File[3]->setStatusTip("Removes the selected model, or the current 3D window when no model is selected");
+    // Offered only while a 3D window is open (updateLoadBoreholes).
+    MNU_File[3]->setEnabled(false);
     MNU_File[4] = file->addSeparator();
     MNU_File[5] = item(file, "Save", [this] { MNU_File_Click(5); });
     MNU_File[6] = item(file, "Save As", [this] { MNU_File_Click(6); });
@@ -228,6 +231,9 @@ void RenderEngineMain::buildToolBars() {
     connect(open, &QAction::triggered, this, [this] { MNU_File_Click(1); });
     QAction* remove = Toolbar1->addAction("Remove model");
     connect(remove, &QAction::triggered, this, [this] { MNU_File_Click(3); });
+    remove->setStatusTip(MNU_File[3]->statusTip());
+    remove->setEnabled(false);
+    removeModelButton_ = remove;
 
     ToolsToolBar = addToolBar("ToolsToolBar");
     ToolsToolBar->setObjectName("ToolsToolBar");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "DialogState.h"
 #include "Interaction.h"
@@ -24,11 +25,11 @@ constexpr double Slack = 1e-7;
 
 int16_t nextSide(int k) { return static_cast<int16_t>(k % 3 + 1); }
 
-std::string corners(const Network& net, int32_t t, int16_t s) {
+// The corners of t in its own order, slots 1 to 3.
+std::string corners(const Network& net, int32_t t) {
     std::string line;
-    int k = s < 1 || s > 3 ? 1 : s;
-    for (int i = 0; i < 3; ++i, k = nextSide(k)) {
-        const int32_t v = net.vertex(t, k);
+    for (int i = 0; i < 3; ++i) {
+        const int32_t v = net.vertex(t, i + 1);
         const double x = v ? net.X[v] : 0, y = v ? net.Y[v] : 0;
         line += "( " + kvr::rt::Format(x, kvr::NumberFormat) + ", " + kvr::rt::Format(y, kvr::NumberFormat) +
                 (i < 2 ? "),  " : ")");
@@ -119,7 +120,10 @@ public:
 
     // Walks on from triangle cur, entered at tIn, until the line leaves the
     // model for good, passes the end of the section, or meets a defect.
-    void run(int32_t cur, double tIn) {
+    // The triangle that holds the start point (fromStart) may hold it only
+    // within the triangle search's tolerance, with the point a hair beyond
+    // the side it leaves by: that side is still its exit.
+    void run(int32_t cur, double tIn, bool fromStart = false) {
         int64_t steps = 0;
         while (cur != 0) {
             if (++steps > net_.stepLimit()) {  // going round in circles: a defective network
@@ -127,7 +131,8 @@ public:
                 return;
             }
             Meeting in, out, middle;
-            if (!meet(net_, line_, cur, in, out, &middle) || out.t < tIn - Ahead) {
+            const bool first = std::exchange(fromStart, false);
+            if (!meet(net_, line_, cur, in, out, &middle) || (out.t < tIn - Ahead && !first)) {
                 // The line does not go on through this triangle (a neighbour
                 // that is not where it says): on from the next one it enters.
                 cur = resume(tIn);
@@ -145,13 +150,22 @@ public:
                 continue;
             }
             const int32_t next = net_.neighbour(cur, out.side);
+            if (next != 0 && net_.sideFacing(next, cur) == 0) {
+                // A neighbour that does not link back: the user decides, and
+                // this direction ends. When the line entered through side s
+                // and misses the side after it (it leaves by the third), the
+                // question lists both triangles, and on No the crossing out
+                // of this triangle still counts; otherwise the step adds none.
+                const bool third = in.side != 0 && out.side == nextSide(nextSide(in.side));
+                if (askToGoOn(brokenNetworkQuestion(net_, next, cur, third)))
+                    handOver();
+                else if (third && net_.flagged(cur))
+                    record(out, cur);
+                return;
+            }
             if (net_.flagged(cur) || net_.flagged(next)) record(out, cur);
             if (next == 0) {
                 cur = resume(out.t);  // left the model: on where the line enters it again
-            } else if (net_.sideFacing(next, cur) == 0) {
-                // A neighbour that does not link back: the user decides.
-                if (askToGoOn(brokenNetworkQuestion(net_, next, cur, out.side))) handOver();
-                return;
             } else {
                 cur = next;
             }
@@ -261,13 +275,12 @@ private:
 
 }  // namespace
 
-std::string brokenNetworkQuestion(const Network& net, int32_t entered, int32_t left, int16_t leftEntrySide) {
+std::string brokenNetworkQuestion(const Network& net, int32_t entered, int32_t left, bool withCorners) {
     std::string text =
         "There is an error in this Digital Terrain Model !\n\nThis may cause small errors in this cross section\n"
         "and will slow the process down.\n\nDo you want to continue with this cross section ?";
-    if (left > 0)
-        text += "\n\nThe triangles concerned are at:\n" + corners(net, entered, leftEntrySide) + "\n" +
-                corners(net, left, leftEntrySide);
+    if (withCorners)
+        text += "\n\nThe triangles concerned are at:\n" + corners(net, entered) + "\n" + corners(net, left);
     return text;
 }
 
@@ -286,7 +299,7 @@ bool walkFromCrossing(const Network& net, SectionState& section, double px, doub
 bool walkLine(const Network& net, SectionState& section, double px, double py, double direction, int32_t start) {
     LineWalk walk(net, section, px, py, direction);
     if (start >= 1 && start <= net.triangleCount) {
-        walk.run(start, 0);
+        walk.run(start, 0, true);
     } else {
         const double limit = std::fabs(section.halfLength) / (net.scale > 0 ? net.scale : 1);
         walk.run(walk.resume(-limit - 1), -limit - 1);

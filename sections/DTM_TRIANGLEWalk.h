@@ -33,13 +33,16 @@ bool walkFromCrossing(const Network& net, SectionState& section, double px, doub
 // neighbour says, the walk goes on from the next triangle the line meets
 // (found once a section by asking every triangle). A neighbour that does not
 // link back asks the user whether to go on: Yes hands the section over to
-// the crossing of every flagged triangle, No ends this direction. A walk
+// the crossing of every flagged triangle, No ends this direction (the
+// crossing into that neighbour counts only when the line left through the
+// third side from its entry, the question then listing both triangles). A walk
 // longer than the step bound hands over as well. Returns true after a
 // hand-over.
 bool walkLine(const Network& net, SectionState& section, double px, double py, double direction, int32_t start);
 
-// The question a broken neighbour link asks; with both triangles' corners
-// (slot order from the entry side of the triangle left) when given.
-std::string brokenNetworkQuestion(const Network& net, int32_t entered, int32_t left, int16_t leftEntrySide);
+// The question a broken neighbour link asks; withCorners adds the corners
+// of the triangle entered and then of the triangle left, each in its own
+// order (vertex slots 1, 2, 3).
+std::string brokenNetworkQuestion(const Network& net, int32_t entered, int32_t left, bool withCorners);
 
 }  // namespace DTM_TRIANGLE

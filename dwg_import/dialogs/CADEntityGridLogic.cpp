@@ -114,9 +114,11 @@ void CADEntityGridLogic::FillGRid(const std::optional<Lib_CADLayers::EntityTable
                                   byLayer ? QStringLiteral("ByLayer") : QString(),
                                   byLayer ? QStringLiteral("On") : QStringLiteral("Off"),
                                   q(breakText(e.Break))};
+        // Read outside the step: a lambda may not capture a structured binding (clang 14).
+        const auto colour = byLayer ? White : e.Colour;
         if (!run.step([&] {
                 grid_.setRowTexts(row, texts, 8);
-                grid_.setBackColor(ColColour, row, gridColour(byLayer ? White : e.Colour));
+                grid_.setBackColor(ColColour, row, gridColour(colour));
             }))
             return;
     }

@@ -124,12 +124,15 @@ void LayerDialogLogic::FillGRid(const std::optional<Lib_CADLayers::LayerTable>& 
         const int row = r++;
         const QString texts[7] = {q(layer.Name), QString(), QString(), q(layer.LineType), QString(),
                                   q(kvr::rt::CStr(layer.LineWidth)), q(layer.Decription)};
+        // Read outside the steps: a lambda may not capture a structured binding (clang 14).
+        const bool visible = layer.Visible, inModel = layer.IncModel;
+        const auto colour = layer.Colour;
         if (!run.step([&] { grid_.setRowTexts(row, texts, 7); })) return;
-        if (!run.step([&] { grid_.setPicture(ColVisible, row, customPicture(layer.Visible ? "BULBON" : "BULBOFF")); }))
+        if (!run.step([&] { grid_.setPicture(ColVisible, row, customPicture(visible ? "BULBON" : "BULBOFF")); }))
             return;
-        if (!run.step([&] { grid_.setPicture(ColModel, row, customPicture(layer.IncModel ? "MODELON" : "MODELOFF")); }))
+        if (!run.step([&] { grid_.setPicture(ColModel, row, customPicture(inModel ? "MODELON" : "MODELOFF")); }))
             return;
-        if (!run.step([&] { grid_.setBackColor(ColColour, row, gridColour(layer.Colour)); })) return;
+        if (!run.step([&] { grid_.setBackColor(ColColour, row, gridColour(colour)); })) return;
     }
 }
 

@@ -229,6 +229,28 @@ TEST_F(StyleFiles, ADeleteThatLeavesAFileThatCannotBeReadIsRefused) {
     EXPECT_EQ(ui().pendingAnswers(), 0u);
 }
 
+// The same damaged file with Retry answered: the read-back fails alike
+// again, a failure of the data that no retry cures, so the save ends without
+// asking a second time. Boxes: the read-back's own error, the refused save
+// (Retry), the read-back's own error once more; nothing after.
+TEST_F(StyleFiles, ARetriedDeleteThatCannotReadBackEndsAfterOneRetry) {
+    const std::string damaged = readBytes(fixture("style_manager/entry-begins-mid-line.dat"));
+    writeBytes(PRESENT::CadLineFile, damaged);
+    const StyleListing l = list();
+    const auto chosen = std::find_if(l.entries.begin(), l.entries.end(),
+                                     [](const StyleListEntry& e) { return e.kind == CadLineStyle; });
+    ASSERT_NE(chosen, l.entries.end());
+    ui().reset();
+    ui().queueAnswer(kvr::ui::vbOK);
+    ui().queueAnswer(kvr::ui::vbRetry);
+    ui().queueAnswer(kvr::ui::vbOK);
+    EXPECT_FALSE(deleteStyle(l, *chosen, featFile, PRESENT::CadPointFile, PRESENT::CadLineFile));
+    EXPECT_EQ(readBytes(PRESENT::CadLineFile), damaged);
+    ASSERT_EQ(ui().shown().size(), 3u);
+    EXPECT_NE(ui().shown()[1].text.find("did not read back as they were"), std::string::npos) << ui().shown()[1].text;
+    EXPECT_EQ(ui().pendingAnswers(), 0u);
+}
+
 TEST_F(StyleFiles, NothingIsWrittenWhenTheRemovalOrTheWriteFails) {
     // The file lost definitions since it was listed: the entry's number is past its end.
     const StyleListing l = list();

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMdiArea>
+#include <QToolBar>
 #include <filesystem>
 
 #include "DisplayTestSupport.h"
@@ -270,6 +271,29 @@ TEST_F(MainWindowFile, LoadBoreholesFollowsTheDisplaysHoweverTheyComeAndGo) {
     DirectXMod::deleteDisplay(1);
     EXPECT_EQ(DisplayCount, 0);
     EXPECT_FALSE(main->MNU_Load_Boreholes->isEnabled());
+}
+
+// File > Remove and its tool button follow the displays as Load Boreholes
+// does: off at start-up, on with a display, off again once Remove has closed
+// the last one or its close box has.
+TEST_F(MainWindowFile, RemoveFollowsTheDisplaysAsLoadBoreholesDoes) {
+    QAction* button = main->Toolbar1->actions()[1];
+    const auto offered = [&] {
+        EXPECT_EQ(main->MNU_File[3]->isEnabled(), main->MNU_Load_Boreholes->isEnabled());
+        EXPECT_EQ(button->isEnabled(), main->MNU_File[3]->isEnabled());
+        return main->MNU_File[3]->isEnabled();
+    };
+    EXPECT_FALSE(offered());
+    ASSERT_TRUE(DirectXMod::createDisplay());
+    EXPECT_TRUE(offered());
+    CurrentModel = 0;
+    main->MNU_File_Click(3);  // no model selected: the display closes
+    EXPECT_EQ(DisplayCount, 0);
+    EXPECT_FALSE(offered());
+    ASSERT_TRUE(DirectXMod::createDisplay());
+    EXPECT_TRUE(offered());
+    DirectXMod::deleteDisplay(1);
+    EXPECT_FALSE(offered());
 }
 
 // Removing the last model of the current display closes it; the display that

@@ -299,3 +299,93 @@ TEST(SectionWalk, WalkSteps) {
     sectionAllFlaggedTriangles(two.net(), state, E0 + 5, N0 + 2, 0);  // due north at x = 5
     EXPECT_EQ(state.hits.size(), 8u);  // y = 0 and 20 once; y = 10 and both diagonals twice
 }
+
+// A line whose bearing lies a hair short of a whole turn (or a hair past it)
+// across a strip of two cells, 100 to 110 by 100 to 120, each split along its
+// diagonal: four triangles. The midpoint (105.00000005, 105) lies on the
+// first cell's diagonal, within the triangle search's tolerance of either
+// triangle beside it. Worked by hand: the line crosses the bottom at y = 100,
+// the diagonal at the midpoint, the side between the cells at y = 110 and,
+// for the longer line, the second diagonal at its end (105, 115); returned
+// from the second point toward the first.
+TEST(SectionWalk, LineRoundNorthKeepsTheCrossingAtItsMidpoint) {
+    const auto levels = [](int i, int j) { return 100 + 0.5 * i + 0.2 * j; };
+    kvr::test::PagedModel m;
+    kvr::test::fillBundle(kvr::test::gridTriangleModel(1, 2, 10, 100, 100, levels), m);
+    const DTM_TRIANGLE::Network net{m.X, m.Y, m.Z, m.EdTri, m.EdAdj, m.EdCon, m.NumPts, m.NumTri};
+    struct Row {
+        const char* what;
+        double x1, y1, x2, y2;
+        std::vector<double> ys;  // the crossings' northings, in the order returned
+    };
+    const Row rows[] = {
+        {"a hair west of north, toward the start", 105, 114, 105.0000001, 96, {100, 105, 110}},
+        {"a hair west of north, toward the end", 105.0000001, 96, 105, 114, {110, 105, 100}},
+        {"a hair east of north", 105, 114, 104.9999999, 96, {100, 105, 110}},
+        {"due north", 105, 114, 105, 96, {100, 105, 110}},
+        {"a hair west of north, ends on sides", 105, 115, 105.0000001, 95, {100, 105, 110, 115}},
+        {"a hair west of north, ends on sides, toward the end", 105.0000001, 95, 105, 115, {115, 110, 105, 100}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<SectionPoint> got;
+        int32_t start = 0;
+        DTM_TRIANGLE::BoundaryStart boundary;
+        DTM_TRIANGLE::sectionThroughTriangles(net, r.x1, r.y1, r.x2, r.y2, got, start, true, boundary);
+        ASSERT_EQ(got.size(), r.ys.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, 105, 1e-6);
+            EXPECT_NEAR(got[i].y, r.ys[i], 1e-6);
+            EXPECT_NEAR(got[i].level, 100 + 0.05 * (got[i].x - 100) + 0.02 * (got[i].y - 100), 1e-6);
+        }
+    }
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
+// The walk meeting a broken link along a strip of four cells of 10 m (x 0 to
+// 40), the section from x = 52 to x = 12 along y = 5, its midpoint (32, 5) in
+// triangle 8, walked west first. Worked by hand: westward the line enters
+// each lower triangle 2c + 1 through its side 2 (x = 10c + 10) and leaves by
+// its side 3, the diagonal (x = 10c + 5): the side after the entry side. It
+// enters each upper triangle 2c + 2 through its side 1, the diagonal, misses
+// side 2 (the top) and leaves by side 3 (x = 10c).
+// - Triangle 4 no longer lists 3 across the diagonal x = 15: met leaving 3
+//   by the side after its entry side, so the short question, once; the
+//   crossing at x = 15 is not added. Hits 20 to 40.
+// - Triangle 3 no longer lists 6 across x = 20: met leaving 6 by the third
+//   side, so the long question, 3's corners then 6's, each in slot order;
+//   on No the crossing out of 6 at x = 20 still counts. Hits 20 to 40.
+// Yes crosses every flagged triangle instead: hits 15 to 40.
+TEST(SectionWalk, BrokenLinkQuestionAndCrossingsByTheSideLeft) {
+    struct Row {
+        const char* what;
+        int32_t t;
+        int side;  // the link of t that is cleared
+        int answer;
+        const char* corners;  // the long question's list, empty for the short question
+        double wantFrom;      // the slow section from here to x = 52
+    };
+    const char* long3and6 =
+        "\n\nThe triangles concerned are at:\n( 500010, 6000000),  ( 500020, 6000000),  ( 500020, 6000010)\n"
+        "( 500020, 6000000),  ( 500030, 6000010),  ( 500020, 6000010)";
+    const Row rows[] = {
+        {"diagonal, No", 4, 1, kvr::ui::vbNo, "", 20},
+        {"diagonal, Yes", 4, 1, kvr::ui::vbYes, "", 12},
+        {"side between cells, No", 3, 2, kvr::ui::vbNo, long3and6, 20},
+        {"side between cells, Yes", 3, 2, kvr::ui::vbYes, long3and6, 12},
+    };
+    const std::string question =
+        "There is an error in this Digital Terrain Model !\n\nThis may cause small errors in this cross section\n"
+        "and will slow the process down.\n\nDo you want to continue with this cross section ?";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        kvr::test::ui().reset();
+        SectionNetwork n(4, 1);
+        n.m.EdAdj(r.t, r.side) = 0;
+        kvr::test::ui().queueAnswer(r.answer);
+        const auto got = n.section(52, 5, 12, 5);
+        ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
+        EXPECT_EQ(kvr::test::ui().shown()[0].text, question + r.corners);
+        expectSameSection(got, n.slowSection(52, 5, r.wantFrom, 5));
+    }
+}
