@@ -227,7 +227,7 @@ void DWG_Block_Module::redrawWalk(Walk& walk, Lib_DWGImport::BlockTable* table,
             int32_t colour = qbCol >= 0 ? qbCol : m.p_Colour;
             bool visible = allLayersOn;
             if (!allLayersOn) {
-                const std::string& key = layerName.empty() ? m.p_LayerKey : givenLayerKey;
+                const std::string& key = layerName.empty() ? m.p_LayerKey.str() : givenLayerKey;
                 if (!key.empty() && layers) {
                     if (const Lib_CADLayers::KVR_Layers* l = layers->find(key)) {
                         visible = l->Visible;

@@ -12,10 +12,13 @@ void Mod_DWG::beginConversion(const std::string& keyType, const CadConversionInp
     KeyType = keyType;
     Handle_ = in.importHandle.empty() ? e.handle : in.importHandle + e.handle;
     p_LayerNo = in.layerNo;
-    p_LayerName = kvr::rt::UCase(in.layerName);
-    p_LayerKey = Lib_CADLayers::GenerateLayerKey(in.layerName);
+    if (in.layerNameText) p_LayerName = *in.layerNameText;
+    else p_LayerName = kvr::rt::UCase(in.layerName);
+    if (in.layerKeyText) p_LayerKey = *in.layerKeyText;
+    else p_LayerKey = Lib_CADLayers::GenerateLayerKey(in.layerName);
     p_Colour = in.colour;
-    p_Linetype = kvr::rt::UCase(in.linetype);
+    if (in.linetypeText) p_Linetype = *in.linetypeText;
+    else p_Linetype = kvr::rt::UCase(in.linetype);
     p_LineWidth = e.lineWeight;
     p_Min_X = e.box.min.x;
     p_Min_Y = e.box.min.y;
@@ -40,26 +43,14 @@ bool Mod_DWG::takePoint(const CadConversionInput& in, const kvr::cad::CadPoint& 
     return true;
 }
 
-void Mod_DWG::sizePointLists(int32_t n) {
-    const size_t size = size_t(std::max(n, 0)) + 11;
-    XData_.edit().assign(size, 0);
-    YData_.edit().assign(size, 0);
-    ZData_.edit().assign(size, 0);
-}
+void Mod_DWG::sizePointLists(int32_t n) { Points_.assignAll(size_t(std::max(n, 0)) + 11); }
 
 void Mod_DWG::appendPoint(double x, double y, double z) {
     const size_t next = size_t(NoPoints) + 1;
-    std::vector<double>& xs = XData_.edit();
-    std::vector<double>& ys = YData_.edit();
-    std::vector<double>& zs = ZData_.edit();
-    if (next >= xs.size()) {
-        xs.resize(next + 10);
-        ys.resize(next + 10);
-        zs.resize(next + 10);
-    }
-    xs[next] = x;
-    ys[next] = y;
-    zs[next] = z;
+    if (next >= Points_.size(0)) Points_.resizeAll(next + 10);
+    Points_.edit(0)[next] = x;
+    Points_.edit(1)[next] = y;
+    Points_.edit(2)[next] = z;
     NoPoints = int32_t(next);
 }
 
@@ -83,8 +74,8 @@ bool Mod_DWG::findNearestDXFPoint(double X, double Y, bool p_Show_Points, bool p
         const bool lines = KeyType == "POLYLINE" || KeyType == "ARC" || KeyType == "ELLIPSE" || KeyType == "SPLINE" ||
                            KeyType == "LINE";
         if ((KeyType == "TEXT" && p_Show_Text) || (lines && p_Show_Lines)) {
-            const std::vector<double>& xs = XData_.get();
-            const std::vector<double>& ys = YData_.get();
+            const kvr::cad::CadValues xs = All_X_Data();
+            const kvr::cad::CadValues ys = All_Y_Data();
             const int32_t n = std::min<int32_t>(NoPoints, int32_t(xs.size()) - 1);
             for (int32_t i = 1; i <= n && NearestDist > 0.0005; ++i) consider(xs[size_t(i)], ys[size_t(i)], Z_Data(i), i);
         }

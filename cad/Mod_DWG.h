@@ -13,6 +13,8 @@
 #include "CAD_HatchLoopDetails.h"
 #include "CadEntityCounts.h"
 #include "CadSource.h"
+#include "CadPointLists.h"
+#include "CadText.h"
 #include "DWG_Attributes.h"
 #include "Lib_CADLayers.h"
 #include "More_CAD_Routines.h"
@@ -35,6 +37,11 @@ struct CadConversionInput {
     int32_t colour = 0;  // RGB the reader resolved
     std::string linetype;
     std::string importHandle;  // prefix of the record's handle
+    // The upper-cased layer name, its layer key and the upper-cased
+    // linetype, when the caller holds them already (none: made here).
+    const kvr::cad::CadText* layerNameText = nullptr;
+    const kvr::cad::CadText* layerKeyText = nullptr;
+    const kvr::cad::CadText* linetypeText = nullptr;
     // Level limits; these values mean no limit on their side.
     double importLevelMin = -1E38, importLevelMax = 1E38;
     double blockUnit = 1.0;
@@ -64,14 +71,14 @@ public:
     static constexpr double NoLowerLimit = -1E38;
     static constexpr double NoUpperLimit = 1E38;
 
-    std::string KeyType;
-    std::string FileName;
+    kvr::cad::CadText KeyType;
+    kvr::cad::CadText FileName;
     int32_t NoPoints = 0;
     int32_t p_LayerNo = 0;
-    std::string p_LayerName;
-    std::string p_LayerKey;
+    kvr::cad::CadText p_LayerName;
+    kvr::cad::CadText p_LayerKey;
     int32_t p_Colour = 0;
-    std::string p_Linetype;
+    kvr::cad::CadText p_Linetype;
     int16_t p_LineWidth = 0;
     double s_X = 0, s_Y = 0, s_Z = 0;
     double p_X1 = 0, p_Y1 = 0, p_Z1 = 0;
@@ -82,15 +89,15 @@ public:
     double pX_Major = 0, pY_Major = 0, pX_Minor = 0, pY_Minor = 0;
     double pX_MajorRadius = 0, pX_MinorRadius = 0;
     double p_Ratio = 0;
-    std::string p_Block;
+    kvr::cad::CadText p_Block;
     double p_Scale_X = 0, p_Scale_Y = 0, p_Scale_Z = 0;
     double p_Rotation = 0;
     double p_Unit = 1.0;
     int32_t p_NoTotalSplinePts = 0;
     double p_Size = 0;
-    std::string p_Font2Use;
+    kvr::cad::CadText p_Font2Use;
     double p_Min_X = 0, p_Max_X = 0, p_Min_Y = 0, p_Max_Y = 0;
-    std::string p_AttribType;
+    kvr::cad::CadText p_AttribType;
     // The attributes of a block reference (filled by its converter).
     Lib_CADLayers::KeyedTable<DWG_Attributes> attributes;
     bool Import_levels_as_Minus_Nine_Nine_Nine = false;
@@ -101,16 +108,16 @@ public:
     double SweepAngle = 0, AxisAngle = 0, AxisLength = 0;
 
     // Point lists (1 to NoPoints; slot 0 is never a point).
-    const std::vector<double>& All_X_Data() const { return XData_.get(); }
-    const std::vector<double>& All_Y_Data() const { return YData_.get(); }
-    const std::vector<double>& All_Z_Data() const { return ZData_.get(); }
-    void setAll_X_Data(std::vector<double> v) { XData_.set(std::move(v)); }
-    void setAll_Y_Data(std::vector<double> v) { YData_.set(std::move(v)); }
-    void setAll_Z_Data(std::vector<double> v) { ZData_.set(std::move(v)); }
-    double X_Data(int32_t i) const { return XData_.get().at(size_t(i)); }
-    double Y_Data(int32_t i) const { return YData_.get().at(size_t(i)); }
+    kvr::cad::CadValues All_X_Data() const { return Points_.list(0); }
+    kvr::cad::CadValues All_Y_Data() const { return Points_.list(1); }
+    kvr::cad::CadValues All_Z_Data() const { return Points_.list(2); }
+    void setAll_X_Data(const std::vector<double>& v) { Points_.set(0, v); }
+    void setAll_Y_Data(const std::vector<double>& v) { Points_.set(1, v); }
+    void setAll_Z_Data(const std::vector<double>& v) { Points_.set(2, v); }
+    double X_Data(int32_t i) const { return Points_.list(0).at(size_t(i)); }
+    double Y_Data(int32_t i) const { return Points_.list(1).at(size_t(i)); }
     // -999 for a level of exactly 0 under Import_levels_as_Minus_Nine_Nine_Nine.
-    double Z_Data(int32_t i) const { return level(ZData_.get().at(size_t(i))); }
+    double Z_Data(int32_t i) const { return level(Points_.list(2).at(size_t(i))); }
     double r_Z0() const { return level(s_Z); }
     double r_Z1() const { return level(p_Z1); }
     double r_Z2() const { return level(e_Z); }
@@ -118,12 +125,15 @@ public:
     const std::string& Text(int32_t i) const { return TextLines_.get().at(size_t(i)); }
     const std::vector<std::string>& All_Text() const { return TextLines_.get(); }
     void setAll_Text(std::vector<std::string> v) { TextLines_.set(std::move(v)); }
-    std::vector<double>& bulges() { return Bulges_.edit(); }
-    int32_t HatchLoopCount() const { return int32_t(HatchLoops_.get().size()) - 1; }
-    CAD_HatchLoopDetails& HatchObject(int32_t i) { return HatchLoops_.edit().at(size_t(i)); }
-    void addHatchLoop(CAD_HatchLoopDetails loop) { HatchLoops_.edit().push_back(std::move(loop)); }
-    int32_t InnerHandleCount() const { return int32_t(InnerHandles_.get().size()) - 1; }
-    std::vector<std::string>& innerHandles() { return InnerHandles_.edit(); }
+    std::vector<double>& bulges() { return rare().Bulges.edit(); }
+    int32_t HatchLoopCount() const { return Rare_ ? int32_t(Rare_->HatchLoops.get().size()) - 1 : 0; }
+    CAD_HatchLoopDetails& HatchObject(int32_t i) { return rare().HatchLoops.edit().at(size_t(i)); }
+    const CAD_HatchLoopDetails& HatchObject(int32_t i) const {
+        return Rare_ ? Rare_->HatchLoops.get().at(size_t(i)) : SlotList<CAD_HatchLoopDetails>().get().at(size_t(i));
+    }
+    void addHatchLoop(CAD_HatchLoopDetails loop) { rare().HatchLoops.edit().push_back(std::move(loop)); }
+    int32_t InnerHandleCount() const { return Rare_ ? int32_t(Rare_->InnerHandles.get().size()) - 1 : 0; }
+    std::vector<std::string>& innerHandles() { return rare().InnerHandles.edit(); }
     const std::string& Handle() const { return Handle_; }
     void setHandle(std::string h) { Handle_ = std::move(h); }
 
@@ -213,12 +223,43 @@ private:
         std::vector<T> v_;
     };
 
+    // The lists only hatches and polylines of bulges fill, apart: most
+    // records never hold them.
+    struct Rare {
+        SlotList<double> Bulges;
+        SlotList<CAD_HatchLoopDetails> HatchLoops;
+        SlotList<std::string> InnerHandles;
+    };
+    struct RarePtr {
+        RarePtr() = default;
+        RarePtr(const RarePtr& o) : p(o.p ? new Rare(*o.p) : nullptr) {}
+        RarePtr(RarePtr&& o) noexcept : p(o.p) { o.p = nullptr; }
+        RarePtr& operator=(const RarePtr& o) {
+            if (this != &o) {
+                Rare* n = o.p ? new Rare(*o.p) : nullptr;
+                delete p;
+                p = n;
+            }
+            return *this;
+        }
+        RarePtr& operator=(RarePtr&& o) noexcept {
+            std::swap(p, o.p);
+            return *this;
+        }
+        ~RarePtr() { delete p; }
+        Rare* operator->() const { return p; }
+        explicit operator bool() const { return p != nullptr; }
+        Rare* p = nullptr;
+    };
+    Rare& rare() {
+        if (!Rare_.p) Rare_.p = new Rare;
+        return *Rare_.p;
+    }
+
     SlotList<std::string> TextLines_;
     std::string Handle_;
-    SlotList<double> XData_, YData_, ZData_;
-    SlotList<double> Bulges_;
-    SlotList<CAD_HatchLoopDetails> HatchLoops_;
-    SlotList<std::string> InnerHandles_;
+    kvr::cad::CadPointLists Points_;
+    RarePtr Rare_;
 };
 
 namespace Lib_DWGImport {

@@ -94,7 +94,7 @@ std::string FeatureLabel(const Mod_DWG& entity, const std::string& kind) {
     std::string label;
     switch (entity.ImportFeatureLabel) {
     case 0: {
-        const std::string& k = kind.empty() ? entity.KeyType : kind;
+        const std::string& k = kind.empty() ? entity.KeyType.str() : kind;
         const std::string& h = entity.Handle();
         label.reserve(5 + k.size() + h.size() + 3);  // room for "/ST" after it
         label.append("CAD_").append(k).append(1, '_').append(h);

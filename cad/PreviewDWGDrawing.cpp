@@ -57,7 +57,7 @@ void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_
         const size_t n = size_t(r.p_LayerNo);
         if (n >= tested.size()) tested.resize(n + 1);
         Tested& t = tested[n];
-        if (!t.key || *t.key != r.p_LayerKey) t = {&r.p_LayerKey, layerShown(r)};
+        if (!t.key || *t.key != r.p_LayerKey) t = {&r.p_LayerKey.str(), layerShown(r)};
         return t.shown;
     };
     Errors::StepRunner run("Draw Autocad");

@@ -126,6 +126,7 @@ void addCounts(CadEntityCounts& to, const CadEntityCounts& from) {
 BlockEntityWalk::BlockEntityWalk(std::string documentName, BlockReadTables tables, const BlockReadOptions& options,
                                  std::string blockHandle)
     : document_(std::move(documentName)),
+      documentText_(document_),
       t_(tables),
       o_(options),
       blockHandle_(std::move(blockHandle)),
@@ -150,12 +151,47 @@ bool BlockEntityWalk::take(const CadEntity& e) {
     return goOn;
 }
 
+namespace {
+constexpr size_t SeenKept = 16;
+}
+
+const BlockEntityWalk::LayerSeen& BlockEntityWalk::layerOf(const std::string& raw) {
+    for (const LayerSeen& l : layersSeen_)
+        if (l.raw == raw) return l;
+    LayerSeen l;
+    l.raw = raw;
+    const std::string layerName = kvr::rt::UCase(raw);
+    t_.layers.Return_Layer_Usage(layerName, l.number);
+    const std::string& name = t_.layers.layers()[size_t(l.number)].Name;
+    l.name = kvr::rt::UCase(name);
+    l.key = Lib_CADLayers::GenerateLayerKey(name);
+    if (layersSeen_.size() < SeenKept) {
+        layersSeen_.push_back(std::move(l));
+        return layersSeen_.back();
+    }
+    LayerSeen& slot = layersSeen_[nextLayerSeen_++ % SeenKept];
+    slot = std::move(l);
+    return slot;
+}
+
+const kvr::cad::CadText& BlockEntityWalk::linetypeOf(const std::string& raw) {
+    for (const LinetypeSeen& l : linetypesSeen_)
+        if (l.raw == raw) return l.upper;
+    LinetypeSeen l{raw, kvr::rt::UCase(raw)};
+    if (linetypesSeen_.size() < SeenKept) {
+        linetypesSeen_.push_back(std::move(l));
+        return linetypesSeen_.back().upper;
+    }
+    LinetypeSeen& slot = linetypesSeen_[nextLinetypeSeen_++ % SeenKept];
+    slot = std::move(l);
+    return slot.upper;
+}
+
 void BlockEntityWalk::dispatch(const CadEntity& e) {
     // The layer is numbered before anything else, so entities that give no
-    // record still bring their layers.
-    const std::string layerName = kvr::rt::UCase(e.layer);
-    int32_t layerNo = 0;
-    t_.layers.Return_Layer_Usage(layerName, layerNo);
+    // record still bring their layers (a layer met before keeps its number).
+    const LayerSeen& layer = layerOf(e.layer);
+    const int32_t layerNo = layer.number;
     const CadColour c = colourOf(e);
     const int32_t colour = c.trueColour < 0 && c.index == 256 ? -1 : Return_Colour_RGB(c);
 
@@ -189,9 +225,12 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
     CadConversionInput in;
     in.entity = &e;
     in.layerName = t_.layers.layers()[size_t(layerNo)].Name;
+    in.layerNameText = &layer.name;
+    in.layerKeyText = &layer.key;
     in.layerNo = layerNo;
     in.colour = colour;
     in.linetype = e.linetype;
+    in.linetypeText = &linetypeOf(e.linetype);
     in.importHandle = blockHandle_;
     in.importLevelMin = o_.importLevelMin;
     in.importLevelMax = o_.importLevelMax;
@@ -203,13 +242,21 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
     in.counts = &counts;
     in.fonts = t_.fonts;
     in.readerLayers = &t_.layers;
-    Mod_DWG record;
+    // The record is built where the table keeps it; a record not kept leaves.
+    struct Pending {
+        RecordTable& records;
+        bool open = true;
+        ~Pending() {
+            if (open) records.dropLast();
+        }
+    } pending{t_.records};
+    Mod_DWG& record = t_.records.startLast();
     if (!(*converter)(record, in)) return;
     if (record.Handle() == blockHandle_) record.setHandle(blockHandle_ + "#" + std::to_string(e.line));
-    record.FileName = document_;
+    record.FileName = documentText_;
+    pending.open = false;
     // One look-up stores the record or finds its handle already taken.
-    const std::string key = record.Handle();  // a copy: the record moves into the table
-    if (!t_.records.addFirst(key, std::move(record))) {
+    if (!t_.records.keepLast(record.Handle())) {
         if (repeats_++ == 0) firstRepeat_ = "handle " + e.handle + " at " + (e.line > 0 ? "line " : "pair ") +
                                             std::to_string(e.line);
         return;

@@ -113,6 +113,7 @@ public:
 private:
     void dispatch(const kvr::cad::CadEntity& e);
     std::string document_;
+    kvr::cad::CadText documentText_;  // the same, as records hold it
     BlockReadTables t_;
     BlockReadOptions o_;
     std::string blockHandle_;
@@ -122,6 +123,23 @@ private:
     bool stopped_ = false, finished_ = false;
     int32_t repeats_ = 0;
     std::string firstRepeat_;
+    // The layers and linetypes of the entities met last, with their number
+    // and the texts the records take from them, so a drawing's many entities
+    // of a few layers look each up once.
+    struct LayerSeen {
+        std::string raw;
+        int32_t number = 0;
+        kvr::cad::CadText name, key;
+    };
+    struct LinetypeSeen {
+        std::string raw;
+        kvr::cad::CadText upper;
+    };
+    const LayerSeen& layerOf(const std::string& raw);
+    const kvr::cad::CadText& linetypeOf(const std::string& raw);
+    std::vector<LayerSeen> layersSeen_;
+    std::vector<LinetypeSeen> linetypesSeen_;
+    size_t nextLayerSeen_ = 0, nextLinetypeSeen_ = 0;
 };
 
 // The whole of one space or block: returns the number of records taken.

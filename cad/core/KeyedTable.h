@@ -57,6 +57,27 @@ public:
         items_.emplace_back(key, std::move(record));
         return true;
     }
+    // A record built in place at the end before its key is known: keepLast
+    // files it under `key` (false, the record gone, when the key is held),
+    // dropLast takes it away. Nothing else is added to the table between.
+    T& startLast() {
+        items_.emplace_back();
+        return items_.back().second;
+    }
+    bool keepLast(std::string key) {
+        const size_t n = items_.size();
+        items_.back().first = std::move(key);
+        room(n);  // a new index enters the last record when its key is new
+        const uint64_t h = hashOf(items_.back().first);
+        Slot& s = slots_[probe(items_.back().first, h)];
+        if (s.item && s.item != n) {
+            items_.pop_back();
+            return false;
+        }
+        s = {static_cast<uint32_t>(n), tagOf(h)};
+        return true;
+    }
+    void dropLast() { items_.pop_back(); }
     // Replaces the record under `key`, or adds it at the end.
     void put(const std::string& key, T record) {
         room(items_.size() + 1);

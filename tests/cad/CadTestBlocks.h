@@ -82,7 +82,7 @@ inline void TestBlock::Redraw(Lib_DWGImport::InsertStack& stack, int32_t& count,
     if (count > 64) return;  // a block placing itself stops here
     for (const Mod_DWG& e : entities) {
         int32_t colour = r.colour >= 0 ? r.colour : e.p_Colour;
-        const std::string layer = r.layerName.empty() ? e.p_LayerKey : Lib_CADLayers::GenerateLayerKey(r.layerName);
+        const std::string layer = r.layerName.empty() ? e.p_LayerKey.str() : Lib_CADLayers::GenerateLayerKey(r.layerName);
         layersSeen.push_back(layer);
         if (!r.regardlessOfLayer && Lib_CADLayers::CadLayerTable) {
             const Lib_CADLayers::KVR_Layers* l = Lib_CADLayers::CadLayerTable->find(layer);
