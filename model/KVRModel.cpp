@@ -218,6 +218,7 @@ void KVRModel::KillModel() {
     featureItems = {};
     pointCodeFlags = {};
     vertexBuffer_.release();
+    sharedVertices_.release();
     edgeBuffer_.release();
     edgesBefore_ = {};
     edgeListMade_ = false;

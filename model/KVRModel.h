@@ -22,6 +22,7 @@
 #include "LevelStartGrid.h"
 #include "ModelBuildArgs.h"
 #include "ModelFrame.h"
+#include "ModelSharedVertices.h"
 #include "ModelVertexBuffer.h"
 #include "ModelVertexSource.h"
 #include "PagedArray.h"
@@ -357,6 +358,9 @@ public:
     ModelVertexSource vertexSource() const;
     int32_t vertexCount() const { return vertexCount_; }
     const ModelVertexBuffer& vertexBuffer() const { return vertexBuffer_; }
+    // The triangles as shared vertices with indices, where the device can
+    // shade faces (then vertexBuffer() is empty).
+    const ModelSharedVertices& sharedVertices() const { return sharedVertices_; }
     // The vertex positions made from point q, in the order they were made
     // (worked out at the first call after the vertex data change).
     std::span<const int32_t> pointVertexPositions(int32_t q) const;
@@ -430,6 +434,7 @@ private:
 
     // Render parts.
     class VertexColourState;
+    VertexColourState* colours_ = nullptr;  // while the surfaces draw
     void renderModel();
     void setUpSurface(int j, const D3DMATERIAL8& textureMaterial, VertexColourState& colours);
     void ensureEdgeList();
@@ -476,6 +481,7 @@ private:
     mutable uint64_t vertexCopyGeneration_ = 0;
     int32_t vertexCount_ = 0;
     ModelVertexBuffer vertexBuffer_;
+    ModelSharedVertices sharedVertices_;
     // Where each point's vertices lie, made when first asked for.
     mutable std::vector<int32_t> pointVertexStart_;      // pointCount + 2 offsets into pointVertexPositions_
     mutable std::vector<int32_t> pointVertexPositions_;  // vertex positions grouped by point

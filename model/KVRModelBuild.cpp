@@ -286,6 +286,14 @@ void KVRModel::createVertexBuffer() {
     const uint32_t count = uint32_t(vertexCount_);
     const bool withColours = !shadingColours_.empty();
     const bool textured = anySurfaceTextured();
+    sharedVertices_.release();
+    vertexBuffer_.release();
+    // Where the device makes each triangle's attributes itself, one vertex
+    // per point and an index per corner (a quarter of the memory or less).
+    if (!builtWithoutTriangles_ && vertexDataMade_ && ModelSharedVertices::enabled() && device_->canShadeFaces() &&
+        sharedVertices_.create(*device_, surfaces_, pointX_, pointY_, pointZ_, pointCount_, centre_,
+                               withColours ? &shadingColours_ : nullptr))
+        return;
     if (withColours)
         vertexBuffer_.create(*device_, count, ShadedVertexFVF, sizeof(ShadedVertex));
     else if (textured)

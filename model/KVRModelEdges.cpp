@@ -62,7 +62,7 @@ void KVRModel::ensureEdgeList() {
     for (int s = 1; s <= 255 && replayed; ++s)
         if (next[size_t(s)] != surfaceEnd(s)) replayed = false;
 
-    const bool withColours = vertexBuffer_.fvf() == ShadedVertexFVF;
+    const bool withColours = vertexBuffer_.fvf() == ShadedVertexFVF || sharedVertices_.withColours();
     std::vector<LitVertex> lines;
     std::vector<int32_t> linePoints;  // the point of each line vertex, for the shading colours
     lines.reserve(size_t(drawnTriangles) * 4);

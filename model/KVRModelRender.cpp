@@ -43,18 +43,24 @@ D3DMATERIAL8 makePointMaterial() {
 // While a model shaded by value draws, its surfaces take their colour from
 // their vertices; textures, the single colour and the black points and wire
 // frame take theirs from the material. A model whose vertex buffer has
-// another layout than the lit vertex the display sets draws with its own.
-// Put back as found at the end.
+// another layout than the lit vertex the display sets draws with its own;
+// a model on shared vertices draws with face shading on. Put back as found
+// at the end.
 class KVRModel::VertexColourState {
 public:
-    VertexColourState(Direct3DDevice8& device, uint32_t fvf)
-        : device_(device), shaded_(fvf == ShadedVertexFVF), ownShader_(fvf != 0 && fvf != LitVertexFVF) {
+    VertexColourState(Direct3DDevice8& device, uint32_t fvf, bool faces)
+        : device_(device), shaded_((fvf & D3DFVF_DIFFUSE) != 0), ownShader_(fvf != 0 && fvf != LitVertexFVF),
+          faces_(faces), fvf_(fvf) {
         if (ownShader_) savedShader_ = device_.GetVertexShader();
         if (shaded_) {
             savedDiffuse_ = device_.GetRenderState(D3DRS_DIFFUSEMATERIALSOURCE);
             savedAmbient_ = device_.GetRenderState(D3DRS_AMBIENTMATERIALSOURCE);
         }
         if (ownShader_) device_.SetVertexShader(fvf);
+        if (faces_) {
+            savedFaces_ = device_.GetFaceShading();
+            device_.SetFaceShading(true);
+        }
     }
     ~VertexColourState() {
         try {
@@ -62,6 +68,7 @@ public:
                 device_.SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, savedDiffuse_);
                 device_.SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, savedAmbient_);
             }
+            if (faces_ && !savedFaces_) device_.SetFaceShading(false);
             if (ownShader_ && savedShader_ != 0) device_.SetVertexShader(savedShader_);
         } catch (...) {
         }
@@ -73,10 +80,15 @@ public:
         device_.SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, source);
         current_ = int(on);
     }
+    bool shaded() const { return shaded_; }
+    // The model's own vertex format, put back after lines drawn in another.
+    uint32_t fvf() const { return fvf_; }
 
 private:
     Direct3DDevice8& device_;
-    bool shaded_, ownShader_;
+    bool shaded_, ownShader_, faces_;
+    bool savedFaces_ = false;
+    uint32_t fvf_;
     uint32_t savedShader_ = 0, savedDiffuse_ = 0, savedAmbient_ = 0;
     int current_ = -1;
 };
@@ -126,9 +138,23 @@ void KVRModel::renderModel() {
     const D3DMATERIAL8 textureMaterial = makeTextureMaterial();
     const D3DMATERIAL8 pointMaterial = makePointMaterial();
     vertexBuffer_.unbind();
+    sharedVertices_.unbind();
 
     if (ShowTriangles || ShowRender || ShowPoints) {
-        VertexColourState colours(d, vertexBuffer_.fvf());
+        const bool shared = !sharedVertices_.empty();
+        VertexColourState colours(d, shared ? sharedVertices_.fvf() : vertexBuffer_.fvf(), shared);
+        colours_ = &colours;
+        struct Forget {
+            VertexColourState*& c;
+            ~Forget() { c = nullptr; }
+        } forget{colours_};
+        // Corners `first` on of the one-vertex-per-corner order, from either layout.
+        const auto drawCorners = [&](int32_t type, uint32_t first, uint32_t count) {
+            if (shared)
+                sharedVertices_.draw(d, type, first, count);
+            else
+                vertexBuffer_.draw(d, type, first, count);
+        };
         const int32_t m = primitivesPerCall();
         const uint32_t cull = first.viewUnderside != 0 ? D3DCULL_NONE : D3DCULL_CCW;
         int visited = 0;
@@ -140,7 +166,10 @@ void KVRModel::renderModel() {
             if (!r.used) continue;
             ++visited;
             setUpSurface(j, textureMaterial, colours);
-            vertexBuffer_.bind(d, builtWithoutTriangles_ ? 0 : blockStart);
+            if (shared)
+                sharedVertices_.bind(d);
+            else
+                vertexBuffer_.bind(d, builtWithoutTriangles_ ? 0 : blockStart);
             uint32_t start = builtWithoutTriangles_ ? 0 : blockStart;
             const int32_t last = r.lastBatchSize < 0 ? -r.lastBatchSize : r.lastBatchSize;
             for (int32_t k = 1; k <= r.batchCount; ++k) {
@@ -166,13 +195,13 @@ void KVRModel::renderModel() {
                         if (wire == 1 && !pointsOnly_)
                             drawWireBatch(start / 3, n);
                         else
-                            vertexBuffer_.draw(d, pointsOnly_ ? D3DPT_POINTLIST : D3DPT_TRIANGLELIST, start, n);
+                            drawCorners(pointsOnly_ ? D3DPT_POINTLIST : D3DPT_TRIANGLELIST, start, n);
                     } else {
                         setUpSurface(j, textureMaterial, colours);
                         d.SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
                         d.SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
                         d.SetRenderState(D3DRS_CULLMODE, cull);
-                        vertexBuffer_.draw(d, pointsOnly_ ? D3DPT_POINTLIST : D3DPT_TRIANGLELIST, start, n);
+                        drawCorners(pointsOnly_ ? D3DPT_POINTLIST : D3DPT_TRIANGLELIST, start, n);
                         colours.useVertexColours(false);
                         d.SetMaterial(pointMaterial);
                         d.SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
@@ -180,14 +209,14 @@ void KVRModel::renderModel() {
                         if (!pointsOnly_)
                             drawWireBatch(start / 3, n);
                         else
-                            vertexBuffer_.draw(d, D3DPT_POINTLIST, start, n);
+                            drawCorners(D3DPT_POINTLIST, start, n);
                     }
                 }
                 if (ShowPoints) {
                     // Shaded by value, the points show their own colours.
                     colours.useVertexColours(true);
-                    d.SetMaterial(vertexBuffer_.fvf() == ShadedVertexFVF ? r.material : pointMaterial);
-                    vertexBuffer_.draw(d, D3DPT_POINTLIST, start, held);
+                    d.SetMaterial(colours.shaded() ? r.material : pointMaterial);
+                    drawCorners(D3DPT_POINTLIST, start, held);
                 }
                 start += held;
             }
@@ -244,8 +273,13 @@ void KVRModel::drawWireBatch(uint32_t firstTriangle, uint32_t triangles) {
     const uint32_t from = edgesBefore_[std::min<size_t>(firstTriangle, last)];
     const uint32_t to = edgesBefore_[std::min<size_t>(size_t(firstTriangle) + triangles, last)];
     edgeBuffer_.unbind();
+    // Shared vertices have no normals: the lines draw in their own format.
+    const bool ownFormat = !sharedVertices_.empty() && colours_;
+    if (ownFormat) device_->SetVertexShader(edgeBuffer_.fvf());
     if (to > from) edgeBuffer_.draw(*device_, D3DPT_LINELIST, 2 * from, to - from);
+    if (ownFormat) device_->SetVertexShader(colours_->fvf());
     vertexBuffer_.unbind();
+    sharedVertices_.unbind();
 }
 
 void KVRModel::drawLine(const D3DVECTOR& start, const D3DVECTOR& end, int32_t colour) {

@@ -11,6 +11,7 @@
 
 #include "D3DTypes.h"
 
+class Direct3DIndexBuffer8;
 class Direct3DTexture8;
 class Direct3DVertexBuffer8;
 
@@ -31,6 +32,11 @@ struct D3DDeviceState {
     uint32_t vertexShader = 0;
     std::shared_ptr<Direct3DVertexBuffer8> streamSource;
     uint32_t streamStride = 0;
+    std::shared_ptr<Direct3DIndexBuffer8> indices;
+    uint32_t baseVertexIndex = 0;
+    // Indexed triangles take their flat normal and texture coordinates from
+    // their corners' positions (Direct3DDevice8::SetFaceShading).
+    bool faceShading = false;
 
     // The state of a new or reset device: identity transforms, a viewport over
     // the whole back buffer, zero material, no lights, the default render and

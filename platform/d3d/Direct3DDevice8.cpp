@@ -6,6 +6,7 @@
 #include "D3DWindow.h"
 #include "D3DXMath.h"
 #include "D3DXMesh.h"
+#include "Direct3DIndexBuffer8.h"
 #include "Direct3DSurface8.h"
 #include "Direct3DTexture8.h"
 #include "Direct3DVertexBuffer8.h"
@@ -240,6 +241,23 @@ void Direct3DDevice8::SetStreamSource(uint32_t stream, std::shared_ptr<Direct3DV
     state_.streamStride = stride;
 }
 
+void Direct3DDevice8::SetIndices(std::shared_ptr<Direct3DIndexBuffer8> indices, uint32_t baseVertexIndex) {
+    noteCall("SetIndices", {indices ? double(indices->Length()) : 0.0, double(baseVertexIndex)});
+    state_.indices = std::move(indices);
+    state_.baseVertexIndex = baseVertexIndex;
+}
+
+std::shared_ptr<Direct3DIndexBuffer8> Direct3DDevice8::GetIndices(uint32_t* baseVertexIndex) const {
+    if (baseVertexIndex) *baseVertexIndex = state_.baseVertexIndex;
+    return state_.indices;
+}
+
+void Direct3DDevice8::SetFaceShading(bool on) {
+    noteCall("SetFaceShading", {on ? 1.0 : 0.0});
+    if (on && !canShadeFaces()) d3dRaise(D3DERR_NOTAVAILABLE);
+    state_.faceShading = on;
+}
+
 std::shared_ptr<Direct3DVertexBuffer8> Direct3DDevice8::GetStreamSource(uint32_t stream, uint32_t* stride) const {
     if (stream != 0) d3dRaise(D3DERR_INVALIDCALL);
     if (stride) *stride = state_.streamStride;
@@ -321,6 +339,47 @@ void Direct3DDevice8::DrawIndexedPrimitiveUP(int32_t type, uint32_t minIndex, ui
     state_.streamStride = 0;
     noteDraw("DrawIndexedPrimitiveUP", b);
     doDraw(b);
+}
+
+void Direct3DDevice8::DrawIndexedPrimitive(int32_t type, uint32_t minIndex, uint32_t numVertices,
+                                           uint32_t startIndex, uint32_t count) {
+    noteCall("DrawIndexedPrimitive",
+             {double(type), double(minIndex), double(numVertices), double(startIndex), double(count)});
+    DrawBatch b;
+    b.type = type;
+    b.primitiveCount = count;
+    b.vertexCount = vertexCountOf(type, count);
+    b.fvf = state_.vertexShader;
+    b.stride = state_.streamStride;
+    b.buffer = state_.streamSource.get();
+    b.indexBuffer = state_.indices.get();
+    b.startIndex = startIndex;
+    b.baseVertex = state_.baseVertexIndex;
+    b.indexCount = b.vertexCount;
+    b.minIndex = minIndex;
+    b.numVertices = numVertices;
+    b.faceShading = state_.faceShading;
+    checkDrawable(b);
+    if (!b.buffer || !b.indexBuffer) d3dRaise(D3DERR_INVALIDCALL);
+    // Face shading reads triangles: a point list's corners come three a triangle.
+    if (b.faceShading && (type != D3DPT_TRIANGLELIST && type != D3DPT_POINTLIST)) d3dRaise(D3DERR_INVALIDCALL);
+    if (b.faceShading && type == D3DPT_POINTLIST && count % 3 != 0) d3dRaise(D3DERR_INVALIDCALL);
+    b.index32 = b.indexBuffer->Format() == D3DFMT_INDEX32;
+    if (count == 0) return;
+    const uint64_t size = b.indexBuffer->indexSize();
+    if ((uint64_t(startIndex) + b.indexCount) * size > b.indexBuffer->Length()) d3dRaise(D3DERR_INVALIDCALL);
+    const uint64_t lastVertex = uint64_t(b.baseVertex) + minIndex + numVertices;
+    if (numVertices == 0 || (lastVertex - 1) * b.stride + fvfVertexSize(b.fvf) > b.buffer->Length())
+        d3dRaise(D3DERR_INVALIDCALL);
+    noteDraw("DrawIndexedPrimitive", b);
+    doDraw(b);
+}
+
+std::shared_ptr<Direct3DIndexBuffer8> Direct3DDevice8::CreateIndexBuffer(uint32_t length, uint32_t usage,
+                                                                         int32_t format, int32_t pool) {
+    noteCall("CreateIndexBuffer", {double(length), double(usage), double(format), double(pool)});
+    if (length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) d3dRaise(D3DERR_INVALIDCALL);
+    return doCreateIndexBuffer(length, usage, format, pool);
 }
 
 std::shared_ptr<Direct3DVertexBuffer8> Direct3DDevice8::CreateVertexBuffer(uint32_t length, uint32_t usage,

@@ -19,6 +19,7 @@
 class D3DWindow;
 class D3DXFont;
 class D3DXMesh;
+class Direct3DIndexBuffer8;
 class Direct3DSurface8;
 class Direct3DTexture8;
 class Direct3DVertexBuffer8;
@@ -81,8 +82,35 @@ public:
     void SetStreamSource(uint32_t stream, std::shared_ptr<Direct3DVertexBuffer8> buffer, uint32_t stride);
     std::shared_ptr<Direct3DVertexBuffer8> GetStreamSource(uint32_t stream, uint32_t* stride = nullptr) const;
 
+    // The index buffer of DrawIndexedPrimitive; its indices count from
+    // vertex `baseVertexIndex` of the stream source.
+    void SetIndices(std::shared_ptr<Direct3DIndexBuffer8> indices, uint32_t baseVertexIndex);
+    std::shared_ptr<Direct3DIndexBuffer8> GetIndices(uint32_t* baseVertexIndex = nullptr) const;
+
+    // Face shading, on devices that can shade faces (canShadeFaces): the
+    // stream source then holds positions (and, with D3DFVF_DIFFUSE, a
+    // colour) shared by the triangles that meet there, and
+    // DrawIndexedPrimitive gives every corner of each triangle the
+    // triangle's own attributes, made from its three positions p0, p1, p2
+    // in the model's frame: the flat normal, unit (p1 - p0) x (p2 - p0)
+    // turned to face +z (0 for a triangle without area), and texture
+    // coordinates spanning 0 to 1 over the triangle's own extent in x (u)
+    // and z (v). A point list then draws the corners of the triangles of
+    // the index range, three indices a triangle, each lit as its
+    // triangle's corner. Lighting, material, texture stage 0 and every
+    // render state apply as to any vertex. Other draw calls are not
+    // affected. A device that cannot shade faces refuses to turn it on.
+    virtual bool canShadeFaces() const { return false; }
+    void SetFaceShading(bool on);
+    bool GetFaceShading() const { return state_.faceShading; }
+
     // Primitives: from the stream source, from memory, and indexed from memory.
     void DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount);
+    // Indexed from the index buffer (SetIndices) into the stream source:
+    // `primitiveCount` primitives from index `startIndex`, their indices
+    // (plus the base vertex index) within minIndex .. minIndex + numVertices - 1.
+    void DrawIndexedPrimitive(int32_t type, uint32_t minIndex, uint32_t numVertices, uint32_t startIndex,
+                              uint32_t primitiveCount);
     void DrawPrimitiveUP(int32_t type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
     void DrawIndexedPrimitiveUP(int32_t type, uint32_t minIndex, uint32_t numVertices, uint32_t primitiveCount,
                                 const void* indices, int32_t indexFormat, const void* vertices, uint32_t stride);
@@ -90,6 +118,9 @@ public:
     // Resources. A buffer of no bytes is refused (invalid call).
     std::shared_ptr<Direct3DVertexBuffer8> CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
                                                               int32_t pool);
+    // Format D3DFMT_INDEX16 or D3DFMT_INDEX32.
+    std::shared_ptr<Direct3DIndexBuffer8> CreateIndexBuffer(uint32_t length, uint32_t usage, int32_t format,
+                                                            int32_t pool);
     std::shared_ptr<Direct3DTexture8> CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
                                                     uint32_t usage, int32_t format, int32_t pool);
     std::shared_ptr<Direct3DSurface8> CreateImageSurface(uint32_t width, uint32_t height, int32_t format);
@@ -121,6 +152,9 @@ protected:
         uint32_t startVertex = 0;
         const void* vertices = nullptr;  // ...or from memory
         const void* indices = nullptr;   // indexed: primitive vertices by index
+        Direct3DIndexBuffer8* indexBuffer = nullptr;  // ...or from an index buffer, from startIndex
+        uint32_t startIndex = 0, baseVertex = 0;
+        bool faceShading = false;
         bool index32 = false;
         uint32_t indexCount = 0;
         uint32_t minIndex = 0, numVertices = 0;
@@ -141,6 +175,8 @@ protected:
     virtual void doDraw(const DrawBatch& batch) = 0;
     virtual std::shared_ptr<Direct3DVertexBuffer8> doCreateVertexBuffer(uint32_t length, uint32_t usage,
                                                                         uint32_t fvf, int32_t pool) = 0;
+    virtual std::shared_ptr<Direct3DIndexBuffer8> doCreateIndexBuffer(uint32_t length, uint32_t usage,
+                                                                      int32_t format, int32_t pool) = 0;
     virtual std::shared_ptr<Direct3DTexture8> doCreateTexture(uint32_t width, uint32_t height, uint32_t levels,
                                                               int32_t format) = 0;
     // The last presented frame, width() × height() pixels, top row first (0xAARRGGBB).

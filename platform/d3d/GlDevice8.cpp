@@ -8,6 +8,7 @@
 #include "D3DWindow.h"
 #include "D3DXFont.h"
 #include "GlContext.h"
+#include "GlFaceProgram.h"
 #include "GlProbe.h"
 #include "GlResources.h"
 #include "GlStateApplier.h"
@@ -31,6 +32,7 @@ GlDevice8::GlDevice8(D3DWindow* window, const D3DPRESENT_PARAMETERS& params, con
 
 GlDevice8::~GlDevice8() {
     gl_->makeCurrent();  // when the context is gone, its objects went with it
+    faces_.reset();
     back_.reset();
     front_.reset();
 }
@@ -137,6 +139,14 @@ void GlDevice8::doReset() {
     dirty_ = DirtyAll;
 }
 
+bool GlDevice8::canShadeFaces() const {
+    if (!facesTried_ && gl_->makeCurrent()) {
+        facesTried_ = true;
+        faces_ = GlFaceProgram::create(*gl_);
+    }
+    return faces_ != nullptr;
+}
+
 void GlDevice8::doDraw(const DrawBatch& b) {
     bindBackBuffer();
     auto& f = gl_->gl();
@@ -146,20 +156,42 @@ void GlDevice8::doDraw(const DrawBatch& b) {
         auto* vb = dynamic_cast<GlVertexBuffer8*>(b.buffer);
         if (!vb) d3dRaise(D3DERR_INVALIDCALL);
         f.glBindBuffer(GL_ARRAY_BUFFER, vb->name());
-        base = reinterpret_cast<const char*>(uintptr_t(b.startVertex) * b.stride);
+        // Indices count from the base vertex; a plain draw starts at its first vertex.
+        const uintptr_t first = b.indexBuffer ? b.baseVertex : b.startVertex;
+        base = reinterpret_cast<const char*>(first * b.stride);
     } else {
         f.glBindBuffer(GL_ARRAY_BUFFER, 0);
         base = static_cast<const char*>(b.vertices);
     }
     GlStateApplier::bindVertexFormat(*gl_, state_, b.fvf, base, b.stride);
-    const GLenum mode = GlStateApplier::primitiveMode(b.type);
-    if (b.indices)
+    GLenum mode = GlStateApplier::primitiveMode(b.type);
+    const bool faces = b.indexBuffer && b.faceShading && canShadeFaces();
+    if (faces) {
+        // Triangles in: a point list draws the triangles' corners.
+        faces_->bind(state_, b.type == D3DPT_POINTLIST);
+        mode = GL_TRIANGLES;
+    }
+    if (b.indexBuffer) {
+        auto* ib = dynamic_cast<GlIndexBuffer8*>(b.indexBuffer);
+        if (!ib) d3dRaise(D3DERR_INVALIDCALL);
+        f.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->name());
+        const auto offset = reinterpret_cast<const void*>(uintptr_t(b.startIndex) * ib->indexSize());
+        f.glDrawElements(mode, GLsizei(b.indexCount), b.index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, offset);
+        f.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    } else if (b.indices) {
         f.glDrawElements(mode, GLsizei(b.indexCount), b.index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, b.indices);
-    else
+    } else {
         f.glDrawArrays(mode, 0, GLsizei(b.vertexCount));
+    }
+    if (faces) faces_->release();
     GlStateApplier::unbindVertexFormat(*gl_);
     f.glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (f.glGetError() == GL_OUT_OF_MEMORY) d3dRaise(D3DERR_OUTOFVIDEOMEMORY);
+}
+
+std::shared_ptr<Direct3DIndexBuffer8> GlDevice8::doCreateIndexBuffer(uint32_t length, uint32_t usage,
+                                                                     int32_t format, int32_t pool) {
+    return std::make_shared<GlIndexBuffer8>(gl_, length, usage, format, pool);
 }
 
 std::shared_ptr<Direct3DVertexBuffer8> GlDevice8::doCreateVertexBuffer(uint32_t length, uint32_t usage,

@@ -11,6 +11,7 @@
 #include "Direct3DDevice8.h"
 
 class GlContext;
+class GlFaceProgram;
 class QOpenGLFramebufferObject;
 
 class GlDevice8 final : public Direct3DDevice8 {
@@ -25,6 +26,10 @@ public:
     // widget's paint shows the last frame this way).
     void presentLastFrame(unsigned framebuffer);
 
+    // Face shading needs geometry shaders (OpenGL 3.2); the programs are
+    // built on the first question.
+    bool canShadeFaces() const override;
+
 protected:
     void doClear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour, float z,
                  uint32_t stencil) override;
@@ -34,6 +39,8 @@ protected:
     void doDraw(const DrawBatch& batch) override;
     std::shared_ptr<Direct3DVertexBuffer8> doCreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
                                                                 int32_t pool) override;
+    std::shared_ptr<Direct3DIndexBuffer8> doCreateIndexBuffer(uint32_t length, uint32_t usage, int32_t format,
+                                                              int32_t pool) override;
     std::shared_ptr<Direct3DTexture8> doCreateTexture(uint32_t width, uint32_t height, uint32_t levels,
                                                       int32_t format) override;
     std::vector<uint32_t> doReadFrontBuffer() override;
@@ -52,4 +59,6 @@ private:
     std::shared_ptr<GlContext> gl_;
     std::unique_ptr<QOpenGLFramebufferObject> back_, front_;
     bool stencil_;
+    mutable std::unique_ptr<GlFaceProgram> faces_;
+    mutable bool facesTried_ = false;
 };

@@ -44,6 +44,46 @@ void GlVertexBuffer8::read(uint32_t offset, uint32_t bytes, void* out) const {
     f.glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
+GlIndexBuffer8::GlIndexBuffer8(std::shared_ptr<GlContext> gl, uint32_t length, uint32_t usage, int32_t format,
+                               int32_t pool)
+    : Direct3DIndexBuffer8(length, usage, format, pool), gl_(std::move(gl)) {
+    if (!gl_->makeCurrent()) d3dRaise(D3DERR_DEVICELOST);
+    auto& f = gl_->gl();
+    while (f.glGetError() != GL_NO_ERROR) {
+    }
+    // Filled and read through the array-buffer binding, which leaves the
+    // element-array binding of whatever vertex array is bound alone.
+    f.glGenBuffers(1, &name_);
+    f.glBindBuffer(GL_ARRAY_BUFFER, name_);
+    f.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(length), nullptr, GL_STATIC_DRAW);
+    f.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (f.glGetError() == GL_OUT_OF_MEMORY) {
+        f.glDeleteBuffers(1, &name_);
+        name_ = 0;
+        d3dRaise(D3DERR_OUTOFVIDEOMEMORY);
+    }
+}
+
+GlIndexBuffer8::~GlIndexBuffer8() {
+    if (name_ && gl_->makeCurrent()) gl_->gl().glDeleteBuffers(1, &name_);
+}
+
+void GlIndexBuffer8::write(uint32_t offset, uint32_t bytes, const void* data) {
+    if (!gl_->makeCurrent()) d3dRaise(D3DERR_DEVICELOST);
+    auto& f = gl_->gl();
+    f.glBindBuffer(GL_ARRAY_BUFFER, name_);
+    f.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), data);
+    f.glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GlIndexBuffer8::read(uint32_t offset, uint32_t bytes, void* out) const {
+    if (!gl_->makeCurrent()) d3dRaise(D3DERR_DEVICELOST);
+    auto& f = gl_->gl();
+    f.glBindBuffer(GL_ARRAY_BUFFER, name_);
+    f.glGetBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), out);
+    f.glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 GlTexture8::GlTexture8(std::shared_ptr<GlContext> gl, uint32_t width, uint32_t height, uint32_t levels,
                        int32_t format)
     : Direct3DTexture8(width, height, levels, format), gl_(std::move(gl)) {

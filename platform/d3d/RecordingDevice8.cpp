@@ -58,6 +58,11 @@ std::shared_ptr<Direct3DVertexBuffer8> RecordingDevice8::doCreateVertexBuffer(ui
     return std::make_shared<RecordingVertexBuffer8>(length, usage, fvf, pool);
 }
 
+std::shared_ptr<Direct3DIndexBuffer8> RecordingDevice8::doCreateIndexBuffer(uint32_t length, uint32_t usage,
+                                                                            int32_t format, int32_t pool) {
+    return std::make_shared<RecordingIndexBuffer8>(length, usage, format, pool);
+}
+
 std::shared_ptr<Direct3DTexture8> RecordingDevice8::doCreateTexture(uint32_t width, uint32_t height,
                                                                     uint32_t levels, int32_t format) {
     return std::make_shared<RecordingTexture8>(width, height, levels, format);

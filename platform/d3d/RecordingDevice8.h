@@ -31,6 +31,10 @@ public:
     // The font of the last text drawn.
     const QFont& lastTextFont() const { return lastTextFont_; }
 
+    // Whether the device says it can shade faces (no by default).
+    void setCanShadeFaces(bool can) { canShadeFaces_ = can; }
+    bool canShadeFaces() const override { return canShadeFaces_; }
+
 protected:
     void noteCall(const char* name, std::vector<double> args, std::string text) override;
     void noteDraw(const char* name, const DrawBatch& batch) override;
@@ -41,6 +45,8 @@ protected:
     void doDraw(const DrawBatch&) override {}
     std::shared_ptr<Direct3DVertexBuffer8> doCreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
                                                                 int32_t pool) override;
+    std::shared_ptr<Direct3DIndexBuffer8> doCreateIndexBuffer(uint32_t length, uint32_t usage, int32_t format,
+                                                              int32_t pool) override;
     std::shared_ptr<Direct3DTexture8> doCreateTexture(uint32_t width, uint32_t height, uint32_t levels,
                                                       int32_t format) override;
     std::vector<uint32_t> doReadFrontBuffer() override;
@@ -51,6 +57,7 @@ private:
     std::vector<D3DCall> calls_;
     std::map<std::string, std::pair<int32_t, int>> failures_;
     int presents_ = 0;
+    bool canShadeFaces_ = false;
     D3DCOLOR backColour_ = 0, frontColour_ = 0;
     QFont lastTextFont_;
 };

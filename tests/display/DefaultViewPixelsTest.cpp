@@ -4,12 +4,16 @@
 // showing all of a model whatever its shape and the window's.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DXDisplayAddModel.h"
 #include "Direct3DDevice8.h"
 #include "Direct3DSurface8.h"
+#include "KVRModel.h"
+#include "ModelSharedVertices.h"
 #include "DisplayTestSupport.h"
 #include "OffscreenTarget.h"
 #include "ProgramSettings.h"
@@ -153,5 +157,60 @@ TEST_F(DefaultView, TheStartViewAndResetViewShowAllOfAModel) {
         d.DXUnzoom();
         check("after Reset View");
         DirectXMod::deleteDisplay(DirectXMod::DisplayCount);
+    }
+}
+
+// The sample job's model, opened as the program opens it and lit by the
+// display's own lights, draws the same pixels from shared vertices with
+// indices as from one vertex per corner, but for a few on edges: shaded,
+// with the wire frame over it, and as points.
+TEST_F(DefaultView, TheSampleModelDrawsTheSamePixelsFromSharedVertices) {
+    const QSize size(400, 300);
+    std::filesystem::copy(samplesFolder() / "job" / "Coord", tmp / "Coord", std::filesystem::copy_options::recursive);
+    const bool saved = ModelSharedVertices::enabled();
+    std::vector<std::vector<uint32_t>> frames[2];
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared vertices" : "a vertex per corner");
+        ModelSharedVertices::setEnabled(shared);
+        nextSize = size;
+        ASSERT_TRUE(DirectXMod::createDisplay());
+        DXDisplay& d = *DirectXMod::display(DirectXMod::DisplayCount);
+        AddModelArgs a;
+        a.import = "gpf";
+        a.filetoOpen = (tmp / "Coord" / "site.gpf").string();
+        DXDisplayModels::AddModel(d, a);
+        ASSERT_EQ(d.numModels(), 1);
+        const auto model = d.ModelDetails(1);
+        ASSERT_GT(model->triangleCount(), 100);
+        EXPECT_EQ(model->sharedVertices().empty(), !shared);
+        const auto grab = [&] {
+            const auto picture = frame(d, size);
+            std::vector<uint32_t> pixels;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) pixels.push_back(picture->pixel(x, y));
+            frames[shared].push_back(std::move(pixels));
+        };
+        grab();
+        model->ShowTriangles = true;
+        grab();
+        model->ShowRender = model->ShowTriangles = false;
+        model->ShowPoints = true;
+        grab();
+        DirectXMod::deleteDisplay(DirectXMod::DisplayCount);
+    }
+    ModelSharedVertices::setEnabled(saved);
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    for (size_t k = 0; k < frames[0].size(); ++k) {
+        SCOPED_TRACE(k);
+        int differ = 0, drawn = 0;
+        for (size_t p = 0; p < frames[0][k].size(); ++p) {
+            differ += frames[0][k][p] != frames[1][k][p] ? 1 : 0;
+            drawn += frames[1][k][p] != frames[1][k][0] ? 1 : 0;
+        }
+        // The geometry stage's own viewport step rounds a few window
+        // positions otherwise: a pixel on an edge between two faces, or on a
+        // line over its face, may take the other side.
+        EXPECT_LE(differ, int(frames[0][k].size() / 1000));
+        EXPECT_GT(drawn, 1000);
     }
 }

@@ -63,6 +63,11 @@ protected:
 
     GlScene scene;
     KVRModel model;
+    // Each test leaves the layout switch as it found it.
+    struct KeepLayout {
+        bool shared = ModelSharedVertices::enabled();
+        ~KeepLayout() { ModelSharedVertices::setEnabled(shared); }
+    } keepLayout;
 };
 
 // A square grid point's pixel: the grid spans about ±15 pixels around (32, 32).
@@ -169,6 +174,7 @@ TEST_F(ModelPixels, SingleColourAndSurfaceTexture) {
 // over it and as points.
 TEST_F(ModelPixels, WithoutTextureCoordinatesTheModelDrawsTheSamePixels) {
     REQUIRE_GL();
+    ModelSharedVertices::setEnabled(false);  // the layouts of one vertex per corner
     const auto folder = support.path() / "Textures";
     std::filesystem::create_directories(folder);
     savePictureFile((folder / "grass.bmp").string(), D3DXIFF_BMP, 2, 2, std::vector<uint32_t>(4, 0xFF00FF00));
@@ -230,4 +236,117 @@ TEST_F(ModelPixels, ShadedByEastingOverTheModelsSurveyExtent) {
     EXPECT_EQ(scene.device->GetRenderState(D3DRS_DIFFUSEMATERIALSOURCE), D3DMCS_COLOR1);
     EXPECT_EQ(scene.device->GetRenderState(D3DRS_AMBIENTMATERIALSOURCE), D3DMCS_MATERIAL);
     EXPECT_EQ(scene.device->GetVertexShader(), LitVertexFVF);
+}
+
+namespace {
+
+// A bumpy 6 × 6 grid in three surfaces of three colours, the second with a
+// picture of four colours (so that each texture coordinate shows); shaded by
+// value when asked.
+ModelBuildArgs threeSurfaces(bool byValue) {
+    ModelBuildArgs args = gridModel(6, 6);
+    for (int32_t p = 1; p <= args.model.NumPts; ++p) args.model.Z[p] = 0.37 * ((p * 7) % 5) - 0.2 * (p % 3);
+    for (int32_t t = 1; t <= args.model.NumTri; ++t) args.model.EdLayers[t] = int16_t(1 + (t * 5 / 3) % 3);
+    args.LayerFillColours[1] = 0x2040E0;
+    args.LayerFillColours[2] = 0x30C060;
+    args.LayerFillColours[3] = 0xC08020;
+    args.tex[2] = "check.bmp";
+    if (byValue) {
+        args.shadingMode = 3;
+        args.maxcol = 0x0000FF;
+        args.mincol = 0xFF0000;
+    }
+    return args;
+}
+
+}  // namespace
+
+// Shared vertices with indices, the device making each triangle's normal and
+// texture coordinates, draw the very pixels one vertex per corner draws:
+// every pixel of frames lit from above and by a point light near the eye,
+// flat and smoothly shaded, shaded, as a wire frame, with the wire frame
+// over it, as points, from below with culling, half transparent; for a
+// model with a textured surface among three and for one shaded by value.
+TEST_F(ModelPixels, SharedVerticesDrawTheSamePixelsAsOneVertexPerCorner) {
+    REQUIRE_GL();
+    ASSERT_TRUE(scene.device->canShadeFaces()) << "the OpenGL device has no geometry shaders";
+    const auto folder = support.path() / "Textures";
+    std::filesystem::create_directories(folder);
+    savePictureFile((folder / "check.bmp").string(), D3DXIFF_BMP, 2, 2,
+                    std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00});
+    const auto pointLight = [](Direct3DDevice8& d) {
+        D3DLIGHT8 light;
+        light.Type = D3DLIGHT_POINT;
+        light.Position = D3DVECTOR{0.3f, -0.4f, 6};
+        light.Diffuse = D3DCOLORVALUE{0.8f, 0.7f, 0.6f, 1};
+        light.Range = 100;
+        light.Attenuation0 = 1;
+        d.SetLight(0, light);
+        D3DLIGHT8 second;
+        second.Type = D3DLIGHT_DIRECTIONAL;
+        second.Direction = D3DVECTOR{-0.5f, -0.5f, -0.70710678f};
+        second.Diffuse = D3DCOLORVALUE{0.5f, 0.5f, 0.5f, 0};
+        d.SetLight(1, second);
+        d.LightEnable(1, true);
+        d.SetRenderState(D3DRS_AMBIENT, 0xFF404040);
+    };
+    const auto frames = [&] {
+        std::vector<std::vector<uint32_t>> out;
+        for (int shade : {D3DSHADE_GOURAUD, D3DSHADE_FLAT}) {
+            const auto lit = [&](Direct3DDevice8& d) {
+                pointLight(d);
+                d.SetRenderState(D3DRS_SHADEMODE, uint32_t(shade));
+            };
+            model.ShowRender = true, model.ShowTriangles = false, model.ShowPoints = false;
+            out.push_back(frame(false, [](Direct3DDevice8& d) { d.LightEnable(1, false); }));
+            out.push_back(frame(false, lit));
+            model.ShowTriangles = true;
+            out.push_back(frame(false, lit));
+            model.ShowRender = false;
+            out.push_back(frame(false, lit));
+            model.ShowTriangles = false, model.ShowPoints = true;
+            out.push_back(frame(false, lit));
+            model.ShowRender = true, model.ShowPoints = false;
+            out.push_back(frame(true, lit));
+            model.setViewUnderside(0);
+            out.push_back(frame(false, lit));
+            model.setViewUnderside(-1);
+            model.setModelAlpha(0.5f);
+            out.push_back(frame(false, [&](Direct3DDevice8& d) {
+                lit(d);
+                d.SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+                d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+                d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            }));
+            model.setModelAlpha(1.0f);
+            scene.device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+            scene.device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+        }
+        return out;
+    };
+    for (const bool byValue : {false, true}) {
+        SCOPED_TRACE(byValue ? "shaded by value" : "three surfaces");
+        ModelSharedVertices::setEnabled(false);
+        build(threeSurfaces(byValue));
+        ASSERT_TRUE(model.sharedVertices().empty());
+        ASSERT_NE(model.textures()[2], nullptr);
+        const auto corners = frames();
+        ModelSharedVertices::setEnabled(true);
+        model.KillModel();
+        build(threeSurfaces(byValue));
+        ASSERT_FALSE(model.sharedVertices().empty());
+        ASSERT_TRUE(model.vertexBuffer().empty());
+        EXPECT_EQ(model.sharedVertices().vertexCount(), 49u);
+        EXPECT_EQ(model.sharedVertices().indexCount(), 3u * 72u);
+        const auto shared = frames();
+        ASSERT_EQ(corners.size(), shared.size());
+        for (size_t k = 0; k < corners.size(); ++k) {
+            SCOPED_TRACE(k);
+            int differ = 0;
+            for (size_t p = 0; p < corners[k].size(); ++p) differ += corners[k][p] != shared[k][p] ? 1 : 0;
+            EXPECT_EQ(differ, 0);
+            EXPECT_GT(countWhere(shared[k], [](uint32_t c) { return c != Blue; }), 20);
+        }
+        model.KillModel();
+    }
 }

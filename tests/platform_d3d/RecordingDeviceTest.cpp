@@ -5,6 +5,7 @@
 #include "D3DX8.h"
 #include "D3DXMath.h"
 #include "D3DXMesh.h"
+#include "Direct3DIndexBuffer8.h"
 #include "Direct3DVertexBuffer8.h"
 #include "FakeWindow.h"
 #include "RecordingDevice8.h"
@@ -95,6 +96,55 @@ TEST(RecordingDevice, RefusesDrawsItCannotMake) {
     size_t drawn = 0;
     for (const auto& c : d.callsNamed("DrawPrimitive")) drawn += c.state != nullptr;
     EXPECT_EQ(drawn, 1u);
+}
+
+// Indexed draws from an index buffer: the index range and the vertex range
+// must lie in the buffers; face shading only where the device has it, and
+// then only triangles or their corners (three indices each) are drawn.
+TEST(RecordingDevice, RefusesIndexedDrawsItCannotMake) {
+    Recording r;
+    auto& d = *r.device;
+    auto vb = d.CreateVertexBuffer(4 * 12, 0, D3DFVF_XYZ, D3DPOOL_MANAGED);
+    auto ib = d.CreateIndexBuffer(6 * 4, 0, D3DFMT_INDEX32, D3DPOOL_MANAGED);
+    const uint32_t corners[6] = {0, 1, 2, 2, 1, 3};
+    ib->SetData(0, sizeof corners, 0, corners);
+    EXPECT_EQ(errorOf([&] { d.CreateIndexBuffer(0, 0, D3DFMT_INDEX32, D3DPOOL_MANAGED); }), D3DERR_INVALIDCALL);
+    EXPECT_EQ(errorOf([&] { d.CreateIndexBuffer(8, 0, 7, D3DPOOL_MANAGED); }), D3DERR_INVALIDCALL) << "format";
+    EXPECT_EQ(errorOf([&] { ib->SetData(20, 8, 0, corners); }), D3DERR_INVALIDCALL);
+    d.SetVertexShader(D3DFVF_XYZ);
+    d.SetStreamSource(0, vb, 12);
+    d.BeginScene();
+    EXPECT_EQ(errorOf([&] { d.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2); }), D3DERR_INVALIDCALL)
+        << "no indices";
+    d.SetIndices(ib, 0);
+    EXPECT_EQ(errorOf([&] { d.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2); }), 0);
+    EXPECT_EQ(errorOf([&] { d.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 3, 2); }), D3DERR_INVALIDCALL)
+        << "indices past the end";
+    EXPECT_EQ(errorOf([&] { d.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 5, 0, 2); }), D3DERR_INVALIDCALL)
+        << "vertices past the end";
+    d.SetIndices(ib, 1);
+    EXPECT_EQ(errorOf([&] { d.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2); }), D3DERR_INVALIDCALL)
+        << "the base vertex moves the vertices past the end";
+    d.SetIndices(ib, 0);
+
+    EXPECT_EQ(errorOf([&] { d.SetFaceShading(true); }), D3DERR_NOTAVAILABLE);
+    EXPECT_FALSE(d.GetFaceShading());
+    d.setCanShadeFaces(true);
+    d.SetFaceShading(true);
+    EXPECT_EQ(errorOf([&] { d.DrawIndexedPrimitive(D3DPT_LINELIST, 0, 4, 0, 3); }), D3DERR_INVALIDCALL);
+    EXPECT_EQ(errorOf([&] { d.DrawIndexedPrimitive(D3DPT_POINTLIST, 0, 4, 0, 4); }), D3DERR_INVALIDCALL)
+        << "a corner of a triangle drawn without its triangle";
+    EXPECT_EQ(errorOf([&] { d.DrawIndexedPrimitive(D3DPT_POINTLIST, 0, 4, 0, 6); }), 0);
+    const auto drawn = d.callsNamed("DrawIndexedPrimitive");
+    ASSERT_EQ(drawn.size(), 8u);
+    ASSERT_NE(drawn.back().state, nullptr);
+    EXPECT_TRUE(drawn.back().state->faceShading);
+    EXPECT_EQ(drawn.back().state->indices, ib);
+    EXPECT_FALSE(drawn.at(1).state->faceShading);
+    d.EndScene();
+    d.Reset(d.presentParameters());
+    EXPECT_FALSE(d.GetFaceShading());
+    EXPECT_EQ(d.GetIndices(), nullptr);
 }
 
 TEST(RecordingDevice, ResetTakesTheNewSizeAndDefaultStates) {

@@ -1,0 +1,326 @@
+#include "GlFaceProgram.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLShaderProgram>
+
+#include <algorithm>
+
+#include "D3DDeviceState.h"
+#include "GlContext.h"
+#include "GlResources.h"
+
+namespace {
+
+// Positions pass through the vertex stage as the fixed-function transform
+// makes them; the eye position is made as the fixed-function lighting makes it.
+const char* vertexSource = R"(#version 150 compatibility
+out vec3 kvrObject;
+out vec4 kvrEye;
+out vec4 kvrColour;
+vec4 transform(mat4 t, vec4 v) {
+    return vec4(dot(v, t[0]), dot(v, t[1]), dot(v, t[2]), dot(v, t[3]));
+}
+void main() {
+    gl_Position = transform(gl_ModelViewProjectionMatrixTranspose, gl_Vertex);
+    kvrObject = gl_Vertex.xyz;
+    kvrEye = transform(gl_ModelViewMatrixTranspose, gl_Vertex);
+    kvrColour = gl_Color;
+}
+)";
+
+// The triangle's own normal and texture coordinates, then the lighting of
+// each corner: scene colour, then per enabled light its ambient, diffuse
+// and specular terms, accumulated in the order fixed-function lighting uses.
+const char* geometrySource = R"(
+layout(triangles) in;
+in vec3 kvrObject[];
+in vec4 kvrEye[];
+in vec4 kvrColour[];
+uniform bool kvrLighting;
+uniform bool kvrNormalize;
+uniform bool kvrLocalViewer;
+uniform int kvrLightCount;
+uniform bool kvrAmbientFromColour;
+uniform bool kvrDiffuseFromColour;
+
+vec4 lit(vec3 nObject, vec4 eye, vec4 colour) {
+    if (!kvrLighting) return colour;
+    mat3 m = gl_NormalMatrix;
+    vec3 n = vec3(dot(nObject, vec3(m[0][0], m[1][0], m[2][0])), dot(nObject, vec3(m[0][1], m[1][1], m[2][1])),
+                  dot(nObject, vec3(m[0][2], m[1][2], m[2][2])));
+    if (kvrNormalize) n = n * inversesqrt(dot(n, n));
+    bool tracked = kvrAmbientFromColour || kvrDiffuseFromColour;
+    vec4 materialAmbient = kvrAmbientFromColour ? colour : gl_FrontMaterial.ambient;
+    vec4 materialDiffuse = kvrDiffuseFromColour ? colour : gl_FrontMaterial.diffuse;
+    vec4 col = gl_FrontLightModelProduct.sceneColor;
+    if (tracked) {
+        col = materialDiffuse;
+        col.xyz = gl_LightModel.ambient.xyz * materialAmbient.xyz + gl_FrontMaterial.emission.xyz;
+    }
+    float alpha = col.w;
+    bool shiny = gl_FrontMaterial.shininess != 0.0;
+    for (int i = 0; i < kvrLightCount; ++i) {
+        vec4 position = gl_LightSource[i].position;
+        vec4 VP;
+        float dist = 0.0;
+        bool positional = position.w != 0.0;
+        if (!positional) {
+            VP = position;
+            float len = VP.x * VP.x + VP.y * VP.y + VP.z * VP.z;
+            if (len != 0.0) {
+                len = 1.0 / sqrt(len);
+                VP.x = VP.x * len;
+                VP.y = VP.y * len;
+                VP.z = VP.z * len;
+            }
+        } else {
+            VP = position - eye;
+            dist = inversesqrt(dot(VP.xyz, VP.xyz));
+            VP = VP * dist;
+        }
+        bool spot = gl_LightSource[i].spotCutoff != 180.0;
+        bool attenuated = gl_LightSource[i].constantAttenuation != 1.0 || gl_LightSource[i].linearAttenuation != 0.0 ||
+                          gl_LightSource[i].quadraticAttenuation != 0.0;
+        bool hasAtt = false;
+        float att = 1.0;
+        if (spot) {
+            vec3 direction = normalize(gl_LightSource[i].spotDirection);
+            float s = dot(-VP.xyz, direction);
+            float inside = gl_LightSource[i].spotCosCutoff < s ? 1.0 : 0.0;
+            att = inside * pow(abs(s), gl_LightSource[i].spotExponent);
+            hasAtt = true;
+        }
+        if (attenuated && positional) {
+            float d = 1.0 / dist;
+            vec3 dv = vec3(dist * d, d, d * d);
+            float a = dot(vec3(gl_LightSource[i].constantAttenuation, gl_LightSource[i].linearAttenuation,
+                               gl_LightSource[i].quadraticAttenuation), dv);
+            att = spot ? (1.0 / a) * att : 1.0 / a;
+            hasAtt = true;
+        }
+        vec3 halfVector = vec3(0.0);
+        if (shiny) {
+            if (kvrLocalViewer) {
+                vec3 eyeHat = eye.xyz * inversesqrt(dot(eye.xyz, eye.xyz));
+                halfVector = VP.xyz - eyeHat;
+            } else {
+                halfVector = VP.xyz + vec3(0.0, 0.0, 1.0);
+            }
+            halfVector = halfVector * inversesqrt(dot(halfVector, halfVector));
+        }
+        float dx = dot(n, VP.xyz);
+        vec4 ambient = gl_FrontLightProduct[i].ambient;
+        vec4 diffuse = gl_FrontLightProduct[i].diffuse;
+        if (kvrAmbientFromColour) ambient = gl_LightSource[i].ambient * materialAmbient;
+        if (kvrDiffuseFromColour) diffuse = gl_LightSource[i].diffuse * materialDiffuse;
+        vec4 specular = gl_FrontLightProduct[i].specular;
+        vec4 l;
+        if (hasAtt || shiny) {
+            float dy = dot(n, halfVector);
+            l = vec4(1.0, max(dx, 0.0), 0.0, 1.0);
+            if (shiny)
+                l.z = 0.0 < dx ? pow(max(dy, 0.0), clamp(gl_FrontMaterial.shininess, -128.0, 128.0)) : 0.0;
+            else
+                l.z = 0.0 < dx ? 1.0 : 0.0;
+        } else {
+            l = max(vec4(0.0, 0.0, 0.0, 1.0), vec4(dx));
+            l.z = 0.0 < dx ? 1.0 : 0.0;
+        }
+        if (hasAtt) {
+            l = l * att;
+            col = l.x * ambient + col;
+        } else {
+            col = ambient + col;
+        }
+        col = l.y * diffuse + col;
+        col = l.z * specular + col;
+    }
+    return clamp(vec4(col.xyz, alpha), 0.0, 1.0);
+}
+
+void main() {
+    vec3 a = kvrObject[0], b = kvrObject[1], c = kvrObject[2];
+    float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    float vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    vec3 n = vec3(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx);
+    float len = sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    n = len == 0.0 ? vec3(0.0) : vec3(n.x / len, n.y / len, n.z / len);
+    if (n.z < 0.0) n = -n;
+    float minX = min(min(a.x, b.x), c.x), maxX = max(max(a.x, b.x), c.x);
+    float minZ = min(min(a.z, b.z), c.z), maxZ = max(max(a.z, b.z), c.z);
+    float wx = abs(minX - maxX), wz = abs(minZ - maxZ);
+    for (int i = 0; i < 3; ++i) {
+        vec3 p = kvrObject[i];
+        float u = p.x - minX;
+        if (u != 0.0) u = abs(u / wx);
+        float t = p.z - minZ;
+        if (t != 0.0) t = abs(t / wz);
+        gl_Position = gl_in[i].gl_Position;
+        gl_FrontColor = lit(n, kvrEye[i], kvrColour[i]);
+        gl_TexCoord[0] = vec4(u, t, 0.0, 1.0);
+        EmitVertex();
+        KVR_END_CORNER
+    }
+    EndPrimitive();
+}
+)";
+
+// Texture stage 0 as the fixed-function combiner: arguments from the
+// texture, the interpolated colour or the texture factor, complemented or
+// alpha-replicated; the operation, its scale, and the result clamped.
+const char* fragmentSource = R"(#version 150 compatibility
+uniform bool kvrTexturing;
+uniform sampler2D kvrTexture;
+uniform vec4 kvrFactor;
+uniform int kvrColourArgs[3];  // source (0 colour, 1 texture, 2 factor) + 4 complement + 8 alpha
+uniform int kvrAlphaArgs[3];
+uniform int kvrColourMode;  // 0 replace, 1 modulate, 2 add, 3 add signed, 4 subtract, 5 interpolate
+uniform int kvrAlphaMode;
+uniform float kvrColourScale;
+uniform float kvrAlphaScale;
+
+vec4 argument(int a, vec4 primary, vec4 texel) {
+    int source = a & 3;
+    vec4 v = source == 1 ? texel : source == 2 ? kvrFactor : primary;
+    if ((a & 8) != 0) v = vec4(v.w);
+    if ((a & 4) != 0) v = vec4(1.0) - v;
+    return v;
+}
+
+vec4 combine(int mode, vec4 a, vec4 b, vec4 c) {
+    if (mode == 0) return a;
+    if (mode == 1) return a * b;
+    if (mode == 2) return a + b;
+    if (mode == 3) return a + b - vec4(0.5);
+    if (mode == 4) return a - b;
+    return a * c + b * (vec4(1.0) - c);
+}
+
+void main() {
+    vec4 primary = gl_Color;
+    if (!kvrTexturing) {
+        gl_FragColor = primary;
+        return;
+    }
+    vec4 texel = texture2DProj(kvrTexture, gl_TexCoord[0]);
+    vec4 rgb = combine(kvrColourMode, argument(kvrColourArgs[0], primary, texel),
+                       argument(kvrColourArgs[1], primary, texel), argument(kvrColourArgs[2], primary, texel));
+    vec4 alpha = combine(kvrAlphaMode, argument(kvrAlphaArgs[0], primary, texel),
+                         argument(kvrAlphaArgs[1], primary, texel), argument(kvrAlphaArgs[2], primary, texel));
+    if (kvrColourScale != 1.0) rgb = rgb * kvrColourScale;
+    if (kvrAlphaScale != 1.0) alpha = alpha * kvrAlphaScale;
+    gl_FragColor = clamp(vec4(rgb.xyz, alpha.w), 0.0, 1.0);
+}
+)";
+
+std::unique_ptr<QOpenGLShaderProgram> build(bool points) {
+    auto program = std::make_unique<QOpenGLShaderProgram>();
+    QByteArray geometry = points ? "#version 150 compatibility\nlayout(points, max_vertices = 3) out;\n"
+                                   "#define KVR_END_CORNER EndPrimitive();\n"
+                                 : "#version 150 compatibility\nlayout(triangle_strip, max_vertices = 3) out;\n"
+                                   "#define KVR_END_CORNER\n";
+    geometry += geometrySource;
+    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertexSource) ||
+        !program->addShaderFromSourceCode(QOpenGLShader::Geometry, geometry) ||
+        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentSource) || !program->link())
+        return nullptr;
+    return program;
+}
+
+// One combiner argument as the fragment stage reads it.
+int argumentCode(uint32_t arg, bool alpha) {
+    int source = 0;
+    switch (arg & 0x0F) {
+    case D3DTA_TEXTURE: source = 1; break;
+    case D3DTA_TFACTOR: source = 2; break;
+    default: source = 0; break;  // the diffuse colour, and at stage 0 the current colour
+    }
+    if (arg & D3DTA_COMPLEMENT) source |= 4;
+    if (alpha || (arg & D3DTA_ALPHAREPLICATE)) source |= 8;
+    return source;
+}
+
+struct Combiner {
+    int mode = 1;
+    float scale = 1;
+    int a = 0, b = 0, c = 0;
+};
+
+Combiner combinerFor(uint32_t op, uint32_t arg1, uint32_t arg2, bool alpha) {
+    Combiner k;
+    uint32_t first = arg1, second = arg2;
+    switch (op) {
+    case D3DTOP_SELECTARG1: k.mode = 0; break;
+    case D3DTOP_SELECTARG2: k.mode = 0; first = arg2; break;
+    case D3DTOP_MODULATE2X: k.scale = 2; break;
+    case D3DTOP_MODULATE4X: k.scale = 4; break;
+    case D3DTOP_ADD: k.mode = 2; break;
+    case D3DTOP_ADDSIGNED: k.mode = 3; break;
+    case D3DTOP_SUBTRACT: k.mode = 4; break;
+    case D3DTOP_BLENDDIFFUSEALPHA: k.mode = 5; k.c = 8; break;
+    case D3DTOP_BLENDTEXTUREALPHA: k.mode = 5; k.c = 1 | 8; break;
+    case D3DTOP_DISABLE: k.mode = 0; first = D3DTA_CURRENT; break;
+    default: break;
+    }
+    k.a = argumentCode(first, alpha);
+    k.b = argumentCode(second, alpha);
+    return k;
+}
+
+}  // namespace
+
+std::unique_ptr<GlFaceProgram> GlFaceProgram::create(GlContext& gl) {
+    QOpenGLContext* context = gl.context();
+    if (!context || context->isOpenGLES()) return nullptr;
+    const auto version = context->format().version();
+    if (version < qMakePair(3, 2) || !QOpenGLShader::hasOpenGLShaders(QOpenGLShader::Geometry, context))
+        return nullptr;
+    std::unique_ptr<GlFaceProgram> p(new GlFaceProgram);
+    p->triangles_ = build(false);
+    p->corners_ = build(true);
+    if (!p->triangles_ || !p->corners_) return nullptr;
+    return p;
+}
+
+GlFaceProgram::~GlFaceProgram() = default;
+
+void GlFaceProgram::bind(const D3DDeviceState& s, bool points) {
+    QOpenGLShaderProgram& p = points ? *corners_ : *triangles_;
+    p.bind();
+    bound_ = &p;
+    const auto& rs = s.renderStates;
+    const bool lighting = rs[D3DRS_LIGHTING] != 0;
+    p.setUniformValue("kvrLighting", lighting);
+    p.setUniformValue("kvrNormalize", rs[D3DRS_NORMALIZENORMALS] != 0);
+    p.setUniformValue("kvrLocalViewer", rs[D3DRS_LOCALVIEWER] != 0);
+    p.setUniformValue("kvrLightCount", int(std::min<size_t>(8, s.enabledLights().size())));
+    // Colours follow the vertex's only when its format has one (as the
+    // device's colour material does).
+    const bool colours = (s.vertexShader & D3DFVF_DIFFUSE) != 0 && lighting && rs[D3DRS_COLORVERTEX] != 0;
+    p.setUniformValue("kvrAmbientFromColour", colours && rs[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1);
+    p.setUniformValue("kvrDiffuseFromColour", colours && rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1);
+
+    const auto& ts = s.stageStates[0];
+    const bool texturing = dynamic_cast<GlTexture8*>(s.textures[0].get()) && ts[D3DTSS_COLOROP] != D3DTOP_DISABLE;
+    p.setUniformValue("kvrTexturing", texturing);
+    p.setUniformValue("kvrTexture", 0);
+    const uint32_t f = rs[D3DRS_TEXTUREFACTOR];
+    p.setUniformValue("kvrFactor", float((f >> 16) & 0xFF) / 255.0f, float((f >> 8) & 0xFF) / 255.0f,
+                      float(f & 0xFF) / 255.0f, float(f >> 24) / 255.0f);
+    const Combiner colour = combinerFor(ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2], false);
+    const bool alphaOff = ts[D3DTSS_ALPHAOP] == D3DTOP_DISABLE;
+    const Combiner alpha = combinerFor(alphaOff ? D3DTOP_SELECTARG1 : ts[D3DTSS_ALPHAOP],
+                                       alphaOff ? D3DTA_DIFFUSE : ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2], true);
+    const GLint colourArgs[3] = {colour.a, colour.b, colour.c}, alphaArgs[3] = {alpha.a, alpha.b, alpha.c};
+    p.setUniformValueArray("kvrColourArgs", colourArgs, 3);
+    p.setUniformValueArray("kvrAlphaArgs", alphaArgs, 3);
+    p.setUniformValue("kvrColourMode", colour.mode);
+    p.setUniformValue("kvrAlphaMode", alpha.mode);
+    p.setUniformValue("kvrColourScale", colour.scale);
+    p.setUniformValue("kvrAlphaScale", alpha.scale);
+}
+
+void GlFaceProgram::release() {
+    if (bound_) bound_->release();
+    bound_ = nullptr;
+}
