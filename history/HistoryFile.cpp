@@ -1,11 +1,13 @@
 #include "HistoryFile.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -511,7 +513,7 @@ void WriteTrackingToHistoryFile(std::string fileName, std::string userName, int3
     const std::string history = jobHistoryFile();
     const int16_t fileIndex = GetHistoryFileIndex(fileName, settings);
     if (fileIndex == NameRefused) return;
-    const int16_t userIndex = GetHistoryUserIndex(userName + " on " + ComputerName(), settings);
+    const int16_t userIndex = GetHistoryUserIndex(EventUserName(userName) + " on " + ComputerName(), settings);
     if (userIndex == NameRefused) return;
     if (option.Record == 0) {
         if (fileIndex >= 0) releasePending(fileIndex);
@@ -552,6 +554,17 @@ std::string ComputerName() {
     char buffer[65] = {};
     if (::gethostname(buffer, sizeof buffer - 1) != 0) return {};
     return TrimAtNul(std::string_view(buffer, std::min<size_t>(std::strlen(buffer), 31)));
+}
+
+std::string EventUserName(const std::string& operatorName) {
+    std::string name = kvr::rt::Trim(operatorName);
+    if (!name.empty()) return name;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name) name = kvr::rt::Trim(pw->pw_name);
+    for (const char* variable : {"LOGNAME", "USER"}) {
+        if (!name.empty()) break;
+        if (const char* value = std::getenv(variable)) name = kvr::rt::Trim(value);
+    }
+    return name.empty() ? "user" : name;
 }
 
 std::string TrimAtNul(std::string_view text) {
