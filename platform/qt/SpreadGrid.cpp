@@ -52,32 +52,19 @@ bool closeColours(QRgb a, QRgb b) {
            std::abs(qBlue(a) - qBlue(b)) <= 50;
 }
 
-// A picture cell holds a drawing on a plain background: its colour-table
-// entry 0, its transparent pixels, or (an opaque picture without a table)
-// the colour of its top-left pixel. Selected, the cell shows the same
-// drawing on the selection colour: the background becomes that colour, and
-// a drawing colour too close to it takes the selected-text colour.
+// A picture with a colour table (a drawn sample) holds its background in
+// entry 0. Selected, the cell shows the same picture on the selection
+// colour: that entry becomes the selection colour, and a drawing colour too
+// close to it takes the selected-text colour. Other pictures are shown as
+// they are (their transparent parts on the selection colour).
 QImage onSelectionColour(const QImage& image, QRgb selection, QRgb selectedText) {
-    if (image.isNull()) return image;
-    const auto ink = [&](QRgb c) { return closeColours(c, selection) ? selectedText | 0xFF000000u : c; };
-    if (image.colorCount() > 0) {
-        QImage shown = image;
-        QList<QRgb> table = shown.colorTable();
-        table[0] = selection | 0xFF000000u;
-        for (qsizetype i = 1; i < table.size(); ++i) table[i] = ink(table[i]);
-        shown.setColorTable(table);
-        return shown;
-    }
-    QImage shown = image.convertToFormat(QImage::Format_ARGB32);
-    const bool opaque = !image.hasAlphaChannel();
-    const QRgb background = shown.pixel(0, 0);
-    for (int y = 0; y < shown.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
-        for (int x = 0; x < shown.width(); ++x) {
-            if (opaque && line[x] == background) line[x] = selection | 0xFF000000u;
-            else if (qAlpha(line[x]) == 255) line[x] = ink(line[x]);
-        }
-    }
+    if (image.isNull() || image.colorCount() == 0) return image;
+    QImage shown = image;
+    QList<QRgb> table = shown.colorTable();
+    table[0] = selection | 0xFF000000u;
+    for (qsizetype i = 1; i < table.size(); ++i)
+        if (closeColours(table[i], selection)) table[i] = selectedText | 0xFF000000u;
+    shown.setColorTable(table);
     return shown;
 }
 
