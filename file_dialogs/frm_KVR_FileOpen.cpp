@@ -11,6 +11,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,6 +42,7 @@
 #include "SpreadGrid.h"
 #include "TwipsGeometry.h"
 #include "WindowPlacement.h"
+#include "lib_GraphicLoad.h"
 
 namespace kvr::file_dialogs {
 
@@ -59,6 +62,14 @@ HistoryPaneInstaller& paneInstaller() {
     paneFiller() = nullptr;
     paneInstaller() = nullptr;
 });
+
+// One of the pictures the program carries, as an icon; none when missing.
+QIcon carriedPicture(const std::string& name) {
+    const auto bytes = lib_GraphicLoad::resourceData(name, "custom");
+    if (!bytes) return {};
+    const auto picture = lib_GraphicLoad::pictureFromBytes(*bytes, name + ".png");
+    return picture ? QIcon(QPixmap::fromImage(*picture)) : QIcon();
+}
 
 // The picture of a folder-menu entry by its key.
 QIcon menuPicture(const std::string& key) {
@@ -255,18 +266,20 @@ void frm_KVR_FileOpen::buildControls() {
     HistoryFrame = new QGroupBox("History", HistoryFramePic);
     HistoryToolbar = new QToolBar(HistoryFrame);
     HistoryToolbar->setIconSize(QSize(16, 16));
-    const std::tuple<const char*, const char*, const char*> history[] = {
-        {"print", "Print", "prints the history shown"},
-        {"settings", "Printer Settings", "sets up the printer"},
-        {"refresh", "Refresh History", "reads the job's history again"},
-        {"archive", "Archive History", "moves old events into an archive"},
-        {"undoarchive", "Undo Archive", "restores the history from its archive"},
-        {"options", "History Options", "chooses the events recorded and shown"},
-        {"dispopt", "Display Options", "chooses the columns shown"},
-        {"search", "Search History", "searches the job's history"},
-        {"notes", "Add Notes", "adds a note to the history of the selected file"}};
-    for (const auto& [key, tip, what] : history) {
-        QAction* a = HistoryToolbar->addAction(st->standardIcon(QStyle::SP_FileDialogInfoView), tip);
+    // Each button with a picture of its own (tools/make_resources.py).
+    const std::tuple<const char*, const char*, const char*, const char*> history[] = {
+        {"print", "Print", "prints the history shown", "history_print"},
+        {"settings", "Printer Settings", "sets up the printer", "history_printsettings"},
+        {"refresh", "Refresh History", "reads the job's history again", "history_refresh"},
+        {"archive", "Archive History", "moves old events into an archive", "history_safe"},
+        {"undoarchive", "Undo Archive", "restores the history from its archive", "history_undosafe"},
+        {"options", "History Options", "chooses the events recorded and shown", "history_gear"},
+        {"dispopt", "Display Options", "chooses the columns shown", "history_spanner"},
+        {"search", "Search History", "searches the job's history", "history_search"},
+        {"notes", "Add Notes", "adds a note to the history of the selected file", "history_notes"}};
+    for (const auto& [key, tip, what, picture] : history) {
+        QAction* a = HistoryToolbar->addAction(carriedPicture(picture), tip);
+        a->setToolTip(tip);
         a->setObjectName(key);
         a->setEnabled(false);
         a->setStatusTip(QString("Comes with the history pane: ") + what);

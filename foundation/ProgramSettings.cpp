@@ -49,6 +49,21 @@ bool dropOneTrailingSeparator(std::string& folder) {
     return true;
 }
 
+// The job folder as it is spelt on disk. The folder is named in "kvr.ini" or
+// on the command line without regard to letter case (and read lower-cased
+// from "kvr.ini"); on a file system that keeps case apart, every path the
+// program builds from it must still reach the job's files and never make a
+// second folder beside it. An existing folder therefore takes its spelling
+// on disk; a missing one keeps the name as given. Comparisons with the job
+// folder ignore letter case either way.
+void takeSpellingOnDisk(std::string& folder) {
+    if (folder.empty() || folder == "/") return;
+    const auto found = path::resolveExisting(folder + "/");
+    if (!found) return;
+    std::string onDisk = comparableFolder(found->string());
+    if (!onDisk.empty() && rt::equalsNoCase(onDisk, comparableFolder(folder))) folder = onDisk;
+}
+
 // The contract "kvr.ini" records for a job folder (section "jobs"): the last
 // contract seen when it is one of them, else the first; else the folder's
 // own name.
@@ -83,6 +98,7 @@ void openCommandLineJob(const std::string& jobFolder) {
     if (ProgramFolder.empty()) ProgramFolder = Lib_Browse::Return_SysPath();
     JobFolder = path::toSlashes(jobFolder);
     dropOneTrailingSeparator(JobFolder);
+    takeSpellingOnDisk(JobFolder);
     ContractName = contractForJob(JobFolder);
     CM_MENU::readJobSettings();
     if (!Lib_Browse::doesFileExist(jobSettingsFile()))
@@ -113,6 +129,7 @@ void readProgramSettings() {
     step([&] { JobFolder = path::toSlashes(rt::LCase(getIniString("jobs", ContractName, file, "Not Found", 1024))); });
     step([&] { SaveSettings = getIniBoolean("settings", "savesettings", true, file); });
     step([&] { dropOneTrailingSeparator(JobFolder); });
+    step([&] { takeSpellingOnDisk(JobFolder); });
     // A save of the job folder that a kill or a power cut interrupted is
     // settled, and its hidden files go, before anything of the job is read.
     step([&] {

@@ -1,11 +1,13 @@
 #include "HistoryFile.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -595,7 +597,7 @@ void WriteTrackingToHistoryFile(std::string fileName, std::string userName, int3
     gatheredNames = &names;
     const int16_t fileIndex = GetHistoryFileIndex(fileName, settings);
     const int16_t userIndex =
-        fileIndex == NameRefused ? NameRefused : GetHistoryUserIndex(userName + " on " + ComputerName(), settings);
+        fileIndex == NameRefused ? NameRefused : GetHistoryUserIndex(EventUserName(userName) + " on " + ComputerName(), settings);
     gatheredNames = nullptr;
     const auto dropNames = [&] {
         HistoryFileCount = filesBefore;
@@ -668,6 +670,17 @@ std::string ComputerName() {
     char buffer[65] = {};
     if (::gethostname(buffer, sizeof buffer - 1) != 0) return {};
     return TrimAtNul(std::string_view(buffer, std::min<size_t>(std::strlen(buffer), 31)));
+}
+
+std::string EventUserName(const std::string& operatorName) {
+    std::string name = kvr::rt::Trim(operatorName);
+    if (!name.empty()) return name;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name) name = kvr::rt::Trim(pw->pw_name);
+    for (const char* variable : {"LOGNAME", "USER"}) {
+        if (!name.empty()) break;
+        if (const char* value = std::getenv(variable)) name = kvr::rt::Trim(value);
+    }
+    return name.empty() ? "user" : name;
 }
 
 std::string TrimAtNul(std::string_view text) {

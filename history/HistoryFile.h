@@ -82,7 +82,8 @@ int32_t UpdateHistoryFile(const std::string& historyFile, const HistoryEvent& ev
 // Records one event in the job's history when its type's Record switch is on
 // (HistoryEventTypes.h); an event without a file name is held until the next
 // one with a file name. A group outside 0..22 or a type outside 0..35 is an
-// error reported under "Write Tracking to History File".
+// error reported under "Write Tracking to History File". The user is
+// EventUserName(userName).
 void WriteTrackingToHistoryFile(std::string fileName, std::string userName, int32_t group,
                                 const std::string& details, int16_t type);
 
@@ -102,6 +103,10 @@ int16_t GetHistoryUserIndex(const std::string& userKey, const std::string& setti
 
 // The computer's host name (at most 31 characters), trimmed.
 std::string ComputerName();
+// The name an event is recorded under: the operator's name without blanks at
+// its ends, or, when no operator name is set (empty), the login name of the
+// user running the program ("user" when the system knows none).
+std::string EventUserName(const std::string& operatorName);
 // The text up to its first NUL, without leading and trailing blanks.
 std::string TrimAtNul(std::string_view text);
 // True when the file exists, is not empty and begins with the header

@@ -3,8 +3,12 @@
 // plain marker of a highlighted point), 1 the highlight marker, 2 the
 // background model's points, 3 points flagged by the differences to the
 // background model; and the feature-marker styles (entry 2 for circle
-// markers) with their layers. Nothing fills them yet, so every entry is 0;
-// each test starts from that.
+// markers) with their layers. The point styles start with a look of their
+// own for each role, sized in millimetres so that every marker shows at
+// screen and printer size: survey points a black circle of 1.5 mm, the
+// highlight a red diagonal cross of 3 mm drawn 0.5 mm wide, the background
+// model's points a plus of 1.5 mm, flagged points a magenta disc of 2 mm.
+// The feature-marker styles start at 0. Each test starts from these values.
 #include <array>
 #include <cstdint>
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the pictures the program carries as resources (foundation/resources/):
 the About box's logo, the print background, the small list icons, the layer
-grid's bulb and model pictures and the layer window's toolbar pictures. Plain
-PNG files made here, so the pictures need no drawing program; the print
-background is a GIF, as its file name "kvrbgrnd.gif" says."""
+grid's bulb and model pictures, the layer window's toolbar pictures and the
+history pane's toolbar pictures. Plain PNG files made here, so the pictures
+need no drawing program; the print background is a GIF, as its file name
+"kvrbgrnd.gif" says."""
 import math
 import os
 import struct
@@ -131,6 +132,128 @@ def tool(kind):
     return pixel
 
 
+def history_tool(kind):
+    # The 16 x 16 pictures of the history pane's tool bar, one of its own for
+    # each button: printer, printer with a gear, circular arrow, safe, safe
+    # with a back arrow, gear, spanner, magnifier and note sheet.
+    clear = (0, 0, 0, 0)
+    ink = (40, 40, 40, 255)
+
+    def ring(x, y, cx, cy, r1, r2):
+        d = math.hypot(x - cx, y - cy)
+        return r1 <= d <= r2
+
+    def gear(x, y, cx, cy, r):
+        d = math.hypot(x - cx, y - cy)
+        if d < r * 0.35:
+            return None
+        angle = math.atan2(y - cy, x - cx)
+        tooth = math.cos(angle * 8) > 0.3
+        if d <= r * 0.72 or (tooth and d <= r):
+            return (90, 100, 120, 255)
+        return None
+
+    def printer(x, y):
+        if 4 <= x <= 11 and 1 <= y <= 5:
+            edge = x in (4, 11) or y == 1
+            return ink if edge else (255, 255, 255, 255)
+        if 1 <= x <= 14 and 6 <= y <= 11:
+            if y == 8 and 11 <= x <= 12:
+                return (40, 200, 60, 255)
+            edge = x in (1, 14) or y in (6, 11)
+            return ink if edge else (170, 170, 175, 255)
+        if 4 <= x <= 11 and 12 <= y <= 14:
+            return ink if x in (4, 11) or y == 14 else (255, 255, 255, 255)
+        return None
+
+    def safe(x, y):
+        if 1 <= x <= 14 and 2 <= y <= 14:
+            if x in (1, 14) or y in (2, 14):
+                return ink
+            if ring(x, y, 7.5, 8.0, 2.2, 3.4):
+                return (200, 170, 40, 255)
+            if 12 <= x <= 13 and 5 <= y <= 11:
+                return (110, 110, 110, 255)
+            return (150, 155, 165, 255)
+        return None
+
+    def inside(x, y, a, b, c):
+        # The pixel's centre within the triangle a, b, c.
+        px, py = x + 0.5, y + 0.5
+
+        def side(p, q):
+            return (q[0] - p[0]) * (py - p[1]) - (q[1] - p[1]) * (px - p[0])
+        s1, s2, s3 = side(a, b), side(b, c), side(c, a)
+        return (s1 >= 0 and s2 >= 0 and s3 >= 0) or (s1 <= 0 and s2 <= 0 and s3 <= 0)
+
+    def back_arrow(x, y):
+        # A blue arc over the top, its head pointing down at the left.
+        blue = (30, 90, 210, 255)
+        if ring(x, y, 8.0, 7.0, 3.4, 5.0) and y <= 7:
+            return blue
+        if inside(x, y, (0.0, 7.0), (7.5, 7.0), (3.75, 11.0)):
+            return blue
+        return None
+
+    def pixel(x, y):
+        if kind == "print":
+            return printer(x, y) or clear
+        if kind == "printsettings":
+            g = gear(x, y, 11.5, 11.5, 4.5)
+            if g:
+                return g
+            if math.hypot(x - 11.5, y - 11.5) <= 5.2:
+                return clear
+            return printer(x, y) or clear
+        if kind == "refresh":
+            d = math.hypot(x - 7.5, y - 8.0)
+            angle = math.degrees(math.atan2(y - 8.0, x - 7.5))
+            if 4.0 <= d <= 6.2 and not (-90 < angle < -20):
+                return (30, 150, 60, 255)
+            if inside(x, y, (7.0, -0.5), (7.0, 6.5), (11.5, 3.0)):
+                return (30, 150, 60, 255)
+            return clear
+        if kind == "safe":
+            return safe(x, y) or clear
+        if kind == "undosafe":
+            a = back_arrow(x, y)
+            if a:
+                return a
+            if ring(x, y, 8.0, 7.0, 2.6, 5.8) and y <= 7 or inside(x, y, (-1.0, 6.0), (8.5, 6.0), (3.75, 12.0)):
+                return clear
+            return safe(x, y) or clear
+        if kind == "gear":
+            return gear(x, y, 7.5, 7.5, 7.2) or clear
+        if kind == "spanner":
+            # A bar from bottom-left to top-right ending in an open jaw.
+            u, v = (x + y - 15) / math.sqrt(2), (x - y) / math.sqrt(2)
+            jaw = math.hypot(x - 11.0, y - 4.0)
+            if jaw <= 4.2:
+                mouth = (x - 11.0) + (4.0 - y) > 1.0 and abs((x - 11.0) - (4.0 - y)) < 1.6
+                return clear if mouth else (120, 125, 140, 255)
+            if abs(u) <= 1.5 and -9.5 <= v <= 6:
+                return (120, 125, 140, 255)
+            return clear
+        if kind == "search":
+            if ring(x, y, 6.0, 6.0, 3.6, 5.2):
+                return ink
+            if math.hypot(x - 6.0, y - 6.0) < 3.6:
+                return (200, 225, 255, 255)
+            if 9 <= x <= 15 and 9 <= y <= 15 and abs(x - y) <= 1:
+                return (130, 80, 30, 255)
+            return clear
+        if kind == "notes":
+            if 2 <= x <= 13 and 1 <= y <= 14:
+                if x in (2, 13) or y in (1, 14):
+                    return (160, 130, 20, 255)
+                if y in (4, 7, 10) and 4 <= x <= 11:
+                    return (60, 60, 160, 255)
+                return (255, 240, 140, 255)
+            return clear
+        return clear
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     png(os.path.join(OUT, "kvr_logo.png"), 301, 237, logo)
@@ -143,6 +266,8 @@ def main():
     png(os.path.join(OUT, "bulboff.png"), 16, 16, bulb(False))
     for kind in ("inuse", "alllayers", "add", "del", "lt"):
         png(os.path.join(OUT, kind + ".png"), 16, 16, tool(kind))
+    for kind in ("print", "printsettings", "refresh", "safe", "undosafe", "gear", "spanner", "search", "notes"):
+        png(os.path.join(OUT, "history_" + kind + ".png"), 16, 16, history_tool(kind))
 
 
 if __name__ == "__main__":

@@ -88,7 +88,7 @@ frm_AddNoteDialog::frm_AddNoteDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(noteFrame, 1);
     layout->addLayout(buttons);
     resize(420, 360);
-    t_User->setText(q(kvr::OperatorName));
+    t_User->setText(q(EventUserName(kvr::OperatorName)));
     connect(OKButton, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
     t_Notes->setFocus();

@@ -46,8 +46,30 @@ QString timeText(const QString& text) {
     return out;
 }
 
+// Whether two colours lie within 50 of each other in red, green and blue.
+bool closeColours(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 50 && std::abs(qGreen(a) - qGreen(b)) <= 50 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 50;
+}
+
+// A picture with a colour table (a drawn sample) holds its background in
+// entry 0. Selected, the cell shows the same picture on the selection
+// colour: that entry becomes the selection colour, and a drawing colour too
+// close to it takes the selected-text colour. Other pictures are shown as
+// they are (their transparent parts on the selection colour).
+QImage onSelectionColour(const QImage& image, QRgb selection, QRgb selectedText) {
+    if (image.isNull() || image.colorCount() == 0) return image;
+    QImage shown = image;
+    QList<QRgb> table = shown.colorTable();
+    table[0] = selection | 0xFF000000u;
+    for (qsizetype i = 1; i < table.size(); ++i)
+        if (closeColours(table[i], selection)) table[i] = selectedText | 0xFF000000u;
+    shown.setColorTable(table);
+    return shown;
+}
+
 // Paints a picture cell's image centred in the cell at its own size, cut to
-// the cell; a selected cell is tinted with the highlight colour and framed.
+// the cell; a selected cell shows the same picture on the selection colour.
 // An outlined cell gets its outline on all four sides.
 class PictureCellDelegate final : public QStyledItemDelegate {
 public:
@@ -57,23 +79,22 @@ public:
         if (!picture.isValid()) {
             QStyledItemDelegate::paint(painter, option, index);
         } else {
-            const QImage image = picture.value<QImage>();
+            QImage image = picture.value<QImage>();
             painter->save();
             painter->setClipRect(option.rect);
-            painter->fillRect(option.rect, option.palette.base());
+            if (option.state & QStyle::State_Selected) {
+                const QColor selection = option.palette.highlight().color();
+                painter->fillRect(option.rect, selection);
+                image = onSelectionColour(image, selection.rgb(), option.palette.highlightedText().color().rgb());
+            } else {
+                painter->fillRect(option.rect, option.palette.base());
+            }
             // An odd pixel left over goes below the picture when it is smaller
             // than the cell and is cut from its top when it is larger.
             const auto half = [](int excess) { return static_cast<int>(std::floor(excess / 2.0)); };
             const QPoint corner(option.rect.x() + half(option.rect.width() - image.width()),
                                 option.rect.y() + half(option.rect.height() - image.height()));
             painter->drawImage(corner, image);
-            if (option.state & QStyle::State_Selected) {
-                QColor tint = option.palette.highlight().color();
-                tint.setAlpha(70);
-                painter->fillRect(option.rect, tint);
-                painter->setPen(QPen(option.palette.highlight().color(), 2));
-                painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
-            }
             painter->restore();
         }
         const QVariant outline = index.data(OutlineRole);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
+#include <cmath>
 
 #include "BackgroundModelServices.h"
 #include "BoundaryTestSupport.h"
@@ -18,6 +20,7 @@
 #include "Editobservations.h"
 #include "Interaction.h"
 #include "ManualSlopeLevel.h"
+#include "PictureBox.h"
 #include "RtNumber.h"
 #include "SpreadGrid.h"
 #include "TestSupport.h"
@@ -109,6 +112,43 @@ TEST(DtmExtendOptsDlg, EachButtonHandsItsOptionOut) {
               "4");
     EXPECT_EQ(h.dlg.NewLevelLabel[4]->text(), "12.5");
     EXPECT_EQ(h.dlg.NewLevelLabelTag[4], "12.5");
+}
+
+// The point is marked in the snapshot the user sees with the plan drawings'
+// highlight: a red diagonal cross of 3 mm (11 pixels at 15 twips a pixel),
+// two pixels wide. Every red pixel lies on one of its two diagonals, and each
+// of the four arms reaches at least four pixels out from the point.
+TEST(DtmExtendOptsDlg, TheSnapshotShowsTheHighlightCrossOnThePoint) {
+    Host h;
+    h.handIn();
+    QImage shown;
+    QPointF at;
+    h.show([&] {
+        h.dlg.SnapShot->repaint();
+        shown = h.dlg.SnapShot->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        kvr::plan::PictureBox& p = h.dlg.views().snapShot();
+        at = QPointF(p.toPixelX(h.px), p.toPixelY(h.py));
+        h.dlg.ExtOptButton[0]->click();
+    });
+    ASSERT_FALSE(shown.isNull());
+    const int cx = int(std::lround(at.x())), cy = int(std::lround(at.y()));
+    ASSERT_TRUE(shown.rect().adjusted(8, 8, -8, -8).contains(cx, cy));
+    int reach[4] = {0, 0, 0, 0};  // along (+,+), (+,-), (-,+), (-,-)
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            if ((shown.pixel(x, y) & 0xFFFFFF) != 0xFF0000) continue;
+            ++red;
+            const int dx = x - cx, dy = y - cy;
+            EXPECT_LE(std::abs(std::abs(dx) - std::abs(dy)), 2) << x << "," << y;
+            EXPECT_LE(std::max(std::abs(dx), std::abs(dy)), 7) << x << "," << y;
+            if (std::abs(std::abs(dx) - std::abs(dy)) <= 1) {
+                int& r = reach[(dx < 0 ? 2 : 0) + (dy < 0 ? 1 : 0)];
+                r = std::max(r, std::min(std::abs(dx), std::abs(dy)));
+            }
+        }
+    EXPECT_GE(red, 16);
+    for (int r : reach) EXPECT_GE(r, 4);
 }
 
 TEST(DtmExtendOptsDlg, SlopeOkAtOnceGivesTheNearLevelAndCancelKeepsTheDialog) {

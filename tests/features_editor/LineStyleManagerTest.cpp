@@ -502,3 +502,57 @@ TEST_F(StyleFiles, NewAndEditOpenTheRegisteredSymbolEditor) {
     EXPECT_EQ(requests.size(), 3u);
     features_editor::setSymbolEditorOpener({});
 }
+
+// A boxed point style in a selected row: the same picture as unselected (all
+// four edges of the box), only its background turned to the selection
+// colour.
+TEST_F(StyleFiles, ASelectedRowShowsTheSamePictureOnTheSelectionColour) {
+    writeBytes(featFile, "\".BOX\"\r\n4\r\n-1,-1,1,-1\r\n1,-1,1,1\r\n1,1,-1,1\r\n-1,1,-1,-1\r\n");
+    frmLineStyle_Manager m;
+    m.setFeatFile(featFile);
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    kvr::ui::SpreadGrid& g = *m.fpSpread1;
+    int row = 0;
+    for (int r = 1; r <= g.MaxRows(); ++r)
+        if (g.Text(1, r) == ".box") row = r;
+    ASSERT_GT(row, 0);
+    g.clearRowSelection();
+    const auto cell = [&] {
+        QApplication::processEvents();
+        const QRect rect = g.visualRect(g.model()->index(row - 1, 1)).adjusted(0, 0, -1, -1);
+        return g.viewport()->grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = cell();
+    m.SelectRow(row);
+    ASSERT_EQ(g.selectedRowNumbers(), std::vector<int>{row});
+    const QImage selected = cell();
+    ASSERT_EQ(plain.size(), selected.size());
+    ASSERT_FALSE(plain.isNull());
+
+    const QRgb red = qRgb(255, 0, 0);
+    const auto inkRows = [&](const QImage& image) {
+        std::vector<int> counts(size_t(image.height()), 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) counts[size_t(y)] += image.pixel(x, y) == red;
+        return counts;
+    };
+    // The box's top and bottom edges: rows of the picture that are mostly ink.
+    const std::vector<int> rows = inkRows(plain);
+    const int longest = *std::max_element(rows.begin(), rows.end());
+    EXPECT_GE(std::count(rows.begin(), rows.end(), longest), 2);
+    EXPECT_GE(longest, 8);
+    EXPECT_EQ(inkRows(selected), rows);
+
+    const QRgb selection = selected.pixel(0, 0);
+    EXPECT_NE(selection, plain.pixel(0, 0));
+    EXPECT_TRUE(selection == g.palette().color(QPalette::Active, QPalette::Highlight).rgb() ||
+                selection == g.palette().color(QPalette::Inactive, QPalette::Highlight).rgb());
+    int mismatches = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) {
+            const QRgb want = plain.pixel(x, y) == red ? red : selection;
+            mismatches += selected.pixel(x, y) != want;
+        }
+    EXPECT_EQ(mismatches, 0);
+}

@@ -98,7 +98,9 @@ TEST_F(ProgramSettingsTest, ReadsContractJobAndTheJobsSettings) {
     EXPECT_EQ(kvr::ProgramFolder, support() + "/");
     EXPECT_EQ(kvr::ContractName, "A1");
     EXPECT_EQ(kvr::OperatorName, "J Smith");
-    EXPECT_EQ(kvr::JobFolder, kvr::rt::LCase(job()));
+    // Read lower-cased, the existing folder is then spelt as on disk, so
+    // every path built from it reaches the job's files.
+    EXPECT_EQ(kvr::JobFolder, job());
     EXPECT_TRUE(kvr::hasJob());
     EXPECT_FALSE(kvr::SaveSettings);
     EXPECT_DOUBLE_EQ(kvr::ScaleFactor, 0.9996);        // 0 in the job: taken from kvr.ini
@@ -193,6 +195,30 @@ TEST_F(ProgramSettingsTest, CommandLineJobFindsItsContractBeforeReadingItsFile) 
     EXPECT_EQ(kvr::JobFileName, "B2");
     EXPECT_DOUBLE_EQ(kvr::ScaleFactor, 0.5);
     EXPECT_TRUE(kvr::test::ui().shown().empty());
+}
+
+// A job folder named in another letter case than on disk (in capitals on
+// the command line, lower-cased from "kvr.ini") is the folder on disk: its
+// settings file is read there and nothing new appears beside it.
+TEST_F(ProgramSettingsTest, AJobFolderNamedInAnotherCaseIsTheFolderOnDisk) {
+    setInstallation("Support Path", support());
+    writeBytes(tmp / "Support" / "kvr.ini",
+               "[when last seen]\r\ncontract=B2\r\n[jobs]\r\nB2=" + job() + "\r\n");
+    writeBytes(tmp / "Jobs" / "Bridge A1" / "B2.ini", "[settings]\r\nscale factor=0.5\r\n");
+    const std::string capitals = (tmp / "JOBS" / "BRIDGE A1").string();
+    kvr::openCommandLineJob(capitals);
+    EXPECT_EQ(kvr::JobFolder, job());
+    EXPECT_EQ(kvr::ContractName, "B2");
+    EXPECT_DOUBLE_EQ(kvr::ScaleFactor, 0.5);
+    kvr::ScaleFactor = 1;
+    LIB_API::readProgramSettings();
+    EXPECT_EQ(kvr::JobFolder, job());
+    EXPECT_EQ(kvr::jobSettingsFile(), job() + "/B2.ini");
+    EXPECT_DOUBLE_EQ(kvr::ScaleFactor, 0.5);
+    EXPECT_TRUE(kvr::test::ui().shown().empty());
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(tmp / "Jobs")) ++entries;
+    EXPECT_EQ(entries, 1u);
 }
 
 TEST_F(ProgramSettingsTest, CommandLineJobUnknownToKvrIniIsNamedAfterItsFolder) {

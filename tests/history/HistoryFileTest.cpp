@@ -287,6 +287,29 @@ TEST_F(Recording, ANoteWithoutAFileNameWaitsForTheNextEventWithOne) {
     EXPECT_GT(events[1].TimeStamp, 40000.0);
 }
 
+// A user who never set an operator name still records notes: under the
+// login name, the same key each time; a name set later is a user of its own.
+TEST_F(Recording, WithoutAnOperatorNameANoteIsRecordedUnderTheLoginName) {
+    const std::string login = EventUserName("");
+    EXPECT_FALSE(login.empty());
+    EXPECT_NE(login.front(), ' ');
+    EXPECT_EQ(EventUserName("  Ann "), "Ann");
+    EXPECT_EQ(EventUserName(" "), login);
+    WriteTrackingToHistoryFile("a.gpf", "", GroupNote, "first note", 0);
+    WriteTrackingToHistoryFile("a.gpf", "  ", GroupNote, "second note", 0);
+    WriteTrackingToHistoryFile("a.gpf", "Ann", GroupNote, "third note", 0);
+    EXPECT_TRUE(ui().shown().empty()) << ui().shown()[0].text;
+    const auto events = fileEvents();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].Details, "first note");
+    EXPECT_EQ(events[0].UserIndex, 0);
+    EXPECT_EQ(events[1].UserIndex, 0);
+    EXPECT_EQ(events[2].UserIndex, 1);
+    ASSERT_EQ(HistoryUserCount, 2);
+    EXPECT_EQ(HistoryUserNames[0], kvr::rt::LCase(login + " on " + ComputerName()));
+    EXPECT_NE(readBytes(job.settings()).find(kvr::rt::LCase(login + " on ")), std::string::npos);
+}
+
 TEST_F(Recording, WithTheRecordSwitchOffHeldEventsAreReleasedByAnyFileIndexZeroIncluded) {
     WriteTrackingToHistoryFile("", "Ann", GroupNote, "held", 0);
     WriteTrackingToHistoryFile("first.gpf", "Ann", GroupSave, "not recorded", 0);

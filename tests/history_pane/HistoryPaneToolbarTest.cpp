@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +18,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "HistoryEventTypes.h"
 #include "HistoryFile.h"
@@ -122,4 +127,44 @@ TEST_F(Toolbar, TheNotesBoxSelectsItsTextOnFocus) {
     w->Description->setFocus();
     QTest::qWait(20);
     EXPECT_EQ(w->Description->textCursor().selectedText(), "a note typed before");
+}
+
+// The nine buttons in their order, each with its tool tip and a picture of
+// its own: no two pictures alike, none empty.
+TEST_F(Toolbar, EachButtonHasItsOwnPictureAndToolTip) {
+    auto w = open();
+    const std::pair<const char*, const char*> buttons[] = {
+        {"print", "Print"},           {"settings", "Printer Settings"}, {"refresh", "Refresh History"},
+        {"archive", "Archive History"}, {"undoarchive", "Undo Archive"},   {"options", "History Options"},
+        {"dispopt", "Display Options"}, {"search", "Search History"},     {"notes", "Add Notes"}};
+    std::vector<QImage> pictures;
+    std::vector<std::string> keys;
+    for (QAction* a : w->HistoryToolbar->actions())
+        if (!a->isSeparator()) keys.push_back(a->objectName().toStdString());
+    ASSERT_EQ(keys.size(), std::size(buttons));
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        const auto& [key, tip] = buttons[i];
+        EXPECT_EQ(keys[i], key);
+        QAction* a = button(*w, key);
+        ASSERT_NE(a, nullptr) << key;
+        EXPECT_EQ(a->toolTip().toStdString(), tip);
+        const QImage picture = a->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(picture.isNull()) << key;
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) drawn += qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_GT(drawn, 30) << key;
+        for (size_t j = 0; j < pictures.size(); ++j) EXPECT_NE(picture, pictures[j]) << key << " and " << keys[j];
+        pictures.push_back(picture);
+    }
+    // What the tool bar shows: the buttons' faces differ too.
+    std::vector<QImage> faces;
+    for (QAction* a : w->HistoryToolbar->actions()) {
+        QWidget* face = w->HistoryToolbar->widgetForAction(a);
+        if (!face) continue;
+        const QImage shown = face->grab().toImage();
+        for (const QImage& other : faces) EXPECT_NE(shown, other) << a->objectName().toStdString();
+        faces.push_back(shown);
+    }
+    EXPECT_EQ(faces.size(), std::size(buttons));
 }

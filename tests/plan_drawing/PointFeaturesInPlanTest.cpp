@@ -119,7 +119,21 @@ size_t strokesNear(const StrokeRecorder& r, double x, double y, double reach = 1
     return n;
 }
 
-TEST(PointFeaturesInPlan, EachNameGetsItsKindOfSymbol) {
+namespace {
+
+// Each test starts from empty point style tables (every entry 0) and sets
+// the entries it draws with.
+class PointFeaturesInPlan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlanPointStyles = {};
+        PlanPointSizes = {};
+    }
+};
+
+}  // namespace
+
+TEST_F(PointFeaturesInPlan, EachNameGetsItsKindOfSymbol) {
     Scene s;
     PlanPointStyles[0].symbolKind = 7;  // plus
     PlanPointSizes[0] = 5;
@@ -157,7 +171,7 @@ TEST(PointFeaturesInPlan, EachNameGetsItsKindOfSymbol) {
     EXPECT_EQ(r.DrawWidth(), 1);
 }
 
-TEST(PointFeaturesInPlan, BlockInsertsTakeTheirNamesAndTurnInDegrees) {
+TEST_F(PointFeaturesInPlan, BlockInsertsTakeTheirNamesAndTurnInDegrees) {
     struct Case {
         const char* symbol;
         const char* reference;
@@ -188,7 +202,7 @@ TEST(PointFeaturesInPlan, BlockInsertsTakeTheirNamesAndTurnInDegrees) {
     }
 }
 
-TEST(PointFeaturesInPlan, NamesMatchWithOrWithoutTheDotInAnyCase) {
+TEST_F(PointFeaturesInPlan, NamesMatchWithOrWithoutTheDotInAnyCase) {
     struct Case {
         const char* symbol;
         size_t strokes, markerLines, ellipses;
@@ -211,7 +225,7 @@ TEST(PointFeaturesInPlan, NamesMatchWithOrWithoutTheDotInAnyCase) {
     }
 }
 
-TEST(PointFeaturesInPlan, ColourRules) {
+TEST_F(PointFeaturesInPlan, ColourRules) {
     struct Case {
         const char* name;
         bool grey, override;
@@ -243,7 +257,7 @@ TEST(PointFeaturesInPlan, ColourRules) {
     }
 }
 
-TEST(PointFeaturesInPlan, SmallSymbolsBecomeDotsAndPensFollowTheThickness) {
+TEST_F(PointFeaturesInPlan, SmallSymbolsBecomeDotsAndPensFollowTheThickness) {
     const double unit = 1 / recorderPixelsPerUnit();
     struct Case {
         const char* name;
@@ -277,7 +291,7 @@ TEST(PointFeaturesInPlan, SmallSymbolsBecomeDotsAndPensFollowTheThickness) {
     }
 }
 
-TEST(PointFeaturesInPlan, RotationFollowsTheJobsAngleUnitAndThePlanRotation) {
+TEST_F(PointFeaturesInPlan, RotationFollowsTheJobsAngleUnitAndThePlanRotation) {
     struct Case {
         int16_t format;
         float rotation;
@@ -307,7 +321,7 @@ TEST(PointFeaturesInPlan, RotationFollowsTheJobsAngleUnitAndThePlanRotation) {
     }
 }
 
-TEST(PointFeaturesInPlan, PlanRotationAndOffsetsPlaceTheSymbol) {
+TEST_F(PointFeaturesInPlan, PlanRotationAndOffsetsPlaceTheSymbol) {
     Scene s;
     PlanRotationAngle = M_PI / 2;
     s.sources.rotationCentreX = 1, s.sources.rotationCentreY = 1;
@@ -322,7 +336,7 @@ TEST(PointFeaturesInPlan, PlanRotationAndOffsetsPlaceTheSymbol) {
     EXPECT_EQ(strokesNear(r, 5, 1), 2u);
 }
 
-TEST(PointFeaturesInPlan, NotesSizeSymbolsFromAUsableColumn) {
+TEST_F(PointFeaturesInPlan, NotesSizeSymbolsFromAUsableColumn) {
     struct Case {
         const char* name;
         int16_t column, columnCount;
@@ -348,7 +362,7 @@ TEST(PointFeaturesInPlan, NotesSizeSymbolsFromAUsableColumn) {
     }
 }
 
-TEST(PointFeaturesInPlan, CircleMarkersFollowTheirLineAndMarkerLayers) {
+TEST_F(PointFeaturesInPlan, CircleMarkersFollowTheirLineAndMarkerLayers) {
     struct Case {
         const char* name;
         int32_t lineDef;
@@ -382,7 +396,7 @@ TEST(PointFeaturesInPlan, CircleMarkersFollowTheirLineAndMarkerLayers) {
     }
 }
 
-TEST(PointFeaturesInPlan, ProgressCancelAndTheDrawSwitch) {
+TEST_F(PointFeaturesInPlan, ProgressCancelAndTheDrawSwitch) {
     {
         Scene s;
         for (int i = 0; i < 4; ++i) s.add(1, i, 0);
@@ -419,7 +433,7 @@ TEST(PointFeaturesInPlan, ProgressCancelAndTheDrawSwitch) {
     }
 }
 
-TEST(PointFeaturesInPlan, BadItemsDrawNothingAndTheRestGoesOn) {
+TEST_F(PointFeaturesInPlan, BadItemsDrawNothingAndTheRestGoesOn) {
     Scene s;
     s.add(1, std::nan(""), 0);
     s.add(99, 1, 1);                    // no such definition
@@ -433,7 +447,7 @@ TEST(PointFeaturesInPlan, BadItemsDrawNothingAndTheRestGoesOn) {
     EXPECT_TRUE(kvr::test::ui().shown().empty());
 }
 
-TEST(PointFeaturesInPlan, FailuresAreReportedAsDrawingPoints) {
+TEST_F(PointFeaturesInPlan, FailuresAreReportedAsDrawingPoints) {
     const kvr::plan::test::FailureCase cases[] = {
         {"overflow passes over the item", kvr::rt::Overflow, 0, 1},
         {"a failed graphical operation passes over the item", 480, 0, 1},
@@ -459,7 +473,7 @@ TEST(PointFeaturesInPlan, FailuresAreReportedAsDrawingPoints) {
     }
 }
 
-TEST(PointFeaturesInPlan, PrintsSymbolsCirclesAndDots) {
+TEST_F(PointFeaturesInPlan, PrintsSymbolsCirclesAndDots) {
     constexpr int Dpi = 144;
     Scene s;
     PlanDrawContext.planScale = 1440 / 2.0;  // half an inch of paper per unit
@@ -490,7 +504,7 @@ TEST(PointFeaturesInPlan, PrintsSymbolsCirclesAndDots) {
     EXPECT_FALSE(redNear(3.5, 3.5));
 }
 
-TEST(PointFeaturesInPlan, DrawsOnAPicture) {
+TEST_F(PointFeaturesInPlan, DrawsOnAPicture) {
     Scene s;
     s.add(1, -5, -5, 4, 4);
     s.add(2, 5, 5, 2, 2);
@@ -593,7 +607,7 @@ struct SampleFeatures {
     feature_Render::PointFeaturePlanSources sources;
 };
 
-TEST(PointFeaturesInPlan, SampleModelsTreesAndLampsInPlan) {
+TEST_F(PointFeaturesInPlan, SampleModelsTreesAndLampsInPlan) {
     SampleFeatures s;
     ASSERT_TRUE(s.loaded);
     const int trees = s.count("TR"), lamps = s.count("LP");

@@ -110,7 +110,21 @@ public:
 
 }  // namespace
 
-TEST(SurveyPoints, PixelSizesRoundHalvesToEvenAndSmallSymbolsAreDots) {
+namespace {
+
+// Each test starts from empty point style tables (every entry 0) and sets
+// the entries it draws with.
+class SurveyPoints : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlanPointStyles = {};
+        PlanPointSizes = {};
+    }
+};
+
+}  // namespace
+
+TEST_F(SurveyPoints, PixelSizesRoundHalvesToEvenAndSmallSymbolsAreDots) {
     struct Case {
         float pen, size;
         double perMm;
@@ -131,7 +145,7 @@ TEST(SurveyPoints, PixelSizesRoundHalvesToEvenAndSmallSymbolsAreDots) {
     }
 }
 
-TEST(SurveyPoints, EmptyStyleTablesDrawOnePixelDotsAndRestoreThePicture) {
+TEST_F(SurveyPoints, EmptyStyleTablesDrawOnePixelDotsAndRestoreThePicture) {
     Points p;
     p.add(100, 200);
     p.add(500, 500);
@@ -146,7 +160,7 @@ TEST(SurveyPoints, EmptyStyleTablesDrawOnePixelDotsAndRestoreThePicture) {
     EXPECT_EQ(pic.FillStyle(), 1);
 }
 
-TEST(SurveyPoints, EachKindDrawsItsShapeInPixels) {
+TEST_F(SurveyPoints, EachKindDrawsItsShapeInPixels) {
     // A 4 mm symbol is 15 pixels (half size 7) with a 2 pixel pen, at (300, 400),
     // pixel (300, 600).
     using C = PixelRecorder::Call;
@@ -182,7 +196,7 @@ TEST(SurveyPoints, EachKindDrawsItsShapeInPixels) {
     }
 }
 
-TEST(SurveyPoints, FilledSquaresOfKindsOneToFiveOnAPicture) {
+TEST_F(SurveyPoints, FilledSquaresOfKindsOneToFiveOnAPicture) {
     for (int16_t kind = 1; kind <= 5; ++kind) {
         setStyle(0, 0.3f, Blue, kind, 4);  // 15 pixels, half size 7
         PictureBox pic(100, 100, 15);
@@ -201,7 +215,7 @@ TEST(SurveyPoints, FilledSquaresOfKindsOneToFiveOnAPicture) {
     }
 }
 
-TEST(SurveyPoints, WhichPointsAreDrawn) {
+TEST_F(SurveyPoints, WhichPointsAreDrawn) {
     // Points 1..7; 2 and 4 are marked (one with each flag bit).
     Points p;
     p.add(100, 100);
@@ -247,7 +261,7 @@ TEST(SurveyPoints, WhichPointsAreDrawn) {
     }
 }
 
-TEST(SurveyPoints, OffsetsAndRotationPlaceThePoints) {
+TEST_F(SurveyPoints, OffsetsAndRotationPlaceThePoints) {
     Points p;
     p.add(1100, 2200);
     {
@@ -285,7 +299,7 @@ TEST(SurveyPoints, OffsetsAndRotationPlaceThePoints) {
     }
 }
 
-TEST(SurveyPoints, CallsThatReturnAtOnceLeaveTheTargetAlone) {
+TEST_F(SurveyPoints, CallsThatReturnAtOnceLeaveTheTargetAlone) {
     Points p;
     p.add(100, 100);
     struct Case {
@@ -315,7 +329,7 @@ TEST(SurveyPoints, CallsThatReturnAtOnceLeaveTheTargetAlone) {
     }
 }
 
-TEST(SurveyPoints, StyleEntryAndColourRules) {
+TEST_F(SurveyPoints, StyleEntryAndColourRules) {
     setStyle(0, 0, 0x102030, 0, 0);
     setStyle(2, 0, 0x405060, 0, 0);
     setStyle(3, 0, 0x708090, 0, 0);
@@ -354,7 +368,7 @@ TEST(SurveyPoints, StyleEntryAndColourRules) {
     }
 }
 
-TEST(SurveyPoints, DifferencesTestAgainstTheColumnTolerances) {
+TEST_F(SurveyPoints, DifferencesTestAgainstTheColumnTolerances) {
     // Columns 0..10 are never read; the test columns start at 11.
     const std::string height = "HEIGHT DIFF B. MODEL", level = "LEVEL DIFFERENCE FROM NEAREST B. MODEL POINT";
     struct Case {
@@ -395,7 +409,7 @@ TEST(SurveyPoints, DifferencesTestAgainstTheColumnTolerances) {
     }
 }
 
-TEST(SurveyPoints, AFailingDifferencesTestAsksAndCancelStopsAfterThePoint) {
+TEST_F(SurveyPoints, AFailingDifferencesTestAsksAndCancelStopsAfterThePoint) {
     // Point 1 has its differences; points 2 and 3 lie beyond the table.
     Points p;
     p.add(100, 100);
@@ -459,7 +473,7 @@ struct SampleModel {
 
 }  // namespace
 
-TEST(SurveyPoints, SampleModelPointsOnAPictureAsTheBackgroundModelDrawsThem) {
+TEST_F(SurveyPoints, SampleModelPointsOnAPictureAsTheBackgroundModelDrawsThem) {
     SampleModel m;
     ASSERT_TRUE(m.loaded);
     ASSERT_GT(m.arrays.NumPts, 10);
@@ -489,7 +503,7 @@ TEST(SurveyPoints, SampleModelPointsOnAPictureAsTheBackgroundModelDrawsThem) {
     EXPECT_GT(countColour(img, Red), m.arrays.NumPts * 10);
 }
 
-TEST(SurveyPoints, SampleModelPointsPrintAsDiscsAndThePrinterGetsItsPenBack) {
+TEST_F(SurveyPoints, SampleModelPointsPrintAsDiscsAndThePrinterGetsItsPenBack) {
     SampleModel m;
     ASSERT_TRUE(m.loaded);
     setStyle(0, 0.2f, Blue, 9, 3);
