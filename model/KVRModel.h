@@ -38,7 +38,7 @@ class KVRBorehole;
 class KVRMesh;
 class ModelBuildProgress;
 class KVRTexture;
-class ModelPickIndex;
+class ModelPickBvh;
 namespace kvr::ui {
 class DrawingSurface;
 }
@@ -530,8 +530,8 @@ private:
     bool pointInTriangle(const D3DVECTOR& h, const D3DVECTOR& a, const D3DVECTOR& b, const D3DVECTOR& c) const;
     void setSelectedTri(const D3DVECTOR& a, const D3DVECTOR& b, const D3DVECTOR& c);
     void sizeSelectedTri();
-    const ModelPickIndex& pickIndex();
+    const ModelPickBvh& pickIndex();
     std::vector<LitVertex> selectedTriVertices_;
     std::shared_ptr<Direct3DVertexBuffer8> selectedTriBuffer_;
-    std::shared_ptr<ModelPickIndex> pickIndex_;
+    std::shared_ptr<ModelPickBvh> pickIndex_;
 };

@@ -2,6 +2,8 @@
 // point-in-triangle test it uses, the triangle it keeps, and the ray and
 // triangle test of the class.
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "D3DXMath.h"
 #include "DTM_TRIANGLE.h"
@@ -9,7 +11,7 @@
 #include "Direct3DVertexBuffer8.h"
 #include "DirectXHelper.h"
 #include "KVRModel.h"
-#include "ModelPickIndex.h"
+#include "ModelPickBvh.h"
 #include "geomcalc.h"
 
 namespace {
@@ -25,13 +27,13 @@ bool inBox(const D3DVECTOR& h, const D3DVECTOR& a, const D3DVECTOR& b, const D3D
 
 }  // namespace
 
-const ModelPickIndex& KVRModel::pickIndex() {
+const ModelPickBvh& KVRModel::pickIndex() {
     // Every three vertices from the first, while the third is within the data
     // (the last vertex is the unused one after vertexCount).
     const int32_t triangles = vertexCount_ >= 2 ? (vertexCount_ + 1) / 3 : 0;
     if (!pickIndex_ || pickIndex_->triangleCount() != triangles) {
         const ModelVertexSource source = vertexSource();
-        pickIndex_ = std::make_shared<ModelPickIndex>(
+        pickIndex_ = std::make_shared<ModelPickBvh>(
             [&source](int32_t t, D3DVECTOR out[3]) { source.positions(t, out); }, triangles);
     }
     return *pickIndex_;
@@ -57,32 +59,70 @@ D3DVECTOR KVRModel::PickPoint(const D3DMATRIX& m_matrix, const D3DMATRIX& transM
     if (!nearPoint || !farPoint) return result;
     const D3DVECTOR nearP = *nearPoint, farP = *farPoint;
 
-    // Only the triangles the line can reach are tested, in buffer order, so
-    // the answer is the one a pass over every triangle gives.
-    thread_local std::vector<int32_t> candidates;
-    pickIndex().candidates(nearP, D3DXVec3Subtract(farP, nearP), candidates);
-
+    // The hit of triangle t on the line and its distance from the near point:
+    // the plane of its corners met by the line, within their box and, in
+    // plan, within the triangle.
     const ModelVertexSource source = vertexSource();
-    double best = 0;  // 0: no hit yet
-    for (const int32_t t : candidates) {
+    struct TriangleHit {
+        D3DVECTOR point, a, b, c;
+        double distance;
+    };
+    const auto hitOf = [&](int32_t t) -> std::optional<TriangleHit> {
         D3DVECTOR corner[3];
         source.positions(t, corner);
         const D3DVECTOR a = corner[0], b = corner[1], c = corner[2];
         const auto hit = D3DXPlaneIntersectLine(D3DXPlaneFromPoints(a, b, c), nearP, farP);
-        if (!hit) continue;
-        if (!inBox(*hit, a, b, c)) continue;
-        if (!pointInTriangle(*hit, a, b, c)) continue;
-        const double d = geomcalc::FN3DDISTANCE(nearP.x, nearP.y, nearP.z, hit->x, hit->y, hit->z);
-        if (best == 0 || d < best) {
-            best = d;
-            result = *hit;
-            triangle = t + 1;
-            Distance = d;
-            DTM_TRIANGLE::findTri2(centre_.x - double(hit->x), double(hit->y) + centre_.y, pointX_, pointY_,
-                                   triangleVertices_, triangleNeighbours_, triangleCount_, originalTriangle);
-            if (showSelectedTri) setSelectedTri(a, b, c);
+        if (!hit || !inBox(*hit, a, b, c) || !pointInTriangle(*hit, a, b, c)) return std::nullopt;
+        return TriangleHit{*hit, a, b, c, geomcalc::FN3DDISTANCE(nearP.x, nearP.y, nearP.z, hit->x, hit->y, hit->z)};
+    };
+
+    // The answer is that of a pass over every triangle in buffer order that
+    // keeps a hit when none is kept yet (a best distance of 0) or when it is
+    // strictly nearer: the nearest hit, the first in buffer order among equal
+    // ones. The hierarchy finds it looking at the triangles near the line
+    // only. A hit at the near point itself (distance 0) does not count as
+    // kept in that pass; where one is found the pass itself is made over the
+    // triangles the line can reach.
+    bool zeroHit = false;
+    std::optional<TriangleHit> best;
+    int32_t bestTriangle = 0;
+    const auto found = pickIndex().nearest(nearP, farP, [&](int32_t t) -> std::optional<double> {
+        auto h = hitOf(t);
+        if (!h) return std::nullopt;
+        zeroHit = zeroHit || h->distance == 0;
+        return h->distance;
+    });
+    if (zeroHit) {
+        thread_local std::vector<int32_t> candidates;
+        pickIndex().candidates(nearP, farP, candidates);
+        double kept = 0;  // 0: no hit yet
+        for (const int32_t t : candidates) {
+            auto h = hitOf(t);
+            if (h && (kept == 0 || h->distance < kept)) {
+                kept = h->distance;
+                best = h;
+                bestTriangle = t;
+            }
         }
+    } else if (found) {
+        best = hitOf(found->triangle);
+        bestTriangle = found->triangle;
     }
+    if (!best) return result;
+    result = best->point;
+    triangle = bestTriangle + 1;
+    Distance = best->distance;
+    // The model triangle under the hit, found by a walk from the triangle
+    // given or, with none given, from one near the hit (a walk from the last
+    // triangle would cross a model of millions).
+    const double easting = centre_.x - double(result.x), northing = double(result.y) + centre_.y;
+    if (originalTriangle == 0) {
+        const int32_t near = levelStart_.startFor(easting, northing);
+        if (near <= triangleCount_) originalTriangle = near;
+    }
+    DTM_TRIANGLE::findTri2(easting, northing, pointX_, pointY_, triangleVertices_, triangleNeighbours_,
+                           triangleCount_, originalTriangle, &levelStart_.searchGrid());
+    if (showSelectedTri) setSelectedTri(best->a, best->b, best->c);
     return result;
 }
 

@@ -57,11 +57,13 @@ void KVRModel::CalcSection(int stringnum, double& lowX, double& lowY, double& hi
     const int32_t last = sectionHitCount_;
     double mx = 0, my = 0;
     midPoint(X.at(1), Y.at(1), X.at(last), Y.at(last), mx, my);
-    // The first search starts near the midpoint rather than at the last
-    // triangle: on a large model that saves a walk across it.
+    // The searches start near their point rather than at the last triangle
+    // (on a large model that saves a walk across it), and one beyond the
+    // model looks only at the triangles near its point: the plan grids.
     int32_t tri = levelStart_.startFor(mx, my);
     if (tri > triangleCount_) tri = 0;
-    DTM_TRIANGLE::findTri2(mx, my, pointX_, pointY_, triangleVertices_, triangleNeighbours_, triangleCount_, tri);
+    DTM_TRIANGLE::findTri2(mx, my, pointX_, pointY_, triangleVertices_, triangleNeighbours_, triangleCount_, tri,
+                           &levelStart_.searchGrid());
 
     double minC = 1E+20, minL = 1E+20, maxC = -1E+20, maxL = -1E+20;
     auto widen = [&](double c, double l) {
@@ -88,7 +90,7 @@ void KVRModel::CalcSection(int stringnum, double& lowX, double& lowY, double& hi
         }
         if (!found)
             DTM_TRIANGLE::findTri2(mx, my, pointX_, pointY_, triangleVertices_, triangleNeighbours_, triangleCount_,
-                                   tri);
+                                   tri, &levelStart_.searchGrid());
         // Triangle 0 (none) reads element 0, which holds flag 0 and surface 0.
         const int32_t t = tri >= 0 && tri <= triangleCount_ ? tri : 0;
         if (triangleFlags_.at(t) == 0) sectionGaps_[size_t(i)] = true;

@@ -8,7 +8,7 @@
 #include "DrawBatches.h"
 #include "Errors.h"
 #include "KVRModel.h"
-#include "ModelPickIndex.h"
+#include "ModelPickBvh.h"
 
 int16_t KVRModel::GetTriangleSurface(int64_t triNumber) const {
     int64_t sum = 0;

@@ -8,6 +8,7 @@
 #include "RtError.h"
 #include "SectionTris32.h"
 #include "Triangle32.h"
+#include "TrianglePlanGrid.h"
 
 namespace RenderEngine {
 
@@ -71,11 +72,13 @@ void CopyModelArrays(const ModelArraysRef& source, const ModelArraysRef& destina
     std::visit([](const auto& src, const auto& dst) { copy(src.get(), dst.get()); }, source, destination);
 }
 
-double GetLevelAtPoint(double x, double y, const kvr::PagedArray3<int32_t>& EdTri,
-                       const kvr::PagedArray3<int32_t>& EdAdj, const kvr::PagedArray<int16_t>& EdCon, int32_t NumTri,
-                       const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
-                       const kvr::PagedArray<double>& Z, int32_t& tri) {
-    DTM_TRIANGLE::findTri2(x, y, X, Y, EdTri, EdAdj, NumTri, tri);
+namespace {
+
+double levelAt(double x, double y, const kvr::PagedArray3<int32_t>& EdTri, const kvr::PagedArray3<int32_t>& EdAdj,
+               const kvr::PagedArray<int16_t>& EdCon, int32_t NumTri, const kvr::PagedArray<double>& X,
+               const kvr::PagedArray<double>& Y, const kvr::PagedArray<double>& Z, int32_t& tri,
+               const kvr::TrianglePlanGrid* grid) {
+    DTM_TRIANGLE::findTri2(x, y, X, Y, EdTri, EdAdj, NumTri, tri, grid);
     if (tri >= 1 && EdCon.at(tri) != 0) {
         double level = kvr::NoLevel;
         if (DTM_TRIANGLE::CalcLevelFromModel(tri, X, Y, Z, EdTri, x, y, level)) return level;
@@ -83,8 +86,29 @@ double GetLevelAtPoint(double x, double y, const kvr::PagedArray3<int32_t>& EdTr
     return kvr::NoLevel;
 }
 
+}  // namespace
+
+double GetLevelAtPoint(double x, double y, const kvr::PagedArray3<int32_t>& EdTri,
+                       const kvr::PagedArray3<int32_t>& EdAdj, const kvr::PagedArray<int16_t>& EdCon, int32_t NumTri,
+                       const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
+                       const kvr::PagedArray<double>& Z, int32_t& tri) {
+    return levelAt(x, y, EdTri, EdAdj, EdCon, NumTri, X, Y, Z, tri, nullptr);
+}
+
 double GetLevelAtPoint(double x, double y, const kvr::TriangleModelArrays& m, int32_t& tri) {
     return GetLevelAtPoint(x, y, m.EdTri, m.EdAdj, m.EdCon, m.NumTri, m.X, m.Y, m.Z, tri);
+}
+
+double GetLevelAtPoint(double x, double y, const kvr::PagedArray3<int32_t>& EdTri,
+                       const kvr::PagedArray3<int32_t>& EdAdj, const kvr::PagedArray<int16_t>& EdCon, int32_t NumTri,
+                       const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
+                       const kvr::PagedArray<double>& Z, int32_t& tri, const kvr::TrianglePlanGrid& grid) {
+    return levelAt(x, y, EdTri, EdAdj, EdCon, NumTri, X, Y, Z, tri, &grid);
+}
+
+double GetLevelAtPoint(double x, double y, const kvr::TriangleModelArrays& m, int32_t& tri,
+                       const kvr::TrianglePlanGrid& grid) {
+    return GetLevelAtPoint(x, y, m.EdTri, m.EdAdj, m.EdCon, m.NumTri, m.X, m.Y, m.Z, tri, grid);
 }
 
 double GetLevelAtPoint32(double x, double y, const kvr::FlatArray3<int32_t>& EdTri,

@@ -8,6 +8,10 @@
 #include "FlatTriangleModelArrays.h"
 #include "TriangleModelArrays.h"
 
+namespace kvr {
+class TrianglePlanGrid;
+}
+
 namespace RenderEngine {
 
 // A bundle in either layout.
@@ -35,6 +39,15 @@ double GetLevelAtPoint(double x, double y, const kvr::PagedArray3<int32_t>& EdTr
                        const kvr::PagedArray<double>& Z, int32_t& tri);
 // The same over a bundle.
 double GetLevelAtPoint(double x, double y, const kvr::TriangleModelArrays& model, int32_t& tri);
+// The same walking over the network's plan grid (DTM_TRIANGLE::findTri2 with
+// a grid): with no start given it starts near the point, and a point the walk
+// cannot reach costs a look at the triangles near it, not at every triangle.
+double GetLevelAtPoint(double x, double y, const kvr::PagedArray3<int32_t>& EdTri,
+                       const kvr::PagedArray3<int32_t>& EdAdj, const kvr::PagedArray<int16_t>& EdCon, int32_t NumTri,
+                       const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
+                       const kvr::PagedArray<double>& Z, int32_t& tri, const kvr::TrianglePlanGrid& grid);
+double GetLevelAtPoint(double x, double y, const kvr::TriangleModelArrays& model, int32_t& tri,
+                       const kvr::TrianglePlanGrid& grid);
 
 // GetLevelAtPoint over the flat layout (the walk there also looks around a
 // vertex for a triangle that takes part in level queries).

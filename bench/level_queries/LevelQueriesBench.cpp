@@ -3,8 +3,9 @@
 // survey-like paths:
 // - as a model answers them (KVRModel::ModelHeight): the walk starts at the
 //   triangle the model's start grid names for the point (LevelStartGrid, then
-//   GetLevelAtPoint), each query on its own; also at points outside the
-//   model, where the walk gives way to a search of every triangle;
+//   GetLevelAtPoint over the grid's plan grid of triangles), each query on
+//   its own; also at points outside the model, where the walk gives way to a
+//   search of the triangles the plan grid names near the point;
 // - as a query with no start answers them: the walk from the newest triangle;
 // - with the triangle found carried from one path point to the next;
 // - by a brute-force scan of every triangle.
@@ -113,7 +114,7 @@ std::vector<std::pair<double, double>> randomPoints(int64_t count, unsigned seed
 }
 
 // Points up to 20 m outside the model's west edge: each walk meets the
-// boundary, and the search of every triangle that follows finds none.
+// boundary, and the search that follows finds no triangle.
 std::vector<std::pair<double, double>> outsidePoints(int64_t count, unsigned seed) {
     const double size = network().size;
     std::mt19937 rng(seed);
@@ -131,7 +132,7 @@ void BM_OutsidePoints(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         for (const auto& [x, y] : pts) {
             int32_t tri = net.start.startFor(x, y);
-            const double level = RenderEngine::GetLevelAtPoint(x, y, net.m, tri);
+            const double level = RenderEngine::GetLevelAtPoint(x, y, net.m, tri, net.start.searchGrid());
             if (level != kvr::NoLevel) return state.SkipWithError("a level outside the model");
             sum += level;
         }
@@ -155,7 +156,8 @@ void levels(benchmark::State& state, const std::string& name, bool along, Start 
         int32_t carried = 0;
         for (const auto& [x, y] : pts) {
             int32_t tri = how == Start::ModelGrid ? net.start.startFor(x, y) : how == Start::Newest ? 0 : carried;
-            sum += RenderEngine::GetLevelAtPoint(x, y, m, tri);
+            sum += how == Start::ModelGrid ? RenderEngine::GetLevelAtPoint(x, y, m, tri, net.start.searchGrid())
+                                           : RenderEngine::GetLevelAtPoint(x, y, m, tri);
             carried = tri;
         }
         const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
@@ -172,7 +174,7 @@ void BM_BruteForceScan(benchmark::State& state) {
     // The walk and the scan must agree before their speeds are compared.
     for (const auto& [x, y] : pts) {
         int32_t tri = net.start.startFor(x, y);
-        const double a = RenderEngine::GetLevelAtPoint(x, y, m, tri);
+        const double a = RenderEngine::GetLevelAtPoint(x, y, m, tri, net.start.searchGrid());
         const double b = bruteForceLevel(m, x, y);
         if (std::abs(a - b) > 1e-6) return state.SkipWithError("walk and scan disagree");
     }
@@ -209,7 +211,8 @@ int main(int argc, char** argv) {
         ->Iterations(kvr::bench::tiny() ? 1 : 3);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::printf("model: %d triangles\n", network().m.NumTri);
+    std::printf("model: %d triangles, grids %.1f bytes a triangle\n", network().m.NumTri,
+                static_cast<double>(network().start.bytes()) / network().m.NumTri);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [name, times] : kvr::bench::runTimes())

@@ -7,7 +7,8 @@
 // - pick: KVRModel::PickPoint at pixels across the view, looked at
 //   slantwise as the start view of a display does (long pick lines);
 // - pick from above: the same looking straight down;
-// - plan grid: making the grid the picks search (part of the model build);
+// - pick index: making the hierarchy of boxes the picks search (part of the
+//   model build), with its size in bytes a triangle;
 // - every triangle: the baseline, the same test on every triangle in turn.
 #include <benchmark/benchmark.h>
 
@@ -29,7 +30,7 @@
 #include "GlProbe.h"
 #include "KVRModel.h"
 #include "ModelGlobals.h"
-#include "ModelPickIndex.h"
+#include "ModelPickBvh.h"
 #include "OffscreenTarget.h"
 #include "ProgramSettings.h"
 #include "geomcalc.h"
@@ -94,11 +95,11 @@ void pickAt(benchmark::State& state, bool slant) {
     int32_t triangle = 0, original = 0;
     double distance = 0;
     s.model.PickPoint(D3DXMatrixIdentity(), D3DXMatrixIdentity(), 0, 0, triangle, original, true, false, false,
-                      distance);  // makes the plan grid
+                      distance);  // makes the pick index
     int64_t k = 0, hits = 0;
     for (auto _ : state) {
         const D3DVECTOR p = Scene::pixel(k++);
-        triangle = 0;
+        triangle = original = 0;  // as the program asks: no start for the walk to the model triangle
         benchmark::DoNotOptimize(s.model.PickPoint(D3DXMatrixIdentity(), D3DXMatrixIdentity(), p.x, p.y, triangle,
                                                    original, true, false, false, distance));
         hits += triangle != 0;
@@ -109,15 +110,25 @@ void pickAt(benchmark::State& state, bool slant) {
 void BM_Pick(benchmark::State& state) { pickAt(state, true); }
 void BM_PickFromAbove(benchmark::State& state) { pickAt(state, false); }
 
-void BM_PlanGrid(benchmark::State& state) {
+void BM_PickIndex(benchmark::State& state) {
     if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
     Scene& s = scene(kvr::bench::size(state.range(0)));
     if (!s.built) return state.SkipWithError("build failed");
     const int32_t triangles = (s.model.vertexCount() + 1) / 3;
+    const auto& v = s.model.vertices();
+    const auto corners = [&v](int32_t t, D3DVECTOR out[3]) {
+        for (int c = 0; c < 3; ++c) {
+            const LitVertex& p = v[size_t(3 * t + c)];
+            out[c] = D3DVECTOR{p.x, p.y, p.z};
+        }
+    };
+    size_t bytes = 0;
     for (auto _ : state) {
-        ModelPickIndex index(s.model.vertices().data(), triangles);
+        ModelPickBvh index(corners, triangles);
+        bytes = index.bytes();
         benchmark::DoNotOptimize(&index);
     }
+    state.counters["bytes a triangle"] = double(bytes) / double(std::max(triangles, 1));
 }
 
 // The same test on every triangle in buffer order.
@@ -162,7 +173,7 @@ const bool tiny = kvr::bench::tiny();
 BENCHMARK(BM_Frame)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 10);
 BENCHMARK(BM_Pick)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 640);
 BENCHMARK(BM_PickFromAbove)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 640);
-BENCHMARK(BM_PlanGrid)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 5);
+BENCHMARK(BM_PickIndex)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 5);
 BENCHMARK(BM_PickEveryTriangle)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 10);
 
 }  // namespace

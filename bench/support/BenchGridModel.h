@@ -1,7 +1,8 @@
 #pragma once
 // The generated terrain the model benchmarks share: a side x side grid of
 // half-metre squares over rolling ground at survey-sized coordinates, two
-// anticlockwise triangles a square, `bands` surfaces in bands of northing.
+// anticlockwise triangles a square with their neighbours, `bands` surfaces in
+// bands of northing.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -47,6 +48,19 @@ inline ModelBuildArgs gridModelArgs(int64_t triangles, int bands, int32_t colour
                 m.EdCon[k] = 1;
                 m.EdLayers[k] = surface;
             }
+        }
+    // The neighbours across each side (side s from corner s to corner s mod 3 + 1), 0 on the boundary,
+    // as a model read with its triangle file has them.
+    const auto lower = [side](int32_t i, int32_t j) { return 2 * (j * side + i) + 1; };
+    for (int32_t j = 0; j < side; ++j)
+        for (int32_t i = 0; i < side; ++i) {
+            const int32_t l = lower(i, j), u = l + 1;
+            m.EdAdj(l, 1) = j > 0 ? lower(i, j - 1) + 1 : 0;
+            m.EdAdj(l, 2) = u;
+            m.EdAdj(l, 3) = i > 0 ? lower(i - 1, j) + 1 : 0;
+            m.EdAdj(u, 1) = i < side - 1 ? lower(i + 1, j) : 0;
+            m.EdAdj(u, 2) = j < side - 1 ? lower(i, j + 1) : 0;
+            m.EdAdj(u, 3) = l;
         }
     for (size_t s = 0; s < 256; ++s) {
         a.LayerFillColours[s] = int32_t(0x408000 + s * colourStep);

@@ -8,6 +8,7 @@
 #include "Errors.h"
 #include "MATHSLIB.h"
 #include "SectionTris32.h"
+#include "TrianglePlanGrid.h"
 #include "geomcalc.h"
 
 namespace DTM_TRIANGLE {
@@ -74,26 +75,87 @@ int32_t scanForPoint(double px, double py, const kvr::PagedArray<double>& X, con
     return 0;
 }
 
+// The search of every triangle over the triangles the grid names near the
+// point: the highest-numbered that holds it, as the search of every triangle
+// finds.
+int32_t searchNear(double px, double py, const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
+                   const kvr::PagedArray3<int32_t>& EdTri, int32_t NumTri, const kvr::TrianglePlanGrid& grid) {
+    thread_local std::vector<int32_t> near;
+    grid.candidates(px, py, Tol, near);
+    const int64_t last = std::min<int64_t>(NumTri, EdTri.capacity() - 1);
+    for (const int32_t t : near)
+        if (t <= last && holdsPoint(px, py, X, Y, EdTri, t)) return t;
+    return 0;
+}
+
 }  // namespace
 
 void findTri2(double px, double py, const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
               const kvr::PagedArray3<int32_t>& EdTri, const kvr::PagedArray3<int32_t>& EdAdj, int32_t NumTri,
               int32_t& T) {
+    findTri2(px, py, X, Y, EdTri, EdAdj, NumTri, T, nullptr);
+}
+
+void findTri2(double px, double py, const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
+              const kvr::PagedArray3<int32_t>& EdTri, const kvr::PagedArray3<int32_t>& EdAdj, int32_t NumTri,
+              int32_t& T, const kvr::TrianglePlanGrid* grid) {
     if (NumTri < 1 || T < 0 || !std::isfinite(px) || !std::isfinite(py)) {
         T = 0;
         return;
     }
-    if (T == 0 || T > NumTri) T = NumTri;
+    // A grid made for another network is not asked.
+    if (grid && grid->triangleCount() != NumTri) grid = nullptr;
+    if (T == 0 || T > NumTri) {
+        T = NumTri;
+        if (grid) {
+            // No triangle's box comes near the point: none holds it.
+            T = grid->startFor(px, py);
+            if (T == 0) return;
+        }
+    }
 
     Errors::StepRunner run("findTri2");
     // The walk cannot go on (a side on the boundary or a neighbour link that
     // does not lead back, a defective triangle, neighbours in a circle): the
     // point may still lie in another part of the model, beyond a gap, or
-    // behind the faulty link, so every triangle is asked.
-    const auto fallBack = [&] { run.step([&] { T = scanForPoint(px, py, X, Y, EdTri, NumTri); }); };
+    // behind the faulty link, so every triangle is asked (those the grid
+    // names near the point, where there is one).
+    const auto fallBack = [&] {
+        run.step([&] {
+            T = grid ? searchNear(px, py, X, Y, EdTri, NumTri, *grid) : scanForPoint(px, py, X, Y, EdTri, NumTri);
+        });
+    };
+    // Where the triangle's corners and neighbours can all be read, its three
+    // sides are tested on values read together (the reads of a large model
+    // miss the cache: issued at once they wait for memory about once); any
+    // other triangle takes the checked steps below.
+    const int64_t triangles = std::min(EdTri.capacity(), EdAdj.capacity());
+    const int64_t points = std::min(X.capacity(), Y.capacity());
     int32_t steps = 0;
     int side = 1;
     while (side <= 3) {
+        if (side == 1 && T >= 1 && T < triangles) {
+            __builtin_prefetch(&EdAdj(T, 1));  // read with the corners, not after them
+            const int32_t v[3] = {EdTri(T, 1), EdTri(T, 2), EdTri(T, 3)};
+            if (v[0] >= 1 && v[0] < points && v[1] >= 1 && v[1] < points && v[2] >= 1 && v[2] < points) {
+                const double x[4] = {X[v[0]], X[v[1]], X[v[2]], X[v[0]]};
+                const double y[4] = {Y[v[0]], Y[v[1]], Y[v[2]], Y[v[0]]};
+                int k = 0;
+                for (; k < 3; ++k) {
+                    const int s = geomcalc::FNONLINE3(x[k], y[k], x[k + 1], y[k + 1], px, py, Tol);
+                    if (s > 0) break;
+                    if (s == 0 && geomcalc::FNINBOX2(x[k], y[k], x[k + 1], y[k + 1], px, py, Tol) != 0) return;
+                }
+                if (k == 3) return;  // T holds the point
+                const int32_t n = EdAdj(T, k + 1);
+                if (n < 1 || n > NumTri || ++steps > NumTri) {
+                    fallBack();
+                    return;
+                }
+                T = n;
+                continue;
+            }
+        }
         // One side test: +1 beyond the side, 0 on its line, -1 on the inner side.
         int s = -1;
         bool done = false, defective = false, inBox = false;

@@ -12,6 +12,10 @@
 
 #include "PagedArray.h"
 
+namespace kvr {
+class TrianglePlanGrid;
+}
+
 namespace DTM_TRIANGLE {
 
 // The triangle that holds (px, py), walking from triangle to triangle from
@@ -30,6 +34,16 @@ namespace DTM_TRIANGLE {
 void findTri2(double px, double py, const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
               const kvr::PagedArray3<int32_t>& EdTri, const kvr::PagedArray3<int32_t>& EdAdj, int32_t NumTri,
               int32_t& T);
+
+// The same over a plan grid of the network (ignored when made for another
+// count of triangles): a walk with no start given (T 0 or above the count)
+// starts at the triangle the grid names near the point, and none holds a
+// point near no triangle's box; the search that follows a walk that cannot go
+// on asks only the triangles the grid names near the point. The answer is
+// the same triangle wherever the point lies within one triangle.
+void findTri2(double px, double py, const kvr::PagedArray<double>& X, const kvr::PagedArray<double>& Y,
+              const kvr::PagedArray3<int32_t>& EdTri, const kvr::PagedArray3<int32_t>& EdAdj, int32_t NumTri,
+              int32_t& T, const kvr::TrianglePlanGrid* grid);
 
 // The level at (px, py) on the plane through triangle T's vertices, using
 // unsigned distances along and across the side opposite the first vertex

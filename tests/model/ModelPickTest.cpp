@@ -346,12 +346,122 @@ TEST_F(ModelPick, TheNarrowedSearchAnswersAsATestOfEveryTriangle) {
         EXPECT_EQ(distance, want.distance) << k;
         EXPECT_EQ(got.x, want.hit.x) << k;
         EXPECT_EQ(got.y, want.hit.y) << k;
-        // The model triangle under the hit is found from the hit's plan position.
-        int32_t under = 0;
-        DTM_TRIANGLE::findTri2(model.centre().x - double(got.x), double(got.y) + model.centre().y, model.pointX(),
-                               model.pointY(), model.triangleVertices(), model.triangleNeighbours(),
-                               model.triangleCount(), under);
-        EXPECT_EQ(original, under) << k;
+        // The model triangle under the hit is one that holds the hit's plan
+        // position (on a side or a vertex, any of those that share it): a
+        // walk from it stays there.
+        const double e = model.centre().x - double(got.x), n = double(got.y) + model.centre().y;
+        int32_t under = 0, stays = original;
+        DTM_TRIANGLE::findTri2(e, n, model.pointX(), model.pointY(), model.triangleVertices(),
+                               model.triangleNeighbours(), model.triangleCount(), under);
+        DTM_TRIANGLE::findTri2(e, n, model.pointX(), model.pointY(), model.triangleVertices(),
+                               model.triangleNeighbours(), model.triangleCount(), stays);
+        EXPECT_EQ(original != 0, under != 0) << k;
+        EXPECT_EQ(stays, original) << k;
     }
     EXPECT_GT(hits, 100);
+}
+
+// Random models that are no terrain (triangles of every size and slope
+// crossing each other, walls, slivers, exact copies of other triangles so
+// that equal distances meet), looked at from everywhere: the pick answers as
+// a test of every triangle in buffer order, the nearest hit and the first of
+// equal ones.
+TEST_F(ModelPick, TheHierarchyAnswersAsATestOfEveryTriangleOnRandomModels) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    const auto u = [&](float lo, float hi) { return lo + (hi - lo) * unit(rng); };
+    std::vector<FrameTri> tris;
+    for (int t = 0; t < 600; ++t) {
+        if (t % 10 == 9) {  // a copy of an earlier triangle
+            tris.push_back(tris[size_t(rng() % tris.size())]);
+            continue;
+        }
+        const float size = t % 7 == 0 ? u(5, 20) : t % 3 == 0 ? u(0.01f, 0.2f) : u(0.3f, 3);
+        const D3DVECTOR c{u(-15, 15), u(-10, 10), u(-4, 4)};
+        const auto corner = [&] { return D3DVECTOR{c.x + size * u(-1, 1), c.y + size * u(-1, 1), c.z + size * u(-1, 1)}; };
+        FrameTri f{corner(), corner(), corner(), int16_t(1 + t % 3)};
+        if (t % 11 == 0) f.c = D3DVECTOR{f.a.x, f.a.y, f.a.z + size};  // a wall: two corners over each other
+        tris.push_back(f);
+    }
+    build(frameModel(tris, SurveyVector{500000, 6000000, 50}));
+    const D3DVIEWPORT8 vp{0, 0, 320, 200, 0, 1};
+    int hits = 0;
+    for (int k = 0; k < 600; ++k) {
+        const D3DVECTOR eye{u(-40, 40), u(-40, 40), u(-20, 30)};
+        const D3DVECTOR at{u(-15, 15), u(-10, 10), u(-4, 4)};
+        auto& d = *scene.device;
+        d.SetViewport(vp);
+        d.SetTransform(D3DTS_VIEW, D3DXMatrixLookAtLH(eye, at, {0, 0, 1}));
+        d.SetTransform(D3DTS_PROJECTION, D3DXMatrixPerspectiveFovLH(0.785398f, 1.6f, 1, 100000));
+        d.SetTransform(D3DTS_WORLD, D3DXMatrixIdentity());
+        D3DVECTOR pixel{u(0, 320), u(0, 200), 0};
+        if (k % 2 == 0) {  // through a corner
+            const LitVertex& v = model.vertices()[size_t(rng() % unsigned(model.vertexCount()))];
+            pixel = D3DXVec3Project({v.x, v.y, v.z}, vp, d.GetTransform(D3DTS_PROJECTION), d.GetTransform(D3DTS_VIEW),
+                                    D3DXMatrixIdentity());
+        }
+        const auto nearP = D3DXVec3Unproject({pixel.x, pixel.y, 0}, vp, d.GetTransform(D3DTS_PROJECTION),
+                                             d.GetTransform(D3DTS_VIEW), D3DXMatrixIdentity());
+        const auto farP = D3DXVec3Unproject({pixel.x, pixel.y, 1}, vp, d.GetTransform(D3DTS_PROJECTION),
+                                            d.GetTransform(D3DTS_VIEW), D3DXMatrixIdentity());
+        const Reference want = pickEveryTriangle(model, *nearP, *farP);
+        int32_t triangle = 0, original = 0;
+        double distance = 0;
+        const D3DVECTOR got = model.PickPoint(D3DXMatrixIdentity(), D3DXMatrixIdentity(), pixel.x, pixel.y, triangle,
+                                              original, true, false, false, distance);
+        ASSERT_EQ(triangle, want.triangle) << k;
+        hits += triangle != 0;
+        if (triangle == 0) continue;
+        EXPECT_EQ(distance, want.distance) << k;
+        EXPECT_EQ(got.x, want.hit.x) << k;
+        EXPECT_EQ(got.y, want.hit.y) << k;
+        EXPECT_EQ(got.z, want.hit.z) << k;
+    }
+    EXPECT_GT(hits, 200);
+}
+
+// A hit at the near end of the line (distance 0) counts as none kept in the
+// pass over every triangle: the next hit in buffer order replaces it, and it
+// replaces any hit before it.
+TEST_F(ModelPick, AHitAtTheNearEndIsReplacedByTheNextHitInBufferOrder) {
+    const auto square = [](float z) {
+        return std::vector<FrameTri>{{{-5, -5, z}, {5, -5, z}, {-5, 5, z}}, {{5, -5, z}, {5, 5, z}, {-5, 5, z}}};
+    };
+    struct Case {
+        const char* name;
+        std::vector<float> levels;  // squares in buffer order
+        int32_t triangle;
+        double distance;
+    } cases[] = {
+        {"at the near end, then below", {0, 3}, 3, 3},
+        {"below, then at the near end", {3, 0}, 3, 0},
+        {"at the near end only", {0}, 1, 0},
+        {"below, at the near end, lower", {3, 0, 6}, 5, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<FrameTri> tris;
+        for (float z : c.levels)
+            for (const FrameTri& f : square(z)) tris.push_back(f);
+        KVRModel m;
+        ModelBuildArgs args = frameModel(tris);
+        args.d3ddev = scene.device;
+        ASSERT_TRUE(m.BuildModel(std::move(args)));
+        look(*scene.device, Look::Down);
+        int32_t triangle = 0, original = 0;
+        double distance = -1;
+        m.PickPoint(D3DXMatrixIdentity(), D3DXMatrixIdentity(), downX(-2), downY(-2), triangle, original, true, false,
+                    false, distance);
+        EXPECT_EQ(triangle, c.triangle);
+        EXPECT_NEAR(distance, c.distance, 1e-4);
+        const auto nearP = D3DXVec3Unproject({downX(-2), downY(-2), 0}, scene.device->GetViewport(),
+                                             scene.device->GetTransform(D3DTS_PROJECTION),
+                                             scene.device->GetTransform(D3DTS_VIEW),
+                                             scene.device->GetTransform(D3DTS_WORLD));
+        const auto farP = D3DXVec3Unproject({downX(-2), downY(-2), 1}, scene.device->GetViewport(),
+                                            scene.device->GetTransform(D3DTS_PROJECTION),
+                                            scene.device->GetTransform(D3DTS_VIEW),
+                                            scene.device->GetTransform(D3DTS_WORLD));
+        EXPECT_EQ(pickEveryTriangle(m, *nearP, *farP).triangle, c.triangle);
+    }
 }

@@ -9,6 +9,7 @@
 #include "GridTriangleModel.h"
 #include "RandomTriangleNetwork.h"
 #include "TestSupport.h"
+#include "TrianglePlanGrid.h"
 
 using kvr::test::PagedModel;
 using kvr::test::planeThrough;
@@ -37,9 +38,10 @@ double planeOf(const PagedModel& m, int32_t t, double x, double y) {
     return planeThrough(m.X[a], m.Y[a], m.Z[a], m.X[b], m.Y[b], m.Z[b], m.X[c], m.Y[c], m.Z[c], x, y);
 }
 
-int32_t find(const PagedModel& m, double x, double y, int32_t start) {
+int32_t find(const PagedModel& m, double x, double y, int32_t start,
+             const kvr::TrianglePlanGrid* grid = nullptr) {
     int32_t T = start;
-    DTM_TRIANGLE::findTri2(x, y, m.X, m.Y, m.EdTri, m.EdAdj, m.NumTri, T);
+    DTM_TRIANGLE::findTri2(x, y, m.X, m.Y, m.EdTri, m.EdAdj, m.NumTri, T, grid);
     return T;
 }
 
@@ -274,6 +276,11 @@ TEST(DtmTriangle, PointsBeyondAGapOrAOneWayLink) {
         const auto want = kvr::test::trianglesHolding(r.g, x, y, 0);
         ASSERT_EQ(want.size(), r.found ? 1u : 0u);
         EXPECT_EQ(T, r.found ? want[0] : 0);
+        // The plan grid: the same triangle from the same start, and with none given.
+        kvr::TrianglePlanGrid grid;
+        grid.build(m.EdTri, m.NumTri, m.X, m.Y);
+        EXPECT_EQ(find(m, x, y, r.start, &grid), T);
+        EXPECT_EQ(find(m, x, y, 0, &grid), T);
         if (T < 1) continue;
         double level = -999;
         EXPECT_EQ(DTM_TRIANGLE::CalcLevelFromModel(T, m.X, m.Y, m.Z, m.EdTri, x, y, level), -1);
@@ -284,7 +291,9 @@ TEST(DtmTriangle, PointsBeyondAGapOrAOneWayLink) {
 
 // On random models with gaps, holes and one-way links, from random starts,
 // the search answers the triangle that holds the point (every triangle asked
-// by brute force), none when none holds it, and the level on the plane.
+// by brute force), none when none holds it, and the level on the plane; over
+// the plan grid it answers the same from the same start, and the same
+// properties hold with no start given.
 TEST(DtmTriangle, SearchAgreesWithAskingEveryTriangle) {
     std::mt19937 rng(49);
     for (int round = 0; round < 40; ++round) {
@@ -297,18 +306,39 @@ TEST(DtmTriangle, SearchAgreesWithAskingEveryTriangle) {
         const kvr::test::GridTriangleModel g = kvr::test::randomNetwork(spec);
         PagedModel m;
         kvr::test::fillBundle(g, m);
+        kvr::TrianglePlanGrid grid;
+        grid.build(m.EdTri, m.NumTri, m.X, m.Y);
         std::uniform_real_distribution<double> ux(-5, spec.nx * 10 + 5), uy(-5, spec.ny * 10 + 5);
-        for (int probe = 0; probe < 150; ++probe) {
-            const double x = E0 + ux(rng), y = N0 + uy(rng);
+        for (int probe = 0; probe < 300; ++probe) {
+            // Half the points on the network's vertices and the middles of its sides.
+            double x = E0 + ux(rng), y = N0 + uy(rng);
+            if (probe % 2 == 1) {
+                const int32_t t = 1 + int32_t(rng() % unsigned(g.numTri()));
+                const int32_t a = m.EdTri(t, 1 + probe % 3), b = m.EdTri(t, 1 + (probe + 1) % 3);
+                const bool middle = probe % 4 == 1;
+                x = middle ? (m.X[a] + m.X[b]) / 2 : m.X[a];
+                y = middle ? (m.Y[a] + m.Y[b]) / 2 : m.Y[a];
+            }
             const int32_t start = int32_t(rng() % unsigned(g.numTri() + 2));
             SCOPED_TRACE(::testing::Message() << "round " << round << " at " << x - E0 << ", " << y - N0 << " from "
                                               << start);
             const int32_t T = find(m, x, y, start);
-            const auto inside = kvr::test::trianglesHolding(g, x, y, 1e-6);
+            if (start >= 1 && start <= g.numTri()) ASSERT_EQ(find(m, x, y, start, &grid), T);
+            const int32_t fromGrid = find(m, x, y, 0, &grid);
+            const auto around = kvr::test::trianglesHolding(g, x, y, -2e-4);
+            if (around.empty()) ASSERT_EQ(fromGrid, 0);
+            else if (fromGrid != 0) ASSERT_NE(std::find(around.begin(), around.end(), fromGrid), around.end());
+            // A point on a side or a vertex may lie in more than one triangle of
+            // these networks (their holes and gaps leave sides unshared).
+            if (probe % 2 == 1) continue;
+            // Inside by more than the search's tolerance (0.0001): no other
+            // triangle is within it.
+            const auto inside = kvr::test::trianglesHolding(g, x, y, 2e-4);
             const auto near = kvr::test::trianglesHolding(g, x, y, -2e-4);
             if (!inside.empty()) {
                 ASSERT_EQ(inside.size(), 1u);
                 ASSERT_EQ(T, inside[0]);
+                ASSERT_EQ(fromGrid, inside[0]);
             } else if (near.empty()) {
                 ASSERT_EQ(T, 0);
             } else if (T != 0) {
