@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "AtomicWrite.h"
@@ -26,6 +25,12 @@ struct BitmapDeleter {
     }
 };
 using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+
+struct MemoryDeleter {
+    void operator()(FIMEMORY* m) const {
+        if (m) FreeImage_CloseMemory(m);
+    }
+};
 
 // The most pixels a picture file holds for each of its bytes (a picture of
 // one colour compresses to about a thousand pixels a byte at most).
@@ -51,32 +56,6 @@ std::optional<std::string> fileBytes(const std::string& fileName) {
     std::string bytes;
     if (kvr::io::readWholeFile(*path, bytes) != 0) return std::nullopt;
     return bytes;
-}
-
-// A picture file found without regard to letter case: its path, its size and
-// its first bytes (the header checks need no more: the library decodes the
-// rest from the file itself, not from a copy of it in memory).
-struct FileHead {
-    std::filesystem::path path;
-    uint64_t size = 0;
-    std::string head;
-};
-
-std::optional<FileHead> fileHead(const std::string& fileName, size_t headBytes) {
-    if (fileName.empty() || kvr::path::hasWildcard(fileName)) return std::nullopt;
-    const auto path = kvr::path::resolveExisting(fileName);
-    std::error_code ec;
-    if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
-    FileHead f;
-    f.path = *path;
-    f.size = std::filesystem::file_size(*path, ec);
-    if (ec) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return std::nullopt;
-    f.head.resize(headBytes);
-    in.read(f.head.data(), std::streamsize(headBytes));
-    f.head.resize(size_t(in.gcount()));
-    return f;
 }
 
 // A size request as a number of pixels: none 0; real (and currency, where it
@@ -130,17 +109,16 @@ bool offered(FREE_IMAGE_FORMAT fif) {
            fif == FIF_TIFF;
 }
 
-// For a BMP file of `fileSize` bytes beginning with `bytes`: true when its
-// pixels lie within the file (the library would read past the end as black,
-// a picture half there).
-bool bitmapFitsItsFile(std::string_view bytes, uint64_t fileSize) {
-    if (bytes.size() < 54 || fileSize < 54) return false;
+// For a BMP file: true when its pixels lie within the file (the library
+// would read past the end as black, a picture half there).
+bool bitmapFitsItsFile(std::string_view bytes) {
+    if (bytes.size() < 54) return false;
     const auto u32 = [&](size_t at) {
         return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
                uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
     };
     const uint32_t offset = u32(10), headerSize = u32(14);
-    if (offset >= fileSize) return false;
+    if (offset >= bytes.size()) return false;
     if (headerSize < 40) return true;  // the old core header: the library checks it
     const int64_t width = int32_t(u32(18)), height = int32_t(u32(22));
     const unsigned bitCount = uint8_t(bytes[28]) | uint8_t(bytes[29]) << 8;
@@ -148,7 +126,7 @@ bool bitmapFitsItsFile(std::string_view bytes, uint64_t fileSize) {
     if (compression != 0 && compression != 3) return true;  // run-length coded: no fixed size
     const uint64_t rows = uint64_t(height < 0 ? -height : height);
     const uint64_t rowBytes = (uint64_t(width < 0 ? 0 : width) * bitCount + 31) / 32 * 4;
-    return rowBytes * rows <= fileSize - offset;
+    return rowBytes * rows <= bytes.size() - offset;
 }
 
 }  // namespace
@@ -215,33 +193,35 @@ FIBITMAP* LoadImageByFormat(const std::string& fileName, int loadFlags, const Si
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(fileName.c_str());
     if (format) *format = int(fif);
     if (fif == FIF_UNKNOWN || !CanReadFormat(int(fif)) || !offered(fif)) invalidPicture();
-    const auto file = fileHead(fileName, 64);
-    if (!file || file->size == 0 || file->size > uint64_t(UINT32_MAX)) invalidPicture();
-    if (fif == FIF_BMP && !bitmapFitsItsFile(file->head, file->size)) invalidPicture();
-    const std::string path = file->path.string();
+    const auto bytes = fileBytes(fileName);
+    if (!bytes || bytes->empty() || bytes->size() > size_t(UINT32_MAX)) invalidPicture();
+    if (fif == FIF_BMP && !bitmapFitsItsFile(*bytes)) invalidPicture();
+    auto* data = reinterpret_cast<BYTE*>(const_cast<char*>(bytes->data()));
+    std::unique_ptr<FIMEMORY, MemoryDeleter> memory(FreeImage_OpenMemory(data, DWORD(bytes->size())));
+    if (!memory) invalidPicture();
     // The size that the header states, before any pixel is decoded. No
     // format packs more than a few hundred pixels into a byte: a small file
     // that claims a large picture is damaged, and is not given the memory.
-    const auto plausible = [&](uint64_t w, uint64_t h) { return w * h <= file->size * PixelsPerByte; };
+    const auto plausible = [&](uint64_t w, uint64_t h) { return w * h <= uint64_t(bytes->size()) * PixelsPerByte; };
     const auto refusal = [&](FIBITMAP* b) {
         const unsigned w = FreeImage_GetWidth(b), h = FreeImage_GetHeight(b);
         if (w == 0 || h == 0 || !plausible(w, h)) return std::string("Invalid picture");
         return kvr::picture::sizeRefusal(fileName, w, h, std::max(8u, FreeImage_GetBPP(b)));
     };
     // The library reads no GIF header alone: its logical screen gives the size.
-    const std::string& head = file->head;
-    if (fif == FIF_GIF && head.size() >= 10) {
-        const auto u16 = [&](size_t at) { return unsigned(uint8_t(head[at]) | uint8_t(head[at + 1]) << 8); };
+    if (fif == FIF_GIF && bytes->size() >= 10) {
+        const auto u16 = [&](size_t at) { return unsigned(uint8_t((*bytes)[at]) | uint8_t((*bytes)[at + 1]) << 8); };
         if (!plausible(u16(6), u16(8))) invalidPicture();
         if (const std::string why = kvr::picture::sizeRefusal(fileName, u16(6), u16(8), 8); !why.empty())
             invalidPicture(why);
     }
     if (FreeImage_FIFSupportsNoPixels(fif)) {
-        Bitmap header(FreeImage_Load(fif, path.c_str(), loadFlags | FIF_LOAD_NOPIXELS));
+        Bitmap header(FreeImage_LoadFromMemory(fif, memory.get(), loadFlags | FIF_LOAD_NOPIXELS));
         if (!header) invalidPicture();
         if (const std::string why = refusal(header.get()); !why.empty()) invalidPicture(why);
+        FreeImage_SeekMemory(memory.get(), 0, SEEK_SET);
     }
-    Bitmap bitmap(FreeImage_Load(fif, path.c_str(), loadFlags));
+    Bitmap bitmap(FreeImage_LoadFromMemory(fif, memory.get(), loadFlags));
     if (!bitmap || !FreeImage_HasPixels(bitmap.get())) invalidPicture();
     if (const std::string why = refusal(bitmap.get()); !why.empty()) invalidPicture(why);
     if (std::holds_alternative<std::monostate>(width) && std::holds_alternative<std::monostate>(height))
