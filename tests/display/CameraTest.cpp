@@ -149,7 +149,7 @@ TEST_F(Camera, ThePickedCameraPointMovesTheCameraOnlyOnAHit) {
 
 TEST_F(Camera, PickTakesTheNearestAcceptedHitOrTheFirstModelHit) {
     usePicker();
-    addModel({D3DVECTOR{1, 1, 1}, 4, 0, 20});  // model 1, farther
+    const auto first = addModel({D3DVECTOR{1, 1, 1}, 4, 0, 20});  // model 1, farther
     addModel({D3DVECTOR{2, 2, 2}, 9, 0, 10});  // model 2, nearer
     int32_t tri = 0;
     int model = 0;
@@ -164,7 +164,7 @@ TEST_F(Camera, PickTakesTheNearestAcceptedHitOrTheFirstModelHit) {
     EXPECT_EQ(model, 1);
 
     // A hit at distance 0 never wins; the first model still ends the search.
-    answers.begin()->second.distance = 0;
+    answers[first.get()].distance = 0;
     tri = -3;
     model = -3;
     d.Pick(200, 150, tri, false, false, model);

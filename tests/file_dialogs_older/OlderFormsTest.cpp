@@ -32,7 +32,7 @@ std::string crlf(std::initializer_list<const char*> lines) {
     return s;
 }
 
-class OlderForms : public ::testing::Test {
+class OlderFormDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = QDir::currentPath();
@@ -70,7 +70,7 @@ protected:
 
 }  // namespace
 
-TEST_F(OlderForms, SaveFormCompletesTypedNamesAndChecksThem) {
+TEST_F(OlderFormDialogs, SaveFormCompletesTypedNamesAndChecksThem) {
     struct Case {
         const char* pattern;
         const char* typed;
@@ -104,7 +104,7 @@ TEST_F(OlderForms, SaveFormCompletesTypedNamesAndChecksThem) {
     }
 }
 
-TEST_F(OlderForms, EnterOnAFolderOrAPatternChangesTheListInstead) {
+TEST_F(OlderFormDialogs, EnterOnAFolderOrAPatternChangesTheListInstead) {
     FileSaveForm form;
     form.DirsBox->setPath(dir.str());
     FilePattern = "*.gpf";
@@ -131,7 +131,7 @@ TEST_F(OlderForms, EnterOnAFolderOrAPatternChangesTheListInstead) {
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST_F(OlderForms, DoubleClickAcceptsInTheSaveFormButOnlyCopiesInTheOpenForm) {
+TEST_F(OlderFormDialogs, DoubleClickAcceptsInTheSaveFormButOnlyCopiesInTheOpenForm) {
     FilePattern = "*.gpf";
     FileSaveForm save;
     save.DirsBox->setPath(dir.str());
@@ -160,7 +160,7 @@ TEST_F(OlderForms, DoubleClickAcceptsInTheSaveFormButOnlyCopiesInTheOpenForm) {
     EXPECT_EQ(open.FileName->text(), "b.gpf");
 }
 
-TEST_F(OlderForms, OpenFormWarnsAboutAnEmptyNameAndCompletesTheExtension) {
+TEST_F(OlderFormDialogs, OpenFormWarnsAboutAnEmptyNameAndCompletesTheExtension) {
     FileOpenForm open;
     open.DirsBox->setPath(dir.str());
     FilePattern = "*.gpf";
@@ -183,7 +183,7 @@ TEST_F(OlderForms, OpenFormWarnsAboutAnEmptyNameAndCompletesTheExtension) {
     EXPECT_TRUE(open.FileName->text().isEmpty());
 }
 
-TEST_F(OlderForms, PreviewOfPointsOrTrianglesWithTheTrackingLabels) {
+TEST_F(OlderFormDialogs, PreviewOfPointsOrTrianglesWithTheTrackingLabels) {
     FileOpenForm open;
     open.DirsBox->setPath(dir.str());
     FilePattern = "*.gpf";
@@ -218,7 +218,7 @@ TEST_F(OlderForms, PreviewOfPointsOrTrianglesWithTheTrackingLabels) {
     EXPECT_EQ(open.ObsPic->picture().image(), blank);
 }
 
-TEST_F(OlderForms, TheFileTypeListSetsThePatternAndTheFolder) {
+TEST_F(OlderFormDialogs, TheFileTypeListSetsThePatternAndTheFolder) {
     kvr::FileTypeFolders = {dir.str(), (dir.path() / "sub").string()};
     kvr::FileTypePatterns = {"*.gpf", "*.tri"};
     FileSaveForm save;
@@ -231,7 +231,7 @@ TEST_F(OlderForms, TheFileTypeListSetsThePatternAndTheFolder) {
     EXPECT_EQ(save.FileBox->count(), 1);
 }
 
-TEST_F(OlderForms, ProgressIndicatorStepsUntilDoneOrCancel) {
+TEST_F(OlderFormDialogs, ProgressIndicatorStepsUntilDoneOrCancel) {
     struct Case {
         const char* name;
         int cancelAt;  // the step at which the user presses Cancel; 0 never
@@ -257,7 +257,7 @@ TEST_F(OlderForms, ProgressIndicatorStepsUntilDoneOrCancel) {
     }
 }
 
-TEST_F(OlderForms, ProgressIndicatorReportsAFailingStep) {
+TEST_F(OlderFormDialogs, ProgressIndicatorReportsAFailingStep) {
     ProgressIndicator window;
     StepButton button;
     int pressed = 0;
