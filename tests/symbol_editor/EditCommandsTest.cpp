@@ -252,7 +252,9 @@ TEST(SymbolEditorEdit, RescaleThroughItsDialog) {
         EXPECT_TRUE(s.e->tableChanged);
     }
     // The dialog's refusals are its own messages; Cancel changes nothing.
-    for (const auto& [lo, hi] : std::vector<std::pair<std::string, std::string>>{{"abc", "1"}, {"2", "2"}}) {
+    for (const auto& bounds : std::vector<std::pair<std::string, std::string>>{{"abc", "1"}, {"2", "2"}}) {
+        const std::string& lo = bounds.first;
+        const std::string& hi = bounds.second;
         Shown s;
         const std::string message = features_editor::checkRescaleValues(lo, hi).message;
         ASSERT_FALSE(message.empty());
