@@ -5,13 +5,16 @@
 // historyFileBytes gives for the events the selection rule picks, and the
 // store after the archive is what reading the new History.bin gives.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "FileOps.h"
 #include "HistoryArchive.h"
 #include "HistoryBytes.h"
 #include "HistoryEventTypes.h"
@@ -52,6 +55,13 @@ void split(const std::vector<HistoryEvent>& store, double cutoff, std::vector<Hi
 
 std::string fileOf(const std::vector<HistoryEvent>& withLead) {
     return historyFileBytes(withLead, static_cast<int32_t>(withLead.size()) - 1);
+}
+
+std::vector<HistoryEvent> recordsOf(const fs::path& file) {
+    std::vector<HistoryEvent> records;
+    const HistoryBytes b = parseHistoryBytes(readBytes(file), &records);
+    records.resize(size_t(std::max<int64_t>(b.held, 0)));
+    return records;
 }
 
 // The store as it is, events and spare elements alike.
@@ -128,6 +138,9 @@ struct ArchiveBytes : ::testing::Test {
         EXPECT_EQ(spare, read.size());
         EXPECT_EQ(HistoryEvents.back(), HistoryEvent{});
         EXPECT_EQ(file, job.historyPath());
+        // Nothing of the commit is left in the folder.
+        for (const auto& entry : fs::directory_iterator(job.dir.path()))
+            EXPECT_NE(entry.path().filename().string().rfind(".kvr-", 0), 0u) << entry.path();
     }
 };
 
@@ -145,19 +158,21 @@ TEST_F(ArchiveBytes, TheFilesAreThoseOfTheWholeFileWriterAndTheStoreThatOfTheNew
     // A second archive merges into the first; its former content is the
     // archive's safety copy.
     std::vector<HistoryEvent> held;
-    {
-        std::vector<HistoryEvent> records;
-        const HistoryBytes b = parseHistoryBytes(readBytes(archive()), &records);
-        for (int64_t k = 0; k < b.held; ++k)
-            if (records[size_t(k)].EventGroup != 0) held.push_back(records[size_t(k)]);
-    }
+    for (const HistoryEvent& e : recordsOf(archive()))
+        if (e.EventGroup != 0) held.push_back(e);
     ui().queueAnswer(kvr::ui::vbIgnore);
     ui().queueAnswer(kvr::ui::vbIgnore);
     archiveAndCheck(day(3, 12, 0, 0), held);
 }
 
 TEST_F(ArchiveBytes, AnAppendAfterAnArchiveGoesAfterTheKeptEvents) {
+    struct stat old {};
+    ASSERT_EQ(::stat(job.history().c_str(), &old), 0);
     archiveAndCheck(day(2, 0, 0, 0), {});
+    // The former History.bin is its safety copy: no byte of it was copied.
+    struct stat bak {};
+    ASSERT_EQ(::stat((job.dir / "historybin.bak").c_str(), &bak), 0);
+    EXPECT_EQ(bak.st_ino, old.st_ino);
     const std::string before = readBytes(job.history());
     const int32_t count = HistoryEventCount;
     const HistoryEvent e = event(1, 1, GroupNote, 0, day(4, 9, 0, 0), "after the archive");
@@ -167,4 +182,17 @@ TEST_F(ArchiveBytes, AnAppendAfterAnArchiveGoesAfterTheKeptEvents) {
     expected.replace(22, 4, header(count).substr(22, 4));
     EXPECT_EQ(readBytes(job.history()), expected);
     EXPECT_EQ(HistoryEvents[size_t(count)], e);
+}
+
+TEST_F(ArchiveBytes, WithoutHardLinksTheSafetyCopiesHoldTheSameBytes) {
+    // A file system without hard links: every second name is refused.
+    kvr::io::ops::setHook([](kvr::io::ops::Call call, kvr::io::ops::Role, const fs::path&, size_t) {
+        return call == kvr::io::ops::Call::Link ? kvr::io::ops::Fault{EPERM, 0} : kvr::io::ops::Fault{};
+    });
+    archiveAndCheck(day(2, 0, 0, 0), {});
+    std::vector<HistoryEvent> held;
+    for (const HistoryEvent& e : recordsOf(archive()))
+        if (e.EventGroup != 0) held.push_back(e);
+    archiveAndCheck(day(3, 0, 0, 0), held);
+    kvr::io::ops::setHook(nullptr);
 }
