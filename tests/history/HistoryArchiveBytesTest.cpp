@@ -1,4 +1,5 @@
-// The archive's files against the whole-file writer: for a varied history
+// The archive's files against the file format written out field by field
+// (what the whole-file writer writes): for a varied history
 // (blank records, switches off, details in and out of Windows-1252, details
 // past 65535 bytes, a group the pass cannot classify), the archive file, the
 // new History.bin and the safety copies hold exactly the bytes that
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Cp1252.h"
 #include "FileOps.h"
 #include "HistoryArchive.h"
 #include "HistoryBytes.h"
@@ -53,8 +55,14 @@ void split(const std::vector<HistoryEvent>& store, double cutoff, std::vector<Hi
     }
 }
 
+// The file's bytes, field by field (HistoryBytes.h): details in
+// Windows-1252, cut at 65535 bytes.
 std::string fileOf(const std::vector<HistoryEvent>& withLead) {
-    return historyFileBytes(withLead, static_cast<int32_t>(withLead.size()) - 1);
+    std::string out = header(static_cast<int32_t>(withLead.size()) - 1);
+    for (const HistoryEvent& e : withLead)
+        out += record(e.FileKind, e.FileIndex, e.UserIndex, e.EventGroup, e.EventType, e.TimeStamp,
+                      kvr::cp1252::fromUtf8(e.Details).substr(0, 65535));
+    return out;
 }
 
 std::vector<HistoryEvent> recordsOf(const fs::path& file) {
