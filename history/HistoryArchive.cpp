@@ -217,7 +217,10 @@ ArchiveOutcome ArchiveHistory(const std::string& archiveName, bool applyToAll, i
     for (int32_t i : kept) keptFile.records.push_back(&HistoryEvents[static_cast<size_t>(i)]);
     // The archive and the history file in one commit: the events are in one
     // of them or the other, never in both or neither.
-    std::vector<HistoryFileRecords> files{std::move(archiveFile), std::move(keptFile)};
+    std::vector<HistoryFileRecords> files;
+    files.reserve(2);
+    files.push_back(std::move(archiveFile));
+    files.push_back(std::move(keptFile));
     if (!writeWholeHistoryFiles(files, true)) {
         if (fs::exists(historyFile, ec)) HistoryEventCount = ReadHistoryFile(historyFile, HistoryEvents);
         return ArchiveOutcome::Failed;
@@ -225,9 +228,9 @@ ArchiveOutcome ArchiveHistory(const std::string& archiveName, bool applyToAll, i
     // The store takes the new History.bin as reading it would give it: the
     // lead record, the kept events in the file's order and one spare
     // element; details that do not read back as they are held (outside
-    // Windows-1252, or cut) are read back from their records.
-    // Built in place: the kept events to the front in their order, then
-    // turned round behind a blank lead record.
+    // Windows-1252, or cut) are read back from their records. It is built in
+    // place: the kept events to the front in their order, then turned round
+    // behind a blank lead record.
     std::vector<HistoryEvent>& store = HistoryEvents;
     size_t front = 0;
     for (auto it = kept.rbegin(); it != kept.rend(); ++it, ++front)
