@@ -7,6 +7,7 @@
 
 #include "Errors.h"
 #include "AtomicWrite.h"
+#include "Cp1252.h"
 #include "FileOps.h"
 #include "HistoryEventTypes.h"
 #include "HistoryFile.h"
@@ -29,19 +30,6 @@ namespace {
 constexpr const char* Title = "ArchiveHistory";
 
 void tell(const std::string& text) { kvr::ui::msgBox(text, kvr::ui::vbOKOnly | kvr::ui::vbExclamation, Title); }
-
-// The bytes of a history file: a blank lead record, then the given events.
-template <class Each>
-std::string fileBytes(size_t count, Each&& each) {
-    size_t size = HistoryHeaderSize + RecordFixedSize;
-    for (size_t k = 0; k < count; ++k) size += RecordFixedSize + each(k).Details.size();
-    std::string out;
-    out.reserve(size);
-    out += historyFileBytes({}, static_cast<int32_t>(count));
-    appendRecordBytes(out, HistoryEvent{});
-    for (size_t k = 0; k < count; ++k) appendRecordBytes(out, each(k));
-    return out;
-}
 
 size_t stampKey(const HistoryEvent& e) {
     const double t = e.TimeStamp == 0.0 ? 0.0 : e.TimeStamp;
@@ -126,6 +114,15 @@ ArchiveOutcome ArchiveHistory(const std::string& archiveName, bool applyToAll, i
     kept.reserve(static_cast<size_t>(std::max(count, 0)));
     if (progress) progress->start();
     int lastShown = 0;
+    // The cutoff's minute once; each event's against it (archiveSelectsTime).
+    const std::optional<int64_t> cut = wholeMinute(cutoff);
+    const bool byTime = cut && (timeEvent == ArchiveBefore || timeEvent == ArchiveAfter);
+    const int64_t cutoffMinute = cut.value_or(0);
+    const auto selectsTime = [&](double stamp) {
+        if (!byTime) return false;
+        const auto m = wholeMinute(stamp);
+        return m && (timeEvent == ArchiveBefore ? *m < cutoffMinute : *m > cutoffMinute);
+    };
     for (int32_t i = count - 1; i >= 0; --i) {
         const HistoryEvent& e = HistoryEvents[static_cast<size_t>(i)];
         bool selected = false;
@@ -140,7 +137,7 @@ ArchiveOutcome ArchiveHistory(const std::string& archiveName, bool applyToAll, i
                 if (progress) progress->finish();
                 return ArchiveOutcome::Failed;
             }
-        } else if (e.EventGroup != 0 && archiveSelectsTime(e.TimeStamp, cutoff, timeEvent)) {
+        } else if (e.EventGroup != 0 && selectsTime(e.TimeStamp)) {
             selected = EventOption(e.EventGroup, e.EventType).Archive != 0;
         }
         (selected ? archived : kept).push_back(i);
@@ -199,26 +196,57 @@ ArchiveOutcome ArchiveHistory(const std::string& archiveName, bool applyToAll, i
         }
     }
 
-    bool cut = false;
-    std::string archiveBytes;
+    // The two files from the events, each behind its blank lead record.
+    const HistoryEvent blank{};
+    std::vector<HistoryEvent> all;
+    HistoryFileRecords archiveFile{archivePath, 0, {&blank}, {}};
     if (merge) {
         std::vector<HistoryEvent> added;
         added.reserve(archived.size());
         for (int32_t i : archived) added.push_back(HistoryEvents[static_cast<size_t>(i)]);
-        const std::vector<HistoryEvent> all = mergedArchive(std::move(held), added);
-        archiveBytes = fileBytes(all.size(), [&](size_t k) -> const HistoryEvent& { return all[k]; });
+        all = mergedArchive(std::move(held), added);
+        archiveFile.records.reserve(all.size() + 1);
+        for (const HistoryEvent& e : all) archiveFile.records.push_back(&e);
     } else {
-        archiveBytes = fileBytes(archived.size(),
-                                 [&](size_t k) -> const HistoryEvent& { return HistoryEvents[size_t(archived[k])]; });
+        archiveFile.records.reserve(archived.size() + 1);
+        for (int32_t i : archived) archiveFile.records.push_back(&HistoryEvents[static_cast<size_t>(i)]);
     }
-    std::string keptBytes =
-        fileBytes(kept.size(), [&](size_t k) -> const HistoryEvent& { return HistoryEvents[size_t(kept[k])]; });
-    (void)cut;
+    archiveFile.lastIndex = static_cast<int32_t>(archiveFile.records.size()) - 1;
+    HistoryFileRecords keptFile{historyFile, static_cast<int32_t>(kept.size()), {&blank}, {}};
+    keptFile.records.reserve(kept.size() + 1);
+    for (int32_t i : kept) keptFile.records.push_back(&HistoryEvents[static_cast<size_t>(i)]);
     // The archive and the history file in one commit: the events are in one
     // of them or the other, never in both or neither.
-    const bool written = writeWholeHistoryFiles({{archivePath, std::move(archiveBytes)}, {historyFile, std::move(keptBytes)}}, true);
-    if (fs::exists(historyFile, ec)) HistoryEventCount = ReadHistoryFile(historyFile, HistoryEvents);
-    return written ? ArchiveOutcome::Archived : ArchiveOutcome::Failed;
+    std::vector<HistoryFileRecords> files;
+    files.reserve(2);
+    files.push_back(std::move(archiveFile));
+    files.push_back(std::move(keptFile));
+    if (!writeWholeHistoryFiles(files, true)) {
+        if (fs::exists(historyFile, ec)) HistoryEventCount = ReadHistoryFile(historyFile, HistoryEvents);
+        return ArchiveOutcome::Failed;
+    }
+    // The store takes the new History.bin as reading it would give it: the
+    // lead record, the kept events in the file's order and one spare
+    // element; details that do not read back as they are held (outside
+    // Windows-1252, or cut) are read back from their records. It is built in
+    // place: the kept events to the front in their order, then turned round
+    // behind a blank lead record.
+    std::vector<HistoryEvent>& store = HistoryEvents;
+    size_t front = 0;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it, ++front)
+        if (static_cast<size_t>(*it) != front) store[front] = std::move(store[static_cast<size_t>(*it)]);
+    store.resize(kept.size());
+    store.resize(kept.size() + 2);
+    std::reverse(store.begin(), store.begin() + static_cast<std::ptrdiff_t>(kept.size()) + 1);
+    for (size_t k : files[1].changedOnReading) {
+        std::string record;
+        appendRecordBytes(record, store[k]);
+        store[k].Details = kvr::cp1252::toUtf8(std::string_view(record).substr(RecordFixedSize));
+    }
+    HistoryEventCount = static_cast<int32_t>(kept.size()) + 1;
+    setStoreFile(historyFile, files[1].size);
+    ReloadHistoryNames();
+    return ArchiveOutcome::Archived;
 }
 
 }  // namespace Lib_History

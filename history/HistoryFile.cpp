@@ -73,10 +73,10 @@ void put32(std::string& out, int32_t v) {
     const auto u = static_cast<uint32_t>(v);
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
 }
-void putDouble(std::string& out, double v) {
-    uint64_t u;
-    std::memcpy(&u, &v, 8);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+void store16(char* p, int16_t v) {
+    const auto u = static_cast<uint16_t>(v);
+    p[0] = static_cast<char>(u & 0xFF);
+    p[1] = static_cast<char>(u >> 8);
 }
 uint16_t get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 int32_t get32(const unsigned char* p) {
@@ -284,23 +284,41 @@ QuietAppends::~QuietAppends() { --quiet; }
 
 // ---- Bytes ----
 
-void appendRecordBytes(std::string& out, const HistoryEvent& e, bool* cut) {
-    put16(out, e.FileKind);
-    put16(out, e.FileIndex);
-    put16(out, e.UserIndex);
-    put16(out, e.EventGroup);
-    put16(out, e.EventType);
-    putDouble(out, e.TimeStamp);
+bool asciiText(std::string_view text) {
+    // Eight bytes at a time: a byte from 0x80 up sets a high bit.
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        high |= w;
+    }
+    for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+void appendRecordBytes(std::string& out, const HistoryEvent& e, bool* cut, bool* readsOtherwise) {
     // ASCII details are their own Windows-1252 bytes: no copy.
     std::string converted;
-    const bool ascii = kvr::cp1252::isAscii(e.Details);
+    const bool ascii = asciiText(e.Details);
     if (!ascii) converted = kvr::cp1252::fromUtf8(e.Details);
     std::string_view details = ascii ? std::string_view(e.Details) : std::string_view(converted);
     if (details.size() > 65535) {
         details = details.substr(0, 65535);
         if (cut) *cut = true;
     }
-    put16(out, static_cast<int16_t>(static_cast<uint16_t>(details.size())));
+    if (readsOtherwise) *readsOtherwise = !ascii || details.size() != e.Details.size();
+    char fixed[RecordFixedSize];
+    store16(fixed, e.FileKind);
+    store16(fixed + 2, e.FileIndex);
+    store16(fixed + 4, e.UserIndex);
+    store16(fixed + 6, e.EventGroup);
+    store16(fixed + 8, e.EventType);
+    uint64_t u;
+    std::memcpy(&u, &e.TimeStamp, 8);
+    for (int i = 0; i < 8; ++i) fixed[10 + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    store16(fixed + 18, static_cast<int16_t>(static_cast<uint16_t>(details.size())));
+    out.append(fixed, RecordFixedSize);
     out += details;
 }
 
@@ -355,7 +373,7 @@ HistoryBytes parseHistoryBytes(std::string_view bytes, std::vector<HistoryEvent>
             e.EventType = static_cast<int16_t>(get16(q + 8));
             e.TimeStamp = getDouble(q + 10);
             const std::string_view raw(bytes.data() + at + RecordFixedSize, available);
-            if (kvr::cp1252::isAscii(raw))
+            if (asciiText(raw))
                 e.Details.assign(raw);
             else
                 e.Details = kvr::cp1252::toUtf8(raw);

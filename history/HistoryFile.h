@@ -124,7 +124,12 @@ void CloseHistory(int handle);
 // A whole history file: header, version 1, last record index, the records.
 std::string historyFileBytes(const std::vector<HistoryEvent>& events, int32_t lastIndex, bool* cut = nullptr);
 // Appends one record; details longer than 65535 bytes are cut (`cut` set).
-void appendRecordBytes(std::string& out, const HistoryEvent& event, bool* cut = nullptr);
+// `readsOtherwise`, when given, tells whether the record's details may read
+// back other than the event holds them (not ASCII, or cut).
+void appendRecordBytes(std::string& out, const HistoryEvent& event, bool* cut = nullptr,
+                       bool* readsOtherwise = nullptr);
+// Whether every byte of the text is below 0x80.
+bool asciiText(std::string_view text);
 
 // What the bytes of a history file hold.
 struct HistoryBytes {

@@ -1,12 +1,14 @@
 #include "HistoryRewrite.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <unordered_map>
 
 #include "AtomicWrite.h"
+#include "FileOps.h"
 #include "FileSet.h"
 #include "HistoryFile.h"
 #include "Interaction.h"
@@ -80,22 +82,84 @@ bool writeWholeHistoryFile(const std::string& file, const std::string& bytes, bo
     return writeWholeHistoryFiles({{file, bytes}}, keepSafetyCopy);
 }
 
-bool writeWholeHistoryFiles(const std::vector<std::pair<std::string, std::string>>& files, bool keepSafetyCopy) {
+namespace {
+
+namespace ops = kvr::io::ops;
+
+// Stages the present content of `file` as its safety copy: the old file
+// itself takes the safety copy's name in the commit, by a second name made
+// for it beside the new safety copy's hidden name (no byte is copied; once
+// the commit has put the new file in place the old one keeps only the safety
+// copy's name). Where the file system has no hard links, its bytes are
+// copied into the staged file.
+int stageSafetyCopy(kvr::io::FileSet& set, const std::string& file) {
+    fs::path staged;
+    if (const int err = set.stage(SafetyCopyName(file), staged)) return err;
+    const fs::path old = kvr::io::replacementTarget(file);
+    const fs::path linked = staged.string() + "-old";
+    int err = ops::link(old, linked);
+    if (err == 0) {
+        err = ops::rename(linked, staged);
+        if (err) (void)ops::remove(linked);
+        return err;
+    }
+    if (err != EPERM && err != EOPNOTSUPP && err != ENOSYS && err != EMLINK && err != EXDEV) return err;
+    std::string bytes;
+    if ((err = kvr::io::readWholeFile(file, bytes)) != 0) return err;
+    int fd = -1;
+    if ((err = ops::openForUpdate(staged, fd)) != 0) return err;
+    err = ops::writeAll(fd, bytes, staged);
+    const int closed = ops::close(fd, staged, err ? ops::Role::Cleanup : ops::Role::Data);
+    return err ? err : closed;
+}
+
+// Stages a history file from its events, a block at a time.
+int stageRecords(kvr::io::FileSet& set, HistoryFileRecords& f) {
+    fs::path staged;
+    if (const int err = set.stage(f.file, staged)) return err;
+    int fd = -1;
+    if (const int err = ops::openForUpdate(staged, fd)) return err;
+    constexpr size_t Block = size_t(1) << 20;
+    std::string out = historyFileBytes({}, f.lastIndex);
+    out.reserve(Block + 2 * 65536);
+    f.changedOnReading.clear();
+    f.size = 0;
+    int err = 0;
+    for (size_t k = 0; k < f.records.size() && err == 0; ++k) {
+        bool otherwise = false;
+        appendRecordBytes(out, *f.records[k], nullptr, &otherwise);
+        if (otherwise) f.changedOnReading.push_back(k);
+        if (out.size() >= Block) {
+            err = ops::writeAll(fd, out, staged);
+            f.size += int64_t(out.size());
+            out.clear();
+        }
+    }
+    if (err == 0 && !out.empty()) err = ops::writeAll(fd, out, staged);
+    f.size += int64_t(out.size());
+    const int closed = ops::close(fd, staged, err ? ops::Role::Cleanup : ops::Role::Data);
+    return err ? err : closed;
+}
+
+// One file of a whole-file write: its bytes, or its events.
+struct WholeFile {
+    const std::string& file;
+    const std::string* bytes;
+    HistoryFileRecords* records;
+};
+
+bool writeWhole(const std::vector<WholeFile>& files, bool keepSafetyCopy) {
     const std::string title = "WriteOut_HistoryFile";
     std::string names;
-    for (const auto& f : files) names += (names.empty() ? "" : " and ") + f.first;
+    for (const auto& f : files) names += (names.empty() ? "" : " and ") + f.file;
     const std::string subject = (files.size() == 1 ? "The history file " : "The history files ") + names;
     kvr::io::FileSet set;
     int err = 0;
-    for (const auto& [file, bytes] : files) {
-        CreatFilePath(file);
+    for (const WholeFile& f : files) {
+        CreatFilePath(f.file);
         std::error_code ec;
-        if (err == 0 && keepSafetyCopy && fs::is_regular_file(file, ec)) {
-            std::string old;
-            err = kvr::io::readWholeFile(file, old);
-            if (err == 0) err = set.stageBytes(SafetyCopyName(file), old);
-        }
-        if (err == 0) err = set.stageBytes(file, bytes);
+        if (err == 0 && keepSafetyCopy && fs::is_regular_file(f.file, ec)) err = stageSafetyCopy(set, f.file);
+        if (err == 0) err = f.records ? stageRecords(set, *f.records) : set.stageBytes(f.file, *f.bytes);
     }
     if (err != 0) {
         set.discard();
@@ -110,8 +174,22 @@ bool writeWholeHistoryFiles(const std::vector<std::pair<std::string, std::string
         return false;
     }
     for (const auto& f : files)
-        if (storeFile() == f.first) setStoreFile(f.first, -1);
+        if (storeFile() == f.file) setStoreFile(f.file, -1);
     return true;
+}
+
+}  // namespace
+
+bool writeWholeHistoryFiles(const std::vector<std::pair<std::string, std::string>>& files, bool keepSafetyCopy) {
+    std::vector<WholeFile> whole;
+    for (const auto& [file, bytes] : files) whole.push_back({file, &bytes, nullptr});
+    return writeWhole(whole, keepSafetyCopy);
+}
+
+bool writeWholeHistoryFiles(std::vector<HistoryFileRecords>& files, bool keepSafetyCopy) {
+    std::vector<WholeFile> whole;
+    for (HistoryFileRecords& f : files) whole.push_back({f.file, nullptr, &f});
+    return writeWhole(whole, keepSafetyCopy);
 }
 
 bool WriteOut_HistoryFile(const std::string& file, const std::vector<HistoryEvent>& events, int32_t lastIndex) {

@@ -38,10 +38,28 @@ bool SameHistoryEvent(const HistoryEvent& a, const HistoryEvent& b);
 
 // Writes `bytes` as the whole history file, with the old file (when there is
 // one and `keepSafetyCopy`) as its safety copy, all or nothing. Reports a
-// failure; returns whether the file was written.
+// failure; returns whether the file was written. The safety copy is the old
+// file itself under its second name (its bytes are not copied), or, where
+// the file system has no hard links, a copy of its bytes.
 bool writeWholeHistoryFile(const std::string& file, const std::string& bytes, bool keepSafetyCopy);
 // Several history files (each with its safety copy) replaced together: all
 // new, or all as they were.
 bool writeWholeHistoryFiles(const std::vector<std::pair<std::string, std::string>>& files, bool keepSafetyCopy);
+
+// A history file to be written whole from events: the header, version 1,
+// `lastIndex`, then a record of each event in order (what historyFileBytes
+// gives for them), encoded a block at a time straight into the new file.
+struct HistoryFileRecords {
+    std::string file;
+    int32_t lastIndex = -1;
+    std::vector<const HistoryEvent*> records;
+    // Filled by the writer: the positions of the records whose details read
+    // back other than the event holds them (outside Windows-1252, or cut at
+    // 65535 bytes).
+    std::vector<size_t> changedOnReading;
+    int64_t size = 0;  // filled by the writer: the bytes written
+};
+// The same as writeWholeHistoryFiles, for files given by their events.
+bool writeWholeHistoryFiles(std::vector<HistoryFileRecords>& files, bool keepSafetyCopy);
 
 }  // namespace Lib_History
