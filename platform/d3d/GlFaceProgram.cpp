@@ -1,6 +1,8 @@
 #include "GlFaceProgram.h"
 
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFunctions_2_1>
 #include <QOpenGLShaderProgram>
 
 #include <algorithm>
@@ -11,37 +13,41 @@
 
 namespace {
 
-// Positions pass through the vertex stage as the fixed-function transform
-// makes them; the eye position is made as the fixed-function lighting makes it.
+// Every corner of every triangle is one vertex of a plain draw of three
+// vertices a triangle (gl_VertexID counts the index buffer's entries):
+// attribute 0 is the corner's own index, and the triangle's three indices,
+// its corners' positions and colours are fetched from the index and vertex
+// buffers, viewed as buffer textures. The position is transformed as the
+// fixed-function transform makes it, the eye position as fixed-function
+// lighting makes it; the triangle's normal and texture coordinates are made
+// from its corners, and the corner is lit with the fixed-function lighting
+// operations in their order: scene colour, then per enabled light its
+// ambient, diffuse and specular terms.
 const char* vertexSource = R"(#version 150 compatibility
-out vec3 kvrObject;
-out vec4 kvrEye;
-out vec4 kvrColour;
-vec4 transform(mat4 t, vec4 v) {
-    return vec4(dot(v, t[0]), dot(v, t[1]), dot(v, t[2]), dot(v, t[3]));
-}
-void main() {
-    gl_Position = transform(gl_ModelViewProjectionMatrixTranspose, gl_Vertex);
-    kvrObject = gl_Vertex.xyz;
-    kvrEye = transform(gl_ModelViewMatrixTranspose, gl_Vertex);
-    kvrColour = gl_Color;
-}
-)";
-
-// The triangle's own normal and texture coordinates, then the lighting of
-// each corner: scene colour, then per enabled light its ambient, diffuse
-// and specular terms, accumulated in the order fixed-function lighting uses.
-const char* geometrySource = R"(
-layout(triangles) in;
-in vec3 kvrObject[];
-in vec4 kvrEye[];
-in vec4 kvrColour[];
+in uint kvrCorner;
+uniform usamplerBuffer kvrIndices;
+uniform samplerBuffer kvrPositions;
+uniform samplerBuffer kvrColours;
+uniform int kvrStride;        // 4-byte words a vertex
+uniform int kvrColourWord;    // the word of the vertex's colour, or -1
+uniform int kvrBaseVertex;
 uniform bool kvrLighting;
 uniform bool kvrNormalize;
 uniform bool kvrLocalViewer;
 uniform int kvrLightCount;
 uniform bool kvrAmbientFromColour;
 uniform bool kvrDiffuseFromColour;
+
+vec4 transform(mat4 t, vec4 v) {
+    return vec4(dot(v, t[0]), dot(v, t[1]), dot(v, t[2]), dot(v, t[3]));
+}
+
+int firstWord(uint index) { return (int(index) + kvrBaseVertex) * kvrStride; }
+
+vec3 position(uint index) {
+    int w = firstWord(index);
+    return vec3(texelFetch(kvrPositions, w).x, texelFetch(kvrPositions, w + 1).x, texelFetch(kvrPositions, w + 2).x);
+}
 
 vec4 lit(vec3 nObject, vec4 eye, vec4 colour) {
     if (!kvrLighting) return colour;
@@ -139,7 +145,17 @@ vec4 lit(vec3 nObject, vec4 eye, vec4 colour) {
 }
 
 void main() {
-    vec3 a = kvrObject[0], b = kvrObject[1], c = kvrObject[2];
+    int first = (gl_VertexID / 3) * 3;
+    vec3 a = position(texelFetch(kvrIndices, first).x);
+    vec3 b = position(texelFetch(kvrIndices, first + 1).x);
+    vec3 c = position(texelFetch(kvrIndices, first + 2).x);
+    vec3 p = position(kvrCorner);
+    vec4 v = vec4(p, 1.0);
+    gl_Position = transform(gl_ModelViewProjectionMatrixTranspose, v);
+    vec4 eye = transform(gl_ModelViewMatrixTranspose, v);
+    // The colour word holds B, G, R, A bytes, as a vertex colour array reads them.
+    vec4 colour = kvrColourWord < 0 ? gl_Color : texelFetch(kvrColours, firstWord(kvrCorner) + kvrColourWord).bgra;
+
     float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
     float vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
     vec3 n = vec3(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx);
@@ -149,19 +165,12 @@ void main() {
     float minX = min(min(a.x, b.x), c.x), maxX = max(max(a.x, b.x), c.x);
     float minZ = min(min(a.z, b.z), c.z), maxZ = max(max(a.z, b.z), c.z);
     float wx = abs(minX - maxX), wz = abs(minZ - maxZ);
-    for (int i = 0; i < 3; ++i) {
-        vec3 p = kvrObject[i];
-        float u = p.x - minX;
-        if (u != 0.0) u = abs(u / wx);
-        float t = p.z - minZ;
-        if (t != 0.0) t = abs(t / wz);
-        gl_Position = gl_in[i].gl_Position;
-        gl_FrontColor = lit(n, kvrEye[i], kvrColour[i]);
-        gl_TexCoord[0] = vec4(u, t, 0.0, 1.0);
-        EmitVertex();
-        KVR_END_CORNER
-    }
-    EndPrimitive();
+    float u = p.x - minX;
+    if (u != 0.0) u = abs(u / wx);
+    float t = p.z - minZ;
+    if (t != 0.0) t = abs(t / wz);
+    gl_FrontColor = lit(n, eye, colour);
+    gl_TexCoord[0] = vec4(u, t, 0.0, 1.0);
 }
 )";
 
@@ -213,17 +222,13 @@ void main() {
 }
 )";
 
-std::unique_ptr<QOpenGLShaderProgram> build(bool points) {
+std::unique_ptr<QOpenGLShaderProgram> build() {
     auto program = std::make_unique<QOpenGLShaderProgram>();
-    QByteArray geometry = points ? "#version 150 compatibility\nlayout(points, max_vertices = 3) out;\n"
-                                   "#define KVR_END_CORNER EndPrimitive();\n"
-                                 : "#version 150 compatibility\nlayout(triangle_strip, max_vertices = 3) out;\n"
-                                   "#define KVR_END_CORNER\n";
-    geometry += geometrySource;
     if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertexSource) ||
-        !program->addShaderFromSourceCode(QOpenGLShader::Geometry, geometry) ||
-        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentSource) || !program->link())
+        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentSource))
         return nullptr;
+    program->bindAttributeLocation("kvrCorner", 0);
+    if (!program->link()) return nullptr;
     return program;
 }
 
@@ -272,22 +277,30 @@ Combiner combinerFor(uint32_t op, uint32_t arg1, uint32_t arg2, bool alpha) {
 std::unique_ptr<GlFaceProgram> GlFaceProgram::create(GlContext& gl) {
     QOpenGLContext* context = gl.context();
     if (!context || context->isOpenGLES()) return nullptr;
-    const auto version = context->format().version();
-    if (version < qMakePair(3, 2) || !QOpenGLShader::hasOpenGLShaders(QOpenGLShader::Geometry, context))
+    if (context->format().version() < qMakePair(3, 2) || !QOpenGLShaderProgram::hasOpenGLShaderPrograms(context))
         return nullptr;
     std::unique_ptr<GlFaceProgram> p(new GlFaceProgram);
-    p->triangles_ = build(false);
-    p->corners_ = build(true);
-    if (!p->triangles_ || !p->corners_) return nullptr;
+    p->program_ = build();
+    if (!p->program_) return nullptr;
+    auto& f = gl.gl();
+    GLint texels = 0;
+    f.glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
+    if (f.glGetError() != GL_NO_ERROR || texels <= 0) return nullptr;
+    p->limit_ = uint64_t(texels) * 4;  // the widest view reads 4-byte texels
+    QOpenGLShaderProgram& program = *p->program_;
+    program.bind();
+    program.setUniformValue("kvrTexture", 0);
+    program.setUniformValue("kvrIndices", IndexUnit);
+    program.setUniformValue("kvrPositions", PositionUnit);
+    program.setUniformValue("kvrColours", ColourUnit);
+    program.release();
     return p;
 }
 
 GlFaceProgram::~GlFaceProgram() = default;
 
-void GlFaceProgram::bind(const D3DDeviceState& s, bool points) {
-    QOpenGLShaderProgram& p = points ? *corners_ : *triangles_;
-    p.bind();
-    bound_ = &p;
+void GlFaceProgram::setUniforms(const D3DDeviceState& s) {
+    QOpenGLShaderProgram& p = *program_;
     const auto& rs = s.renderStates;
     const bool lighting = rs[D3DRS_LIGHTING] != 0;
     p.setUniformValue("kvrLighting", lighting);
@@ -303,7 +316,6 @@ void GlFaceProgram::bind(const D3DDeviceState& s, bool points) {
     const auto& ts = s.stageStates[0];
     const bool texturing = dynamic_cast<GlTexture8*>(s.textures[0].get()) && ts[D3DTSS_COLOROP] != D3DTOP_DISABLE;
     p.setUniformValue("kvrTexturing", texturing);
-    p.setUniformValue("kvrTexture", 0);
     const uint32_t f = rs[D3DRS_TEXTUREFACTOR];
     p.setUniformValue("kvrFactor", float((f >> 16) & 0xFF) / 255.0f, float((f >> 8) & 0xFF) / 255.0f,
                       float(f & 0xFF) / 255.0f, float(f >> 24) / 255.0f);
@@ -320,7 +332,31 @@ void GlFaceProgram::bind(const D3DDeviceState& s, bool points) {
     p.setUniformValue("kvrAlphaScale", alpha.scale);
 }
 
-void GlFaceProgram::release() {
-    if (bound_) bound_->release();
-    bound_ = nullptr;
+void GlFaceProgram::draw(GlContext& gl, const D3DDeviceState& s, const Draw& d) {
+    auto& f = gl.gl();
+    auto& x = gl.extra();
+    QOpenGLShaderProgram& p = *program_;
+    p.bind();
+    setUniforms(s);
+    p.setUniformValue("kvrStride", GLint(d.strideWords));
+    p.setUniformValue("kvrColourWord", GLint(d.colourWord));
+    p.setUniformValue("kvrBaseVertex", GLint(d.baseVertex));
+    const auto view = [&](int unit, unsigned texture) {
+        f.glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        f.glBindTexture(GL_TEXTURE_BUFFER, texture);
+    };
+    view(IndexUnit, d.indexView);
+    view(PositionUnit, d.positionView);
+    view(ColourUnit, d.colourView);
+    f.glActiveTexture(GL_TEXTURE0);
+    // Attribute 0, each corner's own index, read from the index buffer.
+    f.glBindBuffer(GL_ARRAY_BUFFER, d.indexBuffer);
+    x.glEnableVertexAttribArray(0);
+    x.glVertexAttribIPointer(0, 1, d.index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, 0, nullptr);
+    f.glDrawArrays(d.points ? GL_POINTS : GL_TRIANGLES, GLint(d.first), GLsizei(d.count));
+    x.glDisableVertexAttribArray(0);
+    f.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    for (int unit : {IndexUnit, PositionUnit, ColourUnit}) view(unit, 0);
+    f.glActiveTexture(GL_TEXTURE0);
+    p.release();
 }

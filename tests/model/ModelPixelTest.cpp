@@ -269,7 +269,7 @@ ModelBuildArgs threeSurfaces(bool byValue) {
 // model with a textured surface among three and for one shaded by value.
 TEST_F(ModelPixels, SharedVerticesDrawTheSamePixelsAsOneVertexPerCorner) {
     REQUIRE_GL();
-    ASSERT_TRUE(scene.device->canShadeFaces()) << "the OpenGL device has no geometry shaders";
+    ASSERT_TRUE(scene.device->canShadeFaces()) << "the OpenGL device has no shaders with buffer textures";
     const auto folder = support.path() / "Textures";
     std::filesystem::create_directories(folder);
     savePictureFile((folder / "check.bmp").string(), D3DXIFF_BMP, 2, 2,
