@@ -159,8 +159,11 @@ void GlDevice8::drawFaces(const DrawBatch& b) {
     GlFaceProgram::Draw d;
     d.indexBuffer = ib->name();
     d.index32 = b.index32;
-    d.indexView = ib->textureView(b.index32 ? GL_R32UI : GL_R16UI);
-    d.positionView = vb->textureView(GL_R32F);
+    // Where the views allow, a triangle's indices in one fetch, a vertex's position in one.
+    d.triples = faces_->wideViews() && b.index32 && b.startIndex % 3 == 0;
+    d.indexView = ib->textureView(d.triples ? GL_RGB32UI : b.index32 ? GL_R32UI : GL_R16UI);
+    d.wholeVertices = faces_->wideViews() && (b.stride == 12 || b.stride == 16);
+    d.positionView = vb->textureView(!d.wholeVertices ? GL_R32F : b.stride == 12 ? GL_RGB32F : GL_RGBA32F);
     if (b.fvf & D3DFVF_DIFFUSE) {
         d.colourView = vb->textureView(GL_RGBA8);
         d.colourWord = 3 + ((b.fvf & D3DFVF_NORMAL) ? 3 : 0) + ((b.fvf & D3DFVF_PSIZE) ? 1 : 0);

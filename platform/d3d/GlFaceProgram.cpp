@@ -23,11 +23,14 @@ namespace {
 // from its corners, and the corner is lit with the fixed-function lighting
 // operations in their order: scene colour, then per enabled light its
 // ambient, diffuse and specular terms.
-const char* vertexSource = R"(#version 150 compatibility
+const char* vertexSource = R"(
 in uint kvrCorner;
-uniform usamplerBuffer kvrIndices;
-uniform samplerBuffer kvrPositions;
+uniform usamplerBuffer kvrIndices;  // one index a texel, or a triangle's three (kvrTriples)
+uniform samplerBuffer kvrPositions; // one word a texel, or a vertex a texel (kvrWholeVertices)
 uniform samplerBuffer kvrColours;
+uniform bool kvrTriples;
+uniform bool kvrWholeVertices;
+uniform int kvrStart;         // the draw's first index
 uniform int kvrStride;        // 4-byte words a vertex
 uniform int kvrColourWord;    // the word of the vertex's colour, or -1
 uniform int kvrBaseVertex;
@@ -45,6 +48,7 @@ vec4 transform(mat4 t, vec4 v) {
 int firstWord(uint index) { return (int(index) + kvrBaseVertex) * kvrStride; }
 
 vec3 position(uint index) {
+    if (kvrWholeVertices) return texelFetch(kvrPositions, int(index) + kvrBaseVertex).xyz;
     int w = firstWord(index);
     return vec3(texelFetch(kvrPositions, w).x, texelFetch(kvrPositions, w + 1).x, texelFetch(kvrPositions, w + 2).x);
 }
@@ -145,11 +149,12 @@ vec4 lit(vec3 nObject, vec4 eye, vec4 colour) {
 }
 
 void main() {
-    int first = (gl_VertexID / 3) * 3;
-    vec3 a = position(texelFetch(kvrIndices, first).x);
-    vec3 b = position(texelFetch(kvrIndices, first + 1).x);
-    vec3 c = position(texelFetch(kvrIndices, first + 2).x);
-    vec3 p = position(kvrCorner);
+    int first = kvrStart + ((gl_VertexID - kvrStart) / 3) * 3;
+    uvec3 i = kvrTriples ? texelFetch(kvrIndices, first / 3).xyz
+                         : uvec3(texelFetch(kvrIndices, first).x, texelFetch(kvrIndices, first + 1).x,
+                                 texelFetch(kvrIndices, first + 2).x);
+    vec3 a = position(i.x), b = position(i.y), c = position(i.z);
+    vec3 p = kvrCorner == i.x ? a : kvrCorner == i.y ? b : c;
     vec4 v = vec4(p, 1.0);
     gl_Position = transform(gl_ModelViewProjectionMatrixTranspose, v);
     vec4 eye = transform(gl_ModelViewMatrixTranspose, v);
@@ -170,15 +175,16 @@ void main() {
     float t = p.z - minZ;
     if (t != 0.0) t = abs(t / wz);
     gl_FrontColor = lit(n, eye, colour);
+#ifdef KVR_TEXTURED
     gl_TexCoord[0] = vec4(u, t, 0.0, 1.0);
+#endif
 }
 )";
 
 // Texture stage 0 as the fixed-function combiner: arguments from the
 // texture, the interpolated colour or the texture factor, complemented or
 // alpha-replicated; the operation, its scale, and the result clamped.
-const char* fragmentSource = R"(#version 150 compatibility
-uniform bool kvrTexturing;
+const char* fragmentSource = R"(
 uniform sampler2D kvrTexture;
 uniform vec4 kvrFactor;
 uniform int kvrColourArgs[3];  // source (0 colour, 1 texture, 2 factor) + 4 complement + 8 alpha
@@ -207,10 +213,9 @@ vec4 combine(int mode, vec4 a, vec4 b, vec4 c) {
 
 void main() {
     vec4 primary = gl_Color;
-    if (!kvrTexturing) {
-        gl_FragColor = primary;
-        return;
-    }
+#ifndef KVR_TEXTURED
+    gl_FragColor = primary;
+#else
     vec4 texel = texture2DProj(kvrTexture, gl_TexCoord[0]);
     vec4 rgb = combine(kvrColourMode, argument(kvrColourArgs[0], primary, texel),
                        argument(kvrColourArgs[1], primary, texel), argument(kvrColourArgs[2], primary, texel));
@@ -219,13 +224,17 @@ void main() {
     if (kvrColourScale != 1.0) rgb = rgb * kvrColourScale;
     if (kvrAlphaScale != 1.0) alpha = alpha * kvrAlphaScale;
     gl_FragColor = clamp(vec4(rgb.xyz, alpha.w), 0.0, 1.0);
+#endif
 }
 )";
 
-std::unique_ptr<QOpenGLShaderProgram> build() {
+// The program for a textured stage 0, or the one without texture
+// coordinates (which the driver then neither interpolates nor keeps).
+std::unique_ptr<QOpenGLShaderProgram> build(bool textured) {
     auto program = std::make_unique<QOpenGLShaderProgram>();
-    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertexSource) ||
-        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentSource))
+    const QByteArray head = textured ? "#version 150 compatibility\n#define KVR_TEXTURED\n" : "#version 150 compatibility\n";
+    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, head + vertexSource) ||
+        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, head + fragmentSource))
         return nullptr;
     program->bindAttributeLocation("kvrCorner", 0);
     if (!program->link()) return nullptr;
@@ -280,27 +289,30 @@ std::unique_ptr<GlFaceProgram> GlFaceProgram::create(GlContext& gl) {
     if (context->format().version() < qMakePair(3, 2) || !QOpenGLShaderProgram::hasOpenGLShaderPrograms(context))
         return nullptr;
     std::unique_ptr<GlFaceProgram> p(new GlFaceProgram);
-    p->program_ = build();
-    if (!p->program_) return nullptr;
+    p->plain_ = build(false);
+    p->textured_ = build(true);
+    if (!p->plain_ || !p->textured_) return nullptr;
     auto& f = gl.gl();
     GLint texels = 0;
     f.glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
     if (f.glGetError() != GL_NO_ERROR || texels <= 0) return nullptr;
-    p->limit_ = uint64_t(texels) * 4;  // the widest view reads 4-byte texels
-    QOpenGLShaderProgram& program = *p->program_;
-    program.bind();
-    program.setUniformValue("kvrTexture", 0);
-    program.setUniformValue("kvrIndices", IndexUnit);
-    program.setUniformValue("kvrPositions", PositionUnit);
-    program.setUniformValue("kvrColours", ColourUnit);
-    program.release();
+    p->limit_ = uint64_t(texels) * 4;  // the narrowest view reads 4-byte texels
+    p->wideViews_ = context->format().version() >= qMakePair(4, 0) ||
+                    context->hasExtension("GL_ARB_texture_buffer_object_rgb32");
+    for (QOpenGLShaderProgram* program : {p->plain_.get(), p->textured_.get()}) {
+        program->bind();
+        program->setUniformValue("kvrTexture", 0);
+        program->setUniformValue("kvrIndices", IndexUnit);
+        program->setUniformValue("kvrPositions", PositionUnit);
+        program->setUniformValue("kvrColours", ColourUnit);
+        program->release();
+    }
     return p;
 }
 
 GlFaceProgram::~GlFaceProgram() = default;
 
-void GlFaceProgram::setUniforms(const D3DDeviceState& s) {
-    QOpenGLShaderProgram& p = *program_;
+void GlFaceProgram::setUniforms(QOpenGLShaderProgram& p, const D3DDeviceState& s) {
     const auto& rs = s.renderStates;
     const bool lighting = rs[D3DRS_LIGHTING] != 0;
     p.setUniformValue("kvrLighting", lighting);
@@ -313,9 +325,8 @@ void GlFaceProgram::setUniforms(const D3DDeviceState& s) {
     p.setUniformValue("kvrAmbientFromColour", colours && rs[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1);
     p.setUniformValue("kvrDiffuseFromColour", colours && rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1);
 
+    if (&p != textured_.get()) return;
     const auto& ts = s.stageStates[0];
-    const bool texturing = dynamic_cast<GlTexture8*>(s.textures[0].get()) && ts[D3DTSS_COLOROP] != D3DTOP_DISABLE;
-    p.setUniformValue("kvrTexturing", texturing);
     const uint32_t f = rs[D3DRS_TEXTUREFACTOR];
     p.setUniformValue("kvrFactor", float((f >> 16) & 0xFF) / 255.0f, float((f >> 8) & 0xFF) / 255.0f,
                       float(f & 0xFF) / 255.0f, float(f >> 24) / 255.0f);
@@ -335,9 +346,14 @@ void GlFaceProgram::setUniforms(const D3DDeviceState& s) {
 void GlFaceProgram::draw(GlContext& gl, const D3DDeviceState& s, const Draw& d) {
     auto& f = gl.gl();
     auto& x = gl.extra();
-    QOpenGLShaderProgram& p = *program_;
+    const auto& ts = s.stageStates[0];
+    const bool texturing = dynamic_cast<GlTexture8*>(s.textures[0].get()) && ts[D3DTSS_COLOROP] != D3DTOP_DISABLE;
+    QOpenGLShaderProgram& p = texturing ? *textured_ : *plain_;
     p.bind();
-    setUniforms(s);
+    setUniforms(p, s);
+    p.setUniformValue("kvrTriples", d.triples);
+    p.setUniformValue("kvrWholeVertices", d.wholeVertices);
+    p.setUniformValue("kvrStart", GLint(d.first));
     p.setUniformValue("kvrStride", GLint(d.strideWords));
     p.setUniformValue("kvrColourWord", GLint(d.colourWord));
     p.setUniformValue("kvrBaseVertex", GLint(d.baseVertex));

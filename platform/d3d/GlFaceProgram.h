@@ -26,11 +26,16 @@ public:
 
     // The largest buffer, in bytes, a draw can read.
     uint64_t bufferLimit() const { return limit_; }
+    // Whether buffer textures of three 32-bit words a texel can be had
+    // (a triangle's indices, or a vertex's position, in one fetch).
+    bool wideViews() const { return wideViews_; }
 
     struct Draw {
         unsigned indexBuffer = 0;   // the index buffer object
-        unsigned indexView = 0;     // it, as a buffer texture of unsigned indices
-        unsigned positionView = 0;  // the vertex buffer as 32-bit floats
+        unsigned indexView = 0;     // it, as a buffer texture of unsigned indices...
+        bool triples = false;       // ...one a texel, or three (a triangle's, from index 0)
+        unsigned positionView = 0;  // the vertex buffer as 32-bit floats...
+        bool wholeVertices = false; // ...one a texel, or three or four (a vertex a texel)
         unsigned colourView = 0;    // the vertex buffer as 4 x 8-bit colours
         bool index32 = true;
         uint32_t strideWords = 3;   // 4-byte words a vertex
@@ -45,8 +50,9 @@ public:
 
 private:
     GlFaceProgram() = default;
-    void setUniforms(const D3DDeviceState& s);
+    void setUniforms(QOpenGLShaderProgram& p, const D3DDeviceState& s);
     enum Unit { IndexUnit = 1, PositionUnit = 2, ColourUnit = 3 };
-    std::unique_ptr<QOpenGLShaderProgram> program_;
+    std::unique_ptr<QOpenGLShaderProgram> plain_, textured_;
     uint64_t limit_ = 0;
+    bool wideViews_ = false;
 };
