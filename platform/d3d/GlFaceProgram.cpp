@@ -28,18 +28,10 @@ in uint kvrCorner;
 uniform usamplerBuffer kvrIndices;  // one index a texel, or a triangle's three (kvrTriples)
 uniform samplerBuffer kvrPositions; // one word a texel, or a vertex a texel (kvrWholeVertices)
 uniform samplerBuffer kvrColours;
-uniform bool kvrTriples;
-uniform bool kvrWholeVertices;
 uniform int kvrStart;         // the draw's first index
 uniform int kvrStride;        // 4-byte words a vertex
-uniform int kvrColourWord;    // the word of the vertex's colour, or -1
+uniform int kvrColourWord;    // the word of the vertex's colour (kvrVertexColours)
 uniform int kvrBaseVertex;
-uniform bool kvrLighting;
-uniform bool kvrNormalize;
-uniform bool kvrLocalViewer;
-uniform int kvrLightCount;
-uniform bool kvrAmbientFromColour;
-uniform bool kvrDiffuseFromColour;
 
 vec4 transform(mat4 t, vec4 v) {
     return vec4(dot(v, t[0]), dot(v, t[1]), dot(v, t[2]), dot(v, t[3]));
@@ -68,12 +60,12 @@ vec4 lit(vec3 nObject, vec4 eye, vec4 colour) {
         col.xyz = gl_LightModel.ambient.xyz * materialAmbient.xyz + gl_FrontMaterial.emission.xyz;
     }
     float alpha = col.w;
-    bool shiny = gl_FrontMaterial.shininess != 0.0;
+    bool shiny = kvrShiny;
     for (int i = 0; i < kvrLightCount; ++i) {
         vec4 position = gl_LightSource[i].position;
         vec4 VP;
         float dist = 0.0;
-        bool positional = position.w != 0.0;
+        bool positional = kvrPositional[i];
         if (!positional) {
             VP = position;
             float len = VP.x * VP.x + VP.y * VP.y + VP.z * VP.z;
@@ -88,9 +80,8 @@ vec4 lit(vec3 nObject, vec4 eye, vec4 colour) {
             dist = inversesqrt(dot(VP.xyz, VP.xyz));
             VP = VP * dist;
         }
-        bool spot = gl_LightSource[i].spotCutoff != 180.0;
-        bool attenuated = gl_LightSource[i].constantAttenuation != 1.0 || gl_LightSource[i].linearAttenuation != 0.0 ||
-                          gl_LightSource[i].quadraticAttenuation != 0.0;
+        bool spot = kvrSpot[i];
+        bool attenuated = kvrAttenuated[i];
         bool hasAtt = false;
         float att = 1.0;
         if (spot) {
@@ -159,7 +150,7 @@ void main() {
     gl_Position = transform(gl_ModelViewProjectionMatrixTranspose, v);
     vec4 eye = transform(gl_ModelViewMatrixTranspose, v);
     // The colour word holds B, G, R, A bytes, as a vertex colour array reads them.
-    vec4 colour = kvrColourWord < 0 ? gl_Color : texelFetch(kvrColours, firstWord(kvrCorner) + kvrColourWord).bgra;
+    vec4 colour = kvrVertexColours ? texelFetch(kvrColours, firstWord(kvrCorner) + kvrColourWord).bgra : gl_Color;
 
     float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
     float vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
@@ -228,11 +219,12 @@ void main() {
 }
 )";
 
-// The program for a textured stage 0, or the one without texture
-// coordinates (which the driver then neither interpolates nor keeps).
-std::unique_ptr<QOpenGLShaderProgram> build(bool textured) {
+// The program for one variant: its constants, made from the state, come
+// ahead of the sources (a textured stage 0, or none: then no texture
+// coordinates are made or interpolated).
+std::unique_ptr<QOpenGLShaderProgram> build(const QByteArray& constants) {
     auto program = std::make_unique<QOpenGLShaderProgram>();
-    const QByteArray head = textured ? "#version 150 compatibility\n#define KVR_TEXTURED\n" : "#version 150 compatibility\n";
+    const QByteArray head = "#version 150 compatibility\n" + constants;
     if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, head + vertexSource) ||
         !program->addShaderFromSourceCode(QOpenGLShader::Fragment, head + fragmentSource))
         return nullptr;
@@ -289,9 +281,6 @@ std::unique_ptr<GlFaceProgram> GlFaceProgram::create(GlContext& gl) {
     if (context->format().version() < qMakePair(3, 2) || !QOpenGLShaderProgram::hasOpenGLShaderPrograms(context))
         return nullptr;
     std::unique_ptr<GlFaceProgram> p(new GlFaceProgram);
-    p->plain_ = build(false);
-    p->textured_ = build(true);
-    if (!p->plain_ || !p->textured_) return nullptr;
     auto& f = gl.gl();
     GLint texels = 0;
     f.glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
@@ -299,33 +288,75 @@ std::unique_ptr<GlFaceProgram> GlFaceProgram::create(GlContext& gl) {
     p->limit_ = uint64_t(texels) * 4;  // the narrowest view reads 4-byte texels
     p->wideViews_ = context->format().version() >= qMakePair(4, 0) ||
                     context->hasExtension("GL_ARB_texture_buffer_object_rgb32");
-    for (QOpenGLShaderProgram* program : {p->plain_.get(), p->textured_.get()}) {
-        program->bind();
-        program->setUniformValue("kvrTexture", 0);
-        program->setUniformValue("kvrIndices", IndexUnit);
-        program->setUniformValue("kvrPositions", PositionUnit);
-        program->setUniformValue("kvrColours", ColourUnit);
-        program->release();
-    }
+    // The plainest variant, so that a context that cannot build the program has no face shading.
+    Draw d;
+    if (!p->program(D3DDeviceState{}, d, false)) return nullptr;
     return p;
 }
 
 GlFaceProgram::~GlFaceProgram() = default;
 
-void GlFaceProgram::setUniforms(QOpenGLShaderProgram& p, const D3DDeviceState& s) {
+QByteArray GlFaceProgram::constants(const D3DDeviceState& s, const Draw& d, bool texturing) {
     const auto& rs = s.renderStates;
+    const auto flag = [](bool on) { return on ? "true" : "false"; };
     const bool lighting = rs[D3DRS_LIGHTING] != 0;
-    p.setUniformValue("kvrLighting", lighting);
-    p.setUniformValue("kvrNormalize", rs[D3DRS_NORMALIZENORMALS] != 0);
-    p.setUniformValue("kvrLocalViewer", rs[D3DRS_LOCALVIEWER] != 0);
-    p.setUniformValue("kvrLightCount", int(std::min<size_t>(8, s.enabledLights().size())));
     // Colours follow the vertex's only when its format has one (as the
     // device's colour material does).
     const bool colours = (s.vertexShader & D3DFVF_DIFFUSE) != 0 && lighting && rs[D3DRS_COLORVERTEX] != 0;
-    p.setUniformValue("kvrAmbientFromColour", colours && rs[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1);
-    p.setUniformValue("kvrDiffuseFromColour", colours && rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1);
+    const std::vector<uint32_t> on = s.enabledLights();
+    const size_t count = std::min<size_t>(8, on.size());
+    // Per light, what fixed-function lighting reads off the light the state
+    // applier sets: a position (not a direction), a spot cone, and an
+    // attenuation other than none (all three 0 is taken as none).
+    QByteArray positional, spot, attenuated;
+    for (size_t i = 0; i < 8; ++i) {
+        const D3DLIGHT8* l = i < count ? &s.lights.at(on[i]) : nullptr;
+        const bool point = l && l->Type != D3DLIGHT_DIRECTIONAL;
+        const float a0 = l && l->Attenuation0 == 0 && l->Attenuation1 == 0 && l->Attenuation2 == 0 ? 1.0f
+                         : l                                                                      ? l->Attenuation0
+                                                                                                  : 1.0f;
+        const QByteArray comma = i ? "," : "";
+        positional += comma + flag(point);
+        spot += comma + flag(point && l->Type == D3DLIGHT_SPOT);
+        attenuated += comma + flag(point && (a0 != 1.0f || l->Attenuation1 != 0 || l->Attenuation2 != 0));
+    }
+    QByteArray c;
+    if (texturing) c += "#define KVR_TEXTURED\n";
+    c += QByteArray("const bool kvrTriples = ") + flag(d.triples) + ";\n";
+    c += QByteArray("const bool kvrWholeVertices = ") + flag(d.wholeVertices) + ";\n";
+    c += QByteArray("const bool kvrVertexColours = ") + flag(d.colourWord >= 0) + ";\n";
+    c += QByteArray("const bool kvrLighting = ") + flag(lighting) + ";\n";
+    c += QByteArray("const bool kvrNormalize = ") + flag(rs[D3DRS_NORMALIZENORMALS] != 0) + ";\n";
+    c += QByteArray("const bool kvrLocalViewer = ") + flag(rs[D3DRS_LOCALVIEWER] != 0) + ";\n";
+    c += QByteArray("const bool kvrShiny = ") + flag(std::clamp(s.material.Power, 0.0f, 128.0f) != 0) + ";\n";
+    c += QByteArray("const bool kvrAmbientFromColour = ") +
+         flag(colours && rs[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1) + ";\n";
+    c += QByteArray("const bool kvrDiffuseFromColour = ") +
+         flag(colours && rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1) + ";\n";
+    c += "const int kvrLightCount = " + QByteArray::number(qulonglong(count)) + ";\n";
+    c += "const bool kvrPositional[8] = bool[8](" + positional + ");\n";
+    c += "const bool kvrSpot[8] = bool[8](" + spot + ");\n";
+    c += "const bool kvrAttenuated[8] = bool[8](" + attenuated + ");\n";
+    return c;
+}
 
-    if (&p != textured_.get()) return;
+QOpenGLShaderProgram* GlFaceProgram::program(const D3DDeviceState& s, const Draw& d, bool texturing) {
+    const QByteArray key = constants(s, d, texturing);
+    auto found = programs_.find(key);
+    if (found != programs_.end()) return found->second.get();
+    auto made = build(key);
+    if (!made) return nullptr;
+    made->bind();
+    made->setUniformValue("kvrTexture", 0);
+    made->setUniformValue("kvrIndices", IndexUnit);
+    made->setUniformValue("kvrPositions", PositionUnit);
+    made->setUniformValue("kvrColours", ColourUnit);
+    made->release();
+    return programs_.emplace(key, std::move(made)).first->second.get();
+}
+
+void GlFaceProgram::setCombiner(QOpenGLShaderProgram& p, const D3DDeviceState& s) {
+    const auto& rs = s.renderStates;
     const auto& ts = s.stageStates[0];
     const uint32_t f = rs[D3DRS_TEXTUREFACTOR];
     p.setUniformValue("kvrFactor", float((f >> 16) & 0xFF) / 255.0f, float((f >> 8) & 0xFF) / 255.0f,
@@ -348,11 +379,11 @@ void GlFaceProgram::draw(GlContext& gl, const D3DDeviceState& s, const Draw& d) 
     auto& x = gl.extra();
     const auto& ts = s.stageStates[0];
     const bool texturing = dynamic_cast<GlTexture8*>(s.textures[0].get()) && ts[D3DTSS_COLOROP] != D3DTOP_DISABLE;
-    QOpenGLShaderProgram& p = texturing ? *textured_ : *plain_;
+    QOpenGLShaderProgram* made = program(s, d, texturing);
+    if (!made) d3dRaise(D3DERR_NOTAVAILABLE);
+    QOpenGLShaderProgram& p = *made;
     p.bind();
-    setUniforms(p, s);
-    p.setUniformValue("kvrTriples", d.triples);
-    p.setUniformValue("kvrWholeVertices", d.wholeVertices);
+    if (texturing) setCombiner(p, s);
     p.setUniformValue("kvrStart", GLint(d.first));
     p.setUniformValue("kvrStride", GLint(d.strideWords));
     p.setUniformValue("kvrColourWord", GLint(d.colourWord));

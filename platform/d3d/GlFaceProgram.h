@@ -11,10 +11,14 @@
 // vertices draws the pixels it draws from one vertex per corner, and keeps
 // no data per corner but its index.
 #include <cstdint>
+#include <map>
 #include <memory>
+
+#include <QByteArray>
 
 class GlContext;
 class QOpenGLShaderProgram;
+struct D3DDeviceState;
 struct D3DDeviceState;
 
 class GlFaceProgram {
@@ -50,9 +54,13 @@ public:
 
 private:
     GlFaceProgram() = default;
-    void setUniforms(QOpenGLShaderProgram& p, const D3DDeviceState& s);
+    // The defines and constants of the program variant for state `s` and draw `d`.
+    static QByteArray constants(const D3DDeviceState& s, const Draw& d, bool texturing);
+    // That variant, built on first use; null when it does not build.
+    QOpenGLShaderProgram* program(const D3DDeviceState& s, const Draw& d, bool texturing);
+    void setCombiner(QOpenGLShaderProgram& p, const D3DDeviceState& s);
     enum Unit { IndexUnit = 1, PositionUnit = 2, ColourUnit = 3 };
-    std::unique_ptr<QOpenGLShaderProgram> plain_, textured_;
+    std::map<QByteArray, std::unique_ptr<QOpenGLShaderProgram>> programs_;
     uint64_t limit_ = 0;
     bool wideViews_ = false;
 };
