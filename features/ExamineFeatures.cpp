@@ -159,11 +159,14 @@ void ExamineFeatures(const FeatureBuildInput& input, FeatFile::PointFeatureDefTa
         }
         if (progress) {
             const int percent = static_cast<int16_t>(double(int64_t(i) - input.first + 1) / double(span) * 100.0);
+            // Events (a press of Cancel among them) are taken as the bar
+            // moves, every hundredth of the points: taking them at every
+            // point cost a large model more than the interpreting.
             if (percent != lastShown) {
                 progress->setPercentDone(percent);
                 lastShown = percent;
+                kvr::ui::interaction().processEvents();
             }
-            kvr::ui::interaction().processEvents();
             if (progress->Cancel()) cancelled = true;
         }
     }

@@ -14,7 +14,7 @@ namespace {
 
 bool fromEnvironment() {
     const char* v = std::getenv("KVR_SHARED_VERTICES");
-    return v && std::strcmp(v, "1") == 0;
+    return !(v && std::strcmp(v, "0") == 0);
 }
 
 bool& switchedOn() {
@@ -46,7 +46,8 @@ bool ModelSharedVertices::create(Direct3DDevice8& device, const std::array<Surfa
     const uint32_t stride = coloured ? sizeof(ColouredPosition) : 3 * sizeof(float);
     const uint64_t points = uint64_t(std::max(pointCount, 0));
     constexpr uint64_t most = std::numeric_limits<uint32_t>::max();
-    if (triangles == 0 || points == 0 || 3 * triangles * 4 > most || points * stride > most) return false;
+    const uint64_t limit = std::min<uint64_t>(most, device.faceShadingBufferLimit());
+    if (triangles == 0 || points == 0 || 3 * triangles * 4 > limit || points * stride > limit) return false;
 
     const uint32_t fvf = coloured ? (D3DFVF_XYZ | D3DFVF_DIFFUSE) : D3DFVF_XYZ;
     auto vb = device.CreateVertexBuffer(uint32_t(points * stride), 0, fvf, D3DPOOL_MANAGED);

@@ -22,9 +22,10 @@ class Direct3DVertexBuffer8;
 
 class ModelSharedVertices {
 public:
-    // Whether models use shared vertices where the device allows: off
-    // unless KVR_SHARED_VERTICES=1 is in the environment (tests set it), as
-    // a few edge pixels still differ from one vertex per corner.
+    // Whether models use shared vertices where the device allows: on
+    // unless KVR_SHARED_VERTICES=0 is in the environment (tests switch it
+    // to compare the two layouts; benchmarks to measure one vertex per
+    // corner).
     static bool enabled();
     static void setEnabled(bool on);
 

@@ -364,6 +364,8 @@ void Direct3DDevice8::DrawIndexedPrimitive(int32_t type, uint32_t minIndex, uint
     // Face shading reads triangles: a point list's corners come three a triangle.
     if (b.faceShading && (type != D3DPT_TRIANGLELIST && type != D3DPT_POINTLIST)) d3dRaise(D3DERR_INVALIDCALL);
     if (b.faceShading && type == D3DPT_POINTLIST && count % 3 != 0) d3dRaise(D3DERR_INVALIDCALL);
+    if (b.faceShading && std::max(b.buffer->Length(), b.indexBuffer->Length()) > faceShadingBufferLimit())
+        d3dRaise(D3DERR_INVALIDCALL);
     b.index32 = b.indexBuffer->Format() == D3DFMT_INDEX32;
     if (count == 0) return;
     const uint64_t size = b.indexBuffer->indexSize();

@@ -101,6 +101,9 @@ public:
     // render state apply as to any vertex. Other draw calls are not
     // affected. A device that cannot shade faces refuses to turn it on.
     virtual bool canShadeFaces() const { return false; }
+    // The longest vertex or index buffer, in bytes, a face-shaded draw can
+    // read (0 when the device cannot shade faces); a longer one is refused.
+    virtual uint64_t faceShadingBufferLimit() const { return canShadeFaces() ? UINT64_MAX : 0; }
     void SetFaceShading(bool on);
     bool GetFaceShading() const { return state_.faceShading; }
 

@@ -1,20 +1,5 @@
 #include "Direct3DIndexBuffer8.h"
 
-#include "D3DTypes.h"
 #include "Direct3DDevice8.h"
 
-namespace {
-bool outside(uint64_t offset, uint64_t bytes, uint64_t length) { return offset + bytes > length; }
-}  // namespace
-
-uint32_t Direct3DIndexBuffer8::indexSize() const { return format_ == D3DFMT_INDEX32 ? 4 : 2; }
-
-void Direct3DIndexBuffer8::SetData(uint32_t offset, uint32_t bytes, uint32_t, const void* data) {
-    if (outside(offset, bytes, length_) || (bytes > 0 && !data)) d3dRaise(D3DERR_INVALIDCALL);
-    if (bytes > 0) write(offset, bytes, data);
-}
-
-void Direct3DIndexBuffer8::GetData(uint32_t offset, uint32_t bytes, uint32_t, void* out) const {
-    if (outside(offset, bytes, length_) || (bytes > 0 && !out)) d3dRaise(D3DERR_INVALIDCALL);
-    if (bytes > 0) read(offset, bytes, out);
-}
+uint32_t Direct3DIndexBuffer8::indexSize() const { return Format() == D3DFMT_INDEX32 ? 4 : 2; }

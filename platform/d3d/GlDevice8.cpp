@@ -147,10 +147,44 @@ bool GlDevice8::canShadeFaces() const {
     return faces_ != nullptr;
 }
 
+uint64_t GlDevice8::faceShadingBufferLimit() const { return canShadeFaces() ? faces_->bufferLimit() : 0; }
+
+void GlDevice8::drawFaces(const DrawBatch& b) {
+    auto* vb = dynamic_cast<GlVertexBuffer8*>(b.buffer);
+    auto* ib = dynamic_cast<GlIndexBuffer8*>(b.indexBuffer);
+    if (!vb || !ib || b.stride % 4 != 0) d3dRaise(D3DERR_INVALIDCALL);
+    auto& f = gl_->gl();
+    // A vertex without a colour of its own is white, as in a plain draw.
+    if (!(b.fvf & D3DFVF_DIFFUSE)) f.glColor4f(1, 1, 1, 1);
+    GlFaceProgram::Draw d;
+    d.indexBuffer = ib->name();
+    d.index32 = b.index32;
+    // Where the views allow, a triangle's indices in one fetch, a vertex's position in one.
+    d.triples = faces_->wideViews() && b.index32 && b.startIndex % 3 == 0;
+    d.indexView = ib->textureView(d.triples ? GL_RGB32UI : b.index32 ? GL_R32UI : GL_R16UI);
+    d.wholeVertices = faces_->wideViews() && (b.stride == 12 || b.stride == 16);
+    d.positionView = vb->textureView(!d.wholeVertices ? GL_R32F : b.stride == 12 ? GL_RGB32F : GL_RGBA32F);
+    if (b.fvf & D3DFVF_DIFFUSE) {
+        d.colourView = vb->textureView(GL_RGBA8);
+        d.colourWord = 3 + ((b.fvf & D3DFVF_NORMAL) ? 3 : 0) + ((b.fvf & D3DFVF_PSIZE) ? 1 : 0);
+    }
+    d.strideWords = b.stride / 4;
+    d.baseVertex = b.baseVertex;
+    d.points = b.type == D3DPT_POINTLIST;
+    d.first = b.startIndex;
+    d.count = b.indexCount;
+    faces_->draw(*gl_, state_, d);
+}
+
 void GlDevice8::doDraw(const DrawBatch& b) {
     bindBackBuffer();
     auto& f = gl_->gl();
     GlStateApplier::apply(*gl_, state_, backBufferHeight());
+    if (b.indexBuffer && b.faceShading && canShadeFaces()) {
+        drawFaces(b);
+        if (f.glGetError() == GL_OUT_OF_MEMORY) d3dRaise(D3DERR_OUTOFVIDEOMEMORY);
+        return;
+    }
     const char* base;
     if (b.buffer) {
         auto* vb = dynamic_cast<GlVertexBuffer8*>(b.buffer);
@@ -164,13 +198,7 @@ void GlDevice8::doDraw(const DrawBatch& b) {
         base = static_cast<const char*>(b.vertices);
     }
     GlStateApplier::bindVertexFormat(*gl_, state_, b.fvf, base, b.stride);
-    GLenum mode = GlStateApplier::primitiveMode(b.type);
-    const bool faces = b.indexBuffer && b.faceShading && canShadeFaces();
-    if (faces) {
-        // Triangles in: a point list draws the triangles' corners.
-        faces_->bind(state_, b.type == D3DPT_POINTLIST);
-        mode = GL_TRIANGLES;
-    }
+    const GLenum mode = GlStateApplier::primitiveMode(b.type);
     if (b.indexBuffer) {
         auto* ib = dynamic_cast<GlIndexBuffer8*>(b.indexBuffer);
         if (!ib) d3dRaise(D3DERR_INVALIDCALL);
@@ -183,7 +211,6 @@ void GlDevice8::doDraw(const DrawBatch& b) {
     } else {
         f.glDrawArrays(mode, 0, GLsizei(b.vertexCount));
     }
-    if (faces) faces_->release();
     GlStateApplier::unbindVertexFormat(*gl_);
     f.glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (f.glGetError() == GL_OUT_OF_MEMORY) d3dRaise(D3DERR_OUTOFVIDEOMEMORY);

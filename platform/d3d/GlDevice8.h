@@ -26,9 +26,10 @@ public:
     // widget's paint shows the last frame this way).
     void presentLastFrame(unsigned framebuffer);
 
-    // Face shading needs geometry shaders (OpenGL 3.2); the programs are
-    // built on the first question.
+    // Face shading needs shaders with buffer textures (OpenGL 3.2); the
+    // program is built on the first question.
     bool canShadeFaces() const override;
+    uint64_t faceShadingBufferLimit() const override;
 
 protected:
     void doClear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour, float z,
@@ -51,6 +52,8 @@ private:
     GlDevice8(D3DWindow* window, const D3DPRESENT_PARAMETERS& params, const D3DCAPS8& caps,
               const D3DDISPLAYMODE& displayMode, std::shared_ptr<GlContext> gl);
     void makeBuffers();
+    // An indexed draw with face shading, through the face program.
+    void drawFaces(const DrawBatch& batch);
     // Makes the context current and binds the back buffer; raises device-lost when the context is gone.
     void bindBackBuffer();
     // Copies the front buffer into `framebuffer` of the current context.

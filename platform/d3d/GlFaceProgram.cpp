@@ -1,6 +1,8 @@
 #include "GlFaceProgram.h"
 
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFunctions_2_1>
 #include <QOpenGLShaderProgram>
 
 #include <algorithm>
@@ -11,37 +13,37 @@
 
 namespace {
 
-// Positions pass through the vertex stage as the fixed-function transform
-// makes them; the eye position is made as the fixed-function lighting makes it.
-const char* vertexSource = R"(#version 150 compatibility
-out vec3 kvrObject;
-out vec4 kvrEye;
-out vec4 kvrColour;
+// Every corner of every triangle is one vertex of a plain draw of three
+// vertices a triangle (gl_VertexID counts the index buffer's entries):
+// attribute 0 is the corner's own index, and the triangle's three indices,
+// its corners' positions and colours are fetched from the index and vertex
+// buffers, viewed as buffer textures. The position is transformed as the
+// fixed-function transform makes it, the eye position as fixed-function
+// lighting makes it; the triangle's normal and texture coordinates are made
+// from its corners, and the corner is lit with the fixed-function lighting
+// operations in their order: scene colour, then per enabled light its
+// ambient, diffuse and specular terms.
+const char* vertexSource = R"(
+in uint kvrCorner;
+uniform usamplerBuffer kvrIndices;  // one index a texel, or a triangle's three (kvrTriples)
+uniform samplerBuffer kvrPositions; // one word a texel, or a vertex a texel (kvrWholeVertices)
+uniform samplerBuffer kvrColours;
+uniform int kvrStart;         // the draw's first index
+uniform int kvrStride;        // 4-byte words a vertex
+uniform int kvrColourWord;    // the word of the vertex's colour (kvrVertexColours)
+uniform int kvrBaseVertex;
+
 vec4 transform(mat4 t, vec4 v) {
     return vec4(dot(v, t[0]), dot(v, t[1]), dot(v, t[2]), dot(v, t[3]));
 }
-void main() {
-    gl_Position = transform(gl_ModelViewProjectionMatrixTranspose, gl_Vertex);
-    kvrObject = gl_Vertex.xyz;
-    kvrEye = transform(gl_ModelViewMatrixTranspose, gl_Vertex);
-    kvrColour = gl_Color;
-}
-)";
 
-// The triangle's own normal and texture coordinates, then the lighting of
-// each corner: scene colour, then per enabled light its ambient, diffuse
-// and specular terms, accumulated in the order fixed-function lighting uses.
-const char* geometrySource = R"(
-layout(triangles) in;
-in vec3 kvrObject[];
-in vec4 kvrEye[];
-in vec4 kvrColour[];
-uniform bool kvrLighting;
-uniform bool kvrNormalize;
-uniform bool kvrLocalViewer;
-uniform int kvrLightCount;
-uniform bool kvrAmbientFromColour;
-uniform bool kvrDiffuseFromColour;
+int firstWord(uint index) { return (int(index) + kvrBaseVertex) * kvrStride; }
+
+vec3 position(uint index) {
+    if (kvrWholeVertices) return texelFetch(kvrPositions, int(index) + kvrBaseVertex).xyz;
+    int w = firstWord(index);
+    return vec3(texelFetch(kvrPositions, w).x, texelFetch(kvrPositions, w + 1).x, texelFetch(kvrPositions, w + 2).x);
+}
 
 vec4 lit(vec3 nObject, vec4 eye, vec4 colour) {
     if (!kvrLighting) return colour;
@@ -58,12 +60,12 @@ vec4 lit(vec3 nObject, vec4 eye, vec4 colour) {
         col.xyz = gl_LightModel.ambient.xyz * materialAmbient.xyz + gl_FrontMaterial.emission.xyz;
     }
     float alpha = col.w;
-    bool shiny = gl_FrontMaterial.shininess != 0.0;
+    bool shiny = kvrShiny;
     for (int i = 0; i < kvrLightCount; ++i) {
         vec4 position = gl_LightSource[i].position;
         vec4 VP;
         float dist = 0.0;
-        bool positional = position.w != 0.0;
+        bool positional = kvrPositional[i];
         if (!positional) {
             VP = position;
             float len = VP.x * VP.x + VP.y * VP.y + VP.z * VP.z;
@@ -78,9 +80,8 @@ vec4 lit(vec3 nObject, vec4 eye, vec4 colour) {
             dist = inversesqrt(dot(VP.xyz, VP.xyz));
             VP = VP * dist;
         }
-        bool spot = gl_LightSource[i].spotCutoff != 180.0;
-        bool attenuated = gl_LightSource[i].constantAttenuation != 1.0 || gl_LightSource[i].linearAttenuation != 0.0 ||
-                          gl_LightSource[i].quadraticAttenuation != 0.0;
+        bool spot = kvrSpot[i];
+        bool attenuated = kvrAttenuated[i];
         bool hasAtt = false;
         float att = 1.0;
         if (spot) {
@@ -139,7 +140,18 @@ vec4 lit(vec3 nObject, vec4 eye, vec4 colour) {
 }
 
 void main() {
-    vec3 a = kvrObject[0], b = kvrObject[1], c = kvrObject[2];
+    int first = kvrStart + ((gl_VertexID - kvrStart) / 3) * 3;
+    uvec3 i = kvrTriples ? texelFetch(kvrIndices, first / 3).xyz
+                         : uvec3(texelFetch(kvrIndices, first).x, texelFetch(kvrIndices, first + 1).x,
+                                 texelFetch(kvrIndices, first + 2).x);
+    vec3 a = position(i.x), b = position(i.y), c = position(i.z);
+    vec3 p = kvrCorner == i.x ? a : kvrCorner == i.y ? b : c;
+    vec4 v = vec4(p, 1.0);
+    gl_Position = transform(gl_ModelViewProjectionMatrixTranspose, v);
+    vec4 eye = transform(gl_ModelViewMatrixTranspose, v);
+    // The colour word holds B, G, R, A bytes, as a vertex colour array reads them.
+    vec4 colour = kvrVertexColours ? texelFetch(kvrColours, firstWord(kvrCorner) + kvrColourWord).bgra : gl_Color;
+
     float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
     float vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
     vec3 n = vec3(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx);
@@ -149,27 +161,21 @@ void main() {
     float minX = min(min(a.x, b.x), c.x), maxX = max(max(a.x, b.x), c.x);
     float minZ = min(min(a.z, b.z), c.z), maxZ = max(max(a.z, b.z), c.z);
     float wx = abs(minX - maxX), wz = abs(minZ - maxZ);
-    for (int i = 0; i < 3; ++i) {
-        vec3 p = kvrObject[i];
-        float u = p.x - minX;
-        if (u != 0.0) u = abs(u / wx);
-        float t = p.z - minZ;
-        if (t != 0.0) t = abs(t / wz);
-        gl_Position = gl_in[i].gl_Position;
-        gl_FrontColor = lit(n, kvrEye[i], kvrColour[i]);
-        gl_TexCoord[0] = vec4(u, t, 0.0, 1.0);
-        EmitVertex();
-        KVR_END_CORNER
-    }
-    EndPrimitive();
+    float u = p.x - minX;
+    if (u != 0.0) u = abs(u / wx);
+    float t = p.z - minZ;
+    if (t != 0.0) t = abs(t / wz);
+    gl_FrontColor = lit(n, eye, colour);
+#ifdef KVR_TEXTURED
+    gl_TexCoord[0] = vec4(u, t, 0.0, 1.0);
+#endif
 }
 )";
 
 // Texture stage 0 as the fixed-function combiner: arguments from the
 // texture, the interpolated colour or the texture factor, complemented or
 // alpha-replicated; the operation, its scale, and the result clamped.
-const char* fragmentSource = R"(#version 150 compatibility
-uniform bool kvrTexturing;
+const char* fragmentSource = R"(
 uniform sampler2D kvrTexture;
 uniform vec4 kvrFactor;
 uniform int kvrColourArgs[3];  // source (0 colour, 1 texture, 2 factor) + 4 complement + 8 alpha
@@ -198,10 +204,9 @@ vec4 combine(int mode, vec4 a, vec4 b, vec4 c) {
 
 void main() {
     vec4 primary = gl_Color;
-    if (!kvrTexturing) {
-        gl_FragColor = primary;
-        return;
-    }
+#ifndef KVR_TEXTURED
+    gl_FragColor = primary;
+#else
     vec4 texel = texture2DProj(kvrTexture, gl_TexCoord[0]);
     vec4 rgb = combine(kvrColourMode, argument(kvrColourArgs[0], primary, texel),
                        argument(kvrColourArgs[1], primary, texel), argument(kvrColourArgs[2], primary, texel));
@@ -210,20 +215,21 @@ void main() {
     if (kvrColourScale != 1.0) rgb = rgb * kvrColourScale;
     if (kvrAlphaScale != 1.0) alpha = alpha * kvrAlphaScale;
     gl_FragColor = clamp(vec4(rgb.xyz, alpha.w), 0.0, 1.0);
+#endif
 }
 )";
 
-std::unique_ptr<QOpenGLShaderProgram> build(bool points) {
+// The program for one variant: its constants, made from the state, come
+// ahead of the sources (a textured stage 0, or none: then no texture
+// coordinates are made or interpolated).
+std::unique_ptr<QOpenGLShaderProgram> build(const QByteArray& constants) {
     auto program = std::make_unique<QOpenGLShaderProgram>();
-    QByteArray geometry = points ? "#version 150 compatibility\nlayout(points, max_vertices = 3) out;\n"
-                                   "#define KVR_END_CORNER EndPrimitive();\n"
-                                 : "#version 150 compatibility\nlayout(triangle_strip, max_vertices = 3) out;\n"
-                                   "#define KVR_END_CORNER\n";
-    geometry += geometrySource;
-    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertexSource) ||
-        !program->addShaderFromSourceCode(QOpenGLShader::Geometry, geometry) ||
-        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentSource) || !program->link())
+    const QByteArray head = "#version 150 compatibility\n" + constants;
+    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, head + vertexSource) ||
+        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, head + fragmentSource))
         return nullptr;
+    program->bindAttributeLocation("kvrCorner", 0);
+    if (!program->link()) return nullptr;
     return program;
 }
 
@@ -272,38 +278,86 @@ Combiner combinerFor(uint32_t op, uint32_t arg1, uint32_t arg2, bool alpha) {
 std::unique_ptr<GlFaceProgram> GlFaceProgram::create(GlContext& gl) {
     QOpenGLContext* context = gl.context();
     if (!context || context->isOpenGLES()) return nullptr;
-    const auto version = context->format().version();
-    if (version < qMakePair(3, 2) || !QOpenGLShader::hasOpenGLShaders(QOpenGLShader::Geometry, context))
+    if (context->format().version() < qMakePair(3, 2) || !QOpenGLShaderProgram::hasOpenGLShaderPrograms(context))
         return nullptr;
     std::unique_ptr<GlFaceProgram> p(new GlFaceProgram);
-    p->triangles_ = build(false);
-    p->corners_ = build(true);
-    if (!p->triangles_ || !p->corners_) return nullptr;
+    auto& f = gl.gl();
+    GLint texels = 0;
+    f.glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
+    if (f.glGetError() != GL_NO_ERROR || texels <= 0) return nullptr;
+    p->limit_ = uint64_t(texels) * 4;  // the narrowest view reads 4-byte texels
+    p->wideViews_ = context->format().version() >= qMakePair(4, 0) ||
+                    context->hasExtension("GL_ARB_texture_buffer_object_rgb32");
+    // The plainest variant, so that a context that cannot build the program has no face shading.
+    Draw d;
+    if (!p->program(D3DDeviceState{}, d, false)) return nullptr;
     return p;
 }
 
 GlFaceProgram::~GlFaceProgram() = default;
 
-void GlFaceProgram::bind(const D3DDeviceState& s, bool points) {
-    QOpenGLShaderProgram& p = points ? *corners_ : *triangles_;
-    p.bind();
-    bound_ = &p;
+QByteArray GlFaceProgram::constants(const D3DDeviceState& s, const Draw& d, bool texturing) {
     const auto& rs = s.renderStates;
+    const auto flag = [](bool on) { return on ? "true" : "false"; };
     const bool lighting = rs[D3DRS_LIGHTING] != 0;
-    p.setUniformValue("kvrLighting", lighting);
-    p.setUniformValue("kvrNormalize", rs[D3DRS_NORMALIZENORMALS] != 0);
-    p.setUniformValue("kvrLocalViewer", rs[D3DRS_LOCALVIEWER] != 0);
-    p.setUniformValue("kvrLightCount", int(std::min<size_t>(8, s.enabledLights().size())));
     // Colours follow the vertex's only when its format has one (as the
     // device's colour material does).
     const bool colours = (s.vertexShader & D3DFVF_DIFFUSE) != 0 && lighting && rs[D3DRS_COLORVERTEX] != 0;
-    p.setUniformValue("kvrAmbientFromColour", colours && rs[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1);
-    p.setUniformValue("kvrDiffuseFromColour", colours && rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1);
+    const std::vector<uint32_t> on = s.enabledLights();
+    const size_t count = std::min<size_t>(8, on.size());
+    // Per light, what fixed-function lighting reads off the light the state
+    // applier sets: a position (not a direction), a spot cone, and an
+    // attenuation other than none (all three 0 is taken as none).
+    QByteArray positional, spot, attenuated;
+    for (size_t i = 0; i < 8; ++i) {
+        const D3DLIGHT8* l = i < count ? &s.lights.at(on[i]) : nullptr;
+        const bool point = l && l->Type != D3DLIGHT_DIRECTIONAL;
+        const float a0 = l && l->Attenuation0 == 0 && l->Attenuation1 == 0 && l->Attenuation2 == 0 ? 1.0f
+                         : l                                                                      ? l->Attenuation0
+                                                                                                  : 1.0f;
+        const QByteArray comma = i ? "," : "";
+        positional += comma + flag(point);
+        spot += comma + flag(point && l->Type == D3DLIGHT_SPOT);
+        attenuated += comma + flag(point && (a0 != 1.0f || l->Attenuation1 != 0 || l->Attenuation2 != 0));
+    }
+    QByteArray c;
+    if (texturing) c += "#define KVR_TEXTURED\n";
+    c += QByteArray("const bool kvrTriples = ") + flag(d.triples) + ";\n";
+    c += QByteArray("const bool kvrWholeVertices = ") + flag(d.wholeVertices) + ";\n";
+    c += QByteArray("const bool kvrVertexColours = ") + flag(d.colourWord >= 0) + ";\n";
+    c += QByteArray("const bool kvrLighting = ") + flag(lighting) + ";\n";
+    c += QByteArray("const bool kvrNormalize = ") + flag(rs[D3DRS_NORMALIZENORMALS] != 0) + ";\n";
+    c += QByteArray("const bool kvrLocalViewer = ") + flag(rs[D3DRS_LOCALVIEWER] != 0) + ";\n";
+    c += QByteArray("const bool kvrShiny = ") + flag(std::clamp(s.material.Power, 0.0f, 128.0f) != 0) + ";\n";
+    c += QByteArray("const bool kvrAmbientFromColour = ") +
+         flag(colours && rs[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1) + ";\n";
+    c += QByteArray("const bool kvrDiffuseFromColour = ") +
+         flag(colours && rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1) + ";\n";
+    c += "const int kvrLightCount = " + QByteArray::number(qulonglong(count)) + ";\n";
+    c += "const bool kvrPositional[8] = bool[8](" + positional + ");\n";
+    c += "const bool kvrSpot[8] = bool[8](" + spot + ");\n";
+    c += "const bool kvrAttenuated[8] = bool[8](" + attenuated + ");\n";
+    return c;
+}
 
+QOpenGLShaderProgram* GlFaceProgram::program(const D3DDeviceState& s, const Draw& d, bool texturing) {
+    const QByteArray key = constants(s, d, texturing);
+    auto found = programs_.find(key);
+    if (found != programs_.end()) return found->second.get();
+    auto made = build(key);
+    if (!made) return nullptr;
+    made->bind();
+    made->setUniformValue("kvrTexture", 0);
+    made->setUniformValue("kvrIndices", IndexUnit);
+    made->setUniformValue("kvrPositions", PositionUnit);
+    made->setUniformValue("kvrColours", ColourUnit);
+    made->release();
+    return programs_.emplace(key, std::move(made)).first->second.get();
+}
+
+void GlFaceProgram::setCombiner(QOpenGLShaderProgram& p, const D3DDeviceState& s) {
+    const auto& rs = s.renderStates;
     const auto& ts = s.stageStates[0];
-    const bool texturing = dynamic_cast<GlTexture8*>(s.textures[0].get()) && ts[D3DTSS_COLOROP] != D3DTOP_DISABLE;
-    p.setUniformValue("kvrTexturing", texturing);
-    p.setUniformValue("kvrTexture", 0);
     const uint32_t f = rs[D3DRS_TEXTUREFACTOR];
     p.setUniformValue("kvrFactor", float((f >> 16) & 0xFF) / 255.0f, float((f >> 8) & 0xFF) / 255.0f,
                       float(f & 0xFF) / 255.0f, float(f >> 24) / 255.0f);
@@ -320,7 +374,36 @@ void GlFaceProgram::bind(const D3DDeviceState& s, bool points) {
     p.setUniformValue("kvrAlphaScale", alpha.scale);
 }
 
-void GlFaceProgram::release() {
-    if (bound_) bound_->release();
-    bound_ = nullptr;
+void GlFaceProgram::draw(GlContext& gl, const D3DDeviceState& s, const Draw& d) {
+    auto& f = gl.gl();
+    auto& x = gl.extra();
+    const auto& ts = s.stageStates[0];
+    const bool texturing = dynamic_cast<GlTexture8*>(s.textures[0].get()) && ts[D3DTSS_COLOROP] != D3DTOP_DISABLE;
+    QOpenGLShaderProgram* made = program(s, d, texturing);
+    if (!made) d3dRaise(D3DERR_NOTAVAILABLE);
+    QOpenGLShaderProgram& p = *made;
+    p.bind();
+    if (texturing) setCombiner(p, s);
+    p.setUniformValue("kvrStart", GLint(d.first));
+    p.setUniformValue("kvrStride", GLint(d.strideWords));
+    p.setUniformValue("kvrColourWord", GLint(d.colourWord));
+    p.setUniformValue("kvrBaseVertex", GLint(d.baseVertex));
+    const auto view = [&](int unit, unsigned texture) {
+        f.glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        f.glBindTexture(GL_TEXTURE_BUFFER, texture);
+    };
+    view(IndexUnit, d.indexView);
+    view(PositionUnit, d.positionView);
+    view(ColourUnit, d.colourView);
+    f.glActiveTexture(GL_TEXTURE0);
+    // Attribute 0, each corner's own index, read from the index buffer.
+    f.glBindBuffer(GL_ARRAY_BUFFER, d.indexBuffer);
+    x.glEnableVertexAttribArray(0);
+    x.glVertexAttribIPointer(0, 1, d.index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, 0, nullptr);
+    f.glDrawArrays(d.points ? GL_POINTS : GL_TRIANGLES, GLint(d.first), GLsizei(d.count));
+    x.glDisableVertexAttribArray(0);
+    f.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    for (int unit : {IndexUnit, PositionUnit, ColourUnit}) view(unit, 0);
+    f.glActiveTexture(GL_TEXTURE0);
+    p.release();
 }

@@ -6,9 +6,7 @@
 #include "D3DTypes.h"
 #include "GlContext.h"
 
-GlVertexBuffer8::GlVertexBuffer8(std::shared_ptr<GlContext> gl, uint32_t length, uint32_t usage, uint32_t fvf,
-                                 int32_t pool)
-    : Direct3DVertexBuffer8(length, usage, fvf, pool), gl_(std::move(gl)) {
+GlBufferStore::GlBufferStore(std::shared_ptr<GlContext> gl, uint32_t length) : gl_(std::move(gl)) {
     if (!gl_->makeCurrent()) d3dRaise(D3DERR_DEVICELOST);
     auto& f = gl_->gl();
     while (f.glGetError() != GL_NO_ERROR) {
@@ -24,11 +22,32 @@ GlVertexBuffer8::GlVertexBuffer8(std::shared_ptr<GlContext> gl, uint32_t length,
     }
 }
 
-GlVertexBuffer8::~GlVertexBuffer8() {
-    if (name_ && gl_->makeCurrent()) gl_->gl().glDeleteBuffers(1, &name_);
+GlBufferStore::~GlBufferStore() {
+    if (!name_ || !gl_->makeCurrent()) return;
+    auto& f = gl_->gl();
+    for (const View& v : views_)
+        if (v.texture) f.glDeleteTextures(1, &v.texture);
+    f.glDeleteBuffers(1, &name_);
 }
 
-void GlVertexBuffer8::write(uint32_t offset, uint32_t bytes, const void* data) {
+unsigned GlBufferStore::textureView(unsigned internalFormat) const {
+    for (const View& v : views_)
+        if (v.texture && v.format == internalFormat) return v.texture;
+    for (View& v : views_) {
+        if (v.texture) continue;
+        if (!gl_->makeCurrent()) d3dRaise(D3DERR_DEVICELOST);
+        auto& f = gl_->gl();
+        f.glGenTextures(1, &v.texture);
+        f.glBindTexture(GL_TEXTURE_BUFFER, v.texture);
+        gl_->extra().glTexBuffer(GL_TEXTURE_BUFFER, internalFormat, name_);
+        f.glBindTexture(GL_TEXTURE_BUFFER, 0);
+        v.format = internalFormat;
+        return v.texture;
+    }
+    d3dRaise(D3DERR_INVALIDCALL);  // more views than a buffer is read as
+}
+
+void GlBufferStore::write(uint32_t offset, uint32_t bytes, const void* data) {
     if (!gl_->makeCurrent()) d3dRaise(D3DERR_DEVICELOST);
     auto& f = gl_->gl();
     f.glBindBuffer(GL_ARRAY_BUFFER, name_);
@@ -36,47 +55,7 @@ void GlVertexBuffer8::write(uint32_t offset, uint32_t bytes, const void* data) {
     f.glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void GlVertexBuffer8::read(uint32_t offset, uint32_t bytes, void* out) const {
-    if (!gl_->makeCurrent()) d3dRaise(D3DERR_DEVICELOST);
-    auto& f = gl_->gl();
-    f.glBindBuffer(GL_ARRAY_BUFFER, name_);
-    f.glGetBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), out);
-    f.glBindBuffer(GL_ARRAY_BUFFER, 0);
-}
-
-GlIndexBuffer8::GlIndexBuffer8(std::shared_ptr<GlContext> gl, uint32_t length, uint32_t usage, int32_t format,
-                               int32_t pool)
-    : Direct3DIndexBuffer8(length, usage, format, pool), gl_(std::move(gl)) {
-    if (!gl_->makeCurrent()) d3dRaise(D3DERR_DEVICELOST);
-    auto& f = gl_->gl();
-    while (f.glGetError() != GL_NO_ERROR) {
-    }
-    // Filled and read through the array-buffer binding, which leaves the
-    // element-array binding of whatever vertex array is bound alone.
-    f.glGenBuffers(1, &name_);
-    f.glBindBuffer(GL_ARRAY_BUFFER, name_);
-    f.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(length), nullptr, GL_STATIC_DRAW);
-    f.glBindBuffer(GL_ARRAY_BUFFER, 0);
-    if (f.glGetError() == GL_OUT_OF_MEMORY) {
-        f.glDeleteBuffers(1, &name_);
-        name_ = 0;
-        d3dRaise(D3DERR_OUTOFVIDEOMEMORY);
-    }
-}
-
-GlIndexBuffer8::~GlIndexBuffer8() {
-    if (name_ && gl_->makeCurrent()) gl_->gl().glDeleteBuffers(1, &name_);
-}
-
-void GlIndexBuffer8::write(uint32_t offset, uint32_t bytes, const void* data) {
-    if (!gl_->makeCurrent()) d3dRaise(D3DERR_DEVICELOST);
-    auto& f = gl_->gl();
-    f.glBindBuffer(GL_ARRAY_BUFFER, name_);
-    f.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), data);
-    f.glBindBuffer(GL_ARRAY_BUFFER, 0);
-}
-
-void GlIndexBuffer8::read(uint32_t offset, uint32_t bytes, void* out) const {
+void GlBufferStore::read(uint32_t offset, uint32_t bytes, void* out) const {
     if (!gl_->makeCurrent()) d3dRaise(D3DERR_DEVICELOST);
     auto& f = gl_->gl();
     f.glBindBuffer(GL_ARRAY_BUFFER, name_);

@@ -1,5 +1,7 @@
 #pragma once
 // The OpenGL side of the device's vertex buffers and textures.
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "Direct3DTexture8.h"
@@ -8,37 +10,53 @@
 
 class GlContext;
 
-class GlVertexBuffer8 final : public Direct3DVertexBuffer8 {
+// The bytes of a vertex or index buffer in an OpenGL buffer object. Filled
+// and read through the array-buffer binding, which leaves the element-array
+// binding of whatever vertex array is bound alone.
+class GlBufferStore {
 public:
     // Raises the out-of-video-memory error when the buffer cannot be had.
-    GlVertexBuffer8(std::shared_ptr<GlContext> gl, uint32_t length, uint32_t usage, uint32_t fvf, int32_t pool);
-    ~GlVertexBuffer8() override;
+    GlBufferStore(std::shared_ptr<GlContext> gl, uint32_t length);
+    ~GlBufferStore();
+    GlBufferStore(const GlBufferStore&) = delete;
+    GlBufferStore& operator=(const GlBufferStore&) = delete;
     unsigned name() const { return name_; }
-
-protected:
-    void write(uint32_t offset, uint32_t bytes, const void* data) override;
-    void read(uint32_t offset, uint32_t bytes, void* out) const override;
+    void write(uint32_t offset, uint32_t bytes, const void* data);
+    void read(uint32_t offset, uint32_t bytes, void* out) const;
+    // The buffer as a buffer texture of texels of `internalFormat`, made on
+    // the first call for that format and kept as long as the buffer.
+    unsigned textureView(unsigned internalFormat) const;
 
 private:
     std::shared_ptr<GlContext> gl_;
     unsigned name_ = 0;
+    struct View {
+        unsigned format = 0, texture = 0;
+    };
+    mutable std::array<View, 2> views_{};
 };
 
-class GlIndexBuffer8 final : public Direct3DIndexBuffer8 {
+// A vertex or index buffer of the OpenGL device (`Buffer` is the device's
+// buffer kind, made from the length and then its own arguments).
+template <class Buffer>
+class GlBuffer8 final : public Buffer {
 public:
-    // Raises the out-of-video-memory error when the buffer cannot be had.
-    GlIndexBuffer8(std::shared_ptr<GlContext> gl, uint32_t length, uint32_t usage, int32_t format, int32_t pool);
-    ~GlIndexBuffer8() override;
-    unsigned name() const { return name_; }
+    template <class... Args>
+    GlBuffer8(std::shared_ptr<GlContext> gl, uint32_t length, Args... args)
+        : Buffer(length, args...), store_(std::move(gl), length) {}
+    unsigned name() const { return store_.name(); }
+    unsigned textureView(unsigned internalFormat) const { return store_.textureView(internalFormat); }
 
 protected:
-    void write(uint32_t offset, uint32_t bytes, const void* data) override;
-    void read(uint32_t offset, uint32_t bytes, void* out) const override;
+    void write(uint32_t offset, uint32_t bytes, const void* data) override { store_.write(offset, bytes, data); }
+    void read(uint32_t offset, uint32_t bytes, void* out) const override { store_.read(offset, bytes, out); }
 
 private:
-    std::shared_ptr<GlContext> gl_;
-    unsigned name_ = 0;
+    GlBufferStore store_;
 };
+
+using GlVertexBuffer8 = GlBuffer8<Direct3DVertexBuffer8>;
+using GlIndexBuffer8 = GlBuffer8<Direct3DIndexBuffer8>;
 
 class GlTexture8 final : public Direct3DTexture8 {
 public:

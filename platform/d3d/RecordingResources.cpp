@@ -5,8 +5,7 @@
 
 #include "D3DTypes.h"
 
-RecordingVertexBuffer8::RecordingVertexBuffer8(uint32_t length, uint32_t usage, uint32_t fvf, int32_t pool)
-    : Direct3DVertexBuffer8(length, usage, fvf, pool) {
+RecordingBufferStore::RecordingBufferStore(uint32_t length) {
     try {
         bytes_.assign(length, 0);
     } catch (const std::bad_alloc&) {
@@ -14,28 +13,11 @@ RecordingVertexBuffer8::RecordingVertexBuffer8(uint32_t length, uint32_t usage, 
     }
 }
 
-void RecordingVertexBuffer8::write(uint32_t offset, uint32_t bytes, const void* data) {
+void RecordingBufferStore::write(uint32_t offset, uint32_t bytes, const void* data) {
     std::memcpy(bytes_.data() + offset, data, bytes);
 }
 
-void RecordingVertexBuffer8::read(uint32_t offset, uint32_t bytes, void* out) const {
-    std::memcpy(out, bytes_.data() + offset, bytes);
-}
-
-RecordingIndexBuffer8::RecordingIndexBuffer8(uint32_t length, uint32_t usage, int32_t format, int32_t pool)
-    : Direct3DIndexBuffer8(length, usage, format, pool) {
-    try {
-        bytes_.assign(length, 0);
-    } catch (const std::bad_alloc&) {
-        d3dRaise(D3DERR_OUTOFVIDEOMEMORY);
-    }
-}
-
-void RecordingIndexBuffer8::write(uint32_t offset, uint32_t bytes, const void* data) {
-    std::memcpy(bytes_.data() + offset, data, bytes);
-}
-
-void RecordingIndexBuffer8::read(uint32_t offset, uint32_t bytes, void* out) const {
+void RecordingBufferStore::read(uint32_t offset, uint32_t bytes, void* out) const {
     std::memcpy(out, bytes_.data() + offset, bytes);
 }
 

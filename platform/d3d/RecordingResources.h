@@ -7,31 +7,38 @@
 #include "Direct3DTexture8.h"
 #include "Direct3DVertexBuffer8.h"
 
-class RecordingVertexBuffer8 final : public Direct3DVertexBuffer8 {
+// The bytes of a vertex or index buffer of the recording device, in memory.
+class RecordingBufferStore {
 public:
-    RecordingVertexBuffer8(uint32_t length, uint32_t usage, uint32_t fvf, int32_t pool);
+    // Raises the out-of-video-memory error when the memory cannot be had.
+    explicit RecordingBufferStore(uint32_t length);
     const std::vector<uint8_t>& bytes() const { return bytes_; }
-
-protected:
-    void write(uint32_t offset, uint32_t bytes, const void* data) override;
-    void read(uint32_t offset, uint32_t bytes, void* out) const override;
+    void write(uint32_t offset, uint32_t bytes, const void* data);
+    void read(uint32_t offset, uint32_t bytes, void* out) const;
 
 private:
     std::vector<uint8_t> bytes_;
 };
 
-class RecordingIndexBuffer8 final : public Direct3DIndexBuffer8 {
+// A vertex or index buffer of the recording device (`Buffer` is the device's
+// buffer kind, made from the length and then its own arguments).
+template <class Buffer>
+class RecordingBuffer8 final : public Buffer {
 public:
-    RecordingIndexBuffer8(uint32_t length, uint32_t usage, int32_t format, int32_t pool);
-    const std::vector<uint8_t>& bytes() const { return bytes_; }
+    template <class... Args>
+    explicit RecordingBuffer8(uint32_t length, Args... args) : Buffer(length, args...), store_(length) {}
+    const std::vector<uint8_t>& bytes() const { return store_.bytes(); }
 
 protected:
-    void write(uint32_t offset, uint32_t bytes, const void* data) override;
-    void read(uint32_t offset, uint32_t bytes, void* out) const override;
+    void write(uint32_t offset, uint32_t bytes, const void* data) override { store_.write(offset, bytes, data); }
+    void read(uint32_t offset, uint32_t bytes, void* out) const override { store_.read(offset, bytes, out); }
 
 private:
-    std::vector<uint8_t> bytes_;
+    RecordingBufferStore store_;
 };
+
+using RecordingVertexBuffer8 = RecordingBuffer8<Direct3DVertexBuffer8>;
+using RecordingIndexBuffer8 = RecordingBuffer8<Direct3DIndexBuffer8>;
 
 class RecordingTexture8 final : public Direct3DTexture8 {
 public:

@@ -162,8 +162,8 @@ TEST_F(DefaultView, TheStartViewAndResetViewShowAllOfAModel) {
 
 // The sample job's model, opened as the program opens it and lit by the
 // display's own lights, draws the same pixels from shared vertices with
-// indices as from one vertex per corner, but for a few on edges: shaded,
-// with the wire frame over it, and as points.
+// indices as from one vertex per corner: shaded, with the wire frame over
+// it, and as points.
 TEST_F(DefaultView, TheSampleModelDrawsTheSamePixelsFromSharedVertices) {
     const QSize size(400, 300);
     std::filesystem::copy(samplesFolder() / "job" / "Coord", tmp / "Coord", std::filesystem::copy_options::recursive);
@@ -207,10 +207,7 @@ TEST_F(DefaultView, TheSampleModelDrawsTheSamePixelsFromSharedVertices) {
             differ += frames[0][k][p] != frames[1][k][p] ? 1 : 0;
             drawn += frames[1][k][p] != frames[1][k][0] ? 1 : 0;
         }
-        // The geometry stage's own viewport step rounds a few window
-        // positions otherwise: a pixel on an edge between two faces, or on a
-        // line over its face, may take the other side.
-        EXPECT_LE(differ, int(frames[0][k].size() / 1000));
+        EXPECT_EQ(differ, 0);
         EXPECT_GT(drawn, 1000);
     }
 }

@@ -269,7 +269,7 @@ ModelBuildArgs threeSurfaces(bool byValue) {
 // model with a textured surface among three and for one shaded by value.
 TEST_F(ModelPixels, SharedVerticesDrawTheSamePixelsAsOneVertexPerCorner) {
     REQUIRE_GL();
-    ASSERT_TRUE(scene.device->canShadeFaces()) << "the OpenGL device has no geometry shaders";
+    ASSERT_TRUE(scene.device->canShadeFaces()) << "the OpenGL device has no shaders with buffer textures";
     const auto folder = support.path() / "Textures";
     std::filesystem::create_directories(folder);
     savePictureFile((folder / "check.bmp").string(), D3DXIFF_BMP, 2, 2,
@@ -320,6 +320,24 @@ TEST_F(ModelPixels, SharedVerticesDrawTheSamePixelsAsOneVertexPerCorner) {
             }));
             model.setModelAlpha(1.0f);
             scene.device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+            // An attenuated spot light beside the directional one.
+            out.push_back(frame(false, [&](Direct3DDevice8& d) {
+                lit(d);
+                D3DLIGHT8 spot;
+                spot.Type = D3DLIGHT_SPOT;
+                spot.Position = D3DVECTOR{-0.6f, 0.4f, 4};
+                spot.Direction = D3DVECTOR{0.1f, -0.1f, -1};
+                spot.Diffuse = D3DCOLORVALUE{0.9f, 0.6f, 0.3f, 1};
+                spot.Ambient = D3DCOLORVALUE{0.1f, 0.1f, 0.2f, 1};
+                spot.Range = 100;
+                spot.Attenuation0 = 0.6f;
+                spot.Attenuation1 = 0.05f;
+                spot.Attenuation2 = 0.01f;
+                spot.Theta = 0.4f;
+                spot.Phi = 1.4f;
+                spot.Falloff = 2;
+                d.SetLight(0, spot);
+            }));
             scene.device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
         }
         return out;

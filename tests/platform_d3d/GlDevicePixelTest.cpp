@@ -8,11 +8,15 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <numbers>
 
 #include "D3DX8.h"
 #include "D3DXFont.h"
 #include "D3DXPictureFile.h"
+#include "Direct3DIndexBuffer8.h"
 #include "Direct3DTexture8.h"
 #include "Direct3DVertexBuffer8.h"
 #include "GlDevice8.h"
@@ -368,4 +372,83 @@ TEST(GlDevice, VertexBufferDrawsFromItsStartVertexAndReadsBack) {
     d.Present();
     EXPECT_EQ(red(t.pixel(18, 40)), 0);
     EXPECT_GT(green(t.pixel(46, 40)), 200);
+}
+
+// A face-shaded indexed draw fetches each corner through its index: 16- or
+// 32-bit indices counted from the base vertex, from any start index, out of
+// a vertex of any layout (the colour found after position and normal). Unlit
+// and untextured, it draws the very pixels of the same corners drawn one
+// vertex each.
+TEST(GlDevice, FaceShadedDrawsFetchTheirCornersByIndex) {
+    REQUIRE_GL();
+    GlTestDevice t;
+    Direct3DDevice8& d = *t.device;
+    ASSERT_TRUE(d.canShadeFaces()) << "the OpenGL device has no shaders with buffer textures";
+    // Two triangles, left and right, a colour at each corner.
+    const std::vector<ColouredVertex> corners = {
+        {-9, 5, 10, 0xFFFF0000}, {-1, -5, 10, 0xFF00FF00}, {-9, -5, 10, 0xFF0000FF},
+        {1, 5, 10, 0xFFFFFF00},  {9, -5, 10, 0xFF00FFFF},  {1, -4, 10, 0xFFFF00FF}};
+    const auto draw = [&](const std::function<void()>& drawCorners) {
+        d.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        d.BeginScene();
+        lookAlongZ(d);
+        d.SetRenderState(D3DRS_LIGHTING, 0);
+        drawCorners();
+        d.EndScene();
+        d.Present();
+        return t.frame();
+    };
+    const auto expected = draw([&] { drawColoured(d, corners); });
+    struct Case {
+        bool index32;
+        bool withNormal;  // 28-byte vertices with a normal before the colour, else 16-byte
+        uint32_t baseVertex, startIndex;
+    };
+    for (const Case& c : {Case{true, false, 0, 0}, Case{true, false, 2, 3}, Case{true, true, 1, 1},
+                          Case{false, true, 2, 2}, Case{false, false, 0, 3}}) {
+        SCOPED_TRACE(testing::Message() << "32-bit " << c.index32 << ", normal " << c.withNormal << ", base "
+                                        << c.baseVertex << ", start " << c.startIndex);
+        // The points stored in another order than the corners, after baseVertex unused ones.
+        const uint32_t order[6] = {4, 0, 5, 2, 1, 3};  // point k holds corner order[k]
+        const uint32_t words = c.withNormal ? 7 : 4;
+        std::vector<uint32_t> vertices(size_t(words) * (c.baseVertex + 6), 0x7FC00000u);  // unused: NaN
+        for (uint32_t k = 0; k < 6; ++k) {
+            const ColouredVertex& v = corners[order[k]];
+            uint32_t* w = &vertices[size_t(words) * (c.baseVertex + k)];
+            std::memcpy(w, &v, 12);
+            if (c.withNormal) {
+                const float n[3] = {0, 0, -1};
+                std::memcpy(w + 3, n, 12);
+            }
+            w[words - 1] = v.colour;
+        }
+        std::vector<uint32_t> indices(c.startIndex, 0);
+        for (uint32_t corner = 0; corner < 6; ++corner)
+            indices.push_back(uint32_t(std::find(order, order + 6, corner) - order));
+        const uint32_t fvf = ColouredFVF | (c.withNormal ? D3DFVF_NORMAL : 0);
+        auto vb = d.CreateVertexBuffer(uint32_t(vertices.size() * 4), 0, fvf, D3DPOOL_MANAGED);
+        vb->SetData(0, uint32_t(vertices.size() * 4), 0, vertices.data());
+        const uint32_t size = c.index32 ? 4 : 2;
+        auto ib = d.CreateIndexBuffer(uint32_t(indices.size()) * size, 0, c.index32 ? D3DFMT_INDEX32 : D3DFMT_INDEX16,
+                                      D3DPOOL_MANAGED);
+        std::vector<uint16_t> narrow(indices.begin(), indices.end());
+        ib->SetData(0, uint32_t(indices.size()) * size, 0,
+                    c.index32 ? static_cast<const void*>(indices.data()) : static_cast<const void*>(narrow.data()));
+        const auto got = draw([&] {
+            d.SetVertexShader(fvf);
+            d.SetStreamSource(0, vb, words * 4);
+            d.SetIndices(ib, c.baseVertex);
+            d.SetFaceShading(true);
+            d.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 6, c.startIndex, 2);
+            d.SetFaceShading(false);
+        });
+        ASSERT_EQ(got.size(), expected.size());
+        int differ = 0, lit = 0;
+        for (size_t p = 0; p < got.size(); ++p) {
+            differ += got[p] != expected[p] ? 1 : 0;
+            lit += (got[p] & 0xFFFFFF) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(lit, 200);
+    }
 }
