@@ -1,6 +1,7 @@
 // Reading a presentation file: see PRESENT.h.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -404,10 +405,19 @@ private:
     size_t sizeHint_ = 0;
 };
 
+// The number of line ends, found a line at a time.
+size_t lineCount(std::string_view text) {
+    size_t n = 0;
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) != nullptr; ++p)
+        ++n;
+    return n;
+}
+
 }  // namespace
 
 bool ReadPresentationText(std::string_view text, const std::string& path, PresentationData& data) {
-    Reader reader(data, path, size_t(std::count(text.begin(), text.end(), '\n')));
+    Reader reader(data, path, lineCount(text));
     Errors::StepRunner run("Reading Presentation File");
     reader.fieldRun = &run;
     size_t pos = 0;

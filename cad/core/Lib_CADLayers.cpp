@@ -121,41 +121,45 @@ void LayerNameIndex::reserve(size_t n) {
 }
 
 size_t LayerNameIndex::probe(std::string_view lower, uint64_t h) const {
-    const size_t mask = slots_.size() - 1;
-    const uint32_t tag = static_cast<uint32_t>(h >> 32);
+    const size_t mask = marks_.size() - 1;
+    const uint8_t mark = static_cast<uint8_t>(0x80 | (h >> 57));
     for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
-        const Slot& s = slots_[i];
-        if (!s.entry || (s.tag == tag && text(entries_[s.entry - 1]) == lower)) return i;
+        const uint8_t m = marks_[i];
+        if (!m || (m == mark && text(entries_[slots_[i]]) == lower)) return i;
     }
 }
 
 void LayerNameIndex::room(size_t n) {
-    if (n * 2 <= slots_.size()) return;
+    if (n * 2 <= marks_.size()) return;
     size_t size = 16;
     while (size < n * 2) size *= 2;
-    slots_.assign(size, Slot{});
+    marks_.assign(size, 0);
+    slots_.assign(size, 0);
     for (size_t j = 0; j < entries_.size(); ++j) {
         const std::string_view t = text(entries_[j]);
         const uint64_t h = std::hash<std::string_view>{}(t);
-        slots_[probe(t, h)] = {static_cast<uint32_t>(j + 1), static_cast<uint32_t>(h >> 32)};
+        const size_t i = probe(t, h);
+        marks_[i] = static_cast<uint8_t>(0x80 | (h >> 57));
+        slots_[i] = static_cast<uint32_t>(j);
     }
 }
 
 int32_t LayerNameIndex::find(std::string_view lower) const {
-    if (slots_.empty()) return -1;
-    const Slot& s = slots_[probe(lower, std::hash<std::string_view>{}(lower))];
-    return s.entry ? entries_[s.entry - 1].number : -1;
+    if (marks_.empty()) return -1;
+    const size_t i = probe(lower, std::hash<std::string_view>{}(lower));
+    return marks_[i] ? entries_[slots_[i]].number : -1;
 }
 
 std::pair<int32_t, bool> LayerNameIndex::tryAdd(std::string_view lower, int32_t number) {
     room(entries_.size() + 1);
     const uint64_t h = std::hash<std::string_view>{}(lower);
-    Slot& s = slots_[probe(lower, h)];
-    if (s.entry) return {entries_[s.entry - 1].number, false};
+    const size_t i = probe(lower, h);
+    if (marks_[i]) return {entries_[slots_[i]].number, false};
     if (lower.size() > UINT32_MAX) throw std::length_error("layer name too long");
+    marks_[i] = static_cast<uint8_t>(0x80 | (h >> 57));
+    slots_[i] = static_cast<uint32_t>(entries_.size());
     entries_.push_back({names_.size(), static_cast<uint32_t>(lower.size()), number});
     names_.append(lower);
-    s = {static_cast<uint32_t>(entries_.size()), static_cast<uint32_t>(h >> 32)};
     return {number, true};
 }
 

@@ -98,9 +98,10 @@ void Add_Layer_To_Dictionary(std::optional<LayerTable>& table, const std::string
 using FieldStep = std::function<bool(const std::function<void()>&)>;
 
 // The model's layer numbers under their lower-cased names: each name with
-// the first number it was given. The names are kept in one block of text and
-// the hash index holds entry numbers only, so filing a name makes no
-// allocation of its own.
+// the first number it was given. The names are kept in one block of text;
+// the hash index is a byte per slot (a few bits of the name's hash) beside
+// the slots' entry numbers, so that a new name is told from the held ones
+// by the bytes alone, which stay in the cache.
 class LayerNameIndex {
 public:
     void reserve(size_t n);
@@ -117,17 +118,15 @@ private:
         uint32_t length;
         int32_t number;
     };
-    struct Slot {
-        uint32_t entry = 0;  // entry number from 1; 0: empty
-        uint32_t tag = 0;
-    };
     std::string_view text(const Entry& e) const { return std::string_view(names_).substr(e.offset, e.length); }
+    // The slot holding `lower`, or the empty slot where it goes.
     size_t probe(std::string_view lower, uint64_t h) const;
     void room(size_t n);
 
     std::string names_;
     std::vector<Entry> entries_;
-    std::vector<Slot> slots_;
+    std::vector<uint8_t> marks_;     // 0: empty; otherwise 0x80 and seven bits of the hash
+    std::vector<uint32_t> slots_;    // entry numbers, where marks_ is not 0
 };
 
 // One "[Layers]" line, split into fields[0..n-1] (the first less every
