@@ -6,9 +6,11 @@ namespace Lib_DWGImport {
 
 CadLabelList::Span CadLabelList::spanOf(std::string_view text) {
     if (text.empty()) return {0, 0};
-    if (last_.length == text.size() && last_.length != Long &&
-        std::string_view(text_).substr(last_.offset, last_.length) == text)
-        return last_;
+    // The same text as the last written, or its start (a line's plain label
+    // after its "/ST" one), is read from there.
+    if (last_.length >= text.size() && last_.length != Long &&
+        std::string_view(text_).substr(last_.offset, text.size()) == text)
+        return {last_.offset, text.size()};
     if (text.size() >= Long) {
         long_.emplace_back(text);
         last_ = {long_.size() - 1, Long};

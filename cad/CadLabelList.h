@@ -1,9 +1,9 @@
 #pragma once
 // The labels of converted CAD points, one per point slot, read and written
 // as strings. The labels are kept in one block of text with a span per slot,
-// and a slot given the same text as the last one written shares its span
-// (the points of one entity mostly carry one label), so that a label costs
-// no allocation of its own.
+// and a slot given the same text as the last one written, or its start,
+// reads it from there (the points of one entity carry one label, the first
+// with "/ST" after it), so that a label costs no allocation of its own.
 //
 // The spot-height readers fill a plain list of strings: handed one (the
 // conversion to std::vector<std::string>&), the list keeps its labels there
@@ -138,7 +138,7 @@ private:
     std::vector<Span> spans_;
     std::string text_;
     std::vector<std::string> long_;
-    Span last_{0, 0};  // the span last written, shared by a slot of the same text
+    Span last_{0, 0};  // the text last added to text_
 };
 
 }  // namespace Lib_DWGImport
