@@ -150,6 +150,13 @@ int32_t LayerNameIndex::find(std::string_view lower) const {
     return marks_[i] ? entries_[slots_[i]].number : -1;
 }
 
+void LayerNameIndex::prefetch(std::string_view lower) const {
+    if (marks_.empty()) return;
+    const size_t i = static_cast<size_t>(std::hash<std::string_view>{}(lower)) & (marks_.size() - 1);
+    __builtin_prefetch(&marks_[i]);
+    __builtin_prefetch(&slots_[i]);
+}
+
 std::pair<int32_t, bool> LayerNameIndex::tryAdd(std::string_view lower, int32_t number) {
     room(entries_.size() + 1);
     const uint64_t h = std::hash<std::string_view>{}(lower);
@@ -164,6 +171,9 @@ std::pair<int32_t, bool> LayerNameIndex::tryAdd(std::string_view lower, int32_t 
 }
 
 namespace {
+
+void prefetchName(const LayerNameIndex& index, const std::string& lower) { index.prefetch(lower); }
+void prefetchName(const std::unordered_map<std::string, int32_t>&, const std::string&) {}
 
 // The name's first number, filed under its lower-cased form when new.
 std::pair<int32_t, bool> fileName(LayerNameIndex& index, const std::string& lower, int32_t number) {
@@ -228,6 +238,17 @@ void addLayerLine(std::optional<LayerTable>& table, const std::vector<std::strin
     };
     if (n >= 1 && fields.size() >= 1) readName();
     else if (!run(readName)) return;
+    // The name lower-cased for the model's names, its slot fetched while the
+    // fields are read.
+    std::string lower;
+    if (ascii(name)) {
+        lower = name;
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    } else {
+        lower = kvr::rt::LCase(name);
+    }
+    prefetchName(lowerIndex, lower);
     const std::string key = GenerateLayerKey(name);
     // The record under the key, or a new one; every field is read before the
     // model or the table changes, so a line the user leaves changes neither.
@@ -248,14 +269,6 @@ void addLayerLine(std::optional<LayerTable>& table, const std::vector<std::strin
     }
     layer.Index = 0;
     if (!name.empty()) {
-        std::string lower;
-        if (ascii(name)) {
-            lower = name;
-            for (char& c : lower)
-                if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        } else {
-            lower = kvr::rt::LCase(name);
-        }
         const auto [number, added] = fileName(lowerIndex, lower, int32_t(layerNames.size()));
         if (added) {
             layerNames.push_back(name);

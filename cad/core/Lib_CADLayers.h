@@ -111,6 +111,8 @@ public:
     // The number filed under `lower`; `number` is filed under it when it is
     // new. The second member is true when it was.
     std::pair<int32_t, bool> tryAdd(std::string_view lower, int32_t number);
+    // Starts bringing the slot of `lower` into the cache, for a look-up soon after.
+    void prefetch(std::string_view lower) const;
 
 private:
     struct Entry {
