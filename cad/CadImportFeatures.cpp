@@ -45,7 +45,40 @@ void storeSingle(CadPointArrays& out, double x, double y, double z, const std::s
     out.X[i] = x;
     out.Y[i] = y;
     out.Z[i] = z;
-    out.labels[i] = label;
+    out.labels.set(i, label);
+}
+
+// The arc's points are made in lists of their own, kept from arc to arc, and
+// then copied after the points held: the arrays end as large as the arc's
+// own conversion would have left them, had it written there.
+struct ArcPoints {
+    std::vector<std::string> labels;
+    std::vector<double> X, Y, Z;
+};
+
+void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::ArcRangeTable* arcRange,
+                CadPointArrays& out) {
+    thread_local ArcPoints arc;
+    for (auto* v : {&arc.X, &arc.Y, &arc.Z}) v->assign(1, 0.0);
+    arc.labels.resize(1);
+    arc.labels[0].clear();
+    int32_t n = 0;
+    const_cast<Mod_DWG&>(e).ExplodeARC(arcOption, arcRange, n, arc.labels, arc.X, arc.Y, arc.Z,
+                                       More_CAD_Routines::FeatureLabel(e, ""), 1.0);
+    const int32_t base = out.count;
+    const int32_t upper = base + static_cast<int32_t>(arc.labels.size()) - 1;
+    if (upper > out.upperBound()) {
+        const size_t size = static_cast<size_t>(upper) + 1;
+        out.labels.resize(size), out.X.resize(size), out.Y.resize(size), out.Z.resize(size);
+    }
+    for (int32_t i = 1; i <= n; ++i) {
+        const size_t k = static_cast<size_t>(base + i);
+        out.X[k] = arc.X[size_t(i)];
+        out.Y[k] = arc.Y[size_t(i)];
+        out.Z[k] = arc.Z[size_t(i)];
+        out.labels.set(k, arc.labels[size_t(i)]);
+    }
+    out.count = base + n;
 }
 
 }  // namespace
@@ -106,10 +139,7 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
             storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), label);
         } else if (kind == "ARC") {
             if (outside(e.r_Z0()) || outside(e.r_Z1()) || outside(e.r_Z2())) return;
-            // The arc's own conversion grows the arrays as it needs; it leaves
-            // the record as it was.
-            const_cast<Mod_DWG&>(e).ExplodeARC(arcOption, tables.arcRange, out.count, out.labels, out.X, out.Y,
-                                               out.Z, More_CAD_Routines::FeatureLabel(e, ""), 1.0);
+            explodeArc(e, arcOption, tables.arcRange, out);
         } else if (kind == "POLYLINE" || kind == "SPLINE" || kind == "LINE" || kind == "ELLIPSE") {
             const int32_t n = std::min<int32_t>(e.NoPoints, static_cast<int32_t>(e.All_X_Data().size()) - 1);
             if (rangeOn)
@@ -117,18 +147,20 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
                     if (!within(e.Z_Data(i))) return;
             if (n < 1) return;
             if (out.count + n >= out.upperBound()) out.growTo(out.count + n + 500);
-            const std::string base = More_CAD_Routines::FeatureLabel(e, "");
+            std::string base = More_CAD_Routines::FeatureLabel(e, "");
+            const size_t first = static_cast<size_t>(out.count) + 1;
             for (int32_t i = 1; i <= n; ++i) {
-                ++out.count;
-                const size_t k = static_cast<size_t>(out.count);
+                const size_t k = first + size_t(i - 1);
                 out.X[k] = e.X_Data(i);
                 out.Y[k] = e.Y_Data(i);
                 out.Z[k] = e.Z_Data(i);
-                // Copied into the slot, no temporary label per point.
-                std::string& label = out.labels[k];
-                label.assign(base);
-                if (i == 1) label.append("/ST");
             }
+            out.count += n;
+            // The first point starts the line; the rest share one label.
+            const size_t plain = base.size();
+            base.append("/ST");
+            out.labels.set(first, base);
+            out.labels.fill(first + 1, size_t(n - 1), std::string_view(base).substr(0, plain));
         } else if (kind == "INSERT" || kind == "DIMENSION") {
             if (!layerShown(tables.layerVisible, e.p_LayerNo)) return;
             if (outside(e.r_Z1())) return;
@@ -157,7 +189,7 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
                 out.X[k] = x;
                 out.Y[k] = y;
                 out.Z[k] = z;
-                out.labels[k] = label;
+                out.labels.set(k, label);
             }
         }
     });

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CadBlockAccess.h"
+#include "CadLabelList.h"
 #include "Lib_CADLayers.h"
 #include "Mod_DWG.h"
 #include "More_CAD_Routines.h"
@@ -23,7 +24,7 @@ namespace Lib_DWGImport {
 // The output points (slot 0 unused; points 1 to count; the four arrays
 // always of one size, grown in steps) and the tables of one conversion run.
 struct CadPointArrays {
-    std::vector<std::string> labels{std::string()};
+    CadLabelList labels{std::string()};
     std::vector<double> X{0.0}, Y{0.0}, Z{0.0};
     int32_t count = 0;
     int32_t upperBound() const { return static_cast<int32_t>(labels.size()) - 1; }

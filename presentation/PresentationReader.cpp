@@ -1,6 +1,7 @@
 // Reading a presentation file: see PRESENT.h.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -289,20 +290,9 @@ private:
     void layer(size_t n) {
         // The layer parser reports its own failures, under its own title.
         const bool hadTable = d_.layers.has_value();
-        // Each field is a step of its own: a line short of fields, or with a
-        // flag that is none, keeps the layer with the fields it has.
-        const Lib_CADLayers::FieldStep fieldStep = [&](const std::function<void()>& f) {
-            return layerRun_.step([&] {
-                try {
-                    f();
-                } catch (const kvr::rt::Error& e) {
-                    throw located(e);
-                }
-            });
-        };
         layerRun_.step([&] {
             Lib_CADLayers::Add_Layer_From_Presentation_File(d_.layers, f_, n, d_.layerNames, index_, d_.maxLayer,
-                                                            fieldStep);
+                                                            fieldStep_);
         });
         if (!hadTable && d_.layers) d_.layers->reserve(sizeHint_);
     }
@@ -347,7 +337,7 @@ private:
     int32_t layerIndex(const std::string& name, bool append) {
         lowerInto(name, lower_);
         const std::string& key = lower_;
-        if (const auto it = index_.find(key); it != index_.end()) return it->second;
+        if (const int32_t held = index_.find(key); held >= 0) return held;
         for (size_t i = 0; i < pending_.size(); ++i)
             if (kvr::rt::LCase(pending_[i]) == key) return int32_t(d_.layerNames.size() + i);
         if (!append) return -1;
@@ -362,7 +352,7 @@ private:
         }
         pending_.clear();
     }
-    void remember(size_t i) { index_.emplace(kvr::rt::LCase(d_.layerNames[i]), int32_t(i)); }
+    void remember(size_t i) { index_.tryAdd(kvr::rt::LCase(d_.layerNames[i]), int32_t(i)); }
 
     // Runs one field's conversion and store: a failure is reported under the
     // reader's title; Retry runs it again, Ignore leaves the entry without
@@ -396,17 +386,38 @@ private:
     Section section_ = Section::None;
     std::string lastKnown_;
     std::vector<std::string> f_;
-    std::unordered_map<std::string, int32_t> index_;
+    Lib_CADLayers::LayerNameIndex index_;
     std::vector<std::string> pending_;
     Errors::StepRunner layerRun_{"Add_Layer_From_Presentation_File"};
+    // Each field of a layer line is a step of its own: a line short of
+    // fields, or with a flag that is none, keeps the layer with the fields it
+    // has.
+    const Lib_CADLayers::FieldStep fieldStep_ = [this](const std::function<void()>& f) {
+        return layerRun_.step([&] {
+            try {
+                f();
+            } catch (const kvr::rt::Error& e) {
+                throw located(e);
+            }
+        });
+    };
     std::string lower_;
     size_t sizeHint_ = 0;
 };
 
+// The number of line ends, found a line at a time.
+size_t lineCount(std::string_view text) {
+    size_t n = 0;
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) != nullptr; ++p)
+        ++n;
+    return n;
+}
+
 }  // namespace
 
 bool ReadPresentationText(std::string_view text, const std::string& path, PresentationData& data) {
-    Reader reader(data, path, size_t(std::count(text.begin(), text.end(), '\n')));
+    Reader reader(data, path, lineCount(text));
     Errors::StepRunner run("Reading Presentation File");
     reader.fieldRun = &run;
     size_t pos = 0;

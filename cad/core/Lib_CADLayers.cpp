@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <stdexcept>
 
 #include "GlobalState.h"
 #include "PresentationNumbers.h"
@@ -113,10 +115,106 @@ void Add_Layer_To_Dictionary(std::optional<LayerTable>& table, const std::string
     l.LineWidth = 0.2;
 }
 
-void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
-                                      size_t n, std::vector<std::string>& layerNames,
-                                      std::unordered_map<std::string, int32_t>& lowerIndex, int32_t& maxLayer,
-                                      const FieldStep& step) {
+void LayerNameIndex::reserve(size_t n) {
+    entries_.reserve(n);
+    room(n);
+}
+
+size_t LayerNameIndex::probe(std::string_view lower, uint64_t h) const {
+    const size_t mask = marks_.size() - 1;
+    const uint8_t mark = static_cast<uint8_t>(0x80 | (h >> 57));
+    for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
+        const uint8_t m = marks_[i];
+        if (!m || (m == mark && text(entries_[slots_[i]]) == lower)) return i;
+    }
+}
+
+void LayerNameIndex::room(size_t n) {
+    if (n * 2 <= marks_.size()) return;
+    size_t size = 16;
+    while (size < n * 2) size *= 2;
+    marks_.assign(size, 0);
+    slots_.assign(size, 0);
+    for (size_t j = 0; j < entries_.size(); ++j) {
+        const std::string_view t = text(entries_[j]);
+        const uint64_t h = std::hash<std::string_view>{}(t);
+        const size_t i = probe(t, h);
+        marks_[i] = static_cast<uint8_t>(0x80 | (h >> 57));
+        slots_[i] = static_cast<uint32_t>(j);
+    }
+}
+
+int32_t LayerNameIndex::find(std::string_view lower) const {
+    if (marks_.empty()) return -1;
+    const size_t i = probe(lower, std::hash<std::string_view>{}(lower));
+    return marks_[i] ? entries_[slots_[i]].number : -1;
+}
+
+void LayerNameIndex::prefetch(std::string_view lower) const {
+    if (marks_.empty()) return;
+    const size_t i = static_cast<size_t>(std::hash<std::string_view>{}(lower)) & (marks_.size() - 1);
+    __builtin_prefetch(&marks_[i]);
+    __builtin_prefetch(&slots_[i]);
+}
+
+std::pair<int32_t, bool> LayerNameIndex::tryAdd(std::string_view lower, int32_t number) {
+    room(entries_.size() + 1);
+    const uint64_t h = std::hash<std::string_view>{}(lower);
+    const size_t i = probe(lower, h);
+    if (marks_[i]) return {entries_[slots_[i]].number, false};
+    if (lower.size() > UINT32_MAX) throw std::length_error("layer name too long");
+    marks_[i] = static_cast<uint8_t>(0x80 | (h >> 57));
+    slots_[i] = static_cast<uint32_t>(entries_.size());
+    entries_.push_back({names_.size(), static_cast<uint32_t>(lower.size()), number});
+    names_.append(lower);
+    return {number, true};
+}
+
+namespace {
+
+void prefetchName(const LayerNameIndex& index, const std::string& lower) { index.prefetch(lower); }
+void prefetchName(const std::unordered_map<std::string, int32_t>&, const std::string&) {}
+
+// The name's first number, filed under its lower-cased form when new.
+std::pair<int32_t, bool> fileName(LayerNameIndex& index, const std::string& lower, int32_t number) {
+    return index.tryAdd(lower, number);
+}
+std::pair<int32_t, bool> fileName(std::unordered_map<std::string, int32_t>& index, const std::string& lower,
+                                  int32_t number) {
+    const auto [it, added] = index.try_emplace(lower, number);
+    return {it->second, added};
+}
+
+// The fields of a "[Layers]" line after its name, read without a step: false
+// (the record untouched) when one is missing or bad, so that the line is read
+// again field by field with its reports.
+bool readLayerFields(const std::vector<std::string>& fields, size_t n, KVR_Layers& layer) {
+    if (n < 8 || fields.size() < 8) return false;
+    int32_t colour;
+    bool visible, incModel, xSection;
+    double width;
+    try {
+        colour = kvr::rt::CLng(PRESENT::leadingNumber(fields[2]));
+        visible = flagField(fields[3]);
+        incModel = flagField(fields[4]);
+        xSection = flagField(fields[5]);
+        width = PRESENT::leadingNumber(fields[6]);
+    } catch (const kvr::rt::Error&) {
+        return false;
+    }
+    layer.Colour = colour;
+    layer.LineType = fields[1];
+    layer.Visible = visible;
+    layer.IncModel = incModel;
+    layer.XSection = xSection;
+    layer.LineWidth = width;
+    layer.Decription = fields[7];
+    return true;
+}
+
+template <class Index>
+void addLayerLine(std::optional<LayerTable>& table, const std::vector<std::string>& fields, size_t n,
+                  std::vector<std::string>& layerNames, Index& lowerIndex, int32_t& maxLayer, const FieldStep& step) {
     // Field k (from 1), or error 9 when the line is shorter.
     auto field = [&](size_t k) -> const std::string& {
         if (k > n || k > fields.size()) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
@@ -129,23 +227,37 @@ void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const st
     };
     // The name without "LAYER=", made once (the usual line has it in front only).
     std::string name;
-    if (!run([&] {
-            const std::string_view whole = field(1);
-            if (whole.substr(0, 6) == "LAYER=" && whole.find("LAYER=", 6) == std::string_view::npos) {
-                name.assign(whole.substr(6));
-            } else {
-                name.assign(whole);
-                for (size_t p; (p = name.find("LAYER=")) != std::string::npos;) name.erase(p, 6);
-            }
-        }))
-        return;
+    const auto readName = [&] {
+        const std::string_view whole = field(1);
+        if (whole.substr(0, 6) == "LAYER=" && whole.find("LAYER=", 6) == std::string_view::npos) {
+            name.assign(whole.substr(6));
+        } else {
+            name.assign(whole);
+            for (size_t p; (p = name.find("LAYER=")) != std::string::npos;) name.erase(p, 6);
+        }
+    };
+    if (n >= 1 && fields.size() >= 1) readName();
+    else if (!run(readName)) return;
+    // The name lower-cased for the model's names, its slot fetched while the
+    // fields are read.
+    std::string lower;
+    if (ascii(name)) {
+        lower = name;
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    } else {
+        lower = kvr::rt::LCase(name);
+    }
+    prefetchName(lowerIndex, lower);
     const std::string key = GenerateLayerKey(name);
     // The record under the key, or a new one; every field is read before the
     // model or the table changes, so a line the user leaves changes neither.
+    // Read in one go, every member is the line's own; read step by step, a
+    // held record keeps its fields where the line's fail.
     KVR_Layers layer;
-    if (!key.empty() && table)
-        if (const KVR_Layers* held = table->find(key)) layer = *held;
-    if (!key.empty()) {
+    if (!key.empty() && !readLayerFields(fields, n, layer)) {
+        if (table)
+            if (const KVR_Layers* held = table->find(key)) layer = *held;
         const bool read = run([&] { layer.Colour = kvr::rt::CLng(PRESENT::leadingNumber(field(3))); }) &&
                           run([&] { layer.LineType = field(2); }) &&
                           run([&] { layer.Visible = flagField(field(4)); }) &&
@@ -157,25 +269,32 @@ void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const st
     }
     layer.Index = 0;
     if (!name.empty()) {
-        std::string lower;
-        if (ascii(name)) {
-            lower = name;
-            for (char& c : lower)
-                if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        } else {
-            lower = kvr::rt::LCase(name);
-        }
-        const auto [it, added] = lowerIndex.try_emplace(lower, int32_t(layerNames.size()));
+        const auto [number, added] = fileName(lowerIndex, lower, int32_t(layerNames.size()));
         if (added) {
             layerNames.push_back(name);
-            maxLayer = it->second;
+            maxLayer = number;
         }
-        layer.Index = it->second;
+        layer.Index = number;
     }
     if (key.empty()) return;
-    if (!table) table.emplace();
     layer.Name = std::move(name);
+    if (!table) table.emplace();
     table->put(key, std::move(layer));
+}
+
+}  // namespace
+
+void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
+                                      size_t n, std::vector<std::string>& layerNames, LayerNameIndex& lowerIndex,
+                                      int32_t& maxLayer, const FieldStep& step) {
+    addLayerLine(table, fields, n, layerNames, lowerIndex, maxLayer, step);
+}
+
+void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
+                                      size_t n, std::vector<std::string>& layerNames,
+                                      std::unordered_map<std::string, int32_t>& lowerIndex, int32_t& maxLayer,
+                                      const FieldStep& step) {
+    addLayerLine(table, fields, n, layerNames, lowerIndex, maxLayer, step);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "KeyedTable.h"
@@ -96,6 +97,40 @@ void Add_Layer_To_Dictionary(std::optional<LayerTable>& table, const std::string
 // must leave (an empty one runs the step and lets its failure through).
 using FieldStep = std::function<bool(const std::function<void()>&)>;
 
+// The model's layer numbers under their lower-cased names: each name with
+// the first number it was given. The names are kept in one block of text;
+// the hash index is a byte per slot (a few bits of the name's hash) beside
+// the slots' entry numbers, so that a new name is told from the held ones
+// by the bytes alone, which stay in the cache.
+class LayerNameIndex {
+public:
+    void reserve(size_t n);
+    size_t size() const { return entries_.size(); }
+    // The number filed under `lower`, or -1.
+    int32_t find(std::string_view lower) const;
+    // The number filed under `lower`; `number` is filed under it when it is
+    // new. The second member is true when it was.
+    std::pair<int32_t, bool> tryAdd(std::string_view lower, int32_t number);
+    // Starts bringing the slot of `lower` into the cache, for a look-up soon after.
+    void prefetch(std::string_view lower) const;
+
+private:
+    struct Entry {
+        size_t offset;
+        uint32_t length;
+        int32_t number;
+    };
+    std::string_view text(const Entry& e) const { return std::string_view(names_).substr(e.offset, e.length); }
+    // The slot holding `lower`, or the empty slot where it goes.
+    size_t probe(std::string_view lower, uint64_t h) const;
+    void room(size_t n);
+
+    std::string names_;
+    std::vector<Entry> entries_;
+    std::vector<uint8_t> marks_;     // 0: empty; otherwise 0x80 and seven bits of the hash
+    std::vector<uint32_t> slots_;    // entry numbers, where marks_ is not 0
+};
+
 // One "[Layers]" line, split into fields[0..n-1] (the first less every
 // "LAYER="). The name is looked up among the model's layer names (letter
 // case ignored) through `lowerIndex`, which maps each lower-cased name to its
@@ -106,6 +141,14 @@ using FieldStep = std::function<bool(const std::function<void()>&)>;
 // True, False nor a number error 13; when the step goes on, the record keeps
 // what it had for that field (a new record its empty, zero or False
 // default); when it leaves, neither the model's names nor the table change.
+//
+// A line whose fields all read cleanly is taken in one go; a line with a
+// missing or bad field is read field by field as above, so its reports and
+// what it keeps are the same either way.
+void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
+                                      size_t n, std::vector<std::string>& layerNames, LayerNameIndex& lowerIndex,
+                                      int32_t& maxLayer, const FieldStep& step = {});
+// The same with the lower-cased names in a map.
 void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
                                       size_t n, std::vector<std::string>& layerNames,
                                       std::unordered_map<std::string, int32_t>& lowerIndex, int32_t& maxLayer,

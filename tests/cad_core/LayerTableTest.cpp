@@ -147,6 +147,48 @@ TEST(LayersSection, BadLinesRaiseAndChangeNothing) {
     EXPECT_EQ(t->find("WORDS")->LineWidth, 0);
 }
 
+TEST(LayersSection, AHeldLayerKeepsWhatAFailingFieldLeavesAndTakesACleanLineWhole) {
+    // "kerbs,DASHED,red": the colour reads 0 (no number), the linetype
+    // DASHED, and fields 4 to 8 are missing: five reports, each gone on
+    // from, and the held record keeps those five. A clean line then
+    // replaces every field. Both kinds of name index give the same.
+    const std::vector<std::vector<std::string>> lines{
+        {"LAYER=Kerbs", "CONTINUOUS", "255", "True", "False", "True", "0.35", "Kerb lines"},
+        {"LAYER=kerbs", "DASHED", "red"},
+        {"LAYER=Trees", "", "9", "True", "maybe", "False", "0.5", "trees"},
+    };
+    for (const bool flat : {true, false}) {
+        SCOPED_TRACE(flat ? "flat index" : "map");
+        std::optional<LayerTable> t;
+        std::vector<std::string> names{""};
+        LayerNameIndex index;
+        std::unordered_map<std::string, int32_t> map;
+        int32_t maxLayer = 0;
+        std::vector<int> errors;
+        const FieldStep goOn = [&](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const kvr::rt::Error& e) {
+                errors.push_back(e.number());
+            }
+            return true;
+        };
+        const auto read = [&](const std::vector<std::string>& fields) {
+            if (flat) Add_Layer_From_Presentation_File(t, fields, fields.size(), names, index, maxLayer, goOn);
+            else Add_Layer_From_Presentation_File(t, fields, fields.size(), names, map, maxLayer, goOn);
+        };
+        for (const auto& line : lines) read(line);
+        EXPECT_EQ(errors, (std::vector<int>{9, 9, 9, 9, 9, 13}));
+        EXPECT_EQ(*t->find("KERBS"), (KVR_Layers{"kerbs", "DASHED", 0, true, false, true, 0.35, "Kerb lines", 1}));
+        EXPECT_EQ(*t->find("TREES"), (KVR_Layers{"Trees", "", 9, true, false, false, 0.5, "trees", 2}));
+        read({"LAYER=KERBS", "X", "1", "False", "True", "False", "1", "new"});
+        EXPECT_EQ(*t->find("KERBS"), (KVR_Layers{"KERBS", "X", 1, false, true, false, 1, "new", 1}));
+        EXPECT_EQ(names, (std::vector<std::string>{"", "Kerbs", "Trees"}));
+        EXPECT_EQ(maxLayer, 2);
+        EXPECT_EQ(keysOf(t), (std::vector<std::string>{"KERBS", "TREES"}));
+    }
+}
+
 TEST(LayersSection, FieldsWithCommasQuotesAndLineBreaksAreMadeSafe) {
     const struct {
         std::string text, written;

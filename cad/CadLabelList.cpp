@@ -1,0 +1,103 @@
+#include "CadLabelList.h"
+
+#include <stdexcept>
+
+namespace Lib_DWGImport {
+
+CadLabelList::Span CadLabelList::spanOf(std::string_view text) {
+    if (text.empty()) return {0, 0};
+    // The same text as the last written, or its start (a line's plain label
+    // after its "/ST" one), is read from there.
+    if (last_.length >= text.size() && last_.length != Long &&
+        std::string_view(text_).substr(last_.offset, text.size()) == text)
+        return {last_.offset, text.size()};
+    if (text.size() >= Long) {
+        long_.emplace_back(text);
+        last_ = {long_.size() - 1, Long};
+        return last_;
+    }
+    const size_t at = text_.size();
+    if (at + text.size() >= (uint64_t(1) << 40)) throw std::length_error("label text too long");
+    text_.append(text);
+    last_ = {at, text.size()};
+    return last_;
+}
+
+std::string_view CadLabelList::view(size_t i) const {
+    if (plain_) return strings_[i];
+    const Span s = spans_[i];
+    if (s.length == Long) return long_[s.offset];
+    return std::string_view(text_).substr(s.offset, s.length);
+}
+
+void CadLabelList::set(size_t i, std::string_view text) {
+    if (plain_) {
+        strings_[i].assign(text);
+        return;
+    }
+    spans_[i] = spanOf(text);
+}
+
+void CadLabelList::fill(size_t first, size_t count, std::string_view text) {
+    if (plain_) {
+        for (size_t k = 0; k < count; ++k) strings_[first + k].assign(text);
+        return;
+    }
+    const Span s = spanOf(text);
+    for (size_t k = 0; k < count; ++k) spans_[first + k] = s;
+}
+
+void CadLabelList::resize(size_t n) {
+    if (plain_) strings_.resize(n);
+    else spans_.resize(n, Span{0, 0});
+}
+
+void CadLabelList::reserve(size_t n) {
+    if (plain_) strings_.reserve(n);
+    else spans_.reserve(n);
+}
+
+void CadLabelList::assign(size_t n, std::string_view text) {
+    // Copied first: the text may be one of the labels.
+    const std::string copy(text);
+    plain_ = false;
+    strings_ = {};
+    text_.clear();
+    long_.clear();
+    last_ = {0, 0};
+    spans_.assign(n, spanOf(copy));
+}
+
+void CadLabelList::push_back(std::string_view text) {
+    if (plain_) strings_.emplace_back(text);
+    else spans_.push_back(spanOf(text));
+}
+
+CadLabelList::Ref CadLabelList::at(size_t i) {
+    if (i >= size()) throw std::out_of_range("label index out of range");
+    return {this, i};
+}
+
+CadLabelList::operator std::vector<std::string>&() {
+    if (!plain_) {
+        std::vector<std::string> strings;
+        strings.reserve(spans_.size());
+        for (size_t i = 0; i < spans_.size(); ++i) strings.emplace_back(view(i));
+        strings_ = std::move(strings);
+        plain_ = true;
+        spans_ = {};
+        text_ = {};
+        long_ = {};
+        last_ = {0, 0};
+    }
+    return strings_;
+}
+
+bool operator==(const CadLabelList& a, const CadLabelList& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a.view(i) != b.view(i)) return false;
+    return true;
+}
+
+}  // namespace Lib_DWGImport

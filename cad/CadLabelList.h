@@ -1,0 +1,144 @@
+#pragma once
+// The labels of converted CAD points, one per point slot, read and written
+// as strings. The labels are kept in one block of text with a span per slot,
+// and a slot given the same text as the last one written, or its start,
+// reads it from there (the points of one entity carry one label, the first
+// with "/ST" after it), so that a label costs no allocation of its own.
+//
+// The spot-height readers fill a plain list of strings: handed one (the
+// conversion to std::vector<std::string>&), the list keeps its labels there
+// from then on, until it is filled afresh with assign.
+#include <cstddef>
+#include <compare>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Lib_DWGImport {
+
+class CadLabelList {
+public:
+    // One slot: reads as its text, takes a new one by assignment.
+    class Ref {
+    public:
+        Ref(CadLabelList* list, size_t i) : list_(list), i_(i) {}
+        Ref(const Ref&) = default;
+        Ref& operator=(std::string_view text) {
+            list_->set(i_, text);
+            return *this;
+        }
+        Ref& operator=(const std::string& text) { return *this = std::string_view(text); }
+        Ref& operator=(const char* text) { return *this = std::string_view(text); }
+        Ref& operator=(const Ref& o) {
+            // Copied out first: the text may lie in the block that grows.
+            return *this = std::string(o.view());
+        }
+        std::string_view view() const { return list_->view(i_); }
+        std::string str() const { return std::string(view()); }
+        operator std::string() const { return str(); }
+        size_t size() const { return view().size(); }
+        bool empty() const { return view().empty(); }
+        template <class... A>
+        size_t find(A&&... a) const {
+            return view().find(std::forward<A>(a)...);
+        }
+        friend bool operator==(const Ref& a, const Ref& b) { return a.view() == b.view(); }
+        friend bool operator==(const Ref& a, std::string_view b) { return a.view() == b; }
+        friend bool operator==(const Ref& a, const std::string& b) { return a.view() == b; }
+        friend bool operator==(const Ref& a, const char* b) { return a.view() == b; }
+        friend std::ostream& operator<<(std::ostream& o, const Ref& r) { return o << r.view(); }
+
+    private:
+        CadLabelList* list_;
+        size_t i_;
+    };
+
+    // Reads the slots in order, each as a string.
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = std::string;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string;
+        const_iterator() = default;
+        const_iterator(const CadLabelList* list, size_t i) : list_(list), i_(i) {}
+        std::string operator*() const { return std::string(list_->view(i_)); }
+        std::string operator[](difference_type n) const { return std::string(list_->view(i_ + size_t(n))); }
+        const_iterator& operator++() { return ++i_, *this; }
+        const_iterator operator++(int) { return {list_, i_++}; }
+        const_iterator& operator--() { return --i_, *this; }
+        const_iterator operator--(int) { return {list_, i_--}; }
+        const_iterator& operator+=(difference_type n) { return i_ += size_t(n), *this; }
+        const_iterator& operator-=(difference_type n) { return i_ -= size_t(n), *this; }
+        friend const_iterator operator+(const_iterator a, difference_type n) { return a += n; }
+        friend const_iterator operator+(difference_type n, const_iterator a) { return a += n; }
+        friend const_iterator operator-(const_iterator a, difference_type n) { return a -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+            return difference_type(a.i_) - difference_type(b.i_);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.i_ <=> b.i_; }
+
+    private:
+        const CadLabelList* list_ = nullptr;
+        size_t i_ = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = std::string;
+    using size_type = size_t;
+
+    CadLabelList() = default;
+    CadLabelList(std::initializer_list<std::string> texts) {
+        for (const std::string& t : texts) push_back(t);
+    }
+
+    size_t size() const { return plain_ ? strings_.size() : spans_.size(); }
+    bool empty() const { return size() == 0; }
+    // To n slots: kept slots keep their text, new ones are empty.
+    void resize(size_t n);
+    void reserve(size_t n);
+    // n slots of one text, in the compact form.
+    void assign(size_t n, std::string_view text);
+    void clear() { assign(0, {}); }
+    void push_back(std::string_view text);
+
+    std::string_view view(size_t i) const;
+    void set(size_t i, std::string_view text);
+    // Slots first to first + count - 1 given `text`.
+    void fill(size_t first, size_t count, std::string_view text);
+
+    Ref operator[](size_t i) { return {this, i}; }
+    const Ref operator[](size_t i) const { return {const_cast<CadLabelList*>(this), i}; }
+    Ref at(size_t i);
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    // The labels as a plain list of strings, which holds them from now on.
+    operator std::vector<std::string>&();
+
+    friend bool operator==(const CadLabelList& a, const CadLabelList& b);
+
+private:
+    // A run of `text_`, or (length Long) the entry `offset` of `long_`.
+    struct Span {
+        uint64_t offset : 40;
+        uint64_t length : 24;
+    };
+    static constexpr uint64_t Long = (uint64_t(1) << 24) - 1;
+    Span spanOf(std::string_view text);
+
+    bool plain_ = false;
+    std::vector<std::string> strings_;  // the labels while plain_
+    std::vector<Span> spans_;
+    std::string text_;
+    std::vector<std::string> long_;
+    Span last_{0, 0};  // the text last added to text_
+};
+
+}  // namespace Lib_DWGImport
