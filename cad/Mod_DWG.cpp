@@ -96,7 +96,7 @@ bool Mod_DWG::IsText_SportHight(int32_t Index, double& retVal, bool CheckLimits,
     const bool text = is("TEXT") || is("MTEXT");
     const bool attDef = !text && is("ATTDEF") && p_AttribType != "Elevation";
     if (!text && !attDef) return false;
-    const std::vector<std::string>& lines = TextLines_.get();
+    const std::vector<std::string>& lines = All_Text();
     if (Index < 0 || size_t(Index) >= lines.size()) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
     const std::string& line = lines[size_t(Index)];
     double value = 0;
