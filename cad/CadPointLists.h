@@ -27,6 +27,8 @@ namespace kvr::cad {
 class CadValues {
 public:
     using value_type = double;
+    // Valid, like a pointer into the lists, while they are unchanged (not
+    // only while this view lives).
     class const_iterator {
     public:
         using iterator_category = std::random_access_iterator_tag;
@@ -35,9 +37,9 @@ public:
         using pointer = const double*;
         using reference = double;
         const_iterator() = default;
-        const_iterator(const CadValues* v, size_t i) : v_(v), i_(i) {}
-        double operator*() const { return (*v_)[i_]; }
-        double operator[](difference_type k) const { return (*v_)[size_t(difference_type(i_) + k)]; }
+        const_iterator(const double* p, size_t stored, size_t i) : p_(p), s_(stored), i_(i) {}
+        double operator*() const { return i_ < s_ ? p_[i_] : 0.0; }
+        double operator[](difference_type k) const { return *(*this + k); }
         const_iterator& operator++() { return ++i_, *this; }
         const_iterator operator++(int) { const_iterator t = *this; ++i_; return t; }
         const_iterator& operator--() { return --i_, *this; }
@@ -54,8 +56,8 @@ public:
         friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.i_ <=> b.i_; }
 
     private:
-        const CadValues* v_ = nullptr;
-        size_t i_ = 0;
+        const double* p_ = nullptr;
+        size_t s_ = 0, i_ = 0;
     };
     using iterator = const_iterator;
     CadValues() = default;
@@ -71,8 +73,8 @@ public:
         if (i >= n_) throw std::out_of_range("point list index out of range");
         return (*this)[i];
     }
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, n_}; }
+    const_iterator begin() const { return {p_, s_, 0}; }
+    const_iterator end() const { return {p_, s_, n_}; }
     std::vector<double> vector() const {
         std::vector<double> v(n_, 0.0);
         if (s_) std::memcpy(v.data(), p_, s_ * sizeof(double));
