@@ -6,11 +6,20 @@ Conversion convertEntity(const CadConverterTable& converters, const CadConversio
                          const std::string& fileName, RecordTable& records) {
     const CadConverter* converter = in.entity ? converters.find(in.entity->className) : nullptr;
     if (!converter) return Conversion::NoConverter;
-    Mod_DWG record;
+    // The record is built where the table keeps it; one not kept (rejected,
+    // or left by a failure) leaves again.
+    struct Pending {
+        RecordTable& records;
+        bool open = true;
+        ~Pending() {
+            if (open) records.dropLast();
+        }
+    } pending{records};
+    Mod_DWG& record = records.startLast();
     if (!(*converter)(record, in)) return Conversion::Rejected;
     record.FileName = fileName;
-    const std::string key = record.Handle();
-    return records.addFirst(key, std::move(record)) ? Conversion::Kept : Conversion::Duplicate;
+    pending.open = false;
+    return records.keepLast(record.Handle()) ? Conversion::Kept : Conversion::Duplicate;
 }
 
 }  // namespace Lib_DWGImport

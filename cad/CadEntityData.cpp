@@ -54,4 +54,14 @@ void Add_Entity_To_Dictionary_With_Style(const Mod_DWG& entity, int32_t colour, 
     table->addFirst(key, std::move(d));
 }
 
+void addNotedStyles(const Lib_CADLayers::KeyedTable<Mod_DWG>& records, const std::vector<CadStyleNote>& notes,
+                    std::optional<Lib_CADLayers::EntityTable>& table) {
+    if (!table) return;
+    table->reserve(table->size() + notes.size());
+    const auto& items = records.items();
+    for (const CadStyleNote& n : notes)
+        if (n.record < items.size())
+            Add_Entity_To_Dictionary_With_Style(items[n.record].second, n.colour, n.linetype, table);
+}
+
 }  // namespace Lib_DWGImport

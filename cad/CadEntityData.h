@@ -33,4 +33,19 @@ void Add_Entity_To_Dictionary_With_Style(const Mod_DWG& entity, int32_t colour, 
                                          std::optional<Lib_CADLayers::EntityTable>& table,
                                          const std::string& extra = {});
 
+// A style entry noted while a drawing is read and made only when the style
+// table is asked for: the record's place in its table and the colour and
+// linetype Add_Entity_To_Dictionary_With_Style is given (the rest comes
+// from the record). A read then keeps 16 bytes an entity instead of an entry.
+struct CadStyleNote {
+    uint32_t record = 0;
+    int32_t colour = 0;
+    kvr::cad::CadText linetype;
+};
+
+// The entries of the notes, in their order, as Add_Entity_To_Dictionary_With_Style
+// makes them from `records` (a note past the table's end is passed over).
+void addNotedStyles(const Lib_CADLayers::KeyedTable<Mod_DWG>& records, const std::vector<CadStyleNote>& notes,
+                    std::optional<Lib_CADLayers::EntityTable>& table);
+
 }  // namespace Lib_DWGImport

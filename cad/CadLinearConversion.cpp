@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "Errors.h"
 #include "RtError.h"
@@ -94,11 +95,11 @@ bool Add_PolyLine(Mod_DWG& r, const CadConversionInput& in) {
         reportOtherKind("Add Polyline", e);
         return false;
     }
-    const std::vector<CadPoint> corners = face ? std::vector<CadPoint>(e.corners.begin(), e.corners.end())
-                                               : std::vector<CadPoint>{};
-    const std::vector<CadPoint>& vertices = face ? corners : e.vertices;
-    r.sizePointLists(flatCount(vertices.size(), kind == "AcDbPolyline" ? 2 : 3));
-    for (const CadPoint& v : vertices) {
+    // A face's corners are read where the entity holds them (no copy).
+    const CadPoint* const first = face ? e.corners.data() : e.vertices.data();
+    const size_t vertexCount = face ? e.corners.size() : e.vertices.size();
+    r.sizePointLists(flatCount(vertexCount, kind == "AcDbPolyline" ? 2 : 3));
+    for (const CadPoint& v : std::span<const CadPoint>(first, vertexCount)) {
         double x, y, z;
         if (!r.takePoint(in, v, x, y, z, true)) return false;
         r.appendPoint(x, y, z);

@@ -43,14 +43,19 @@ bool Mod_DWG::takePoint(const CadConversionInput& in, const kvr::cad::CadPoint& 
     return true;
 }
 
-void Mod_DWG::sizePointLists(int32_t n) { Points_.assignAll(size_t(std::max(n, 0)) + 11); }
+// Room is held for the n points and a closing copy of the first; the ten
+// slots past them read 0 and take no memory.
+void Mod_DWG::sizePointLists(int32_t n) {
+    const size_t points = size_t(std::max(n, 0));
+    Points_.assignAll(points + 11, points + 2);
+}
 
 void Mod_DWG::appendPoint(double x, double y, double z) {
     const size_t next = size_t(NoPoints) + 1;
     if (next >= Points_.size(0)) Points_.resizeAll(next + 10);
-    Points_.edit(0)[next] = x;
-    Points_.edit(1)[next] = y;
-    Points_.edit(2)[next] = z;
+    Points_.put(0, next, x);
+    Points_.put(1, next, y);
+    Points_.put(2, next, z);
     NoPoints = int32_t(next);
 }
 
@@ -91,7 +96,7 @@ bool Mod_DWG::IsText_SportHight(int32_t Index, double& retVal, bool CheckLimits,
     const bool text = is("TEXT") || is("MTEXT");
     const bool attDef = !text && is("ATTDEF") && p_AttribType != "Elevation";
     if (!text && !attDef) return false;
-    const std::vector<std::string>& lines = TextLines_.get();
+    const std::vector<std::string>& lines = All_Text();
     if (Index < 0 || size_t(Index) >= lines.size()) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
     const std::string& line = lines[size_t(Index)];
     double value = 0;

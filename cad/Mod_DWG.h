@@ -98,8 +98,9 @@ public:
     kvr::cad::CadText p_Font2Use;
     double p_Min_X = 0, p_Max_X = 0, p_Min_Y = 0, p_Max_Y = 0;
     kvr::cad::CadText p_AttribType;
-    // The attributes of a block reference (filled by its converter).
-    Lib_CADLayers::KeyedTable<DWG_Attributes> attributes;
+    // The attributes of a block reference (filled by its converter; other
+    // records hold no table).
+    Lib_CADLayers::RareKeyedTable<DWG_Attributes> attributes;
     bool Import_levels_as_Minus_Nine_Nine_Nine = false;
     int16_t ImportFeatureLabel = 0;
     // Working values the curve converters leave behind: the included angle
@@ -122,9 +123,11 @@ public:
     double r_Z1() const { return level(p_Z1); }
     double r_Z2() const { return level(e_Z); }
     // Text lines (slot 0 unused by the converters that fill them).
-    const std::string& Text(int32_t i) const { return TextLines_.get().at(size_t(i)); }
-    const std::vector<std::string>& All_Text() const { return TextLines_.get(); }
-    void setAll_Text(std::vector<std::string> v) { TextLines_.set(std::move(v)); }
+    const std::string& Text(int32_t i) const { return All_Text().at(size_t(i)); }
+    const std::vector<std::string>& All_Text() const {
+        return Rare_ ? Rare_->TextLines.get() : SlotList<std::string>().get();
+    }
+    void setAll_Text(std::vector<std::string> v) { rare().TextLines.set(std::move(v)); }
     std::vector<double>& bulges() { return rare().Bulges.edit(); }
     int32_t HatchLoopCount() const { return Rare_ ? int32_t(Rare_->HatchLoops.get().size()) - 1 : 0; }
     CAD_HatchLoopDetails& HatchObject(int32_t i) { return rare().HatchLoops.edit().at(size_t(i)); }
@@ -223,9 +226,10 @@ private:
         std::vector<T> v_;
     };
 
-    // The lists only hatches and polylines of bulges fill, apart: most
-    // records never hold them.
+    // The lists only texts, hatches and polylines of bulges fill, apart:
+    // most records never hold them.
     struct Rare {
+        SlotList<std::string> TextLines;
         SlotList<double> Bulges;
         SlotList<CAD_HatchLoopDetails> HatchLoops;
         SlotList<std::string> InnerHandles;
@@ -256,7 +260,6 @@ private:
         return *Rare_.p;
     }
 
-    SlotList<std::string> TextLines_;
     std::string Handle_;
     kvr::cad::CadPointLists Points_;
     RarePtr Rare_;

@@ -61,7 +61,7 @@ void refreshPrinterMetrics() {
 // room: a table grown only by doubling moves every record of a large drawing
 // again at each step, which costs more than reading them. Never less than
 // doubling; a drawing over its estimate grows by doubling from there.
-void roomAhead(RecordTable& records, std::optional<Lib_CADLayers::EntityTable>& styles, const CadSource& source) {
+void roomAhead(RecordTable& records, std::vector<CadStyleNote>& styles, const CadSource& source) {
     const size_t n = records.size();
     if (n < 1024 || n < records.capacity()) return;
     const size_t read = source.bytesRead(), total = source.byteCount();
@@ -74,11 +74,7 @@ void roomAhead(RecordTable& records, std::optional<Lib_CADLayers::EntityTable>& 
         // The room is filled front to back: large pages for it.
         kvr::files::adviseLargePages(const_cast<RecordTable::Item*>(records.items().data()),
                                      records.capacity() * sizeof(RecordTable::Item));
-        if (styles) {
-            styles->reserve(size_t(want));
-            kvr::files::adviseLargePages(const_cast<Lib_CADLayers::EntityTable::Item*>(styles->items().data()),
-                                         styles->capacity() * sizeof(Lib_CADLayers::EntityTable::Item));
-        }
+        styles.reserve(size_t(want));
     } catch (const std::exception&) {
         // Without the room the tables grow as they fill.
     }
@@ -98,6 +94,7 @@ void PreviewDWG::startOver() {
     Collect.emplace();
     FontDirectory.emplace();
     entityLayerData_.emplace();
+    styleNotes_.clear();
     layers_ = CadReaderLayers();
     counts_ = CadEntityCounts();
     entityCount_ = 0;
@@ -170,7 +167,9 @@ bool PreviewDWG::ReadDrawing(CadSource& source_, bool loadPaperSpace, const Bloc
     bool fontsMade = false;
     if (!mod_dispBlockDWG) mod_dispBlockDWG.emplace();
     BlockEntityWalk walk(source->fileName(),
-                         {*Collect, counts_, layers_, &entityLayerData_, &*mod_dispBlockDWG, &*FontDirectory}, options);
+                         {*Collect, counts_, layers_, &entityLayerData_, &*mod_dispBlockDWG, &*FontDirectory,
+                          &styleNotes_},
+                         options);
     const bool complete = source->read([&](const CadEntity& e) {
         if (e.space != space || walk.stopped()) return;
         // The paper space is the active layout's: its entities, and those of
@@ -182,7 +181,7 @@ bool PreviewDWG::ReadDrawing(CadSource& source_, bool loadPaperSpace, const Bloc
             *FontDirectory = CadFontTable(source->styles());
             fontsMade = true;
         }
-        roomAhead(*Collect, entityLayerData_, *source);
+        roomAhead(*Collect, styleNotes_, *source);
         walk.take(e);
     });
     walk.finish();
@@ -215,14 +214,34 @@ bool PreviewDWG::ReadDrawing(CadSource& source_, bool loadPaperSpace, const Bloc
                 layers_.Return_Layer_Usage(r.p_LayerName, layerNo);
                 r.p_LayerNo = layerNo;
             }
-    // The layers of this drawing that no record uses leave the CAD layer table.
+    // The layers of this drawing that no styled record uses leave the CAD
+    // layer table: one entry per layer name of the noted styles stands for
+    // their entries there (only the layer counts).
     std::vector<std::string> names;
     names.reserve(layers_.layers().size());
     for (const auto& l : layers_.layers()) names.push_back(l.Name);
-    Lib_CADLayers::RemoveUnusedLayers(names, layers_.count(), entityLayerData_);
+    std::optional<Lib_CADLayers::EntityTable> usedLayers;
+    usedLayers.emplace();
+    for (const CadStyleNote& n : styleNotes_) {
+        const std::string& layer = Collect->items()[n.record].second.p_LayerName;
+        if (usedLayers->contains(layer)) continue;
+        Lib_CADLayers::CAD_Layer_Data d;
+        d.layerName = layer;
+        usedLayers->addFirst(layer, std::move(d));
+    }
+    Lib_CADLayers::RemoveUnusedLayers(names, layers_.count(), usedLayers);
     LayerVisibleFlags.assign(size_t(layers_.count()) + 1, false);
     publishLayers();
     return entityCount_ > 0;
+}
+
+const std::optional<Lib_CADLayers::EntityTable>& PreviewDWG::EntityLayerData() const {
+    if (!styleNotes_.empty()) {
+        if (entityLayerData_ && Collect) addNotedStyles(*Collect, styleNotes_, entityLayerData_);
+        styleNotes_.clear();
+        styleNotes_.shrink_to_fit();
+    }
+    return entityLayerData_;
 }
 
 void PreviewDWG::publishLayers() {
@@ -354,6 +373,8 @@ void PreviewDWG::tearDown() {
     ClearDictionary(mod_dispBlockDWG);
     ClearDictionary(Collect);
     entityLayerData_.reset();
+    styleNotes_.clear();
+    styleNotes_.shrink_to_fit();
     lastPreview_ = {};
     if (published_) ActiveCadPreview.reset();
     published_ = false;

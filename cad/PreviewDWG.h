@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "CadEntityConversion.h"
+#include "CadEntityData.h"
 #include "CadImportFeatures.h"
 #include "CadReaderLayers.h"
 #include "DWG_Attributes.h"
@@ -260,7 +261,9 @@ public:
     // --- what the read left, for the program's own modules -------------------
     int32_t EntityCount() const { return entityCount_; }
     const CadEntityCounts& counts() const { return counts_; }
-    const std::optional<Lib_CADLayers::EntityTable>& EntityLayerData() const { return entityLayerData_; }
+    // The style entry of each record of the linear and curved kinds, block
+    // references and viewports (made from the read's notes when first asked for).
+    const std::optional<Lib_CADLayers::EntityTable>& EntityLayerData() const;
     const CadReaderLayers& readerLayers() const { return layers_; }
     // The proxy warning of the last read ("" when the drawing had none).
     static const char* const ProxyWarning;
@@ -281,7 +284,9 @@ private:
     CadEntityCounts counts_;
     int32_t entityCount_ = 0;
     bool published_ = false;
-    std::optional<Lib_CADLayers::EntityTable> entityLayerData_;
+    mutable std::optional<Lib_CADLayers::EntityTable> entityLayerData_;
+    // The style entries the read noted and EntityLayerData has not made yet.
+    mutable std::vector<CadStyleNote> styleNotes_;
     bool show_ = true, showText_ = true, showBlocks_ = true, showLines_ = true, showPoints_ = true,
          showHatches_ = true;
 };

@@ -174,17 +174,17 @@ const BlockEntityWalk::LayerSeen& BlockEntityWalk::layerOf(const std::string& ra
     return slot;
 }
 
-const kvr::cad::CadText& BlockEntityWalk::linetypeOf(const std::string& raw) {
+const BlockEntityWalk::LinetypeSeen& BlockEntityWalk::linetypeOf(const std::string& raw) {
     for (const LinetypeSeen& l : linetypesSeen_)
-        if (l.raw == raw) return l.upper;
-    LinetypeSeen l{raw, kvr::rt::UCase(raw)};
+        if (l.raw == raw) return l;
+    LinetypeSeen l{raw, kvr::rt::UCase(raw), raw};
     if (linetypesSeen_.size() < SeenKept) {
         linetypesSeen_.push_back(std::move(l));
-        return linetypesSeen_.back().upper;
+        return linetypesSeen_.back();
     }
     LinetypeSeen& slot = linetypesSeen_[nextLinetypeSeen_++ % SeenKept];
     slot = std::move(l);
-    return slot.upper;
+    return slot;
 }
 
 void BlockEntityWalk::dispatch(const CadEntity& e) {
@@ -230,7 +230,9 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
     in.layerNo = layerNo;
     in.colour = colour;
     in.linetype = e.linetype;
-    in.linetypeText = &linetypeOf(e.linetype);
+    const LinetypeSeen& linetype = linetypeOf(e.linetype);
+    in.linetypeText = &linetype.upper;
+    const kvr::cad::CadText linetypeGiven = linetype.asGiven;
     in.importHandle = blockHandle_;
     in.importLevelMin = o_.importLevelMin;
     in.importLevelMax = o_.importLevelMax;
@@ -261,8 +263,12 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
                                             std::to_string(e.line);
         return;
     }
-    if (blockHandle_.empty() && t_.styles && styled(row))
-        Add_Entity_To_Dictionary_With_Style(t_.records.items().back().second, colour, e.linetype, *t_.styles);
+    if (blockHandle_.empty() && styled(row)) {
+        if (t_.styleNotes)
+            t_.styleNotes->push_back({uint32_t(t_.records.size() - 1), colour, linetypeGiven});
+        else if (t_.styles)
+            Add_Entity_To_Dictionary_With_Style(t_.records.items().back().second, colour, e.linetype, *t_.styles);
+    }
     addCounts(t_.counts, counts);
     ++taken_;
 }

@@ -80,6 +80,7 @@ struct BlockReadOptions {
 // What a walk fills: the records, the per-kind counts, the layer list, the
 // style table (none: no style entries), the block table inserts are looked
 // up in (none: no insert is taken) and the typefaces of the text styles.
+struct CadStyleNote;
 struct BlockReadTables {
     RecordTable& records;
     CadEntityCounts& counts;
@@ -87,6 +88,9 @@ struct BlockReadTables {
     std::optional<Lib_CADLayers::EntityTable>* styles = nullptr;
     const BlockTable* blocks = nullptr;
     const Lib_Autocad::CadFonts* fonts = nullptr;
+    // When given, the style entries are noted here instead (addNotedStyles
+    // makes them later) and `styles` is not filled.
+    std::vector<CadStyleNote>* styleNotes = nullptr;
 };
 
 // One walk of ReadBlockEntities, an entity at a time (a drawing's space is
@@ -133,10 +137,10 @@ private:
     };
     struct LinetypeSeen {
         std::string raw;
-        kvr::cad::CadText upper;
+        kvr::cad::CadText upper, asGiven;
     };
     const LayerSeen& layerOf(const std::string& raw);
-    const kvr::cad::CadText& linetypeOf(const std::string& raw);
+    const LinetypeSeen& linetypeOf(const std::string& raw);
     std::vector<LayerSeen> layersSeen_;
     std::vector<LinetypeSeen> linetypesSeen_;
     size_t nextLayerSeen_ = 0, nextLinetypeSeen_ = 0;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -153,6 +154,61 @@ private:
 
     std::vector<Item> items_;
     std::vector<Slot> slots_;
+};
+
+// A keyed table most of whose owners never fill: 8 bytes until a record is
+// added, then a KeyedTable of its own. Reads as an empty table until then;
+// copies are deep.
+template <class T>
+class RareKeyedTable {
+public:
+    using Table = KeyedTable<T>;
+    using Item = typename Table::Item;
+    RareKeyedTable() = default;
+    RareKeyedTable(const RareKeyedTable& o) : t_(o.t_ ? std::make_unique<Table>(*o.t_) : nullptr) {}
+    RareKeyedTable(RareKeyedTable&&) noexcept = default;
+    RareKeyedTable(const Table& t) : t_(std::make_unique<Table>(t)) {}
+    RareKeyedTable& operator=(const RareKeyedTable& o) {
+        if (this != &o) t_ = o.t_ ? std::make_unique<Table>(*o.t_) : nullptr;
+        return *this;
+    }
+    RareKeyedTable& operator=(RareKeyedTable&&) noexcept = default;
+
+    const Table& table() const { return t_ ? *t_ : none(); }
+    operator const Table&() const { return table(); }
+    Table& edit() {
+        if (!t_) t_ = std::make_unique<Table>();
+        return *t_;
+    }
+
+    T* find(const std::string& key) { return t_ ? t_->find(key) : nullptr; }
+    const T* find(const std::string& key) const { return t_ ? t_->find(key) : nullptr; }
+    bool contains(const std::string& key) const { return t_ && t_->contains(key); }
+    size_t size() const { return t_ ? t_->size() : 0; }
+    size_t capacity() const { return t_ ? t_->capacity() : 0; }
+    bool empty() const { return !t_ || t_->empty(); }
+    void reserve(size_t n) { edit().reserve(n); }
+    T& add(const std::string& key) { return edit().add(key); }
+    bool addFirst(const std::string& key, T record) { return edit().addFirst(key, std::move(record)); }
+    T& startLast() { return edit().startLast(); }
+    bool keepLast(std::string key) { return edit().keepLast(std::move(key)); }
+    void dropLast() { edit().dropLast(); }
+    void put(const std::string& key, T record) { edit().put(key, std::move(record)); }
+    template <class Pred>
+    size_t removeIf(Pred pred) {
+        return t_ ? t_->removeIf(pred) : 0;
+    }
+    bool remove(const std::string& key) { return t_ && t_->remove(key); }
+    const std::vector<Item>& items() const { return table().items(); }
+    bool operator==(const RareKeyedTable& o) const { return table() == o.table(); }
+    bool operator==(const Table& o) const { return table() == o; }
+
+private:
+    static const Table& none() {
+        static const Table blank;
+        return blank;
+    }
+    std::unique_ptr<Table> t_;
 };
 
 }  // namespace Lib_CADLayers

@@ -107,6 +107,29 @@ TEST(CadPointLists, ARecordsPointsGrowAndKeepTheirSlots) {
     EXPECT_EQ(xs.size(), 33u);
 }
 
+// The slots past a record's last point read 0 without being held, through
+// every way the lists are read; an iterator stays valid after the view it
+// came from is gone; a copy reads the same.
+TEST(CadPointLists, SlotsPastTheLastPointReadZeroEveryWay) {
+    Mod_DWG r;
+    r.sizePointLists(3);
+    r.appendPoint(5, 6, 7);
+    r.appendPoint(8, 9, 10);
+    const std::vector<double> want = {0, 5, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(r.All_X_Data().size(), want.size());
+    const auto first = r.All_X_Data().begin();  // its view is gone at the semicolon
+    std::vector<double> read(first, first + std::ptrdiff_t(want.size()));
+    EXPECT_EQ(read, want);
+    EXPECT_EQ(first[2], 8);
+    EXPECT_EQ(std::vector<double>(r.All_X_Data()), want);
+    EXPECT_TRUE(r.All_X_Data() == want);
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(r.X_Data(int32_t(i)), want[i]) << i;
+    const Mod_DWG copy = r;
+    EXPECT_EQ(std::vector<double>(copy.All_Y_Data()), (std::vector<double>{0, 6, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(copy.Z_Data(13), 0);
+    EXPECT_THROW((void)copy.Z_Data(14), std::out_of_range);
+}
+
 // A record built in place at the end of its table is kept under a new key,
 // dropped under a held one (the first record stays), or taken away; the
 // table then looks its keys up as one filled with addFirst.

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "CadEntityDrawing.h"
 #include "CadSource.h"
@@ -134,6 +135,33 @@ TEST(CadReader, ARichDrawingReadsInDrawingOrderWithItsCountsLayersColoursAndStyl
     // Opening started no print job, and set the printer metrics.
     EXPECT_FALSE(kvr::ui::Printer().documentOpen());
     EXPECT_GT(PlanDrawContext.twipsPerPixelX, 0);
+}
+
+// After a read, a layer of the drawing stays in the model's CAD layer table
+// only when a style entry's layer has its key; a layer the drawing does not
+// list stays whatever.
+TEST(CadReader, TheDrawingsLayersWithoutAStyledRecordLeaveTheCadLayerTable) {
+    kvr::test::TempDir dir;
+    const std::string path = (dir / "rich.dxf").string();
+    kvr::test::writeBytes(path, richText());
+    Lib_CADLayers::CadLayerTable.reset();
+    const std::vector<std::string> names = {"WALLS", "KERBS", "0", "LABELS", "HIDDEN STUFF", "TRUNKS", "ELSEWHERE"};
+    for (const std::string& n : names) Lib_CADLayers::AddLayersToLayersList(Lib_CADLayers::CadLayerTable, {n, 0, "", true});
+    Opened o(path);
+    ASSERT_TRUE(o.result);
+    std::set<std::string> styled;
+    for (const auto& [k, d] : o.reader.EntityLayerData()->items()) styled.insert(Lib_CADLayers::GenerateLayerKey(d.layerName));
+    int removed = 0;
+    for (const std::string& n : names) {
+        const std::string key = Lib_CADLayers::GenerateLayerKey(n);
+        bool listed = false;
+        for (int32_t i = 1; i <= o.reader.Number_Of_Layers(); ++i) listed |= Lib_CADLayers::GenerateLayerKey(o.reader.Layer_Name(i)) == key;
+        const bool stays = !listed || styled.count(key) != 0;
+        EXPECT_EQ(Lib_CADLayers::CadLayerTable->contains(key), stays) << n;
+        removed += !stays;
+    }
+    EXPECT_GT(removed, 0) << "the drawing has a layer of texts and points only";
+    Lib_CADLayers::CadLayerTable.reset();
 }
 
 TEST(CadReader, ItsBinaryTwinReadsIntoTheSameRecordsLayersCountsAndLayouts) {
