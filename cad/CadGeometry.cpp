@@ -1,7 +1,9 @@
 #include "CadGeometry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string_view>
 #include <utility>
@@ -29,8 +31,54 @@ Axes axesOf(const CadPoint& normal) {
     return {{ax.x - o.x, ax.y - o.y, ax.z - o.z}, {ay.x - o.x, ay.y - o.y, ay.z - o.z}};
 }
 
+// Sines and cosines, angles and turns of the same arguments come back again
+// and again (every circle of a drawing asks for the same start, end and
+// turning points; arcs share their angles): each is worked out once and
+// kept in a small table by the exact bits of its arguments, so the values
+// are those the functions give.
+class TrigMemo {
+public:
+    void sinCos(double t, double& s, double& c) {
+        const uint64_t k = std::bit_cast<uint64_t>(t);
+        Entry& e = sinCos_[slot(k)];
+        if (!e.used || e.a != k) {
+            e = {k, 0, std::cos(t), std::sin(t), true};
+        }
+        c = e.x;
+        s = e.y;
+    }
+    double atan2(double y, double x) {
+        const uint64_t a = std::bit_cast<uint64_t>(y), b = std::bit_cast<uint64_t>(x);
+        Entry& e = atan2_[slot(a * 31 + b)];
+        if (!e.used || e.a != a || e.b != b) e = {a, b, std::atan2(y, x), 0, true};
+        return e.x;
+    }
+    // How far t lies past a, counter-clockwise, in [0, 2π].
+    double turnFrom(double t, double a) {
+        const uint64_t p = std::bit_cast<uint64_t>(t), q = std::bit_cast<uint64_t>(a);
+        Entry& e = turns_[slot(p * 31 + q)];
+        if (!e.used || e.a != p || e.b != q) e = {p, q, std::fmod(std::fmod(t - a, TwoPi) + TwoPi, TwoPi), 0, true};
+        return e.x;
+    }
+
+private:
+    struct Entry {
+        uint64_t a = 0, b = 0;
+        double x = 0, y = 0;
+        bool used = false;
+    };
+    static size_t slot(uint64_t k) { return size_t((k * 0x9E3779B97F4A7C15ull) >> 58); }
+    Entry sinCos_[64], atan2_[64], turns_[64];
+};
+
+TrigMemo& trig() {
+    thread_local TrigMemo memo;
+    return memo;
+}
+
 CadPoint along(const CadPoint& c, const CadPoint& u, const CadPoint& v, double t) {
-    const double ct = std::cos(t), st = std::sin(t);
+    double ct, st;
+    trig().sinCos(t, st, ct);
     return {c.x + ct * u.x + st * v.x, c.y + ct * u.y + st * v.y, c.z + ct * u.z + st * v.z};
 }
 
@@ -49,9 +97,9 @@ void addCurve(CadBox& box, const CadPoint& c, const CadPoint& u, const CadPoint&
     const double uc[3] = {u.x, u.y, u.z}, vc[3] = {v.x, v.y, v.z};
     for (int i = 0; i < 3; ++i) {
         if (uc[i] == 0 && vc[i] == 0) continue;
-        const double t0 = std::atan2(vc[i], uc[i]);
+        const double t0 = trig().atan2(vc[i], uc[i]);
         for (double t : {t0, t0 + std::numbers::pi}) {
-            const double d = std::fmod(std::fmod(t - a, TwoPi) + TwoPi, TwoPi);
+            const double d = trig().turnFrom(t, a);
             if (d <= s) box.add(along(c, u, v, a + d));
         }
     }
@@ -113,12 +161,11 @@ void placeInWorld(CadEntity& e) {
         }
         const double s = t == Type::Circle ? TwoPi : sweep(e.startAngle, e.endAngle);
         e.arcLength = std::abs(e.radius) * s;
-        e.start = ocsToWorld({centre.x + e.radius * std::cos(e.startAngle), centre.y + e.radius * std::sin(e.startAngle),
-                              centre.z},
-                             n);
-        e.end = ocsToWorld({centre.x + e.radius * std::cos(e.endAngle), centre.y + e.radius * std::sin(e.endAngle),
-                            centre.z},
-                           n);
+        double c0, s0, c1, s1;
+        trig().sinCos(e.startAngle, s0, c0);
+        trig().sinCos(e.endAngle, s1, c1);
+        e.start = ocsToWorld({centre.x + e.radius * c0, centre.y + e.radius * s0, centre.z}, n);
+        e.end = ocsToWorld({centre.x + e.radius * c1, centre.y + e.radius * s1, centre.z}, n);
     } else if (t == Type::Ellipse) {
         const CadPoint nn = unit(n);
         e.majorRadius = std::sqrt(e.majorAxis.x * e.majorAxis.x + e.majorAxis.y * e.majorAxis.y +

@@ -52,21 +52,28 @@ public:
     bool run() {
         Errors::StepRunner run("Reading CAD Drawing");
         for (;;) {
-            // One step per pair: the pair reader's move and the pair's use.
+            // One step runs the pairs up to a failure or the end: the pair
+            // reader's move and the pair's use. A step that goes on after a
+            // failure starts at the pair after the failing one.
             bool more = false, took = false, notDxf = false;
             if (!run.step([&] {
-                    took = false;
-                    try {
-                        more = r_.next();
-                    } catch (const kvr::rt::Error&) {
-                        if (anyPair_) throw;
-                        notDxf = true;
-                        kvr::rt::raise(kvr::rt::InvalidCall, s_.fileName_ +
-                                                                 " is not a DXF drawing: it does not begin with a group "
-                                                                 "code. Save the drawing as DXF and open that.");
+                    for (;;) {
+                        took = false;
+                        try {
+                            more = r_.next();
+                        } catch (const kvr::rt::Error&) {
+                            if (anyPair_) throw;
+                            notDxf = true;
+                            kvr::rt::raise(kvr::rt::InvalidCall,
+                                           s_.fileName_ +
+                                               " is not a DXF drawing: it does not begin with a group "
+                                               "code. Save the drawing as DXF and open that.");
+                        }
+                        took = anyPair_ = true;
+                        if (!more) return;
+                        pair();
+                        if (eof_) return;
                     }
-                    took = anyPair_ = true;
-                    if (more) pair();
                 }) ||
                 notDxf)
                 return false;

@@ -53,7 +53,14 @@ void ExtrusionTransform::apply(double& x, double& y, double z) const {
 std::vector<PlanPoint> arcPoints(double cx, double cy, double radius, double startDegrees, double endDegrees,
                                  int32_t segmentsPerTurn, const ExtrusionTransform& transform) {
     std::vector<PlanPoint> out;
-    if (!finite({cx, cy, radius, startDegrees, endDegrees}) || radius == 0) return out;
+    arcPoints(cx, cy, radius, startDegrees, endDegrees, segmentsPerTurn, transform, out);
+    return out;
+}
+
+void arcPoints(double cx, double cy, double radius, double startDegrees, double endDegrees, int32_t segmentsPerTurn,
+               const ExtrusionTransform& transform, std::vector<PlanPoint>& out) {
+    out.clear();
+    if (!finite({cx, cy, radius, startDegrees, endDegrees}) || radius == 0) return;
     double sweepDegrees = endDegrees - startDegrees;
     if (sweepDegrees < 0) sweepDegrees += 360;
     if (sweepDegrees > 360) sweepDegrees -= 360;
@@ -61,7 +68,7 @@ std::vector<PlanPoint> arcPoints(double cx, double cy, double radius, double sta
         sweepDegrees = std::fmod(sweepDegrees, 360.0);
         if (sweepDegrees < 0) sweepDegrees += 360;
     }
-    if (sweepDegrees == 0) return out;
+    if (sweepDegrees == 0) return;
     const double start = wrap(startDegrees * DegreesToRadians);
     const double sweep = sweepDegrees * DegreesToRadians;
     const int32_t n = std::max(segmentsFor(sweep, segmentsPerTurn), 25);
@@ -80,7 +87,6 @@ std::vector<PlanPoint> arcPoints(double cx, double cy, double radius, double sta
         s = s * cosStep + c * sinStep;
         c = nextC;
     }
-    return out;
 }
 
 std::vector<PlanPoint> ellipsePoints(double cx, double cy, double majorX, double majorY, double ratio,

@@ -41,6 +41,9 @@ private:
 // radius of 0 or numbers that are not finite give none.
 std::vector<PlanPoint> arcPoints(double cx, double cy, double radius, double startDegrees, double endDegrees,
                                  int32_t segmentsPerTurn, const ExtrusionTransform& transform);
+// The same points into `out` (emptied first), whose room is used again.
+void arcPoints(double cx, double cy, double radius, double startDegrees, double endDegrees, int32_t segmentsPerTurn,
+               const ExtrusionTransform& transform, std::vector<PlanPoint>& out);
 
 // An ellipse in world plan: centre, the end of its major axis relative to the
 // centre, the minor-to-major ratio (0 taken as 1) and the start and end

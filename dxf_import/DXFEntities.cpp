@@ -104,7 +104,7 @@ void DXFEntities::clearBuffers() {
 
 void DXFEntities::handle(int32_t code, std::string_view value) {
     if (code == 0) return marker(value);
-    const bool lw = kind_ == "LWPOLYLINE", spline = kind_ == "SPLINE", mline = kind_ == "MLINE";
+    const bool lw = kindIs_ == KindIs::LwPolyline, spline = kindIs_ == KindIs::Spline, mline = kindIs_ == KindIs::MLine;
     if (code >= 10 && code <= 18) {
         if (block_ && mline) return;
         const double v = number(value);
@@ -154,7 +154,7 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
     const bool utf8 = state_.utf8Text;
     switch (code) {
     case 1:
-        if (kind_ == "MTEXT") {
+        if (kindIs_ == KindIs::MText) {
             // Decoded whole: a character or an escape may span two chunks.
             mtext_ += value;
             text_ = drawingText(mtext_, utf8);
@@ -169,7 +169,7 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
         break;
     case 3:
         // Long texts come in chunks, kept in order as they stand.
-        if (kind_ == "MTEXT") mtext_ += value;
+        if (kindIs_ == KindIs::MText) mtext_ += value;
         break;
     case 6: {
         if (options_.sharedGroupsApplied) break;
@@ -207,14 +207,14 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
         // Closed is bit 1 of the polyline's own flags, never of its vertices'.
         const bool closed = (integer(value) & 1) == 1;
         if (lw) lwClosed_ = closed;
-        else if (kind_ == "POLYLINE") polylineClosed_ = closed;
+        else if (kindIs_ == KindIs::Polyline) polylineClosed_ = closed;
         break;
     }
     case 71:
         if (spline) spline_.degree = integer(value);
         break;
     case 73:
-        if (kind_ == "TEXT") vAlign_ = integer(value);
+        if (kindIs_ == KindIs::Text) vAlign_ = integer(value);
         break;
     case 210: extrusion_[0] = number(value); break;
     case 220: extrusion_[1] = number(value); break;
@@ -235,17 +235,17 @@ void DXFEntities::marker(std::string_view value) {
     if (name == "SECTION") {
         sectionOpen_ = true;
         section_.clear();
-        kind_.clear();
+        setKind({});
         return;
     }
     if (!sectionOpen_ || section_ != "ENTITIES") return;
     convert();
-    kind_ = name;
+    setKind(name);
     clearBuffers();
     if (name == "ENDSEC") {
         sectionOpen_ = false;
         section_.clear();
-        kind_.clear();
+        setKind({});
         polylineOpen_ = false;
         firstVertexPending_ = true;
     } else if (name == "POLYLINE") {
@@ -264,6 +264,17 @@ void DXFEntities::marker(std::string_view value) {
         polylineOpen_ = false;
         firstVertexPending_ = true;
     }
+}
+
+void DXFEntities::setKind(std::string_view name) {
+    kind_ = name;
+    kindIs_ = name == "LWPOLYLINE" ? KindIs::LwPolyline
+              : name == "SPLINE"   ? KindIs::Spline
+              : name == "MLINE"    ? KindIs::MLine
+              : name == "MTEXT"    ? KindIs::MText
+              : name == "POLYLINE" ? KindIs::Polyline
+              : name == "TEXT"     ? KindIs::Text
+                                   : KindIs::Other;
 }
 
 bool DXFEntities::taken() const {
@@ -414,8 +425,9 @@ void DXFEntities::curve(const std::vector<PlanPoint>& points) {
 }
 
 void DXFEntities::arc() {
-    curve(arcPoints(x_[0], y_[0], g40_[0], g50_[0], g50_[1], options_.arcSegments,
-                    ExtrusionTransform(extrusion_[0], extrusion_[1], extrusion_[2])));
+    arcPoints(x_[0], y_[0], g40_[0], g50_[0], g50_[1], options_.arcSegments,
+              ExtrusionTransform(extrusion_[0], extrusion_[1], extrusion_[2]), curvePoints_);
+    curve(curvePoints_);
 }
 
 void DXFEntities::ellipse() {
@@ -431,7 +443,7 @@ void DXFEntities::spline() {
 }
 
 void DXFEntities::text() {
-    const bool mtext = kind_ == "MTEXT";
+    const bool mtext = kindIs_ == KindIs::MText;
     const double height = g40_[0];
     static const DxfText arial("Arial");
     auto entry = [&](double y, const std::string& text) -> DXFEntityRecord& {

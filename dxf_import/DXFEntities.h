@@ -72,6 +72,7 @@ public:
 
 private:
     void handle(int32_t code, std::string_view value);
+    void setKind(std::string_view name);
     void marker(std::string_view value);
     void convert();
     bool taken() const;
@@ -112,6 +113,10 @@ private:
     bool sectionOpen_ = true;
     std::string section_ = "ENTITIES";
     std::string kind_;
+    // The kinds the pairs of an entity are read by, told apart once per entity.
+    enum class KindIs { Other, LwPolyline, Spline, MLine, MText, Polyline, Text };
+    KindIs kindIs_ = KindIs::Other;
+    std::vector<PlanPoint> curvePoints_;  // an arc's points, the room used again
 
     // Buffers of one entity: groups 10-18, 20-28, 30-37, 40-48, 50-58.
     double x_[9]{}, y_[9]{}, z_[9]{}, g40_[9]{}, g50_[9]{};

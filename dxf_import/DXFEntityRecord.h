@@ -19,22 +19,26 @@ namespace kvr::dxf {
 inline constexpr int16_t DxfTrue = -1;
 
 struct DXFEntityRecord {
-    int16_t IsCircle = 0;    // a circle's centre; the radius in RadiusOrRotation
-    int16_t IsVertex = 0;    // a point of a line, polyline or outline
-    int16_t IsInsert = 0;    // a block insertion
-    int16_t IsText = 0;      // a placed text
-    int16_t LayerNo = 0;     // index into the layer list
+    // The texts first and the flags packed beside the colour: a drawing's
+    // arcs alone give millions of entries, so each one is kept to 56 bytes.
     DxfText LineType;
-    int32_t Colour = 0;      // RGB, red in the low byte
+    DxfText Text;                // text, or the inserted block's name
+    DxfText Font;                // "Arial" on texts
     float X = 0, Y = 0, Z = 0;
     float RadiusOrRotation = 0;  // circle: radius; text: radians; insertion: degrees
     float HeightOrScaleX = 0;    // text: height; insertion: X scale
     float ScaleY = 0;            // insertion: Y scale
+    int32_t Colour : 27 = 0;     // RGB, red in the low byte
+    // Flags hold 0 or DxfTrue (-1).
+    int32_t IsCircle : 1 = 0;    // a circle's centre; the radius in RadiusOrRotation
+    int32_t IsVertex : 1 = 0;    // a point of a line, polyline or outline
+    int32_t IsInsert : 1 = 0;    // a block insertion
+    int32_t IsText : 1 = 0;      // a placed text
+    int32_t StartsLine : 1 = 0;  // first point of a line; later vertices continue it
+    int16_t LayerNo = 0;         // index into the layer list
     int16_t VAlign = 0;          // TEXT: vertical justification
-    int16_t StartsLine = 0;      // first point of a line; later vertices continue it
-    DxfText Text;                // text, or the inserted block's name
-    DxfText Font;                // "Arial" on texts
 };
+static_assert(sizeof(DXFEntityRecord) == 56);
 
 // Entries 1 to No_Entities of EntityList (entry 0 is never used) and the
 // number of converted entities of each kind.

@@ -122,6 +122,8 @@ public:
 
 private:
     void finalStage(DXFDrawingLists& lists);
+    // The unit factor and code of block table entry `i` (none: 1 and 0).
+    void unitOfEntry(int32_t i, double& Block_Unit, int32_t& BlockUnit_InDXF) const;
     kvr::dxf::BlockSource source();
     kvr::dxf::DXFBlockFiles files_;
 };

@@ -5,8 +5,11 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <string_view>
+#include <unordered_map>
 
 #include "DXF_Blocks.h"
+
 #include "DrawingSurface.h"
 #include "Errors.h"
 #include "LIB_DRAW.h"
@@ -62,7 +65,12 @@ void DXF_Blocks::Return_BlockUnit(const std::string& InsertName, double& Block_U
     BlockUnit_InDXF = 0;
     Block_Unit = 1.0;
     if (BlockCount <= 0) return;
-    const int32_t i = findBlock(BlockList, BlockCount, InsertName);
+    unitOfEntry(findBlock(BlockList, BlockCount, InsertName), Block_Unit, BlockUnit_InDXF);
+}
+
+void DXF_Blocks::unitOfEntry(int32_t i, double& Block_Unit, int32_t& BlockUnit_InDXF) const {
+    BlockUnit_InDXF = 0;
+    Block_Unit = 1.0;
     if (i < 0) return;
     int32_t code = UnitsHonoured ? BlockList[size_t(i)].Units : 0;
     double factor = 1.0;
@@ -77,13 +85,18 @@ void DXF_Blocks::Return_BlockUnit(const std::string& InsertName, double& Block_U
 void DXF_Blocks::finalStage(DXFDrawingLists& lists) {
     DXFBlockObjects.clear();
     DXFBlockObjects.resize(size_t(std::max(BlockCount, 0)) + 1);
+    // Each entry's unit is that of the first entry of its exact name (as
+    // Return_BlockUnit finds it), looked up by name rather than by a search
+    // of the table per entry.
+    std::unordered_map<std::string_view, int32_t> firstOfName;
     for (int32_t i = 0; i <= BlockCount && size_t(i) < BlockList.size(); ++i) {
         DXFBlockEntry& entry = BlockList[size_t(i)];
         kvr::dxf::clsDXFBlock& block = DXFBlockObjects[size_t(i)];
+        const int32_t first = firstOfName.emplace(entry.Name, i).first->second;
         // The drawing's own unit stays in the object; each block reads in its own.
         double factor = 1.0;
         int32_t code = 0;
-        Return_BlockUnit(entry.Name, factor, code);
+        if (BlockCount > 0) unitOfEntry(first, factor, code);
         const std::string file = entry.Name.empty() ? std::string() : files_.fileFor(entry.Name);
         if (file.empty()) continue;  // an empty block, or entry 0: no file of this read
         block.setBlockFile(file);

@@ -1,12 +1,8 @@
 #include "DxfPairReader.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "RtError.h"
 #include "RtNumber.h"
@@ -40,24 +36,6 @@ Stored storedAs(int32_t c) {
     if (in(90, 99) || in(420, 429) || in(440, 459) || c == 1071) return Stored::Int32;
     if (in(160, 169)) return Stored::Int64;
     return Stored::Unknown;
-}
-
-// The first CR or LF from p on, or end. Lines are short: sixteen bytes at a
-// time are compared with both in one step while that many are left, the last
-// few bytes one by one.
-const char* lineEnd(const char* p, const char* end) {
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned hits =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
-        if (hits != 0) return p + std::countr_zero(hits);
-        p += 16;
-    }
-#endif
-    while (p < end && *p != '\n' && *p != '\r') ++p;
-    return p;
 }
 
 template <class T>
@@ -96,7 +74,7 @@ bool DxfPairReader::lineAt(std::string_view& line) {
     const char* base = bytes_.data();
     const char* p = base + pos_;
     const char* end = base + n;
-    const char* q = lineEnd(p, end);
+    const char* q = dxfLineEnd(p, end);
     line = std::string_view(p, size_t(q - p));
     if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n') ++q;
     pos_ = size_t(q - base) + (q < end ? 1 : 0);
@@ -110,12 +88,6 @@ void DxfPairReader::breakOff(int32_t number, const std::string& what) {
     brokenNumber_ = number;
     brokenText_ = what;
     fail(number, what);
-}
-
-bool DxfPairReader::next() {
-    numTextMade_ = false;
-    if (broken_) fail(brokenNumber_, brokenText_);
-    return binary_ ? nextBinary() : nextText();
 }
 
 bool DxfPairReader::nextText() {
@@ -249,9 +221,12 @@ bool DxfPairReader::firstFieldNumber(double& out) const {
     if (plus) ++p;
     if (p == end || (plus && (*p == '+' || *p == '-'))) return false;
     double v = 0;
-    const auto [stop, ec] = std::from_chars(p, end, v);
-    if (ec != std::errc()) return false;
-    const char* q = stop;
+    const char* q = dxfPlainDecimal(p, end, v);
+    if (!q) {
+        const auto [stop, ec] = std::from_chars(p, end, v);
+        if (ec != std::errc()) return false;
+        q = stop;
+    }
     while (q < end && blank(*q)) ++q;
     if (q < end && *q != ',') return false;
     if (!std::isfinite(v)) return false;

@@ -14,17 +14,69 @@
 // past the bad pair, so reading can go on with the next one. A text file whose
 // first line is no group code is no drawing at all: it raises invalid file
 // format (321) saying so, and nothing after it is read (broken()).
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <climits>
 #include <string>
 #include <string_view>
-#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kvr::dxf {
 
 // The exact first 22 bytes of a binary drawing.
 inline constexpr std::string_view BinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
+
+// The first CR or LF from p on, or end. Lines are short: sixteen bytes at a
+// time are compared with both in one step while that many are left, the last
+// few bytes one by one.
+inline const char* dxfLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned hits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        if (hits != 0) return p + std::countr_zero(hits);
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '\n' && *p != '\r') ++p;
+    return p;
+}
+
+// The plain decimal numbers drawings are made of ("-12.250", "500000",
+// ".5"), read straight into the double std::from_chars gives for them: at
+// most 19 digits whose whole value is below 2^53, no exponent, so that the
+// value is that whole number divided by an exact power of ten, one correctly
+// rounded step. Returns where the number stops, or nullptr when the text is
+// of another form (an exponent, more digits, no digit) and needs
+// std::from_chars itself.
+inline const char* dxfPlainDecimal(const char* p, const char* end, double& out) {
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    uint64_t m = 0;
+    int digits = 0, fraction = 0;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) {
+        m = m * 10 + static_cast<unsigned>(*p - '0');
+        ++p, ++digits;
+    }
+    if (p < end && *p == '.') {
+        ++p;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10) {
+            m = m * 10 + static_cast<unsigned>(*p - '0');
+            ++p, ++digits, ++fraction;
+        }
+    }
+    if (digits == 0 || digits > 19 || (p < end && (*p == 'e' || *p == 'E')) || m > (uint64_t(1) << 53)) return nullptr;
+    const double v = static_cast<double>(m) / powers[fraction];
+    out = negative ? -v : v;
+    return p;
+}
 
 class DxfPairReader {
 public:
@@ -34,7 +86,7 @@ public:
     bool binary() const { return binary_; }
     // Moves to the next pair; false at the end of the bytes (a last code
     // without its value is dropped).
-    bool next();
+    inline bool next();
 
     int32_t code() const { return code_; }
     // Line of the pair's code (text), or the pair's number from 1 (binary).
@@ -76,6 +128,7 @@ public:
 
 private:
     bool nextText();
+    bool nextTextFast();
     bool nextBinary();
     bool lineAt(std::string_view& line);
     bool firstFieldNumber(double& out) const;
@@ -101,5 +154,45 @@ private:
     mutable size_t numTextLen_ = 0;
     mutable bool numTextMade_ = false;
 };
+
+// The usual text pair (a code line of blanks and up to nine digits, a value
+// line after it) read in place; anything else, and every error, goes the
+// whole way (nextText), which reads it from the same place.
+inline bool DxfPairReader::nextTextFast() {
+    const size_t n = bytes_.size();
+    if (pos_ >= n) return false;
+    const char* base = bytes_.data();
+    const char* end = base + n;
+    const char* p = base + pos_;
+    const char* codeEnd = dxfLineEnd(p, end);
+    if (codeEnd == end) return nextText();
+    const char* c = p;
+    while (c < codeEnd && (*c == ' ' || *c == '\t')) ++c;
+    const bool negative = c < codeEnd && *c == '-';
+    if (negative) ++c;
+    const char* digits = c;
+    int32_t code = 0;
+    while (c < codeEnd && static_cast<unsigned>(*c - '0') < 10 && c - digits < 9) code = code * 10 + (*c++ - '0');
+    if (c == digits) return nextText();
+    while (c < codeEnd && (*c == ' ' || *c == '\t')) ++c;
+    if (c != codeEnd) return nextText();
+    const char* v = codeEnd + ((*codeEnd == '\r' && codeEnd + 1 < end && codeEnd[1] == '\n') ? 2 : 1);
+    if (v >= end) return nextText();
+    const char* valueEnd = dxfLineEnd(v, end);
+    value_ = std::string_view(v, size_t(valueEnd - v));
+    if (valueEnd < end) valueEnd += (*valueEnd == '\r' && valueEnd + 1 < end && valueEnd[1] == '\n') ? 2 : 1;
+    pos_ = size_t(valueEnd - base);
+    line_ = lineNo_ + 1;
+    lineNo_ += 2;
+    code_ = negative ? -code : code;
+    kind_ = Kind::Text;
+    return true;
+}
+
+inline bool DxfPairReader::next() {
+    numTextMade_ = false;
+    if (broken_) fail(brokenNumber_, brokenText_);
+    return binary_ ? nextBinary() : nextTextFast();
+}
 
 }  // namespace kvr::dxf

@@ -2,7 +2,7 @@
 // arcs in ENTITIES, 5,000 blocks) with the drawing reader, block files
 // included, against a plain pair loop over the same bytes: lines split with
 // memchr, codes read with std::from_chars. The pair reader alone should take
-// at most 1.3 times the plain loop, the read with its entities converted into
+// at most 1.2 times the plain loop, the read with its entities converted into
 // entity records at most twice. The runs are interleaved; the summary gives
 // the ratios of the medians.
 #include <benchmark/benchmark.h>
@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
         std::printf("drawing: %.1f MB, %lld blocks\n", double(fs::file_size(drawing().file)) / 1e6,
                     static_cast<long long>(drawing().blocks));
     });
-    kvr::bench::printRatio("BM_PairReader", "BM_PlainPairLoop", "<= 1.3");
+    kvr::bench::printRatio("BM_PairReader", "BM_PlainPairLoop", "<= 1.2");
     kvr::bench::printRatio("BM_ReadDXFFileWithEntities", "BM_PlainPairLoop", "<= 2");
     kvr::bench::printRatio("BM_ReadDXFFile", "BM_PlainPairLoop", "the blocks and tables alone");
     benchmark::Shutdown();

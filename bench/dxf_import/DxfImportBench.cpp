@@ -2,7 +2,7 @@
 // text; the faces also as binary) against a plain pair loop over the same
 // bytes: lines split with memchr, codes and coordinates read with
 // std::from_chars. The import should take at most 1.5 times the plain loop,
-// the pair reader alone at most 1.3 times, and the binary twin no longer than
+// the pair reader alone at most 1.2 times, and the binary twin no longer than
 // the text file. The runs are interleaved; the summary gives the ratios of
 // the medians.
 #include <benchmark/benchmark.h>
@@ -239,8 +239,8 @@ int main(int argc, char** argv) {
         std::printf("faces: %.1f MB, polyfaces: %.1f MB\n", double(std::filesystem::file_size(files().faces)) / 1e6,
                     double(std::filesystem::file_size(files().polyfaces)) / 1e6);
     });
-    kvr::bench::printRatio("BM_PairReader/0", "BM_PlainPairLoop/0", "<= 1.3, faces");
-    kvr::bench::printRatio("BM_PairReader/1", "BM_PlainPairLoop/1", "<= 1.3, polyfaces");
+    kvr::bench::printRatio("BM_PairReader/0", "BM_PlainPairLoop/0", "<= 1.2, faces");
+    kvr::bench::printRatio("BM_PairReader/1", "BM_PlainPairLoop/1", "<= 1.2, polyfaces");
     kvr::bench::printRatio("BM_Import/0", "BM_PlainPairLoop/0", "<= 1.5, faces");
     kvr::bench::printRatio("BM_Import/1", "BM_PlainPairLoop/1", "<= 1.5, polyfaces");
     kvr::bench::printRatio("BM_Import/2", "BM_Import/0", "<= 1, the binary twin against the text");
