@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "AtomicWrite.h"
 #include "FileReader.h"
@@ -190,6 +192,84 @@ bool bitmapFitsItsFile(std::string_view bytes, uint64_t fileSize) {
     return rowBytes * rows <= fileSize - offset;
 }
 
+// For a Targa file: true when everything the library reads lies within the
+// file. Its reader takes bytes past the end (or past a too small buffer of
+// its own) as pixels, so a file cut short would show whatever memory held,
+// and its guard against a run-length packet that overruns the picture lets
+// the last row's packet write past the bitmap: such files are damaged and
+// are not given to it. The pixels start after the header, the ID field and
+// the colour map where the library's reader of that depth expects them.
+bool targaFitsItsFile(PictureSource& source, std::string_view head) {
+    const uint64_t size = source.reader.size();
+    if (head.size() < 18) return false;
+    const auto u8 = [&](size_t at) { return unsigned(uint8_t(head[at])); };
+    const auto u16 = [&](size_t at) { return u8(at) | u8(at + 1) << 8; };
+    const unsigned type = u8(2), depth = u8(16);
+    const uint64_t width = u16(12), height = u16(14), pixels = width * height;
+    if (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32) return true;  // the library refuses it
+    const uint64_t pixelSize = depth == 15 ? 2 : depth / 8;
+    uint64_t start = 18 + u8(0);
+    if (u8(1) != 0 && depth == 8) start += uint64_t(u16(5)) * u8(7) / 8;
+    if (u8(1) != 0 && (depth == 15 || depth == 16)) start += uint64_t(u16(5)) * ((u8(7) + 7) / 8);
+    if (start > size) return false;
+    // The bytes of the file from `at`: none when the file ends first.
+    const auto bytesAt = [&](uint64_t at, size_t count) -> std::optional<std::string> {
+        if (at > size || count > size - at) return std::nullopt;
+        std::string out(count, '\0');
+        source.reader.seek(at);
+        if (source.reader.read(out.data(), count) != count) return std::nullopt;
+        return out;
+    };
+    // A version 2 file's postage stamp, which the library copies whole.
+    if (const auto footer = size >= 26 ? bytesAt(size - 26, 26) : std::nullopt;
+        footer && footer->compare(8, 18, std::string_view("TRUEVISION-XFILE.\0", 18)) == 0) {
+        const auto u32 = [](std::string_view b, size_t at) {
+            return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+                   uint32_t(uint8_t(b[at + 3])) << 24;
+        };
+        const uint64_t footerAt = size - 26;
+        if (const uint32_t extension = u32(*footer, 0); extension > 0) {
+            const auto area = bytesAt(extension, 495);
+            if (!area || extension + 495 > footerAt) return false;
+            const uint32_t stamp = u32(*area, 486);
+            if (stamp > 0 && stamp < footerAt) {
+                const auto sides = bytesAt(stamp, 2);
+                if (!sides || footerAt - stamp - 2 < uint64_t(uint8_t((*sides)[0])) * uint8_t((*sides)[1]) * depth / 8)
+                    return false;
+            }
+        }
+    }
+    if (type == 1 || type == 2 || type == 3) return pixels * pixelSize <= size - start;
+    if (type != 9 && type != 10 && type != 11) return true;  // the library refuses it
+    // Run-length packets: the library buffers the rest of the file in pieces
+    // of (bytes left) / height, which must hold a pixel, and the packets must
+    // cover the picture exactly, within the file.
+    if (height == 0 || (size - start) / height < pixelSize) return false;
+    uint64_t covered = 0, at = start;
+    std::string buffer;
+    uint64_t bufferAt = 0;
+    const auto byteAt = [&](uint64_t where) -> int {
+        if (where >= size) return -1;
+        if (where < bufferAt || where >= bufferAt + buffer.size()) {
+            buffer.resize(size_t(std::min<uint64_t>(65536, size - where)));
+            source.reader.seek(where);
+            buffer.resize(source.reader.read(buffer.data(), buffer.size()));
+            bufferAt = where;
+            if (buffer.empty()) return -1;
+        }
+        return uint8_t(buffer[size_t(where - bufferAt)]);
+    };
+    while (covered < pixels) {
+        const int packet = byteAt(at);
+        if (packet < 0) return false;
+        const uint64_t count = uint64_t(packet & 0x7F) + 1;
+        at += 1 + ((packet & 0x80) ? pixelSize : count * pixelSize);
+        covered += count;
+        if (covered > pixels || at > size) return false;
+    }
+    return true;
+}
+
 void unloadBitmap(void* bitmap) { FreeImage_Unload(static_cast<FIBITMAP*>(bitmap)); }
 
 // The picture of a bitmap that the caller gives up (unloaded here whatever
@@ -330,6 +410,7 @@ FIBITMAP* LoadImageByFormat(const std::string& fileName, int loadFlags, const Si
         if (!header) invalidPicture();
         if (const std::string why = refusal(header.get()); !why.empty()) invalidPicture(why);
     }
+    if (fif == FIF_TARGA && !targaFitsItsFile(*source, head)) invalidPicture();
     source->position = 0;
     Bitmap bitmap(FreeImage_LoadFromHandle(fif, &io, source.get(), loadFlags));
     if (!bitmap || !FreeImage_HasPixels(bitmap.get())) invalidPicture();
