@@ -1,20 +1,26 @@
-// Raster pictures. The targets: loading a 10,000 x 8,000 JPEG with
-// LoadImageFile and turning it 30 degrees with RotatePicture takes at most
-// 1.25 times BM_LibraryLoadRotateBaseline (the picture library's own load and
-// rotation plus one conversion to a picture); cDIB reads and writes a 200 MB
-// BMP in at most 1.5 times BM_BmpBytesBaseline (reading the file's bytes and
-// writing them as the program writes every file).
+// Raster pictures, each case against the picture library called directly on
+// the same file (its load, its own rescale or rotation, and one conversion of
+// the result to a picture), run alternately and compared by the median of the
+// per-repetition ratios. The targets: loading a 10,000 x 8,000 JPEG with
+// LoadImageFile and turning it 30 degrees with RotatePicture, loading it at
+// half its width, and loading it or a 200 MB BMP as it is, each at most 1.1
+// times its anchor; cDIB reads and writes the BMP in at most 1.5 times
+// BM_BmpBytesBaseline (reading the file's bytes and writing them as the
+// program writes every file).
 #include <FreeImage.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "AtomicFileWriter.h"
 #include "AtomicWrite.h"
+#include "BenchReporting.h"
 #include "BenchSupport.h"
 #include "MFreeImage.h"
 #include "cDIB.h"
@@ -112,6 +118,53 @@ void BM_LibraryLoadRotateBaseline(benchmark::State& state) {
     }
 }
 
+// Loading the same JPEG at half its width (the height kept in proportion).
+void BM_LoadImageFileRescaled(benchmark::State& state) {
+    const std::string& file = jpegFile();
+    for (auto _ : state) {
+        const QImage picture = MFreeImage::LoadImageFile(file, 0, MFreeImage::Real{0.5});
+        if (picture.isNull()) state.SkipWithError("the picture did not load");
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
+void BM_LibraryLoadRescaleBaseline(benchmark::State& state) {
+    const std::string& file = jpegFile();
+    for (auto _ : state) {
+        FIBITMAP* loaded = FreeImage_Load(FIF_JPEG, file.c_str(), 0);
+        const int w = int(FreeImage_GetWidth(loaded)), h = int(FreeImage_GetHeight(loaded));
+        FIBITMAP* half = FreeImage_Rescale(loaded, w / 2, int(std::nearbyint(w / 2 / (double(w) / h))), FILTER_BOX);
+        const QImage picture = lib_GraphicLoad::imageFromBitmap(half);
+        benchmark::DoNotOptimize(picture.constBits());
+        FreeImage_Unload(half);
+        FreeImage_Unload(loaded);
+    }
+}
+
+// Loading a file as it is: the JPEG (decoding dominates) and the BMP (the
+// file's bytes are the picture's).
+void loadAsItIs(benchmark::State& state, const std::string& file) {
+    for (auto _ : state) {
+        const QImage picture = MFreeImage::LoadImageFile(file);
+        if (picture.isNull()) state.SkipWithError("the picture did not load");
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
+void libraryLoad(benchmark::State& state, const std::string& file, FREE_IMAGE_FORMAT fif) {
+    for (auto _ : state) {
+        FIBITMAP* loaded = FreeImage_Load(fif, file.c_str(), 0);
+        const QImage picture = lib_GraphicLoad::imageFromBitmap(loaded);
+        benchmark::DoNotOptimize(picture.constBits());
+        FreeImage_Unload(loaded);
+    }
+}
+
+void BM_LoadImageFileJpeg(benchmark::State& state) { loadAsItIs(state, jpegFile()); }
+void BM_LibraryLoadJpegBaseline(benchmark::State& state) { libraryLoad(state, jpegFile(), FIF_JPEG); }
+void BM_LoadImageFileBmp(benchmark::State& state) { loadAsItIs(state, bmpFile()); }
+void BM_LibraryLoadBmpBaseline(benchmark::State& state) { libraryLoad(state, bmpFile(), FIF_BMP); }
+
 void BM_DibReadAndWrite(benchmark::State& state) {
     const std::string& file = bmpFile();
     const std::string out = tempName("copy.bmp");
@@ -135,10 +188,35 @@ void BM_BmpBytesBaseline(benchmark::State& state) {
     std::remove(out.c_str());
 }
 
-BENCHMARK(BM_LoadImageFileAndRotatePicture)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 3 : 2);
-BENCHMARK(BM_LibraryLoadRotateBaseline)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 3 : 2);
-BENCHMARK(BM_DibReadAndWrite)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 3 : 4);
-BENCHMARK(BM_BmpBytesBaseline)->Unit(benchmark::kMillisecond)->Iterations(kvr::bench::tiny() ? 3 : 4);
+// One iteration a repetition; the repetitions of every case interleaved.
+#define RASTER_BENCH(f) \
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kvr::bench::tiny() ? 1 : 5)
+RASTER_BENCH(BM_LoadImageFileAndRotatePicture);
+RASTER_BENCH(BM_LibraryLoadRotateBaseline);
+RASTER_BENCH(BM_LoadImageFileRescaled);
+RASTER_BENCH(BM_LibraryLoadRescaleBaseline);
+RASTER_BENCH(BM_LoadImageFileJpeg);
+RASTER_BENCH(BM_LibraryLoadJpegBaseline);
+RASTER_BENCH(BM_LoadImageFileBmp);
+RASTER_BENCH(BM_LibraryLoadBmpBaseline);
+RASTER_BENCH(BM_DibReadAndWrite);
+RASTER_BENCH(BM_BmpBytesBaseline);
+
+// The median of the per-repetition ratios of `a` to `b` (the repetitions
+// with the same number ran in the same round), by clock and by CPU time.
+void printPairedRatio(const char* a, const char* b, const char* target) {
+    if (!kvr::bench::hasRuns(a) || !kvr::bench::hasRuns(b)) return;
+    const auto median = [](const std::vector<double>& x, const std::vector<double>& y) {
+        std::vector<double> r;
+        for (size_t i = 0; i < std::min(x.size(), y.size()); ++i)
+            if (y[i] > 0) r.push_back(x[i] / y[i]);
+        return kvr::bench::spreadOf(r);
+    };
+    const kvr::bench::Spread clock = median(kvr::bench::runTimes()[a], kvr::bench::runTimes()[b]);
+    const kvr::bench::Spread cpu = median(kvr::bench::cpuTimes()[a], kvr::bench::cpuTimes()[b]);
+    std::printf("%s / %s: median ratio %.2f (%.2f to %.2f), of CPU times %.2f (%.2f to %.2f) (target %s)\n", a, b,
+                clock.median, clock.fastest, clock.slowest, cpu.median, cpu.fastest, cpu.slowest, target);
+}
 
 struct Cleanup {
     ~Cleanup() {
@@ -149,4 +227,13 @@ struct Cleanup {
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    kvr::bench::runInterleaved(argc, argv, [] {});
+    printPairedRatio("BM_LoadImageFileAndRotatePicture", "BM_LibraryLoadRotateBaseline", "<= 1.1");
+    printPairedRatio("BM_LoadImageFileRescaled", "BM_LibraryLoadRescaleBaseline", "<= 1.1");
+    printPairedRatio("BM_LoadImageFileJpeg", "BM_LibraryLoadJpegBaseline", "<= 1.1");
+    printPairedRatio("BM_LoadImageFileBmp", "BM_LibraryLoadBmpBaseline", "<= 1.1");
+    printPairedRatio("BM_DibReadAndWrite", "BM_BmpBytesBaseline", "<= 1.5");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -59,9 +59,11 @@ bool CanReadFormat(int format);
 FIBITMAP* RescaleImage(FIBITMAP* bitmap, const SizeRequest& width, const SizeRequest& height, bool percent,
                        bool unload, int filter, bool force);
 
-// The picture of a bitmap (a copy of its pixels at its depth); no picture for
-// none or when there is no memory for it. With `unload` the bitmap is
-// unloaded whatever the outcome.
+// The picture of a bitmap at its depth; no picture for none or when there
+// is no memory for it. With `unload` the bitmap is given up: a picture of 1,
+// 8, 24 or 32 bits then keeps the bitmap's own pixels (their rows put top
+// first in place) and unloads the bitmap with its last copy, any other is
+// a copy and the bitmap is unloaded at once. Without it, a copy.
 QImage ImageToDIBSection(FIBITMAP* bitmap, bool unload);
 QImage ImageToPicture(FIBITMAP* bitmap, bool unload);
 

@@ -15,6 +15,7 @@
 
 #include "AtomicWrite.h"
 #include "FileOps.h"
+#include "FileReader.h"
 #include "FileSet.h"
 #include "PrivateProfile.h"
 #include "RtFile.h"
@@ -87,6 +88,14 @@ TEST(ReadersRecover, EveryWayOfReadingFinishesAnInterruptedCommitFirst) {
              return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
          }},
         {"readFileBytes", [](const fs::path& f) { return kvr::rt::readFileBytes(f.string()); }},
+        {"FileReader",
+         [](const fs::path& f) {
+             kvr::io::FileReader reader;
+             EXPECT_EQ(reader.open(f), 0);
+             std::string bytes(size_t(reader.size()), '\0');
+             bytes.resize(reader.read(bytes.data(), bytes.size()));
+             return bytes;
+         }},
         {"SeqFile input",
          [](const fs::path& f) {
              kvr::rt::SeqFile in(f.string(), kvr::rt::FileMode::Input);

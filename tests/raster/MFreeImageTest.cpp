@@ -6,6 +6,7 @@
 #include <QColor>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 
 #include "MFreeImage.h"
@@ -283,3 +284,64 @@ TEST(MFreeImage, PicturesOfNoSizeOrTooLargeAreRefusedNamingTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Targa file: 8 bits with a two-colour map, `width` x `height`, the ID
+// field `idLength` bytes long (its bytes given or left out), then `pixels`
+// (raw or run-length packets) and an optional version 2 footer.
+std::string targaFile(unsigned type, unsigned width, unsigned height, unsigned idLength, const std::string& id,
+                      const std::string& pixels, std::optional<uint32_t> extensionAt = std::nullopt) {
+    std::string f = {char(idLength), 1, char(type), 0, 0, 2, 0, 24, 0, 0, 0, 0};
+    f += {char(width & 0xFF), char(width >> 8), char(height & 0xFF), char(height >> 8), 8, 0};
+    f += id;
+    f += std::string("\x10\x20\x30\xF0\xE0\xD0", 6);
+    f += pixels;
+    if (extensionAt) {
+        for (int i = 0; i < 4; ++i) f += char((*extensionAt >> (8 * i)) & 0xFF);
+        f += std::string(4, '\0') + std::string("TRUEVISION-XFILE.\0", 18);
+    }
+    return f;
+}
+
+}  // namespace
+
+TEST(MFreeImage, TargaFilesWhoseDataTheFileDoesNotHoldAreRefused) {
+    // The picture library would read such files' missing bytes from memory
+    // past its buffers (a picture of whatever memory held) and let a
+    // run-length packet that overruns the picture write past the bitmap.
+    kvr::test::TempDir dir;
+    const std::string tenPixels = "\x08" + std::string("\0\1\0\1\0\1\0\1\0", 9) + "\x80\x01";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"run-length, packets cover the picture", targaFile(9, 5, 2, 0, "", tenPixels), true},
+        {"run-length, the last packet runs past it", targaFile(9, 5, 2, 0, "", tenPixels.substr(0, 10) + "\x82\x01"),
+         false},
+        {"run-length, cut in its packets", targaFile(9, 5, 2, 0, "", tenPixels.substr(0, 6)), false},
+        {"run-length, cut after its colour map", targaFile(9, 5, 2, 0, "", ""), false},
+        {"uncompressed, whole", targaFile(1, 5, 2, 0, "", std::string(10, '\1')), true},
+        {"uncompressed, one byte short", targaFile(1, 5, 2, 0, "", std::string(9, '\1')), false},
+        {"uncompressed, an ID field past the end", targaFile(1, 5, 2, 200, "", std::string(10, '\1')), false},
+        {"uncompressed, with its ID field", targaFile(1, 5, 2, 3, "abc", std::string(10, '\1')), true},
+        {"header cut short", targaFile(1, 5, 2, 0, "", std::string(10, '\1')).substr(0, 17), false},
+        {"version 2 footer, no extension area", targaFile(1, 5, 2, 0, "", std::string(10, '\1'), 0), true},
+        {"version 2 footer, extension area past the end", targaFile(1, 5, 2, 0, "", std::string(10, '\1'), 5000),
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir / "p.tga").string();
+        kvr::test::writeBytes(path, c.bytes);
+        QImage picture;
+        const int error = loadError(path, &picture);
+        EXPECT_EQ(error, c.loads ? 0 : 481) << c.name;
+        if (c.loads && error == 0) {
+            ASSERT_EQ(picture.size(), QSize(5, 2)) << c.name;
+            // The top row is the file's last; its first pixel is colour 1 of the map (B, G, R).
+            EXPECT_EQ(QColor(picture.pixel(0, 0)), QColor(0xD0, 0xE0, 0xF0)) << c.name;
+        }
+    }
+}
