@@ -67,9 +67,16 @@ D3DVECTOR KVRModel::PickPoint(const D3DMATRIX& m_matrix, const D3DMATRIX& transM
         D3DVECTOR point, a, b, c;
         double distance;
     };
+    // Most triangles the hierarchy hands over are passed by the line: their
+    // own box, tested as the hierarchy tests its boxes, rules them out before
+    // the plane is made.
+    const ModelPickBvh& index = pickIndex();
+    ModelPickBvh::Line line;
+    const bool hasLine = index.line(nearP, farP, line);
     const auto hitOf = [&](int32_t t) -> std::optional<TriangleHit> {
         D3DVECTOR corner[3];
         source.positions(t, corner);
+        if (hasLine && !index.mayHit(line, corner)) return std::nullopt;
         const D3DVECTOR a = corner[0], b = corner[1], c = corner[2];
         const auto hit = D3DXPlaneIntersectLine(D3DXPlaneFromPoints(a, b, c), nearP, farP);
         if (!hit || !inBox(*hit, a, b, c) || !pointInTriangle(*hit, a, b, c)) return std::nullopt;
@@ -86,15 +93,15 @@ D3DVECTOR KVRModel::PickPoint(const D3DMATRIX& m_matrix, const D3DMATRIX& transM
     bool zeroHit = false;
     std::optional<TriangleHit> best;
     int32_t bestTriangle = 0;
-    const auto found = pickIndex().nearest(nearP, farP, [&](int32_t t) -> std::optional<double> {
+    const auto found = index.nearest(nearP, farP, [&](int32_t t) -> std::optional<double> {
         auto h = hitOf(t);
         if (!h) return std::nullopt;
         zeroHit = zeroHit || h->distance == 0;
         return h->distance;
-    });
+    }, [&source](int32_t t) { source.prefetchPositions(t); });
     if (zeroHit) {
         thread_local std::vector<int32_t> candidates;
-        pickIndex().candidates(nearP, farP, candidates);
+        index.candidates(nearP, farP, candidates);
         double kept = 0;  // 0: no hit yet
         for (const int32_t t : candidates) {
             auto h = hitOf(t);

@@ -73,14 +73,14 @@ ModelPickBvh::ModelPickBvh(const CornerSource& corners, int32_t triangleCount)
         for (size_t k = 0; k < keys.size(); ++k) order_[k] = uint32_t(keys[k]);
     }
 
-    // Third pass: the boxes, leaves first in the tree's order, each inner
-    // node the union of its children, rounded outwards to whole steps.
-    const uint32_t leaves = leafCount();
-    nodes_.resize(size_t(2) * leaves - 1);
-    const auto quantise = [&](const float boxLo[3], const float boxHi[3], Node& n) {
+    // Third pass: the box of each run of triangles (a leaf), then level by
+    // level upwards each node's children's boxes, rounded outwards to whole
+    // steps, and the node's own box (in single precision, unrounded) for the
+    // level above.
+    const auto quantise = [&](const float boxLo[3], const float boxHi[3], Node& n, uint32_t c) {
         for (int k = 0; k < 3; ++k) {
             if (step_[k] == 0) {
-                n.lo[k] = n.hi[k] = 0;
+                n.lo[k][c] = n.hi[k][c] = 0;
                 continue;
             }
             double a = std::clamp(std::floor((double(boxLo[k]) - lo_[k]) / step_[k]), 0.0, Steps);
@@ -88,52 +88,57 @@ ModelPickBvh::ModelPickBvh(const CornerSource& corners, int32_t triangleCount)
             // The division rounds: the steps must hold the box whatever it did.
             while (a > 0 && lo_[k] + a * step_[k] > boxLo[k]) a -= 1;
             while (b < Steps && lo_[k] + b * step_[k] < boxHi[k]) b += 1;
-            n.lo[k] = uint16_t(a);
-            n.hi[k] = uint16_t(b);
+            n.lo[k][c] = uint16_t(a);
+            n.hi[k][c] = uint16_t(b);
         }
     };
-    // Depth first, with the boxes of the nodes on the way down kept to
-    // widen them on the way up.
-    struct Frame {
-        Place place;
-        int state;  // 0: not started, 1: left done, 2: both done
+    struct Box {
         float lo[3], hi[3];
+        void clear() {
+            for (int k = 0; k < 3; ++k) lo[k] = std::numeric_limits<float>::infinity(), hi[k] = -lo[k];
+        }
+        void widen(const float l[3], const float h[3]) {
+            for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], l[k]), hi[k] = std::max(hi[k], h[k]);
+        }
     };
-    std::vector<Frame> stack;
-    stack.push_back(Frame{Place{0, 0, leaves, 0}, 0, {}, {}});
-    for (int k = 0; k < 3; ++k)
-        stack.back().lo[k] = std::numeric_limits<float>::infinity(), stack.back().hi[k] = -stack.back().lo[k];
-    const auto widen = [](Frame& f, const float l[3], const float h[3]) {
-        for (int k = 0; k < 3; ++k) f.lo[k] = std::min(f.lo[k], l[k]), f.hi[k] = std::max(f.hi[k], h[k]);
-    };
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        if (f.place.leaves == 1) {
-            const size_t first = size_t(f.place.firstLeaf) * LeafSize;
-            const size_t last = std::min(first + LeafSize, order_.size());
-            for (size_t k = first; k < last; ++k) {
-                corners(int32_t(order_[k]), p);
-                for (int c = 0; c < 3; ++c) {
-                    const float v[3] = {p[c].x, p[c].y, p[c].z};
-                    widen(f, v, v);
-                }
+    std::vector<Box> boxes(leafCount());
+    for (uint32_t leaf = 0; leaf < boxes.size(); ++leaf) {
+        Box& b = boxes[leaf];
+        b.clear();
+        const size_t first = size_t(leaf) * LeafSize;
+        const size_t last = std::min(first + LeafSize, order_.size());
+        for (size_t k = first; k < last; ++k) {
+            corners(int32_t(order_[k]), p);
+            for (int c = 0; c < 3; ++c) {
+                const float v[3] = {p[c].x, p[c].y, p[c].z};
+                b.widen(v, v);
             }
-            f.state = 2;
         }
-        if (f.state == 2) {
-            quantise(f.lo, f.hi, nodes_[f.place.node]);
-            const Frame done = f;
-            stack.pop_back();
-            if (!stack.empty()) widen(stack.back(), done.lo, done.hi);
-            continue;
+    }
+    // The levels' sizes, from the leaves up to a single node.
+    levelCount_.push_back(uint32_t(boxes.size()));
+    do levelCount_.push_back((levelCount_.back() + Fan - 1) / Fan);
+    while (levelCount_.back() > 1);
+    levelFirst_.assign(levelCount_.size(), 0);
+    size_t total = 0;
+    for (size_t h = 1; h < levelCount_.size(); ++h) {
+        levelFirst_[h] = uint32_t(total);
+        total += levelCount_[h];
+    }
+    nodes_.assign(total, Node{});
+    for (size_t h = 1; h < levelCount_.size(); ++h) {
+        std::vector<Box> above(levelCount_[h]);
+        for (uint32_t i = 0; i < levelCount_[h]; ++i) {
+            Node& n = nodes_[levelFirst_[h] + i];
+            above[i].clear();
+            for (uint32_t c = 0; c < Fan; ++c) {
+                const size_t child = size_t(i) * Fan + c;
+                if (child >= boxes.size()) break;
+                quantise(boxes[child].lo, boxes[child].hi, n, c);
+                above[i].widen(boxes[child].lo, boxes[child].hi);
+            }
         }
-        Place left, right;
-        children(f.place, left, right);
-        const Place next = f.state == 0 ? left : right;
-        ++f.state;
-        Frame child{next, 0, {}, {}};
-        for (int k = 0; k < 3; ++k) child.lo[k] = std::numeric_limits<float>::infinity(), child.hi[k] = -child.lo[k];
-        stack.push_back(child);
+        boxes.swap(above);
     }
 }
 
@@ -149,18 +154,26 @@ bool ModelPickBvh::line(const D3DVECTOR& origin, const D3DVECTOR& other, Line& l
     // The margin is many times that, and more than the boxes' rounding.
     const double largestOrigin = std::max({std::abs(l.a[0]), std::abs(l.a[1]), std::abs(l.a[2])});
     l.margin = 2e-5 * (largestOrigin + 2 * largest_) + 1e-6;
+    // The nodes' boxes are tested in steps: the line's parameter is the same
+    // in either frame.
+    for (int k = 0; k < 3; ++k) {
+        const double step = step_[k] > 0 ? step_[k] : 1;
+        l.qa[k] = (l.a[k] - lo_[k]) / step;
+        l.qinv[k] = l.d[k] == 0 ? 0 : step / l.d[k];
+        l.qmargin[k] = l.margin / step;
+    }
     return true;
 }
 
-bool ModelPickBvh::meets(const Line& l, const Node& n, double& nearest) const {
+bool ModelPickBvh::meets(const Line& l, const Node& n, uint32_t c, double& nearest) const {
     double t0 = -std::numeric_limits<double>::infinity(), t1 = std::numeric_limits<double>::infinity();
     for (int k = 0; k < 3; ++k) {
-        const double lo = lo_[k] + n.lo[k] * step_[k] - l.margin, hi = lo_[k] + n.hi[k] * step_[k] + l.margin;
-        if (l.d[k] == 0) {
-            if (l.a[k] < lo || l.a[k] > hi) return false;
+        const double lo = double(n.lo[k][c]) - l.qmargin[k], hi = double(n.hi[k][c]) + l.qmargin[k];
+        if (l.qinv[k] == 0) {
+            if (l.qa[k] < lo || l.qa[k] > hi) return false;
             continue;
         }
-        double ta = (lo - l.a[k]) * l.inv[k], tb = (hi - l.a[k]) * l.inv[k];
+        double ta = (lo - l.qa[k]) * l.qinv[k], tb = (hi - l.qa[k]) * l.qinv[k];
         if (ta > tb) std::swap(ta, tb);
         t0 = std::max(t0, ta);
         t1 = std::min(t1, tb);
@@ -170,26 +183,43 @@ bool ModelPickBvh::meets(const Line& l, const Node& n, double& nearest) const {
     return true;
 }
 
+bool ModelPickBvh::mayHit(const Line& l, const D3DVECTOR c[3]) const {
+    double t0 = -std::numeric_limits<double>::infinity(), t1 = std::numeric_limits<double>::infinity();
+    const auto axis = [](const D3DVECTOR& v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; };
+    for (int k = 0; k < 3; ++k) {
+        const float p = axis(c[0], k), q = axis(c[1], k), r = axis(c[2], k);
+        const double lo = double(std::min({p, q, r})) - l.margin, hi = double(std::max({p, q, r})) + l.margin;
+        if (l.d[k] == 0) {
+            if (l.a[k] < lo || l.a[k] > hi) return false;
+            continue;
+        }
+        double ta = (lo - l.a[k]) * l.inv[k], tb = (hi - l.a[k]) * l.inv[k];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+    }
+    return t0 <= t1;
+}
+
 void ModelPickBvh::candidates(const D3DVECTOR& origin, const D3DVECTOR& other, std::vector<int32_t>& out) const {
     out.clear();
     Line l;
     if (nodes_.empty() || !line(origin, other, l)) return;
-    std::array<Place, 64> stack;
+    std::array<Place, 256> stack;
     size_t top = 0;
+    stack[top++] = Place{uint32_t(levelCount_.size() - 1), 0, 0};
     double unused = 0;
-    if (meets(l, nodes_[0], unused)) stack[top++] = Place{0, 0, leafCount(), 0};
     while (top > 0) {
         const Place p = stack[--top];
-        if (p.leaves == 1) {
-            const size_t first = size_t(p.firstLeaf) * LeafSize;
+        if (p.level == 0) {
+            const size_t first = size_t(p.index) * LeafSize;
             const size_t last = std::min(first + LeafSize, order_.size());
             for (size_t k = first; k < last; ++k) out.push_back(int32_t(order_[k]));
             continue;
         }
-        Place a, b;
-        children(p, a, b);
-        if (meets(l, nodes_[a.node], unused)) stack[top++] = a;
-        if (meets(l, nodes_[b.node], unused)) stack[top++] = b;
+        const Node& n = node(p.level, p.index);
+        for (uint32_t c = 0, count = childCount(p); c < count; ++c)
+            if (meets(l, n, c, unused)) stack[top++] = Place{p.level - 1, p.index * Fan + c, 0};
     }
     std::sort(out.begin(), out.end());
 }

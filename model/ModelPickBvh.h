@@ -5,10 +5,13 @@
 //
 // It is compact: the triangles' numbers in the order of their centres along a
 // space-filling curve (four bytes a triangle), and over runs of `LeafSize` of
-// them a balanced binary tree of boxes, each box six 16-bit steps of the box
-// of the whole model (twelve bytes a node, the children found by their place,
-// not by links). No triangle's corners or box are kept: the pick reads the
-// corners from the model's own data.
+// them a tree of four children a node, each node the boxes of its four
+// children side by side in one cache line, each box six 16-bit steps of the
+// box of the whole model (the children found by their place, not by links: a
+// level's node i has the next level's nodes 4i to 4i + 3 below it). A pick
+// descends by a cache line a level, about half as many levels as a binary
+// tree. No triangle's corners or box are kept: the pick reads the corners
+// from the model's own data.
 //
 // The search only narrows the pick: `nearest` hands the triangles whose boxes
 // can hold a point of the line to the caller's test, nearest boxes first, and
@@ -41,7 +44,10 @@ public:
 
     int32_t triangleCount() const { return triangleCount_; }
     // The memory the index holds, in bytes.
-    size_t bytes() const { return order_.capacity() * sizeof(uint32_t) + nodes_.capacity() * sizeof(Node); }
+    size_t bytes() const {
+        return order_.capacity() * sizeof(uint32_t) + nodes_.capacity() * sizeof(Node) +
+               (levelFirst_.capacity() + levelCount_.capacity()) * sizeof(uint32_t);
+    }
 
     // The line through `origin` and `other` (both ways without end). For each
     // triangle whose box holds a point within rounding distance of the line,
@@ -54,35 +60,54 @@ public:
         double distance;
     };
     template <class Test>
-    std::optional<Hit> nearest(const D3DVECTOR& origin, const D3DVECTOR& other, Test&& test) const;
+    std::optional<Hit> nearest(const D3DVECTOR& origin, const D3DVECTOR& other, Test&& test) const {
+        return nearest(origin, other, test, [](int32_t) {});
+    }
+    // The same, calling `prefetch(t)` for each triangle of a run before the
+    // first of them is tested, so that their reads wait for memory together.
+    template <class Test, class Prefetch>
+    std::optional<Hit> nearest(const D3DVECTOR& origin, const D3DVECTOR& other, Test&& test,
+                               Prefetch&& prefetch) const;
 
     // Every triangle whose box holds a point within rounding distance of the
     // line, once each, ascending.
     void candidates(const D3DVECTOR& origin, const D3DVECTOR& other, std::vector<int32_t>& out) const;
 
-private:
-    struct Node {
-        uint16_t lo[3], hi[3];
-    };
+    // The line through two points, for `mayHit`; false when it has no direction.
     struct Line {
         double a[3], d[3], inv[3];
         double length = 0, margin = 0;
+        // The same in the frame of the 16-bit steps (a step of 1 on an axis
+        // the model does not extend along).
+        double qa[3], qinv[3], qmargin[3];
     };
-    // A node of the tree: its place in nodes_, its first leaf and its number of leaves.
+    bool line(const D3DVECTOR& origin, const D3DVECTOR& other, Line& out) const;
+    // False when no point of the line within rounding distance lies in the
+    // box of the three corners: the pick's test of that triangle cannot hit
+    // (its hit lies in the triangle's box, within rounding of the line). The
+    // test the tree's boxes make, on one triangle's box.
+    bool mayHit(const Line& l, const D3DVECTOR corners[3]) const;
+
+private:
+    static constexpr uint32_t Fan = 4;
+    // The boxes of a node's children, axis by axis.
+    struct alignas(64) Node {
+        uint16_t lo[3][Fan], hi[3][Fan];
+    };
+    // A node to look at: its level (0: a leaf, a run of triangles) and its
+    // number in that level.
     struct Place {
-        uint32_t node, firstLeaf, leaves;
+        uint32_t level, index;
         double nearest;  // the least distance from the line's origin any hit in it can have
     };
 
-    bool line(const D3DVECTOR& origin, const D3DVECTOR& other, Line& out) const;
-    // The least distance from the origin of a point of the line within the
-    // node's box (widened by the margin); false when the line misses it.
-    bool meets(const Line& l, const Node& n, double& nearest) const;
-    // The two children of an inner node.
-    static void children(const Place& p, Place& left, Place& right) {
-        const uint32_t leftLeaves = (p.leaves + 1) / 2;
-        left = Place{p.node + 1, p.firstLeaf, leftLeaves, 0};
-        right = Place{p.node + 2 * leftLeaves, p.firstLeaf + leftLeaves, p.leaves - leftLeaves, 0};
+    // The least distance from the origin of a point of the line within child
+    // c's box of the node (widened by the margin); false when the line misses it.
+    bool meets(const Line& l, const Node& n, uint32_t c, double& nearest) const;
+    const Node& node(uint32_t level, uint32_t index) const { return nodes_[levelFirst_[level] + index]; }
+    // The children of a node that exist.
+    uint32_t childCount(const Place& p) const {
+        return std::min<uint32_t>(Fan, levelCount_[p.level - 1] - p.index * Fan);
     }
     uint32_t leafCount() const { return uint32_t((order_.size() + LeafSize - 1) / LeafSize); }
 
@@ -91,29 +116,30 @@ private:
     double lo_[3] = {0, 0, 0}, step_[3] = {0, 0, 0};
     double largest_ = 0;  // the largest magnitude of any coordinate in the box
     std::vector<uint32_t> order_;
+    // The nodes level by level; level 0 (the leaves) has no nodes of its own.
     std::vector<Node> nodes_;
+    std::vector<uint32_t> levelFirst_, levelCount_;
 };
 
-template <class Test>
-std::optional<ModelPickBvh::Hit> ModelPickBvh::nearest(const D3DVECTOR& origin, const D3DVECTOR& other,
-                                                       Test&& test) const {
+template <class Test, class Prefetch>
+std::optional<ModelPickBvh::Hit> ModelPickBvh::nearest(const D3DVECTOR& origin, const D3DVECTOR& other, Test&& test,
+                                                       Prefetch&& prefetch) const {
     Line l;
     if (nodes_.empty() || !line(origin, other, l)) return std::nullopt;
     std::optional<Hit> best;
-    std::array<Place, 64> stack;
+    std::array<Place, 256> stack;
     size_t top = 0;
-    Place root{0, 0, leafCount(), 0};
-    if (!meets(l, nodes_[0], root.nearest)) return std::nullopt;
-    stack[top++] = root;
+    stack[top++] = Place{uint32_t(levelCount_.size() - 1), 0, 0};
     // A hit lies within the margin of the line, so within the margin of the
     // distance of a point of the line in its box.
     const double slack = 2 * l.margin;
     while (top > 0) {
         const Place p = stack[--top];
         if (best && p.nearest - slack > best->distance) continue;
-        if (p.leaves == 1) {
-            const size_t first = size_t(p.firstLeaf) * LeafSize;
+        if (p.level == 0) {
+            const size_t first = size_t(p.index) * LeafSize;
             const size_t last = std::min(first + LeafSize, order_.size());
+            for (size_t k = first; k < last; ++k) prefetch(int32_t(order_[k]));
             for (size_t k = first; k < last; ++k) {
                 const int32_t t = int32_t(order_[k]);
                 const std::optional<double> d = test(t);
@@ -122,18 +148,20 @@ std::optional<ModelPickBvh::Hit> ModelPickBvh::nearest(const D3DVECTOR& origin, 
             }
             continue;
         }
-        Place a, b;
-        children(p, a, b);
-        const bool hitA = meets(l, nodes_[a.node], a.nearest), hitB = meets(l, nodes_[b.node], b.nearest);
-        if (hitA && hitB) {
-            // The nearer one is looked at first: pushed last.
-            if (a.nearest < b.nearest) std::swap(a, b);
-            stack[top++] = a;
-            stack[top++] = b;
-        } else if (hitA) {
-            stack[top++] = a;
-        } else if (hitB) {
-            stack[top++] = b;
+        // The children the line meets, the nearest pushed last (looked at first).
+        const Node& n = node(p.level, p.index);
+        const uint32_t count = childCount(p);
+        const size_t below = top;
+        for (uint32_t c = 0; c < count; ++c) {
+            Place child{p.level - 1, p.index * Fan + c, 0};
+            if (!meets(l, n, c, child.nearest)) continue;
+            if (child.level > 0) __builtin_prefetch(&node(child.level, child.index));
+            size_t at = top++;
+            while (at > below && stack[at - 1].nearest < child.nearest) {
+                stack[at] = stack[at - 1];
+                --at;
+            }
+            stack[at] = child;
         }
     }
     return best;

@@ -108,6 +108,19 @@ void ModelVertexSource::positions(int64_t t, D3DVECTOR out[3]) const {
     out[2] = at(r.thirdVertices[size_t(k)]);
 }
 
+void ModelVertexSource::prefetchPositions(int64_t t) const {
+    int s = 0;
+    int32_t k = 0;
+    if (pointsOnly_ || !locate(t, s, k)) return;
+    const SurfaceRecord& r = surfaces_[size_t(s)];
+    for (const int32_t q : {r.firstVertices[size_t(k)], r.secondVertices[size_t(k)], r.thirdVertices[size_t(k)]}) {
+        if (q < 1 || q > pointCount_) continue;
+        __builtin_prefetch(&x_[q]);
+        __builtin_prefetch(&y_[q]);
+        __builtin_prefetch(&z_[q]);
+    }
+}
+
 void ModelVertexSource::triangle(int64_t t, LitVertex out[3]) const {
     if (pointsOnly_) {
         for (int c = 0; c < 3; ++c) {

@@ -34,6 +34,9 @@ public:
     void triangle(int64_t t, LitVertex out[3]) const;
     // The same triangle's corner positions only.
     void positions(int64_t t, D3DVECTOR out[3]) const;
+    // Asks the memory for what `positions(t)` will read (a hint: reads the
+    // triangle's corner numbers, changes nothing).
+    void prefetchPositions(int64_t t) const;
     // The point vertex v was made from (0 for the zero vertices).
     int32_t pointOf(int64_t v) const;
 

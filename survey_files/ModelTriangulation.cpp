@@ -7,6 +7,7 @@
 
 #include "Dummys.h"
 #include "Interaction.h"
+#include "LargePages.h"
 #include "ModelFileLoader.h"
 #include "PagedArray.h"
 #include "REMODEL.h"
@@ -235,16 +236,41 @@ std::vector<int32_t> lowestFirst(const TriangleModelArrays& m, std::vector<int32
 }
 
 // Position along a Hilbert curve over a 2^bits x 2^bits grid, by a state
-// table: each pair of bits (one of x, one of y) gives a digit and the next state.
-uint32_t hilbertIndex(uint32_t x, uint32_t y, int bits) {
+// table: each pair of bits (one of x, one of y) gives a digit and the next
+// state. Four such pairs at a time, from a table made of the one-pair table.
+struct HilbertTable {
     // [state][quadrant yx] -> digit, next state
     static constexpr uint8_t digit[4][4] = {{0, 3, 1, 2}, {0, 1, 3, 2}, {2, 3, 1, 0}, {2, 1, 3, 0}};
     static constexpr uint8_t next[4][4] = {{1, 2, 0, 0}, {0, 1, 3, 1}, {2, 0, 2, 3}, {3, 3, 1, 2}};
+    // [state][x nibble << 4 | y nibble] -> eight bits of position | next state << 8
+    uint16_t step4[4][256];
+    HilbertTable() {
+        for (uint32_t state = 0; state < 4; ++state)
+            for (uint32_t xy = 0; xy < 256; ++xy) {
+                uint32_t d = 0, st = state;
+                for (int bit = 3; bit >= 0; --bit) {
+                    const uint32_t q = (((xy >> (4 + bit)) & 1u) << 1) | ((xy >> bit) & 1u);
+                    d = (d << 2) | digit[st][q];
+                    st = next[st][q];
+                }
+                step4[state][xy] = uint16_t(d | st << 8);
+            }
+    }
+};
+
+uint32_t hilbertIndex(uint32_t x, uint32_t y, int bits) {
+    static const HilbertTable table;
     uint32_t d = 0, state = 0;
-    for (int bit = bits - 1; bit >= 0; --bit) {
+    int bit = bits - 1;
+    for (; bit >= 0 && (bit + 1) % 4 != 0; --bit) {
         const uint32_t q = (((x >> bit) & 1u) << 1) | ((y >> bit) & 1u);
-        d = (d << 2) | digit[state][q];
-        state = next[state][q];
+        d = (d << 2) | HilbertTable::digit[state][q];
+        state = HilbertTable::next[state][q];
+    }
+    for (; bit >= 3; bit -= 4) {
+        const uint32_t e = table.step4[state][((x >> (bit - 3)) & 15u) << 4 | ((y >> (bit - 3)) & 15u)];
+        d = (d << 8) | (e & 255u);
+        state = e >> 8;
     }
     return d;
 }
@@ -257,6 +283,7 @@ using UnclearedVector = std::vector<T, kvr::ForOverwriteAllocator<T>>;
 // Sorts 64-bit keys on their bits from `low` up, least significant digit first.
 void radixSort(UnclearedVector<uint64_t>& keys, int low, int high) {
     UnclearedVector<uint64_t> tmp(keys.size());
+    kvr::files::adviseLargePages(tmp.data(), tmp.size() * sizeof(uint64_t));
     for (int shift = low; shift < high; shift += 11) {
         size_t counts[2049] = {};
         for (uint64_t k : keys) ++counts[((k >> shift) & 2047u) + 1];
@@ -318,6 +345,7 @@ SpatialOrder spatialInsertionOrder(const TriangleModelArrays& m) {
     const double cells = static_cast<double>((1u << curveBits) - 1);
     const double scale = span > 0 ? cells / span : 0.0;
     UnclearedVector<uint64_t> keys(static_cast<size_t>(n));
+    kvr::files::adviseLargePages(keys.data(), keys.size() * sizeof(uint64_t));
     for (int32_t i = 1; i <= n; ++i) {
         uint64_t key = 0;
         if (finitePoint(m, i)) {
@@ -338,6 +366,7 @@ SpatialOrder spatialInsertionOrder(const TriangleModelArrays& m) {
     for (int r = 0; r < Rounds; ++r) first[static_cast<size_t>(r) + 1] += first[static_cast<size_t>(r)];
     // Every point's position is written below (element 0 is never read).
     UnclearedVector<int32_t> position(static_cast<size_t>(n) + 1);
+    kvr::files::adviseLargePages(position.data(), position.size() * sizeof(int32_t));
     const uint64_t indexMask = (1ull << IndexBits) - 1;
     for (int32_t k = 0; k < n; ++k) {
         const auto i = static_cast<int32_t>(keys[static_cast<size_t>(k)] & indexMask);
@@ -375,6 +404,10 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
     m.EdAdj.redimForOverwrite(room);
     m.EdCon.redimForOverwrite(room);
     m.EdLayers.redimForOverwrite(room);
+    // Filled as the run goes: large pages spare most of the first-touch faults.
+    const size_t roomTriangles = static_cast<size_t>(m.EdTri.capacity());
+    kvr::files::adviseLargePages(&m.EdTri(0, 1), roomTriangles * 3 * sizeof(int32_t));
+    kvr::files::adviseLargePages(&m.EdAdj(0, 1), roomTriangles * 3 * sizeof(int32_t));
     int32_t count = 0;
     struct CutBack {
         TriangleModelArrays& m;
@@ -395,9 +428,12 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
         sx.redimForOverwrite(kvr::pageOf(n));
         sy.redimForOverwrite(kvr::pageOf(n));
         sz.redimForOverwrite(kvr::pageOf(n));
+        for (PagedArray<double>* a : {&sx, &sy, &sz})
+            kvr::files::adviseLargePages(a->data(), static_cast<size_t>(a->capacity()) * sizeof(double));
         sx[0] = sy[0] = sz[0] = 0.0;
         // The order holds every point once: each element but 0 is written.
         UnclearedVector<int32_t> inverse(static_cast<size_t>(n) + 1);
+        kvr::files::adviseLargePages(inverse.data(), inverse.size() * sizeof(int32_t));
         inverse[0] = 0;
         // The points are gathered in curve order, which jumps about the
         // model's arrays: each is fetched a few points ahead of its use.

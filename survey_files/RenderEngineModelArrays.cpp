@@ -78,6 +78,16 @@ double levelAt(double x, double y, const kvr::PagedArray3<int32_t>& EdTri, const
                const kvr::PagedArray<int16_t>& EdCon, int32_t NumTri, const kvr::PagedArray<double>& X,
                const kvr::PagedArray<double>& Y, const kvr::PagedArray<double>& Z, int32_t& tri,
                const kvr::TrianglePlanGrid* grid) {
+    // The walk usually ends in the triangle it starts at or next to it: the
+    // flag and the levels it will need are asked for while it reads the
+    // corners (a hint only).
+    if (tri >= 1 && tri < EdTri.capacity() && tri < EdCon.capacity()) {
+        __builtin_prefetch(&EdCon[tri]);
+        for (int k = 1; k <= 3; ++k) {
+            const int32_t v = EdTri(tri, k);
+            if (v >= 1 && v < Z.capacity()) __builtin_prefetch(&Z[v]);
+        }
+    }
     DTM_TRIANGLE::findTri2(x, y, X, Y, EdTri, EdAdj, NumTri, tri, grid);
     if (tri >= 1 && EdCon.at(tri) != 0) {
         double level = kvr::NoLevel;

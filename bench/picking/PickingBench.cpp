@@ -171,8 +171,8 @@ void BM_PickEveryTriangle(benchmark::State& state) {
 const int64_t Full = 2'000'000;
 const bool tiny = kvr::bench::tiny();
 BENCHMARK(BM_Frame)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 10);
-BENCHMARK(BM_Pick)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 640);
-BENCHMARK(BM_PickFromAbove)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 640);
+BENCHMARK(BM_Pick)->Arg(Full)->Unit(benchmark::kMicrosecond)->Iterations(tiny ? 1 : 640);
+BENCHMARK(BM_PickFromAbove)->Arg(Full)->Unit(benchmark::kMicrosecond)->Iterations(tiny ? 1 : 640);
 BENCHMARK(BM_PickIndex)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 5);
 BENCHMARK(BM_PickEveryTriangle)->Arg(Full)->Unit(benchmark::kMillisecond)->Iterations(tiny ? 1 : 10);
 

@@ -201,6 +201,19 @@ int16_t CalcLevelFromModel(int32_t T, const kvr::PagedArray<double>& X, const kv
                            const kvr::PagedArray<double>& Z, const kvr::PagedArray3<int32_t>& EdTri, double px,
                            double py, double& level) {
     if (!std::isfinite(px) || !std::isfinite(py)) return geomcalc::False;
+    // A triangle of three distinct corners that the arrays all hold: its
+    // plane's level, as the checked steps below work it out.
+    if (T >= 1 && T < EdTri.capacity()) {
+        const int32_t a = EdTri(T, 1), b = EdTri(T, 2), c = EdTri(T, 3);
+        const int64_t points = std::min({X.capacity(), Y.capacity(), Z.capacity()});
+        if (a >= 1 && b >= 1 && c >= 1 && a < points && b < points && c < points && a != b && b != c && a != c) {
+            const double result =
+                SectionTris32::planeLevel(X[a], Y[a], Z[a], X[b], Y[b], Z[b], X[c], Y[c], Z[c], px, py);
+            if (!std::isfinite(result)) return geomcalc::False;
+            level = result;
+            return geomcalc::True;
+        }
+    }
     Errors::StepRunner run("CalcLevelFromModel");
     int32_t a = 0, b = 0, c = 0;
     if (!run.step([&] {

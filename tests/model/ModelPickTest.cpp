@@ -346,16 +346,16 @@ TEST_F(ModelPick, TheNarrowedSearchAnswersAsATestOfEveryTriangle) {
         EXPECT_EQ(distance, want.distance) << k;
         EXPECT_EQ(got.x, want.hit.x) << k;
         EXPECT_EQ(got.y, want.hit.y) << k;
-        // The model triangle under the hit is one that holds the hit's plan
-        // position (on a side or a vertex, any of those that share it): a
-        // walk from it stays there.
+        // The model triangle under the hit is the one a walk from the last
+        // triangle finds (the pick walks from a triangle near the hit and
+        // ends in the same one), and a walk from it stays there.
         const double e = model.centre().x - double(got.x), n = double(got.y) + model.centre().y;
         int32_t under = 0, stays = original;
         DTM_TRIANGLE::findTri2(e, n, model.pointX(), model.pointY(), model.triangleVertices(),
                                model.triangleNeighbours(), model.triangleCount(), under);
         DTM_TRIANGLE::findTri2(e, n, model.pointX(), model.pointY(), model.triangleVertices(),
                                model.triangleNeighbours(), model.triangleCount(), stays);
-        EXPECT_EQ(original != 0, under != 0) << k;
+        EXPECT_EQ(original, under) << k;
         EXPECT_EQ(stays, original) << k;
     }
     EXPECT_GT(hits, 100);

@@ -85,6 +85,29 @@ TEST(DtmTriangle, FindTriangleAndLevelTable) {
     EXPECT_TRUE(kvr::test::ui().shown().empty());
 }
 
+// The walk takes a point within 0.0001 of a side's line (and within its
+// box) as on that side: a point inside triangle 1 by less than that, near the
+// diagonal it shares with triangle 2, is held by whichever of the two the
+// walk is in; inside by more, only triangle 1 holds it. (Distances from the
+// diagonal x = y: (5 + d, 5 - d) lies d * sqrt(2) inside triangle 1.)
+TEST(DtmTriangle, APointWithinTheToleranceOfASharedSideIsHeldByTheTriangleTheWalkIsIn) {
+    const PagedModel m = handModel();
+    struct Row {
+        const char* what;
+        double d;  // (5 + d, 5 - d)
+        int32_t start, tri;
+    } rows[] = {
+        {"0.00005 inside 1, from 2", 0.00005 / std::sqrt(2.0), 2, 2},
+        {"0.00005 inside 1, from 1", 0.00005 / std::sqrt(2.0), 1, 1},
+        {"0.0002 inside 1, from 2", 0.0002 / std::sqrt(2.0), 2, 1},
+        {"0.0002 inside 1, from 4", 0.0002 / std::sqrt(2.0), 4, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(find(m, E0 + 5 + r.d, N0 + 5 - r.d, r.start), r.tri);
+    }
+}
+
 TEST(DtmTriangle, WalkThatGoesInCirclesEndsInTheScan) {
     PagedModel m = handModel();
     // 7 and 8 claim each other across their outer edges: a point beyond the
