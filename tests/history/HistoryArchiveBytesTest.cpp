@@ -65,13 +65,6 @@ std::string fileOf(const std::vector<HistoryEvent>& withLead) {
     return out;
 }
 
-std::vector<HistoryEvent> recordsOf(const fs::path& file) {
-    std::vector<HistoryEvent> records;
-    const HistoryBytes b = parseHistoryBytes(readBytes(file), &records);
-    records.resize(size_t(std::max<int64_t>(b.held, 0)));
-    return records;
-}
-
 // The store as it is, events and spare elements alike.
 std::vector<HistoryEvent> storeEvents() {
     return {HistoryEvents.begin(), HistoryEvents.begin() + std::max<int32_t>(HistoryEventCount, 0)};

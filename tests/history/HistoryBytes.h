@@ -3,10 +3,13 @@
 // field, independently of the program's writer, and a job folder to hold them.
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "HistoryEvent.h"
+#include "HistoryFile.h"
 #include "JobSettings.h"
 #include "ProgramSettings.h"
 #include "TestSupport.h"
@@ -76,5 +79,14 @@ struct Job {
     std::string historyPath() const { return history().string(); }
     std::string settingsPath() const { return settings().string(); }
 };
+
+// The records a history file holds, its blank lead record first, as the
+// program's parser reads them.
+inline std::vector<Lib_History::HistoryEvent> recordsOf(const std::filesystem::path& file) {
+    std::vector<Lib_History::HistoryEvent> records;
+    const Lib_History::HistoryBytes b = Lib_History::parseHistoryBytes(kvr::test::readBytes(file), &records);
+    records.resize(size_t(std::max<int64_t>(b.held, 0)));
+    return records;
+}
 
 }  // namespace historytest

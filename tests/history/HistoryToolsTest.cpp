@@ -59,12 +59,6 @@ std::vector<HistoryEvent> eventsOf(const fs::path& file) {
         if (records[size_t(k)].EventGroup != 0) out.push_back(records[size_t(k)]);
     return out;
 }
-std::vector<HistoryEvent> recordsOf(const fs::path& file) {
-    std::vector<HistoryEvent> records;
-    const HistoryBytes b = parseHistoryBytes(readBytes(file), &records);
-    records.resize(size_t(std::max<int64_t>(b.held, 0)));
-    return records;
-}
 
 bool holdsAll(std::vector<HistoryEvent> have, const std::vector<HistoryEvent>& want) {
     for (const HistoryEvent& e : want) {
