@@ -271,14 +271,21 @@ void Direct3DDevice8::checkDrawable(const DrawBatch& b) const {
     if (size == 0 || b.stride < size) d3dRaise(D3DERR_INVALIDCALL);
 }
 
-void Direct3DDevice8::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t count) {
-    noteCall("DrawPrimitive", {double(type), double(startVertex), double(count)});
+// The part every draw fills alike: the primitives, their vertex count, the
+// vertex format and the stride.
+Direct3DDevice8::DrawBatch Direct3DDevice8::batchOf(int32_t type, uint32_t count, uint32_t stride) const {
     DrawBatch b;
     b.type = type;
     b.primitiveCount = count;
     b.vertexCount = vertexCountOf(type, count);
     b.fvf = state_.vertexShader;
-    b.stride = state_.streamStride;
+    b.stride = stride;
+    return b;
+}
+
+void Direct3DDevice8::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t count) {
+    noteCall("DrawPrimitive", {double(type), double(startVertex), double(count)});
+    DrawBatch b = batchOf(type, count, state_.streamStride);
     b.buffer = state_.streamSource.get();
     b.startVertex = startVertex;
     checkDrawable(b);
@@ -292,12 +299,7 @@ void Direct3DDevice8::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t
 
 void Direct3DDevice8::DrawPrimitiveUP(int32_t type, uint32_t count, const void* vertices, uint32_t stride) {
     noteCall("DrawPrimitiveUP", {double(type), double(count), double(stride)});
-    DrawBatch b;
-    b.type = type;
-    b.primitiveCount = count;
-    b.vertexCount = vertexCountOf(type, count);
-    b.fvf = state_.vertexShader;
-    b.stride = stride;
+    DrawBatch b = batchOf(type, count, stride);
     b.vertices = vertices;
     checkDrawable(b);
     if (!vertices) d3dRaise(D3DERR_INVALIDCALL);
@@ -314,12 +316,7 @@ void Direct3DDevice8::DrawIndexedPrimitiveUP(int32_t type, uint32_t minIndex, ui
                                              const void* vertices, uint32_t stride) {
     noteCall("DrawIndexedPrimitiveUP", {double(type), double(minIndex), double(numVertices), double(count),
                                         double(indexFormat), double(stride)});
-    DrawBatch b;
-    b.type = type;
-    b.primitiveCount = count;
-    b.vertexCount = vertexCountOf(type, count);
-    b.fvf = state_.vertexShader;
-    b.stride = stride;
+    DrawBatch b = batchOf(type, count, stride);
     b.vertices = vertices;
     b.indices = indices;
     b.index32 = indexFormat == D3DFMT_INDEX32;
@@ -345,12 +342,7 @@ void Direct3DDevice8::DrawIndexedPrimitive(int32_t type, uint32_t minIndex, uint
                                            uint32_t startIndex, uint32_t count) {
     noteCall("DrawIndexedPrimitive",
              {double(type), double(minIndex), double(numVertices), double(startIndex), double(count)});
-    DrawBatch b;
-    b.type = type;
-    b.primitiveCount = count;
-    b.vertexCount = vertexCountOf(type, count);
-    b.fvf = state_.vertexShader;
-    b.stride = state_.streamStride;
+    DrawBatch b = batchOf(type, count, state_.streamStride);
     b.buffer = state_.streamSource.get();
     b.indexBuffer = state_.indices.get();
     b.startIndex = startIndex;

@@ -202,6 +202,7 @@ protected:
     D3DDeviceState state_;
 
 private:
+    DrawBatch batchOf(int32_t type, uint32_t count, uint32_t stride) const;
     void checkDrawable(const DrawBatch& b) const;
     void resizeFromParams(const D3DPRESENT_PARAMETERS& params);
 

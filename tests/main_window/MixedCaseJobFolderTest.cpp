@@ -1,7 +1,7 @@
 // A job in a folder whose name has capitals ("Jobs/North Site"), started as
 // the program starts: "kvr.ini" names the job (and is read lower-cased), the
 // coordinates are named on the command line. The job opens with its history,
-// a model saved from it lands beside the original, a note goes into its
+// a model saved from it lands beside the file it came from, a note goes into its
 // History.bin, and the file dialog lists the job's history there; no folder
 // in another letter case ever appears beside it.
 #include <gtest/gtest.h>
