@@ -164,8 +164,10 @@ int32_t entityDrawColour(const Mod_DWG& entity, int32_t colourOverride) {
     return colour;
 }
 
-void Draw_CAD_Entity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, int32_t count, int32_t,
-                     int32_t, int32_t colourOverride, const PrintTurn& turn) {
+namespace {
+
+void drawEntity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, int32_t count,
+                int32_t colourOverride, const PrintTurn& turn, PreviewStrokeBatch* batch) {
     (void)registered;
     Errors::StepRunner run("Draw CAD Entity");
     int32_t colour = 0;
@@ -191,6 +193,9 @@ void Draw_CAD_Entity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertS
     } restore{surface, savedStyle};
     const std::string& kind = e.KeyType;
     run.step(quietOverflow([&] {
+        if (batch && !(kind == "POLYLINE" || kind == "SPLINE" || kind == "LINE" || kind == "ARC" ||
+                       kind == "ELLIPSE" || kind == "FACE"))
+            batch->flush();
         if (kind == "POINT" || kind == "CIRCLE") {
             double x = e.p_X1, y = e.p_Y1, r = e.p_Radius;
             if (count > 0) ScaleAndRotate(t, count, e.p_X1, e.p_Y1, e.p_Radius, x, y, r);
@@ -227,9 +232,16 @@ void Draw_CAD_Entity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertS
             }
         } else if (kind == "POLYLINE" || kind == "SPLINE" || kind == "LINE" || kind == "ARC" || kind == "ELLIPSE") {
             if (surface && !sel) {
-                if (kind == "ARC") DrawArcAPI(*surface, e, t, count, colour);
-                else DrawPolyLineAPI(*surface, e, t, count);
+                if (batch) {
+                    if (kind == "ARC") DrawArcAPI(*batch, e, t, count, colour);
+                    else DrawPolyLineAPI(*batch, e, t, count);
+                } else if (kind == "ARC") {
+                    DrawArcAPI(*surface, e, t, count, colour);
+                } else {
+                    DrawPolyLineAPI(*surface, e, t, count);
+                }
             } else {
+                if (batch) batch->flush();
                 vertexWalk(e, surface, t, count, colour, sel, turn, run);
             }
         } else if (kind == "TEXT") {
@@ -237,9 +249,24 @@ void Draw_CAD_Entity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertS
         } else if (kind == "HATCH") {
             if (surface) DrawHatch(*surface, e, t, count);
         } else if (kind == "FACE") {
-            if (surface && !sel) DrawPolyLineAPI(*surface, e, t, count);
+            if (surface && !sel) {
+                if (batch) DrawPolyLineAPI(*batch, e, t, count);
+                else DrawPolyLineAPI(*surface, e, t, count);
+            }
         }
     }));
+}
+
+}  // namespace
+
+void Draw_CAD_Entity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, int32_t count, int32_t,
+                     int32_t, int32_t colourOverride, const PrintTurn& turn) {
+    drawEntity(e, surface, t, count, colourOverride, turn, nullptr);
+}
+
+void Draw_CAD_Entity(const Mod_DWG& e, PreviewStrokeBatch& batch, InsertStack& t, int32_t count,
+                     int32_t colourOverride) {
+    drawEntity(e, &batch.surface(), t, count, colourOverride, {}, &batch);
 }
 
 void DrawEntityVertexMarks(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, int32_t count,

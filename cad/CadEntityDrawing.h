@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CadGdiDrawing.h"
 #include "CadInsertTransforms.h"
 #include "DWG_Selection.h"
 #include "DrawingSurface.h"
@@ -47,6 +48,11 @@ int32_t entityDrawColour(const Mod_DWG& entity, int32_t colourOverride);
 void Draw_CAD_Entity(const Mod_DWG& entity, kvr::ui::DrawingSurface* surface, InsertStack& transforms,
                      int32_t count, int32_t fifth, int32_t highlightColour, int32_t colourOverride,
                      const PrintTurn& turn = {});
+
+// The same on the batch's picture, the line-like entities gathered into the
+// batch where it takes them; anything else drawn after what it holds.
+void Draw_CAD_Entity(const Mod_DWG& entity, PreviewStrokeBatch& batch, InsertStack& transforms, int32_t count,
+                     int32_t colourOverride);
 
 // Takes the marks of the entity's selected vertices off the picture (paints
 // them in its background colour), without the entity (inner vertices of a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QBrush>
 #include <QPainter>
@@ -111,7 +112,95 @@ QBrush hatchBrush(int16_t style, int32_t colour) {
     return QBrush(Qt::NoBrush);
 }
 
+// The painter strokes a path one subpath at a time, each from a state of its
+// own but for the direction of the last step it drew, which a subpath reads
+// before it has drawn a step of its own. The shapes gathered draw the same
+// pixels in a path of many as alone: open ones (a closed one reads more of
+// that state), wholly inside the picture (no step cut at its edge), a
+// polyline's first step at least a pixel across (so it draws), and an arc
+// (whose first steps may be too short to draw) after a step drawn just off
+// the picture along its starting direction, which that arc's next steps
+// read as they would read nothing.
+constexpr double SmallestArcPixels = 4;
+constexpr double WholeTurnDegrees = 359.999, LeastTurnDegrees = 1e-6;
+
 }  // namespace
+
+void PreviewStrokeBatch::flush() {
+    if (!painter_) return;
+    if (!path_.isEmpty()) {
+        const PenForEntity pen(*painter_, pen_);
+        painter_->drawPath(path_);
+    }
+    path_.clear();
+    painter_ = nullptr;
+}
+
+bool PreviewStrokeBatch::open(QPainter& painter, uint32_t colour) {
+    const PenKey key{colour, surface_.DrawWidth(), surface_.DrawStyle()};
+    if (painter_ == &painter && key == key_) return true;
+    flush();
+    if (key.width != 1) return false;
+    QPen pen = surface_.statePen(colour);
+    if (pen.style() != Qt::SolidLine || pen.widthF() != 1.0) return false;
+    if (painter.testRenderHint(QPainter::Antialiasing) || !painter.combinedTransform().isIdentity() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0)
+        return false;
+    painter_ = &painter;
+    key_ = key;
+    pen_ = std::move(pen);
+    right_ = surface_.ClientWidth() - 3.0;
+    bottom_ = surface_.ClientHeight() - 3.0;
+    return true;
+}
+
+bool PreviewStrokeBatch::takePolyline(QPainter& painter, uint32_t colour, const QPointF* pts, size_t n) {
+    bool fits = n >= 2 && !(pts[0].x() == pts[n - 1].x() && pts[0].y() == pts[n - 1].y());
+    if (fits) {
+        right_ = surface_.ClientWidth() - 3.0;
+        bottom_ = surface_.ClientHeight() - 3.0;
+        for (size_t i = 0; fits && i < n; ++i) {
+            fits = inside(pts[i].x(), pts[i].y());
+            if (i > 0)
+                fits = fits && std::fabs(pts[i].x() - pts[i - 1].x()) + std::fabs(pts[i].y() - pts[i - 1].y()) >= 1.0;
+        }
+    }
+    if (!fits) {
+        flush();
+        return false;
+    }
+    if (!open(painter, colour)) return false;
+    path_.moveTo(pts[0]);
+    for (size_t i = 1; i < n; ++i) path_.lineTo(pts[i]);
+    return true;
+}
+
+bool PreviewStrokeBatch::takeArc(QPainter& painter, uint32_t colour, const QRectF& box, double a0, double span) {
+    right_ = surface_.ClientWidth() - 3.0;
+    bottom_ = surface_.ClientHeight() - 3.0;
+    const bool fits = box.width() >= SmallestArcPixels && box.height() >= SmallestArcPixels &&
+                      inside(box.left(), box.top()) && inside(box.right(), box.bottom()) &&
+                      std::fabs(span) >= LeastTurnDegrees && std::fabs(span) < WholeTurnDegrees;
+    if (!fits) {
+        flush();
+        return false;
+    }
+    if (!open(painter, colour)) return false;
+    // The arc's starting direction on the picture (y down), and the step
+    // above or left of the picture that goes the same way.
+    const double a = a0 * M_PI / 180, way = span > 0 ? 1 : -1;
+    const double tx = -way * box.width() * std::sin(a), ty = -way * box.height() * std::cos(a);
+    if (std::fabs(tx) >= std::fabs(ty)) {
+        path_.moveTo(tx > 0 ? 0 : 4, -0.5);
+        path_.lineTo(tx > 0 ? 4 : 0, -0.5);
+    } else {
+        path_.moveTo(-0.5, ty > 0 ? 0 : 4);
+        path_.lineTo(-0.5, ty > 0 ? 4 : 0);
+    }
+    path_.arcMoveTo(box, a0);
+    path_.arcTo(box, a0, span);
+    return true;
+}
 
 PixelPoint ImageToPixel(const kvr::ui::DrawingSurface& surface, double x, double y) {
     PixelPoint p;
@@ -137,8 +226,10 @@ std::vector<PixelPoint> PolyLinePixels(const kvr::ui::DrawingSurface& surface, c
     return out;
 }
 
-bool DrawPolyLineAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, InsertStack& transforms,
-                     int32_t count) {
+namespace {
+
+bool drawPolyLine(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, InsertStack& transforms, int32_t count,
+                  PreviewStrokeBatch* batch) {
     const int32_t n = std::min<int32_t>(entity.NoPoints, static_cast<int32_t>(entity.All_X_Data().size()) - 1);
     if (n < 2) return false;
     QPainter* p = surface.activePainter();
@@ -152,9 +243,13 @@ bool DrawPolyLineAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, In
         static thread_local std::vector<QPointF> pts;
         pts.clear();
         pts.reserve(static_cast<size_t>(n));
-        const PenForEntity pen(*p, surface.statePen(surface.ForeColor()));
+        const uint32_t colour = surface.ForeColor();
+        std::optional<PenForEntity> pen;
         auto flush = [&] {
-            if (pts.size() >= 2) drawPixelPolyline(*p, pts, box);
+            if (pts.size() >= 2 && !(batch && batch->takePolyline(*p, colour, pts.data(), pts.size()))) {
+                if (!pen) pen.emplace(*p, surface.statePen(colour));
+                drawPixelPolyline(*p, pts, box);
+            }
             pts.clear();
         };
         for (int32_t i = 1; i <= n; ++i) {
@@ -173,8 +268,21 @@ bool DrawPolyLineAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, In
     return drawn;
 }
 
-void DrawArcAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& e, InsertStack& transforms, int32_t count,
-                int32_t colour) {
+}  // namespace
+
+bool DrawPolyLineAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, InsertStack& transforms,
+                     int32_t count) {
+    return drawPolyLine(surface, entity, transforms, count, nullptr);
+}
+
+bool DrawPolyLineAPI(PreviewStrokeBatch& batch, const Mod_DWG& entity, InsertStack& transforms, int32_t count) {
+    return drawPolyLine(batch.surface(), entity, transforms, count, &batch);
+}
+
+namespace {
+
+void drawArc(kvr::ui::DrawingSurface& surface, const Mod_DWG& e, InsertStack& transforms, int32_t count,
+             int32_t colour, PreviewStrokeBatch* batch) {
     double cx = e.p_X1, cy = e.p_Y1, r = e.p_Radius, sx = e.s_X, sy = e.s_Y, ex = e.e_X, ey = e.e_Y;
     if (count >= 1) {
         double ignored = 0;
@@ -206,6 +314,10 @@ void DrawArcAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& e, InsertStack&
     const QRectF box(QPointF(c1.x, c1.y), QPointF(c2.x, c2.y));
     // A box far larger than the picture: draw its visible part as chords.
     const QRectF safe = safeBox(s);
+    if (safe.contains(box) && batch &&
+        batch->takeArc(*p, static_cast<uint32_t>(colour), box.normalized(), a0, span))
+        return;
+    if (batch) batch->flush();
     const PenForEntity pen(*p, surface.statePen(static_cast<uint32_t>(colour)));
     if (safe.contains(box)) {
         QPainterPath path;
@@ -224,6 +336,18 @@ void DrawArcAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& e, InsertStack&
         }
         drawPixelPolyline(*p, pts, safe);
     }
+}
+
+}  // namespace
+
+void DrawArcAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& e, InsertStack& transforms, int32_t count,
+                int32_t colour) {
+    drawArc(surface, e, transforms, count, colour, nullptr);
+}
+
+void DrawArcAPI(PreviewStrokeBatch& batch, const Mod_DWG& e, InsertStack& transforms, int32_t count,
+                int32_t colour) {
+    drawArc(batch.surface(), e, transforms, count, colour, &batch);
 }
 
 void drawClippedLine(kvr::ui::DrawingSurface& surface, double x1, double y1, double x2, double y2,

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <QPainterPath>
+#include <QPen>
+
 #include "CadInsertTransforms.h"
 #include "DrawingSurface.h"
 #include "Mod_DWG.h"
@@ -15,6 +18,48 @@ namespace Lib_DWGImport {
 struct PixelPoint {
     int32_t x = 0, y = 0;
     bool operator==(const PixelPoint&) const = default;
+};
+
+// Line-like entities drawn on a picture in a run: consecutive polylines and
+// arcs in the same solid one-pixel pen are handed to the painter as one
+// path. Only shapes the painter draws pixel for pixel as it draws them on
+// their own are gathered: open, wholly inside the picture (2 pixels off its
+// edges), polylines whose every step is at least a pixel across, arcs at
+// least 8 pixels across and short of a whole turn. Any other shape, pen or
+// painter state draws what is gathered first and then draws at once; the
+// owner flushes before it draws anything else on the picture (and the
+// batch flushes when it ends).
+class PreviewStrokeBatch {
+public:
+    explicit PreviewStrokeBatch(kvr::ui::DrawingSurface& surface) : surface_(surface) {}
+    ~PreviewStrokeBatch() { flush(); }
+    PreviewStrokeBatch(const PreviewStrokeBatch&) = delete;
+    PreviewStrokeBatch& operator=(const PreviewStrokeBatch&) = delete;
+
+    kvr::ui::DrawingSurface& surface() const { return surface_; }
+    // Draws what is gathered.
+    void flush();
+    // Takes the polyline of pixel points in the picture's pen of the colour,
+    // or draws what is gathered and answers false (the caller draws it).
+    bool takePolyline(QPainter& painter, uint32_t colour, const QPointF* points, size_t count);
+    // The same for the arc in its box from a0 through span degrees.
+    bool takeArc(QPainter& painter, uint32_t colour, const QRectF& box, double a0, double span);
+
+private:
+    struct PenKey {
+        uint32_t colour;
+        int width, style;
+        bool operator==(const PenKey&) const = default;
+    };
+    bool open(QPainter& painter, uint32_t colour);
+    bool inside(double x, double y) const { return x >= 2 && y >= 2 && x <= right_ && y <= bottom_; }
+
+    kvr::ui::DrawingSurface& surface_;
+    QPainter* painter_ = nullptr;
+    PenKey key_{};
+    QPen pen_;
+    QPainterPath path_;
+    double right_ = 0, bottom_ = 0;
 };
 
 // The pixel of world point (x, y) on the picture: its scale mapped onto the
@@ -35,6 +80,8 @@ std::vector<PixelPoint> PolyLinePixels(const kvr::ui::DrawingSurface& surface, c
 // drawn, for fewer than 2 vertices or a picture that cannot be drawn on.
 bool DrawPolyLineAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, InsertStack& transforms,
                      int32_t count);
+// The same, gathering into the batch what it can take.
+bool DrawPolyLineAPI(PreviewStrokeBatch& batch, const Mod_DWG& entity, InsertStack& transforms, int32_t count);
 
 // The arc of the entity from its start to its end point about its centre,
 // anticlockwise, or clockwise when p_ClockWise is set (the other way under a
@@ -42,6 +89,9 @@ bool DrawPolyLineAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, In
 // (which becomes ForeColor). Nothing for a box too large for 32-bit pixels
 // or for an arc whose corners, start and end share one pixel column or row.
 void DrawArcAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, InsertStack& transforms, int32_t count,
+                int32_t colour);
+// The same, gathering into the batch what it can take.
+void DrawArcAPI(PreviewStrokeBatch& batch, const Mod_DWG& entity, InsertStack& transforms, int32_t count,
                 int32_t colour);
 
 // The hatch's boundary loops, each filled (alternate rule) with its pattern

@@ -61,6 +61,9 @@ void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_
         return t.shown;
     };
     Errors::StepRunner run("Draw Autocad");
+    // Line-like records go to the painter in runs of one pen; anything else
+    // drawn draws the run first.
+    PreviewStrokeBatch batch(picture);
     const auto& items = Collect->items();
     for (size_t i = 0; i < items.size(); ++i) {
         prefetchAhead(items, i);
@@ -74,6 +77,7 @@ void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_
                 DWG_Block_Module* block =
                     mod_dispBlockDWG->find(Lib_CADLayers::GenerateLayerKey(kvr::rt::UCase(r.p_Block)));
                 if (!block) return;
+                batch.flush();
                 depth = 1;
                 stack.assign(6, DWG_Block{});
                 stack[1] = ReturnInsertTransform(r);
@@ -90,7 +94,7 @@ void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_
             }
             const bool shown = k == "HATCH" ? showHatches_ : cadKindShown(k, showText_, showPoints_, showLines_);
             if (!shown) return;
-            Draw_CAD_Entity(r, &picture, stack, depth, IsEntity_Selected(r.Handle(), 1), ptCol, singleColour, {});
+            Draw_CAD_Entity(r, batch, stack, depth, singleColour);
         });
         if (!goOn) return;
     }
