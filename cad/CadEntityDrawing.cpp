@@ -133,23 +133,32 @@ void texts(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, i
 
 }  // namespace
 
+namespace {
+
+// Set_DrawStyle's answer, raising what its lookups raise.
+int16_t drawStyleOf(const std::string& linetype, const std::string& layerKey) {
+    int16_t style = 0;
+    // The linetype as given, or its layer's upper-cased; copied only then.
+    const std::string* given = &linetype;
+    std::string ofLayer;
+    if (lower(linetype.size() == 7 ? linetype : std::string()) == "bylayer")
+        if (const Lib_CADLayers::KVR_Layers* layer = Lib_CADLayers::Return_Layer_Details(layerKey)) {
+            ofLayer = upper(layer->LineType);
+            given = &ofLayer;
+        }
+    const std::string& lt = *given;
+    if (lt == "HIDDEN" || lt == "DASHED") style = 1;
+    else if (lt == "CENTRE" || lt == "CENTER") style = 3;
+    else if (lt == "DASHED3") style = 4;
+    return style;
+}
+
+}  // namespace
+
 int16_t Set_DrawStyle(const std::string& linetype, const std::string& layerKey) {
     int16_t style = 0;
     Errors::StepRunner run("Set_DrawStyle");
-    run.step([&] {
-        // The linetype as given, or its layer's upper-cased; copied only then.
-        const std::string* given = &linetype;
-        std::string ofLayer;
-        if (lower(linetype.size() == 7 ? linetype : std::string()) == "bylayer")
-            if (const Lib_CADLayers::KVR_Layers* layer = Lib_CADLayers::Return_Layer_Details(layerKey)) {
-                ofLayer = upper(layer->LineType);
-                given = &ofLayer;
-            }
-        const std::string& lt = *given;
-        if (lt == "HIDDEN" || lt == "DASHED") style = 1;
-        else if (lt == "CENTRE" || lt == "CENTER") style = 3;
-        else if (lt == "DASHED3") style = 4;
-    });
+    run.step([&] { style = drawStyleOf(linetype, layerKey); });
     return style;
 }
 
@@ -166,20 +175,65 @@ int32_t entityDrawColour(const Mod_DWG& entity, int32_t colourOverride) {
 
 namespace {
 
+enum class Kind { Point, Circle, Viewport, LineLike, Arc, Text, Hatch, Face, Other };
+
+// The kind of an entity's kind text (interned: one comparison of addresses each).
+Kind kindOf(const kvr::cad::CadText& k) {
+    using kvr::cad::CadText;
+    static const CadText point("POINT"), circle("CIRCLE"), viewport("VIEWPORT"), polyline("POLYLINE"),
+        spline("SPLINE"), line("LINE"), arc("ARC"), ellipse("ELLIPSE"), text("TEXT"), hatch("HATCH"), face("FACE");
+    if (k == line || k == polyline || k == spline || k == ellipse) return Kind::LineLike;
+    if (k == arc) return Kind::Arc;
+    if (k == point) return Kind::Point;
+    if (k == circle) return Kind::Circle;
+    if (k == text) return Kind::Text;
+    if (k == face) return Kind::Face;
+    if (k == hatch) return Kind::Hatch;
+    if (k == viewport) return Kind::Viewport;
+    return Kind::Other;
+}
+
+// The line style through the run's table (keyed by the interned texts); a
+// lookup that fails is left to Set_DrawStyle, which reports it as ever.
+int16_t runDrawStyle(PreviewRun* r, const kvr::cad::CadText& linetypeText, const kvr::cad::CadText& layerKeyText) {
+    const std::string& linetype = linetypeText.str();
+    const std::string& layerKey = layerKeyText.str();
+    if (!r) return Set_DrawStyle(linetype, layerKey);
+    PreviewRun::Style& slot = r->styles[(reinterpret_cast<uintptr_t>(&linetype) / 32 ^
+                                         reinterpret_cast<uintptr_t>(&layerKey) / 32) % std::size(r->styles)];
+    if (slot.linetype == &linetype && slot.layerKey == &layerKey) return slot.style;
+    try {
+        slot = {&linetype, &layerKey, drawStyleOf(linetype, layerKey)};
+        return slot.style;
+    } catch (...) {
+        slot = {};
+        return Set_DrawStyle(linetype, layerKey);
+    }
+}
+
+int32_t runDrawColour(PreviewRun* r, const Mod_DWG& e, const kvr::cad::CadText& layerKey, int32_t colourOverride) {
+    if (!r || colourOverride >= 0 || e.p_Colour >= 0) return entityDrawColour(e, colourOverride);
+    const std::string* key = &layerKey.str();
+    PreviewRun::Colour& slot = r->colours[(reinterpret_cast<uintptr_t>(key) / 32) % std::size(r->colours)];
+    if (slot.layerKey != key) slot = {key, entityDrawColour(e, colourOverride)};
+    return slot.colour;
+}
+
 void drawEntity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, int32_t count,
-                int32_t colourOverride, const PrintTurn& turn, PreviewStrokeBatch* batch) {
+                int32_t colourOverride, const PrintTurn& turn, PreviewRun* previewRun) {
     (void)registered;
+    PreviewStrokeBatch* batch = previewRun ? &previewRun->batch : nullptr;
     Errors::StepRunner run("Draw CAD Entity");
     int32_t colour = 0;
     const DWG_Selection* sel = nullptr;
     int savedStyle = 0;
     if (!run.step([&] {
-            colour = entityDrawColour(e, colourOverride);
+            colour = runDrawColour(previewRun, e, e.p_LayerKey, colourOverride);
             sel = selectionOf(e);
             if (surface) {
                 surface->setForeColor(static_cast<uint32_t>(colour));
                 savedStyle = surface->DrawStyle();
-                surface->setDrawStyle(Set_DrawStyle(e.p_Linetype, e.p_LayerKey));
+                surface->setDrawStyle(runDrawStyle(previewRun, e.p_Linetype, e.p_LayerKey));
             }
         }))
         return;
@@ -191,17 +245,16 @@ void drawEntity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack&
             if (s) s->setDrawStyle(style);
         }
     } restore{surface, savedStyle};
-    const std::string& kind = e.KeyType;
+    const kvr::cad::CadText& kindText = e.KeyType;
+    const Kind kind = kindOf(kindText);
     run.step(quietOverflow([&] {
-        if (batch && !(kind == "POLYLINE" || kind == "SPLINE" || kind == "LINE" || kind == "ARC" ||
-                       kind == "ELLIPSE" || kind == "FACE"))
-            batch->flush();
-        if (kind == "POINT" || kind == "CIRCLE") {
+        if (batch && kind != Kind::LineLike && kind != Kind::Arc && kind != Kind::Face) batch->flush();
+        if (kind == Kind::Point || kind == Kind::Circle) {
             double x = e.p_X1, y = e.p_Y1, r = e.p_Radius;
             if (count > 0) ScaleAndRotate(t, count, e.p_X1, e.p_Y1, e.p_Radius, x, y, r);
-            if (kind == "POINT") {
+            if (kind == Kind::Point) {
                 if (!surface) {
-                    Module3::Print_CAD_Circle(x, y, r, colour, kind, turn.rotation, turn.centreX, turn.centreY);
+                    Module3::Print_CAD_Circle(x, y, r, colour, kindText, turn.rotation, turn.centreX, turn.centreY);
                 } else if (sel) {
                     mark(surface, x, y);
                 } else {
@@ -211,7 +264,7 @@ void drawEntity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack&
                     }
                 }
             } else if (!surface) {
-                Module3::Print_CAD_Circle(x, y, r, colour, kind, turn.rotation, turn.centreX, turn.centreY);
+                Module3::Print_CAD_Circle(x, y, r, colour, kindText, turn.rotation, turn.centreX, turn.centreY);
             } else {
                 if (sel) mark(surface, x, y);
                 const double pixels = std::fabs(r * surface->ClientWidth() / surface->ScaleWidth());
@@ -220,7 +273,7 @@ void drawEntity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack&
                     } catch (...) {
                     }
             }
-        } else if (kind == "VIEWPORT") {
+        } else if (kind == Kind::Viewport) {
             if (surface) {
                 surface->Line(e.p_Min_X, e.p_Min_Y, e.p_Min_X + (e.p_Max_X - e.p_Min_X),
                               e.p_Min_Y + (e.p_Max_Y - e.p_Min_Y), 0xFFFFFFu, true, true);
@@ -230,12 +283,12 @@ void drawEntity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack&
                                          static_cast<float>(RenderEngine::WorldToScreenX(e.p_Max_X)),
                                          static_cast<float>(RenderEngine::WorldToScreenY(e.p_Max_Y)), 0, 1);
             }
-        } else if (kind == "POLYLINE" || kind == "SPLINE" || kind == "LINE" || kind == "ARC" || kind == "ELLIPSE") {
+        } else if (kind == Kind::LineLike || kind == Kind::Arc) {
             if (surface && !sel) {
                 if (batch) {
-                    if (kind == "ARC") DrawArcAPI(*batch, e, t, count, colour);
+                    if (kind == Kind::Arc) DrawArcAPI(*batch, e, t, count, colour);
                     else DrawPolyLineAPI(*batch, e, t, count);
-                } else if (kind == "ARC") {
+                } else if (kind == Kind::Arc) {
                     DrawArcAPI(*surface, e, t, count, colour);
                 } else {
                     DrawPolyLineAPI(*surface, e, t, count);
@@ -244,11 +297,11 @@ void drawEntity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack&
                 if (batch) batch->flush();
                 vertexWalk(e, surface, t, count, colour, sel, turn, run);
             }
-        } else if (kind == "TEXT") {
+        } else if (kind == Kind::Text) {
             texts(e, surface, t, count, colour, turn, run);
-        } else if (kind == "HATCH") {
+        } else if (kind == Kind::Hatch) {
             if (surface) DrawHatch(*surface, e, t, count);
-        } else if (kind == "FACE") {
+        } else if (kind == Kind::Face) {
             if (surface && !sel) {
                 if (batch) DrawPolyLineAPI(*batch, e, t, count);
                 else DrawPolyLineAPI(*surface, e, t, count);
@@ -264,9 +317,8 @@ void Draw_CAD_Entity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertS
     drawEntity(e, surface, t, count, colourOverride, turn, nullptr);
 }
 
-void Draw_CAD_Entity(const Mod_DWG& e, PreviewStrokeBatch& batch, InsertStack& t, int32_t count,
-                     int32_t colourOverride) {
-    drawEntity(e, &batch.surface(), t, count, colourOverride, {}, &batch);
+void Draw_CAD_Entity(const Mod_DWG& e, PreviewRun& run, InsertStack& t, int32_t count, int32_t colourOverride) {
+    drawEntity(e, &run.batch.surface(), t, count, colourOverride, {}, &run);
 }
 
 void DrawEntityVertexMarks(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, int32_t count,

@@ -49,9 +49,30 @@ void Draw_CAD_Entity(const Mod_DWG& entity, kvr::ui::DrawingSurface* surface, In
                      int32_t count, int32_t fifth, int32_t highlightColour, int32_t colourOverride,
                      const PrintTurn& turn = {});
 
-// The same on the batch's picture, the line-like entities gathered into the
+// One preview drawing of many entities on a picture: the batch its
+// line-like entities are gathered in, and what it works out once for the
+// entities that share them (the line style of a linetype on a layer, the
+// colour of a layer), the layers and the preview's layer table being
+// unchanged while it draws.
+struct PreviewRun {
+    explicit PreviewRun(kvr::ui::DrawingSurface& picture) : batch(picture) {}
+    PreviewStrokeBatch batch;
+    struct Style {
+        const std::string* linetype = nullptr;
+        const std::string* layerKey = nullptr;
+        int16_t style = 0;
+    };
+    struct Colour {
+        const std::string* layerKey = nullptr;
+        int32_t colour = 0;
+    };
+    Style styles[8];
+    Colour colours[8];
+};
+
+// The same on the run's picture, the line-like entities gathered into its
 // batch where it takes them; anything else drawn after what it holds.
-void Draw_CAD_Entity(const Mod_DWG& entity, PreviewStrokeBatch& batch, InsertStack& transforms, int32_t count,
+void Draw_CAD_Entity(const Mod_DWG& entity, PreviewRun& run, InsertStack& transforms, int32_t count,
                      int32_t colourOverride);
 
 // Takes the marks of the entity's selected vertices off the picture (paints

@@ -252,9 +252,10 @@ bool drawPolyLine(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, Inser
             }
             pts.clear();
         };
+        const kvr::cad::CadValues xs = entity.All_X_Data(), ys = entity.All_Y_Data();
         for (int32_t i = 1; i <= n; ++i) {
-            double x = 0, y = 0;
-            vertex(entity, i, transforms, count, x, y);
+            double x = xs[size_t(i)], y = ys[size_t(i)];
+            if (count >= 1) vertex(entity, i, transforms, count, x, y);
             const double px = s.px(x), py = s.py(y);
             if (!std::isfinite(px) || !std::isfinite(py)) {
                 flush();

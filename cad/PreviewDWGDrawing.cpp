@@ -57,27 +57,46 @@ void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_
         const size_t n = size_t(r.p_LayerNo);
         if (n >= tested.size()) tested.resize(n + 1);
         Tested& t = tested[n];
-        if (!t.key || *t.key != r.p_LayerKey) t = {&r.p_LayerKey.str(), layerShown(r)};
+        // Layer keys are interned: the same key is the same text.
+        if (t.key != &r.p_LayerKey.str()) t = {&r.p_LayerKey.str(), layerShown(r)};
         return t.shown;
+    };
+    // What a record of each kind does here, worked out once per kind (kinds
+    // are interned texts).
+    enum class Act : uint8_t { Skip, Block, Draw };
+    struct KindAct {
+        const std::string* kind = nullptr;
+        Act act = Act::Skip;
+    };
+    KindAct acts[16];
+    auto actOf = [&](const kvr::cad::CadText& kind) {
+        const std::string& k = kind.str();
+        KindAct& slot = acts[(reinterpret_cast<uintptr_t>(&k) / 32) % std::size(acts)];
+        if (slot.kind == &k) return slot.act;
+        Act act = Act::Skip;
+        if (k == "INSERT" || k == "DIMENSION") act = Act::Block;
+        else if (k == "HATCH" ? showHatches_ : cadKindShown(k, showText_, showPoints_, showLines_)) act = Act::Draw;
+        slot = {&k, act};
+        return act;
     };
     Errors::StepRunner run("Draw Autocad");
     // Line-like records go to the painter in runs of one pen; anything else
     // drawn draws the run first.
-    PreviewStrokeBatch batch(picture);
+    PreviewRun drawing(picture);
     const auto& items = Collect->items();
     for (size_t i = 0; i < items.size(); ++i) {
         prefetchAhead(items, i);
         const Mod_DWG& r = items[i].second;
         const bool goOn = run.step([&] {
             if (!shownLayer(r)) return;
-            const std::string& k = r.KeyType;
-            if (k == "INSERT" || k == "DIMENSION") {
+            const Act act = actOf(r.KeyType);
+            if (act == Act::Block) {
                 if (!showBlocks_) return;
                 if (!mod_dispBlockDWG || mod_dispBlockDWG->empty()) return;
                 DWG_Block_Module* block =
                     mod_dispBlockDWG->find(Lib_CADLayers::GenerateLayerKey(kvr::rt::UCase(r.p_Block)));
                 if (!block) return;
-                batch.flush();
+                drawing.batch.flush();
                 depth = 1;
                 stack.assign(6, DWG_Block{});
                 stack[1] = ReturnInsertTransform(r);
@@ -92,9 +111,8 @@ void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_
                               r.p_LayerName, &r.attributes, -1);
                 return;
             }
-            const bool shown = k == "HATCH" ? showHatches_ : cadKindShown(k, showText_, showPoints_, showLines_);
-            if (!shown) return;
-            Draw_CAD_Entity(r, batch, stack, depth, singleColour);
+            if (act == Act::Skip) return;
+            Draw_CAD_Entity(r, drawing, stack, depth, singleColour);
         });
         if (!goOn) return;
     }
