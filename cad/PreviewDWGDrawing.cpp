@@ -116,6 +116,8 @@ void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_
         });
         if (!goOn) return;
     }
+    // The last run drawn as a step of its own (a failure reported as any).
+    run.step([&] { drawing.batch.flush(); });
 }
 
 void PreviewDWG::PrintDXF(double rotX, double roty, double Rotation, int32_t singleColour) {
