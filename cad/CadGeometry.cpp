@@ -116,30 +116,46 @@ CadPoint cross(const CadPoint& a, const CadPoint& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-// The entity types the geometry tells apart, found with one comparison of
-// the type's length and letters rather than one comparison per type.
+// The entity types the geometry tells apart, found by the type's length and
+// first letter and then one comparison, rather than one comparison per type.
 enum class Type { Other, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Solid, Trace, Text, AttDef, Attrib, MText,
                   Insert, MInsert, Dimension, Hatch, Line, Face, Spline, Viewport };
 
-Type typeOf(const std::string& t) {
-    static constexpr std::pair<std::string_view, Type> types[] = {
-        {"POINT", Type::Point},     {"CIRCLE", Type::Circle},        {"ARC", Type::Arc},
-        {"ELLIPSE", Type::Ellipse}, {"LWPOLYLINE", Type::LwPolyline}, {"POLYLINE", Type::Polyline},
-        {"SOLID", Type::Solid},     {"TRACE", Type::Trace},          {"TEXT", Type::Text},
-        {"ATTDEF", Type::AttDef},   {"ATTRIB", Type::Attrib},        {"MTEXT", Type::MText},
-        {"INSERT", Type::Insert},   {"MINSERT", Type::MInsert},      {"DIMENSION", Type::Dimension},
-        {"HATCH", Type::Hatch},     {"LINE", Type::Line},            {"3DFACE", Type::Face},
-        {"SPLINE", Type::Spline},   {"VIEWPORT", Type::Viewport}};
+Type typeOf(std::string_view t) {
+    auto is = [&t](std::string_view name, Type type) { return t == name ? type : Type::Other; };
     if (t.empty()) return Type::Other;
-    for (const auto& [name, type] : types)
-        if (name.size() == t.size() && name.front() == t.front() && name == t) return type;
-    return Type::Other;
+    switch (t.size()) {
+    case 3: return is("ARC", Type::Arc);
+    case 4: return t[0] == 'L' ? is("LINE", Type::Line) : is("TEXT", Type::Text);
+    case 5:
+        switch (t[0]) {
+        case 'P': return is("POINT", Type::Point);
+        case 'S': return is("SOLID", Type::Solid);
+        case 'T': return is("TRACE", Type::Trace);
+        case 'M': return is("MTEXT", Type::MText);
+        case 'H': return is("HATCH", Type::Hatch);
+        default: return Type::Other;
+        }
+    case 6:
+        switch (t[0]) {
+        case 'C': return is("CIRCLE", Type::Circle);
+        case 'I': return is("INSERT", Type::Insert);
+        case 'S': return is("SPLINE", Type::Spline);
+        case '3': return is("3DFACE", Type::Face);
+        case 'A': return t[3] == 'D' ? is("ATTDEF", Type::AttDef) : is("ATTRIB", Type::Attrib);
+        default: return Type::Other;
+        }
+    case 7: return t[0] == 'E' ? is("ELLIPSE", Type::Ellipse) : is("MINSERT", Type::MInsert);
+    case 8: return t[0] == 'P' ? is("POLYLINE", Type::Polyline) : is("VIEWPORT", Type::Viewport);
+    case 9: return is("DIMENSION", Type::Dimension);
+    case 10: return is("LWPOLYLINE", Type::LwPolyline);
+    default: return Type::Other;
+    }
 }
 
 }  // namespace
 
-CadPoint ocsToWorld(const CadPoint& p, const CadPoint& normal) {
-    if (upright(normal)) return p;
+CadPoint ocsToWorldTilted(const CadPoint& p, const CadPoint& normal) {
     const CadPoint n = unit(normal);
     Lib_Autocad::Matrix m;
     Lib_Autocad::ArbitraryAxisMatrix({n.x, n.y, n.z}, m);
@@ -257,7 +273,8 @@ CadBox ownBox(const CadEntity& e) {
         // reference width wide), along its rotation.
         const double h = e.textHeight;
         const double w = t == Type::MText && e.referenceWidth > 0 ? e.referenceWidth : 0.8 * h * double(e.text.size());
-        const double c = std::cos(e.rotation), s = std::sin(e.rotation);
+        double c, s;
+        trig().sinCos(e.rotation, s, c);
         const CadPoint& o = e.position;
         const double yDown = t == Type::MText ? -h : 0;  // a multi-line text hangs from its top-left corner
         for (const auto& [x, y] : {std::pair{0.0, yDown}, {w, yDown}, {0.0, yDown + h}, {w, yDown + h}})
@@ -306,7 +323,8 @@ CadBox CadSource::blockBoxGuarded(std::string_view name, int depth) const {
     if (!boxing_.insert(key).second) return {};  // a block that places itself
     CadBox box;
     for (const CadEntity& e : b->entities) {
-        if (e.type == "INSERT" || e.type == "MINSERT" || e.type == "DIMENSION") {
+        const Type t = typeOf(e.type);
+        if (t == Type::Insert || t == Type::MInsert || t == Type::Dimension) {
             CadEntity copy = e;
             finishBox(copy, depth + 1);
             box.addBox(copy.box);
@@ -320,7 +338,8 @@ CadBox CadSource::blockBoxGuarded(std::string_view name, int depth) const {
 }
 
 void CadSource::finishBox(CadEntity& e, int depth) const {
-    if (e.type == "INSERT" || e.type == "MINSERT") {
+    const Type t = typeOf(e.type);
+    if (t == Type::Insert || t == Type::MInsert) {
         const CadBlockDefinition* b = block(e.blockRef);
         if (b) {
             e.box = placedBox(blockBoxGuarded(e.blockRef, depth + 1), b->base, e);
@@ -329,7 +348,7 @@ void CadSource::finishBox(CadEntity& e, int depth) const {
             e.box.add(e.position);
         }
         for (const CadAttributeRef& a : e.attributes) e.box.add(a.InsertionPoint);
-    } else if (e.type == "DIMENSION") {
+    } else if (t == Type::Dimension) {
         // Its block is drawn in world coordinates.
         e.box = blockBoxGuarded(e.blockRef, depth + 1);
         if (e.box.empty()) {

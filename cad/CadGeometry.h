@@ -8,7 +8,10 @@ namespace kvr::cad {
 
 // The point given in the object coordinates of extrusion `normal`, in world
 // coordinates (unchanged for the normal (0, 0, 1)).
-CadPoint ocsToWorld(const CadPoint& p, const CadPoint& normal);
+CadPoint ocsToWorldTilted(const CadPoint& p, const CadPoint& normal);
+inline CadPoint ocsToWorld(const CadPoint& p, const CadPoint& normal) {
+    return normal.x == 0 && normal.y == 0 && normal.z == 1 ? p : ocsToWorldTilted(p, normal);
+}
 
 // Turns the points of a finished entity that the drawing holds in object
 // coordinates into world coordinates, and derives the measures of its kind

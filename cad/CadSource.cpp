@@ -14,18 +14,6 @@
 
 namespace kvr::cad {
 
-void CadBox::add(const CadPoint& p) {
-    // A point beyond the range of numbers (from a drawing's extreme values)
-    // has no place in a box.
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
-    min.x = std::min(min.x, p.x);
-    min.y = std::min(min.y, p.y);
-    min.z = std::min(min.z, p.z);
-    max.x = std::max(max.x, p.x);
-    max.y = std::max(max.y, p.y);
-    max.z = std::max(max.z, p.z);
-}
-
 void CadBox::addBox(const CadBox& b) {
     if (b.empty()) return;
     add(b.min);

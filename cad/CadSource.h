@@ -22,7 +22,9 @@
 // and line (text) or pair number (binary): Ignore goes on with the rest
 // (an entity that cannot be placed is left out), Cancel stops reading and
 // keeps what was read.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,7 +46,17 @@ struct CadBox {
     CadPoint min{1E20, 1E20, 1E20};
     CadPoint max{-1E20, -1E20, -1E20};
     bool empty() const { return min.x > max.x; }
-    void add(const CadPoint& p);
+    void add(const CadPoint& p) {
+        // A point beyond the range of numbers (from a drawing's extreme
+        // values) has no place in a box.
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
+        min.x = std::min(min.x, p.x);
+        min.y = std::min(min.y, p.y);
+        min.z = std::min(min.z, p.z);
+        max.x = std::max(max.x, p.x);
+        max.y = std::max(max.y, p.y);
+        max.z = std::max(max.z, p.z);
+    }
     void addBox(const CadBox& b);
     bool operator==(const CadBox&) const = default;
 };

@@ -31,18 +31,38 @@ public:
         Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Face, Solid, Text, MText, AttDef, Attrib, Insert,
         Dimension, Hatch, Spline, Viewport, Other
     };
+    // The kind of an entity type, by the type's length and first letter and
+    // then one comparison.
     static Kind kindOf(std::string_view t) {
-        static const std::pair<std::string_view, Kind> kinds[] = {
-            {"LINE", Kind::Line},         {"POINT", Kind::Point},       {"CIRCLE", Kind::Circle},
-            {"ARC", Kind::Arc},           {"ELLIPSE", Kind::Ellipse},   {"LWPOLYLINE", Kind::LwPolyline},
-            {"POLYLINE", Kind::Polyline}, {"3DFACE", Kind::Face},       {"SOLID", Kind::Solid},
-            {"TRACE", Kind::Solid},       {"TEXT", Kind::Text},         {"MTEXT", Kind::MText},
-            {"ATTDEF", Kind::AttDef},     {"ATTRIB", Kind::Attrib},     {"INSERT", Kind::Insert},
-            {"MINSERT", Kind::Insert},    {"DIMENSION", Kind::Dimension}, {"HATCH", Kind::Hatch},
-            {"SPLINE", Kind::Spline},     {"VIEWPORT", Kind::Viewport}};
-        for (const auto& [name, kind] : kinds)
-            if (name == t) return kind;
-        return Kind::Other;
+        auto is = [&t](std::string_view name, Kind kind) { return t == name ? kind : Kind::Other; };
+        if (t.empty()) return Kind::Other;
+        switch (t.size()) {
+        case 3: return is("ARC", Kind::Arc);
+        case 4: return t[0] == 'L' ? is("LINE", Kind::Line) : is("TEXT", Kind::Text);
+        case 5:
+            switch (t[0]) {
+            case 'P': return is("POINT", Kind::Point);
+            case 'S': return is("SOLID", Kind::Solid);
+            case 'T': return is("TRACE", Kind::Solid);
+            case 'M': return is("MTEXT", Kind::MText);
+            case 'H': return is("HATCH", Kind::Hatch);
+            default: return Kind::Other;
+            }
+        case 6:
+            switch (t[0]) {
+            case 'C': return is("CIRCLE", Kind::Circle);
+            case 'I': return is("INSERT", Kind::Insert);
+            case 'S': return is("SPLINE", Kind::Spline);
+            case '3': return is("3DFACE", Kind::Face);
+            case 'A': return t[3] == 'D' ? is("ATTDEF", Kind::AttDef) : is("ATTRIB", Kind::Attrib);
+            default: return Kind::Other;
+            }
+        case 7: return t[0] == 'E' ? is("ELLIPSE", Kind::Ellipse) : is("MINSERT", Kind::Insert);
+        case 8: return t[0] == 'P' ? is("POLYLINE", Kind::Polyline) : is("VIEWPORT", Kind::Viewport);
+        case 9: return is("DIMENSION", Kind::Dimension);
+        case 10: return is("LWPOLYLINE", Kind::LwPolyline);
+        default: return Kind::Other;
+        }
     }
 
 public:

@@ -187,8 +187,7 @@ bool DxfPairReader::nextBinary() {
     return true;
 }
 
-std::string_view DxfPairReader::raw() const {
-    if (kind_ == Kind::Text) return value_;
+std::string_view DxfPairReader::numberText() const {
     if (!numTextMade_) {
         std::to_chars_result r;
         if (kind_ == Kind::Integer)
@@ -200,8 +199,6 @@ std::string_view DxfPairReader::raw() const {
     }
     return {numText_, numTextLen_};
 }
-
-std::string_view DxfPairReader::trimmed() const { return trim(raw()); }
 
 std::string_view DxfPairReader::firstField() const {
     std::string_view s = raw();
@@ -240,7 +237,7 @@ bool DxfPairReader::isNumber() const {
     return firstFieldNumber(v);
 }
 
-double DxfPairReader::number() const {
+double DxfPairReader::numberWholeWay() const {
     if (kind_ != Kind::Text) {
         if (!std::isfinite(numeric_)) fail(rt::TypeMismatch, "group " + std::to_string(code_) + " holds no finite number");
         return numeric_;

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <string_view>
 #if defined(__SSE2__)
@@ -78,6 +79,20 @@ inline const char* dxfPlainDecimal(const char* p, const char* end, double& out) 
     return p;
 }
 
+// The value of k digits (0 to 8) from p, a whole word at a time: the
+// digits are kept as the low k bytes of the word, moved up so that the
+// bytes below them read as leading zeros, and folded pairwise (two digits,
+// four, eight) by three multiplications. Reads eight bytes from p.
+inline uint64_t dxfDigitsValue(const char* p, int k) {
+    if (k == 0) return 0;
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    w = (w & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - k));
+    w = (w * 2561) >> 8;
+    w = ((w & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+    return ((w & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
+}
+
 class DxfPairReader {
 public:
     // `bytes` must outlive the reader; `fileName` names the file in messages.
@@ -92,14 +107,19 @@ public:
     // Line of the pair's code (text), or the pair's number from 1 (binary).
     int64_t line() const { return line_; }
     // The value line exactly as read (binary numbers as their shortest text).
-    std::string_view raw() const;
+    std::string_view raw() const { return kind_ == Kind::Text ? value_ : numberText(); }
     // The value without blanks, tabs at either end.
-    std::string_view trimmed() const;
+    std::string_view trimmed() const {
+        std::string_view s = raw();
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+        return s;
+    }
     // Leading blanks skipped, up to the first comma or the line end, trailing blanks dropped.
     std::string_view firstField() const;
     // The value (its first field in text) as a number when the whole field is
     // one; raises type mismatch (13) naming the line otherwise.
-    double number() const;
+    inline double number() const;
     // The value as a whole number in 32 bits: number() rounded half to even;
     // overflow (6) beyond the range.
     int32_t integer() const;
@@ -132,6 +152,9 @@ private:
     bool nextBinary();
     bool lineAt(std::string_view& line);
     bool firstFieldNumber(double& out) const;
+    std::string_view numberText() const;
+    inline bool plainNumber(double& out) const;
+    double numberWholeWay() const;
 
     enum class Kind { Text, Real, Integer };
     std::string_view bytes_;
@@ -187,6 +210,65 @@ inline bool DxfPairReader::nextTextFast() {
     code_ = negative ? -code : code;
     kind_ = Kind::Text;
     return true;
+}
+
+// A text value that is a plain decimal and nothing else ("-12.250",
+// "500000", ".5"), read with whole words: the digits before and after the
+// point are found sixteen bytes at a time and each run is folded eight
+// digits to a multiplication. The number is the one dxfPlainDecimal reads
+// (the same digits and point, the same limits, the same division); false
+// for every other value (blanks, a sign of plus, an exponent, more text, a
+// run of sixteen digits or more, the last bytes of the file), which the
+// whole way reads.
+inline bool DxfPairReader::plainNumber(double& out) const {
+#if defined(__SSE2__)
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr uint64_t tens[] = {1,         10,         100,         1000,         10000,
+                                        100000,    1000000,    10000000,    100000000,    1000000000,
+                                        10000000000, 100000000000, 1000000000000, 10000000000000,
+                                        100000000000000, 1000000000000000, 10000000000000000};
+    const char* p = value_.data();
+    const char* lineEnd = p + value_.size();
+    if (bytes_.data() + bytes_.size() - p < 40) return false;
+    const bool negative = *p == '-';
+    p += negative;
+    // The number of digits from q on, up to 16 (16: a longer run, or one that is all digits).
+    const auto digitRun = [](const char* q) {
+        const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), _mm_set1_epi8('0'));
+        const __m128i nine = _mm_set1_epi8(9);
+        const unsigned isDigit = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(d, nine), nine)));
+        return std::countr_zero(~isDigit | 0x10000u);
+    };
+    const int whole = digitRun(p);
+    if (whole >= 16) return false;
+    const char* q = p + whole;
+    int fraction = 0;
+    uint64_t m = whole > 8 ? dxfDigitsValue(p, whole - 8) * 100000000 + dxfDigitsValue(p + whole - 8, 8)
+                           : dxfDigitsValue(p, whole);
+    if (q < lineEnd && *q == '.') {
+        ++q;
+        fraction = digitRun(q);
+        if (fraction >= 16 || whole + fraction > 19) return false;
+        const uint64_t f = fraction > 8 ? dxfDigitsValue(q, fraction - 8) * 100000000 + dxfDigitsValue(q + fraction - 8, 8)
+                                        : dxfDigitsValue(q, fraction);
+        m = m * tens[fraction] + f;
+        q += fraction;
+    }
+    if (whole + fraction == 0 || q != lineEnd || m > (uint64_t(1) << 53)) return false;
+    const double v = static_cast<double>(m) / powers[fraction];
+    out = negative ? -v : v;
+    return true;
+#else
+    (void)out;
+    return false;
+#endif
+}
+
+inline double DxfPairReader::number() const {
+    double v;
+    if (kind_ == Kind::Text && plainNumber(v)) return v;
+    return numberWholeWay();
 }
 
 inline bool DxfPairReader::next() {

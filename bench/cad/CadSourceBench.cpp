@@ -1,8 +1,9 @@
 // Walking a text DXF of 1,000,000 entities (about 100 MB: lines, points,
 // circles, arcs, lightweight polylines and texts, each with a handle and a
 // layer) into CAD entities, against the pair reader's own pass and the plain
-// pair loop over the same bytes. The walk is to take at most 1.5 times the
-// pair reader's pass. The runs are interleaved with those of the layers
+// pair loop over the same bytes, and the pair reader's pass reading the
+// numbers of the coordinate and measure codes. The walk is to take at most
+// 1.5 times the pair reader's pass. The runs are interleaved with those of the layers
 // benchmark (LayersSectionBench.cpp); the summary gives the ratios of the
 // medians, of the clock and of the process's CPU times.
 #include <benchmark/benchmark.h>
@@ -93,6 +94,26 @@ void BM_PairReaderPass(benchmark::State& state) {
 }
 CAD_BENCH(BM_PairReaderPass);
 
+// The pair reader's pass reading every value of the coordinate and measure
+// codes (10 to 59) as a number: the least a walk that places entities does.
+void BM_PairReaderPassWithNumbers(benchmark::State& state) {
+    (void)drawing();
+    for (auto _ : state) {
+        kvr::dxf::DxfPairReader r(drawing().bytes);
+        int64_t pairs = 0;
+        double sum = 0;
+        while (r.next()) {
+            const int32_t code = r.code();
+            if (code >= 10 && code < 60) sum += r.number();
+            else pairs += code >= 0;
+        }
+        benchmark::DoNotOptimize(pairs);
+        benchmark::DoNotOptimize(sum);
+    }
+    done(state);
+}
+CAD_BENCH(BM_PairReaderPassWithNumbers);
+
 void BM_CadSourceWalk(benchmark::State& state) {
     kvr::cad::CadSource source(drawing().bytes, "bench.dxf");
     for (auto _ : state) {
@@ -119,6 +140,7 @@ int main(int argc, char** argv) {
     kvr::bench::printRatio("BM_CadSourceWalk", "BM_PairReaderPass", "<= 1.5, the pair reader's own pass");
     kvr::bench::printRatio("BM_CadSourceWalk", "BM_PlainPairLoop", "the plain pair loop");
     kvr::bench::printRatio("BM_PairReaderPass", "BM_PlainPairLoop", "the pair reader alone");
+    kvr::bench::printRatio("BM_PairReaderPassWithNumbers", "BM_PairReaderPass", "its numbers read");
     kvr::bench::printRatio("BM_LayersRead", "BM_LayersSplitLinesOnly", "<= 2, [Layers] read");
     kvr::bench::printRatio("BM_LayersWrite", "BM_LayersSplitLinesOnly", "<= 2, [Layers] written");
     kvr::bench::printRatio("BM_ConvertPolylines", "BM_CadSourceWalkPolylines", "<= 2, polylines converted");

@@ -116,3 +116,58 @@ TEST(DxfPairReader, EveryFormOfCodeLineGivesThePairLineAndErrorOfTheWholeWay) {
         }
     }
 }
+
+// Every value of a drawing read as a number gives the double std::from_chars
+// gives for its first field (a plus sign dropped), or the type mismatch
+// naming its line when that field is no finite number: plain decimals of
+// every length, forms around them, values in the last bytes of the file and
+// a last line without its line end.
+TEST(DxfPairReader, NumbersAreThoseFromCharsGivesForTheFirstField) {
+    std::mt19937_64 random(9393);
+    const char* forms[] = {"", "-", ".", "-.", "1.", ".5", "-0", "+5", " 5", "5 ", "5,6", "1e5", "1.5e-3", "inf",
+                           "nan", "12a", "1.2.3", "--1", "0x10", "9007199254740993", "9007199254740992",
+                           "1234567890123456", "123456789012345.6789", "0.1234567890123456789", "1E+308", "1e999"};
+    const char alphabet[] = "0123456789.-";
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::string> values;
+        std::string file;
+        for (int i = 0; i < 2000; ++i) {
+            std::string v;
+            switch (i % 4) {
+            case 0: v = forms[random() % std::size(forms)]; break;
+            case 1:
+                for (int k = 0, n = 1 + int(random() % 24); k < n; ++k) v += alphabet[random() % 12];
+                break;
+            default: {
+                char buf[64];
+                const double x = std::ldexp(double(random() >> 11), int(random() % 90) - 60) * (random() % 2 ? 1 : -1);
+                std::snprintf(buf, sizeof buf, "%.*f", int(random() % 17), x);
+                v = buf;
+            }
+            }
+            values.push_back(v);
+            file += " 10\n" + v + (i + 1 < 2000 || round % 2 ? "\r\n" : "");
+        }
+        DxfPairReader r(file, "n.dxf");
+        for (size_t i = 0; i < values.size(); ++i) {
+            ASSERT_TRUE(r.next());
+            std::string_view field = r.firstField();
+            if (!field.empty() && field[0] == '+' && field.size() > 1 && field[1] != '+' && field[1] != '-')
+                field.remove_prefix(1);
+            double want = 0;
+            const auto [stop, ec] = std::from_chars(field.data(), field.data() + field.size(), want);
+            const bool good = !field.empty() && ec == std::errc() && stop == field.data() + field.size() && std::isfinite(want);
+            SCOPED_TRACE("\"" + values[i] + "\"");
+            try {
+                const double got = r.number();
+                ASSERT_TRUE(good);
+                ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " " << want;
+            } catch (const kvr::rt::Error& err) {
+                ASSERT_FALSE(good);
+                EXPECT_EQ(err.number(), kvr::rt::TypeMismatch);
+                EXPECT_EQ(err.line(), int(2 * i + 1));
+            }
+        }
+        EXPECT_FALSE(r.next());
+    }
+}
