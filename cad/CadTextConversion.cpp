@@ -143,7 +143,7 @@ bool Add_Text(Mod_DWG& r, const CadConversionInput& in) {
     r.p_Min_X = e.box.min.x, r.p_Min_Y = e.box.min.y;
     r.p_Max_X = e.box.max.x, r.p_Max_Y = e.box.max.y;
     count(in);
-    if (e.className == "AcDbMText") r.p_Ratio = e.referenceWidth;
+    if (e.className == "AcDbMText") r.setP_Ratio(e.referenceWidth);
     takeTextFields(r, in);
     const CadPoint p = Mod_DWG::FixOCS(e.position, e.normal);
     const double h = e.textHeight;
@@ -166,7 +166,7 @@ bool Add_AttDef(Mod_DWG& r, const CadConversionInput& in) {
     r.KeyType = "ATTDEF";
     r.p_LineWidth = 1;
     count(in);
-    r.p_AttribType = e.prompt;
+    r.setP_AttribType(e.prompt);
     takeTextFields(r, in);
     const CadPoint p = Mod_DWG::FixOCS(e.position, e.normal);
     r.p_Min_X = r.p_Max_X = p.x;
