@@ -57,8 +57,11 @@ void takeTextFields(Mod_DWG& r, const CadConversionInput& in) {
     r.p_Rotation = e.rotation;
     r.p_Font2Use = Lib_Autocad::Return_StyleTypeFace(in.fonts, e.styleName);
     r.p_LayerNo = in.layerNo;
-    r.p_LayerName = kvr::rt::UCase(in.layerName);
-    r.p_LayerKey = Lib_CADLayers::GenerateLayerKey(in.layerName);
+    // The reader hands the upper-cased name and the key it holds already.
+    if (in.layerNameText) r.p_LayerName = *in.layerNameText;
+    else r.p_LayerName = kvr::rt::UCase(in.layerName);
+    if (in.layerKeyText) r.p_LayerKey = *in.layerKeyText;
+    else r.p_LayerKey = Lib_CADLayers::GenerateLayerKey(in.layerName);
     r.p_Colour = in.colour;
     r.setHandle(in.importHandle.empty() ? e.handle : in.importHandle + e.handle);
 }
