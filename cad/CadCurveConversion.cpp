@@ -50,32 +50,32 @@ void Mod_DWG::ExplodeARC(int16_t arcOption, const More_CAD_Routines::ArcRangeTab
     };
     if (arcOption == 1) {
         grow(No_Pnts + 3);
-        put(featureLabel + "/ST", s_X, s_Y, r_Z0());
+        put(featureLabel + "/ST", s_X(), s_Y(), r_Z0());
         put(featureLabel, p_X1, p_Y1, r_Z1());
-        put(featureLabel, e_X, e_Y, r_Z2());
+        put(featureLabel, e_X(), e_Y(), r_Z2());
         return;
     }
-    SweepAngle = p_endAngle - p_startAngle;
+    setSweepAngle(p_endAngle - p_startAngle);
     const double size = std::min(p_Radius, p_Radius * MATHSLIB::angleDifference(p_startAngle, p_endAngle));
     const double interval = More_CAD_Routines::ArcStepForSize(arArcRange, size);
-    const double n = Lib_DWGImport::stepsFor(SweepAngle, interval / p_Radius, 3);
-    const double step = std::abs(p_arcLength) / n;
+    const double n = Lib_DWGImport::stepsFor(SweepAngle(), interval / p_Radius, 3);
+    const double step = std::abs(p_arcLength()) / n;
     std::vector<double> ax, ay;
     int32_t k = 0;
-    Lib_DWGImport::Calc_Arc(s_X, s_Y, e_X, e_Y, p_X1, p_Y1, step, p_Radius, p_ClockWise != 0, std::abs(p_arcLength), ax, ay, k);
+    Lib_DWGImport::Calc_Arc(s_X(), s_Y(), e_X(), e_Y(), p_X1, p_Y1, step, p_Radius, p_ClockWise != 0, std::abs(p_arcLength()), ax, ay, k);
     grow(No_Pnts + k + 1);
     for (int32_t u = 1; u <= k; ++u)
         put(u == 1 ? featureLabel + "/ST" : featureLabel, ax[size_t(u)], ay[size_t(u)], r_Z1());
     // The end point at its own level; a last point of the run that lies on
     // it becomes the end point (keeping its label) rather than being
     // followed by a copy.
-    if (k >= 1 && std::abs(ax[size_t(k)] - e_X) <= 1E-6 && std::abs(ay[size_t(k)] - e_Y) <= 1E-6) {
+    if (k >= 1 && std::abs(ax[size_t(k)] - e_X()) <= 1E-6 && std::abs(ay[size_t(k)] - e_Y()) <= 1E-6) {
         const std::string label = Label[size_t(No_Pnts)];
         --No_Pnts;
-        put(label, e_X, e_Y, r_Z2());
+        put(label, e_X(), e_Y(), r_Z2());
         return;
     }
-    put(featureLabel, e_X, e_Y, r_Z2());
+    put(featureLabel, e_X(), e_Y(), r_Z2());
 }
 
 namespace Lib_DWGImport {
@@ -89,22 +89,26 @@ bool Add_Arc(Mod_DWG& r, const CadConversionInput& in) {
     r.beginConversion("ARC", in);
     r.p_ClockWise = e.normal.z == -1 ? -1 : 0;
     r.p_Radius = e.radius * in.blockUnit;
-    r.p_arcLength = e.arcLength;
+    r.setP_arcLength(e.arcLength);
     r.p_startAngle = e.startAngle;
     r.p_endAngle = e.endAngle;
     r.p_X1 = cx, r.p_Y1 = cy, r.p_Z1 = cz;
-    r.s_X = sx, r.s_Y = sy, r.s_Z = sz;
-    r.e_X = ex, r.e_Y = ey, r.e_Z = ez;
+    r.setS_X(sx), r.setS_Y(sy), r.setS_Z(sz);
+    r.setE_X(ex), r.setE_Y(ey), r.setE_Z(ez);
     count(in, &CadEntityCounts::Count_Arc);
     r.NoPoints = 0;
-    std::vector<std::string> labels{std::string()};
-    std::vector<double> X{0.0}, Y{0.0}, Z{0.0};
+    // The points are made in lists kept from arc to arc (their room reused)
+    // and copied into the record.
+    thread_local std::vector<std::string> labels;
+    thread_local std::vector<double> X, Y, Z;
+    labels.assign(1, std::string());
+    X.assign(1, 0.0), Y.assign(1, 0.0), Z.assign(1, 0.0);
     int32_t n = 0;
     r.ExplodeARC(in.arcOption, in.arcRange, n, labels, X, Y, Z, std::string(), 1.0);
     r.NoPoints = n;
-    r.setAll_X_Data(std::move(X));
-    r.setAll_Y_Data(std::move(Y));
-    r.setAll_Z_Data(std::move(Z));
+    r.setAll_X_Data(X);
+    r.setAll_Y_Data(Y);
+    r.setAll_Z_Data(Z);
     return true;
 }
 
@@ -128,14 +132,14 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
         return false;
     r.beginConversion("ELLIPSE", in);
     r.p_X1 = cx, r.p_Y1 = cy, r.p_Z1 = cz;
-    r.p_Ratio = e.ratio;
+    r.setP_Ratio(e.ratio);
     r.p_startAngle = e.startAngle;
     // Only an end parameter of 0 is the end of the turn.
     r.p_endAngle = geomcalc::FNEQUALS(e.endAngle, 0) ? TwoPi : e.endAngle;
-    r.pX_MajorRadius = e.majorRadius;
-    r.pX_MinorRadius = e.minorRadius;
-    r.pX_Minor = e.minorAxis.x, r.pY_Minor = e.minorAxis.y;
-    r.pX_Major = e.majorAxis.x, r.pY_Major = e.majorAxis.y;
+    r.setPX_MajorRadius(e.majorRadius);
+    r.setPX_MinorRadius(e.minorRadius);
+    r.setPX_Minor(e.minorAxis.x), r.setPY_Minor(e.minorAxis.y);
+    r.setPX_Major(e.majorAxis.x), r.setPY_Major(e.majorAxis.y);
     r.p_Radius = e.ratio;
     count(in, &CadEntityCounts::Count_Ellispse);
     const double unit = in.blockUnit;
@@ -155,9 +159,9 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
     // Whole: no sweep, or the one turn a drawing gives a whole ellipse.
     const bool whole = geomcalc::FNEQUALS(end - start, 0) || geomcalc::FNEQUALS(end - start, TwoPi);
     const double upper = start > end ? TwoPi : end;
-    r.SweepAngle = whole ? TwoPi : (end - start > 0 ? end - start : TwoPi - start + end);
-    const double b = r.pX_MinorRadius, a = r.pX_MajorRadius;
-    const double size = std::min(std::abs(b), std::abs(r.SweepAngle * b));
+    r.setSweepAngle(whole ? TwoPi : (end - start > 0 ? end - start : TwoPi - start + end));
+    const double b = r.pX_MinorRadius(), a = r.pX_MajorRadius();
+    const double size = std::min(std::abs(b), std::abs(r.SweepAngle() * b));
     double step = More_CAD_Routines::ArcStepForSize(in.ellipseRange, size) / b;
     if (!(step > 0) || !std::isfinite(step)) {
         // No step can be taken (a minor radius of 0 or less, an interval of
@@ -165,18 +169,21 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
         ends();
         return true;
     }
-    double n = std::nearbyint(std::abs(r.SweepAngle) / step);
+    double n = std::nearbyint(std::abs(r.SweepAngle()) / step);
     if (n < 1) n = 1;
     if (n > MaxCurvePoints) {
         n = MaxCurvePoints;
-        step = std::abs(r.SweepAngle) / n;
+        step = std::abs(r.SweepAngle()) / n;
     }
     if (whole && std::fmod(n, 2) == 1) {
         n += 1;
-        step = std::abs(r.SweepAngle) / n;
+        step = std::abs(r.SweepAngle()) / n;
     }
-    More_CAD_Routines::AngleDistance(cx, cy, cx + r.pX_Major, cy + r.pY_Major, r.AxisAngle, r.AxisLength);
-    const double s = std::sin(r.AxisAngle), c = std::cos(r.AxisAngle);
+    double axisAngle = 0, axisLength = 0;
+    More_CAD_Routines::AngleDistance(cx, cy, cx + r.pX_Major(), cy + r.pY_Major(), axisAngle, axisLength);
+    r.setAxisAngle(axisAngle);
+    r.setAxisLength(axisLength);
+    const double s = std::sin(r.AxisAngle()), c = std::cos(r.AxisAngle());
     std::vector<double> X{0.0}, Y{0.0}, Z{0.0};
     X.reserve(size_t(n) + 3), Y.reserve(size_t(n) + 3), Z.reserve(size_t(n) + 3);
     auto add = [&](double t) {
@@ -212,7 +219,7 @@ bool Add_Spline(Mod_DWG& r, const CadConversionInput& in) {
         if (in.importLevelMin != Mod_DWG::NoLowerLimit && p.z < in.importLevelMin) return false;
         if (in.importLevelMax != Mod_DWG::NoUpperLimit && p.z > in.importLevelMax) return false;
     }
-    r.p_NoTotalSplinePts = int32_t(defining.size());
+    r.setP_NoTotalSplinePts(int32_t(defining.size()));
     r.beginConversion("SPLINE", in);
     count(in, &CadEntityCounts::Count_Spline);
     r.NoPoints = 0;

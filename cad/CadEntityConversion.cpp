@@ -15,6 +15,8 @@ Conversion convertEntity(const CadConverterTable& converters, const CadConversio
             if (open) records.dropLast();
         }
     } pending{records};
+    // A record is filed under its entity's handle (with no prefix given).
+    if (in.importHandle.empty()) records.prefetch(in.entity->handle);
     Mod_DWG& record = records.startLast();
     if (!(*converter)(record, in)) return Conversion::Rejected;
     record.FileName = fileName;

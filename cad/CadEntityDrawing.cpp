@@ -120,7 +120,7 @@ void texts(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, i
                 ScaleText(t, count, e.X_Data(i), e.Y_Data(i), e.p_Size, e.p_Rotation, x, y, h, r);
                 if (x >= NoValue || y >= NoValue) return;
                 if (surface) {
-                    const double wrap = e.p_Ratio != 0 ? 5 * h + e.p_Ratio : 0;
+                    const double wrap = e.p_Ratio() != 0 ? 5 * h + e.p_Ratio() : 0;
                     feature_Render::drawRotatedText(surface, x, y, e.Text(i), static_cast<float>(h),
                                                     static_cast<float>(r), static_cast<float>(wrap), 0, 2);
                 } else {

@@ -164,12 +164,12 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
         } else if (kind == "INSERT" || kind == "DIMENSION") {
             if (!layerShown(tables.layerVisible, e.p_LayerNo)) return;
             if (outside(e.r_Z1())) return;
-            std::string label = More_CAD_Routines::FeatureLabel(e, e.p_Block) + "/ST";
+            std::string label = More_CAD_Routines::FeatureLabel(e, e.p_Block()) + "/ST";
             if (e.p_Rotation != 0) label += "/R" + labelNumber(wrapTwoPi(e.p_Rotation) * 57.29577951308238);
-            if (e.p_Scale_X != 0) label += "/S" + labelNumber(e.p_Scale_X);
-            if (e.p_Scale_Y != 0) label += "/W" + labelNumber(e.p_Scale_Y);
+            if (e.p_Scale_X() != 0) label += "/S" + labelNumber(e.p_Scale_X());
+            if (e.p_Scale_Y() != 0) label += "/W" + labelNumber(e.p_Scale_Y());
             storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), label);
-            if (tables.collectedBlocks) Add_Cad_Blocks(e.p_Block, tables.sourceBlocks, *tables.collectedBlocks, false);
+            if (tables.collectedBlocks) Add_Cad_Blocks(e.p_Block(), tables.sourceBlocks, *tables.collectedBlocks, false);
         } else if (kind == "FACE") {
             const int32_t n = std::min<int32_t>(e.NoPoints, static_cast<int32_t>(e.All_X_Data().size()) - 1);
             const std::string label = More_CAD_Routines::FeatureLabel(e, "") + "/ST";
@@ -214,8 +214,8 @@ int32_t Add_Cad_Blocks(const std::string& blockName, CadBlockTableView* source, 
                 if (!key.empty()) collected.addBlock(key, *block);
                 std::vector<std::string> inner;
                 block->forEachEntity([&](const Mod_DWG& entity) {
-                    if (entity.KeyType == "INSERT" && !Return_Block(&collected, entity.p_Block))
-                        inner.push_back(entity.p_Block);
+                    if (entity.KeyType == "INSERT" && !Return_Block(&collected, entity.p_Block()))
+                        inner.push_back(entity.p_Block());
                 });
                 // Depth first, in the order of the entities.
                 pending.insert(pending.end(), inner.rbegin(), inner.rend());

@@ -22,10 +22,10 @@ bool Add_Insert(Mod_DWG& r, const CadConversionInput& in) {
     r.KeyType = "INSERT";
     r.setHandle(in.importHandle.empty() ? e.handle : in.importHandle + e.handle);
     if (in.counts) ++in.counts->Count_Insertions;
-    r.p_Unit = e.unitFactor == 0 ? 1.0 : e.unitFactor;
+    r.setP_Unit(e.unitFactor == 0 ? 1.0 : e.unitFactor);
     r.p_X1 = e.position.x, r.p_Y1 = e.position.y, r.p_Z1 = e.position.z;
-    r.p_Block = insertBlockName(e.blockRef);
-    r.p_Scale_X = e.scaleX, r.p_Scale_Y = e.scaleY, r.p_Scale_Z = e.scaleZ;
+    r.setP_Block(insertBlockName(e.blockRef));
+    r.setP_Scale_X(e.scaleX), r.setP_Scale_Y(e.scaleY), r.setP_Scale_Z(e.scaleZ);
     r.p_Rotation = e.rotation;
     r.p_LayerNo = in.layerNo;
     r.p_LayerName = kvr::rt::UCase(in.layerName);

@@ -217,10 +217,13 @@ void AddHatchEllipseEdge(Mod_DWG& r, CAD_HatchLoopDetails& loop, double axisRati
                          const More_CAD_Routines::ArcRangeTable* intervals) {
     using namespace More_CAD_Routines;
     double axisAngle = 0, major = 0;
-    AngleDistance(0, 0, r.pX_Major, r.pY_Major, axisAngle, major);
-    r.pX_MajorRadius = major;
-    r.pX_MinorRadius = axisRatio * major;
-    PolarPoint(0, 0, axisAngle + HalfPi, r.pX_MinorRadius, r.pX_Minor, r.pY_Minor);
+    AngleDistance(0, 0, r.pX_Major(), r.pY_Major(), axisAngle, major);
+    r.setPX_MajorRadius(major);
+    r.setPX_MinorRadius(axisRatio * major);
+    double minorX = 0, minorY = 0;
+    PolarPoint(0, 0, axisAngle + HalfPi, r.pX_MinorRadius(), minorX, minorY);
+    r.setPX_Minor(minorX);
+    r.setPY_Minor(minorY);
     double start = r.p_startAngle, end = r.p_endAngle;
     full = geomcalc::FNEQUALS(end - start, TwoPi) != 0;
     if (!full) {
@@ -228,7 +231,7 @@ void AddHatchEllipseEdge(Mod_DWG& r, CAD_HatchLoopDetails& loop, double axisRati
         if (end > TwoPi) end -= TwoPi;
     }
     const double sweep = full ? TwoPi : (end - start > 0 ? end - start : TwoPi - start + end);
-    const double minor = r.pX_MinorRadius;
+    const double minor = r.pX_MinorRadius();
     const double stepLength = ArcStepForSize(intervals, std::min(std::abs(minor * sweep), std::abs(minor)));
     double angularStep = stepLength / minor;
     const double cx = r.p_X1, cy = r.p_Y1, ca = std::cos(axisAngle), sa = std::sin(axisAngle);
@@ -266,7 +269,7 @@ void AddHatchEllipseEdge(Mod_DWG& r, CAD_HatchLoopDetails& loop, double axisRati
 
 void AddHatchSplineEdge(const Mod_DWG& r, CAD_HatchLoopDetails& loop, const std::vector<CadPoint>& controlPoints,
                         const More_CAD_Routines::ArcRangeTable* intervals, SPLINE::Rows& result) {
-    const size_t n = std::min(size_t(std::max(r.p_NoTotalSplinePts, 0)), controlPoints.size());
+    const size_t n = std::min(size_t(std::max(r.p_NoTotalSplinePts(), 0)), controlPoints.size());
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     SPLINE::Rows rows;
     rows.reserve(n);

@@ -57,8 +57,11 @@ void takeTextFields(Mod_DWG& r, const CadConversionInput& in) {
     r.p_Rotation = e.rotation;
     r.p_Font2Use = Lib_Autocad::Return_StyleTypeFace(in.fonts, e.styleName);
     r.p_LayerNo = in.layerNo;
-    r.p_LayerName = kvr::rt::UCase(in.layerName);
-    r.p_LayerKey = Lib_CADLayers::GenerateLayerKey(in.layerName);
+    // The reader hands the upper-cased name and the key it holds already.
+    if (in.layerNameText) r.p_LayerName = *in.layerNameText;
+    else r.p_LayerName = kvr::rt::UCase(in.layerName);
+    if (in.layerKeyText) r.p_LayerKey = *in.layerKeyText;
+    else r.p_LayerKey = Lib_CADLayers::GenerateLayerKey(in.layerName);
     r.p_Colour = in.colour;
     r.setHandle(in.importHandle.empty() ? e.handle : in.importHandle + e.handle);
 }
@@ -143,7 +146,7 @@ bool Add_Text(Mod_DWG& r, const CadConversionInput& in) {
     r.p_Min_X = e.box.min.x, r.p_Min_Y = e.box.min.y;
     r.p_Max_X = e.box.max.x, r.p_Max_Y = e.box.max.y;
     count(in);
-    if (e.className == "AcDbMText") r.p_Ratio = e.referenceWidth;
+    if (e.className == "AcDbMText") r.setP_Ratio(e.referenceWidth);
     takeTextFields(r, in);
     const CadPoint p = Mod_DWG::FixOCS(e.position, e.normal);
     const double h = e.textHeight;
@@ -166,7 +169,7 @@ bool Add_AttDef(Mod_DWG& r, const CadConversionInput& in) {
     r.KeyType = "ATTDEF";
     r.p_LineWidth = 1;
     count(in);
-    r.p_AttribType = e.prompt;
+    r.setP_AttribType(e.prompt);
     takeTextFields(r, in);
     const CadPoint p = Mod_DWG::FixOCS(e.position, e.normal);
     r.p_Min_X = r.p_Max_X = p.x;

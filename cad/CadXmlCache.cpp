@@ -214,7 +214,7 @@ void Write_CAD_Element_To_XML(pugi::xml_node parent, const Mod_DWG& m) {
         return;
     setText(e, "Handle", m.Handle());
     setText(e, "Layer", m.p_LayerName);
-    setReal(e, "Units", m.p_Unit);
+    setReal(e, "Units", m.p_Unit());
     if (m.p_Colour < 0) setText(e, "Colour", "ByLayer");
     else setInt(e, "Colour", m.p_Colour);
     setReal(e, "MinX", m.p_Min_X);
@@ -222,11 +222,11 @@ void Write_CAD_Element_To_XML(pugi::xml_node parent, const Mod_DWG& m) {
     setReal(e, "MaxX", m.p_Max_X);
     setReal(e, "MaxY", m.p_Max_Y);
     setBool(e, "Clockwise", m.p_ClockWise != 0);
-    setText(e, "Block_Name", m.p_Block);
+    setText(e, "Block_Name", m.p_Block());
     setReal(e, "Rotation", m.p_Rotation);
-    setReal(e, "ScaleX", m.p_Scale_X);
-    setReal(e, "ScaleY", m.p_Scale_Y);
-    setReal(e, "ScaleZ", m.p_Scale_Z);
+    setReal(e, "ScaleX", m.p_Scale_X());
+    setReal(e, "ScaleY", m.p_Scale_Y());
+    setReal(e, "ScaleZ", m.p_Scale_Z());
     setReal(e, "Radius", m.p_Radius);
     setText(e, "Linetype", m.p_Linetype);
     setInt(e, "Number_of_Points", m.NoPoints);
@@ -263,22 +263,22 @@ void Write_CAD_Element_To_XML(pugi::xml_node parent, const Mod_DWG& m) {
         if (k == "ARC") {
             setReal(e, "StartAngle", m.p_startAngle);
             setReal(e, "EndAngle", m.p_endAngle);
-            setReal(e, "StartPtX", m.s_X);
-            setReal(e, "StartPtY", m.s_Y);
-            setReal(e, "StartPtZ", m.s_Z);
-            setReal(e, "EndPtX", m.e_X);
-            setReal(e, "EndPtY", m.e_Y);
-            setReal(e, "EndPtZ", m.e_Z);
+            setReal(e, "StartPtX", m.s_X());
+            setReal(e, "StartPtY", m.s_Y());
+            setReal(e, "StartPtZ", m.s_Z());
+            setReal(e, "EndPtX", m.e_X());
+            setReal(e, "EndPtY", m.e_Y());
+            setReal(e, "EndPtZ", m.e_Z());
         } else if (k == "ELLIPSE") {
-            setReal(e, "Ratio", m.p_Ratio);
+            setReal(e, "Ratio", m.p_Ratio());
             setReal(e, "StartAngle", m.p_startAngle);
             setReal(e, "EndAngle", m.p_endAngle);
-            setReal(e, "MinorAxisX", m.pX_Minor);
-            setReal(e, "MinorAxisY", m.pY_Minor);
-            setReal(e, "MajorAxisX", m.pX_Major);
-            setReal(e, "MajorAxisY", m.pY_Major);
-            setReal(e, "MajorAxisRadius", m.pX_MajorRadius);
-            setReal(e, "MinorAxisRadius", m.pX_MinorRadius);
+            setReal(e, "MinorAxisX", m.pX_Minor());
+            setReal(e, "MinorAxisY", m.pY_Minor());
+            setReal(e, "MajorAxisX", m.pX_Major());
+            setReal(e, "MajorAxisY", m.pY_Major());
+            setReal(e, "MajorAxisRadius", m.pX_MajorRadius());
+            setReal(e, "MinorAxisRadius", m.pX_MinorRadius());
         }
         // Every vertex, those at the origin too.
         for (int32_t i = 1; i <= m.NoPoints; ++i) {

@@ -143,26 +143,26 @@ void setAttribute(Mod_DWG& m, Attr a, std::string_view v) {
     case Attr::CenterZ: m.p_Z1 = strictReal(v); break;
     case Attr::Rotation: m.p_Rotation = strictReal(v); break;
     case Attr::Clockwise: m.p_ClockWise = cacheBoolean(v) ? -1 : 0; break;
-    case Attr::ScaleX: m.p_Scale_X = leadingNumber(v); break;
-    case Attr::ScaleY: m.p_Scale_Y = leadingNumber(v); break;
-    case Attr::ScaleZ: m.p_Scale_Z = leadingNumber(v); break;
-    case Attr::BlockName: m.p_Block = std::string(v); break;
+    case Attr::ScaleX: m.setP_Scale_X(leadingNumber(v)); break;
+    case Attr::ScaleY: m.setP_Scale_Y(leadingNumber(v)); break;
+    case Attr::ScaleZ: m.setP_Scale_Z(leadingNumber(v)); break;
+    case Attr::BlockName: m.setP_Block(std::string(v)); break;
     case Attr::Radius: m.p_Radius = strictReal(v); break;
     case Attr::StartAngle: m.p_startAngle = strictReal(v); break;
     case Attr::EndAngle: m.p_endAngle = strictReal(v); break;
-    case Attr::StartPtX: m.s_X = strictReal(v); break;
-    case Attr::StartPtY: m.s_Y = strictReal(v); break;
-    case Attr::StartPtZ: m.s_Z = strictReal(v); break;
-    case Attr::EndPtX: m.e_X = strictReal(v); break;
-    case Attr::EndPtY: m.e_Y = strictReal(v); break;
-    case Attr::EndPtZ: m.e_Z = strictReal(v); break;
-    case Attr::Ratio: m.p_Ratio = strictReal(v); break;
-    case Attr::MinorAxisX: m.pX_Minor = strictReal(v); break;
-    case Attr::MinorAxisY: m.pY_Minor = strictReal(v); break;
-    case Attr::MajorAxisX: m.pX_Major = strictReal(v); break;
-    case Attr::MajorAxisY: m.pY_Major = strictReal(v); break;
-    case Attr::MajorAxisRadius: m.pX_MajorRadius = strictReal(v); break;
-    case Attr::MinorAxisRadius: m.pX_MinorRadius = strictReal(v); break;
+    case Attr::StartPtX: m.setS_X(strictReal(v)); break;
+    case Attr::StartPtY: m.setS_Y(strictReal(v)); break;
+    case Attr::StartPtZ: m.setS_Z(strictReal(v)); break;
+    case Attr::EndPtX: m.setE_X(strictReal(v)); break;
+    case Attr::EndPtY: m.setE_Y(strictReal(v)); break;
+    case Attr::EndPtZ: m.setE_Z(strictReal(v)); break;
+    case Attr::Ratio: m.setP_Ratio(strictReal(v)); break;
+    case Attr::MinorAxisX: m.setPX_Minor(strictReal(v)); break;
+    case Attr::MinorAxisY: m.setPY_Minor(strictReal(v)); break;
+    case Attr::MajorAxisX: m.setPX_Major(strictReal(v)); break;
+    case Attr::MajorAxisY: m.setPY_Major(strictReal(v)); break;
+    case Attr::MajorAxisRadius: m.setPX_MajorRadius(strictReal(v)); break;
+    case Attr::MinorAxisRadius: m.setPX_MinorRadius(strictReal(v)); break;
     }
 }
 

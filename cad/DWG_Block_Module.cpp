@@ -30,8 +30,8 @@ DWG_Block ReturnInsertTransform(const Mod_DWG& record) {
     t.Angle = record.p_Rotation;
     t.ipx = record.p_X1;
     t.ipy = record.p_Y1;
-    t.Scale_X = record.p_Scale_X;
-    t.Scale_Y = record.p_Scale_Y;
+    t.Scale_X = record.p_Scale_X();
+    t.Scale_Y = record.p_Scale_Y();
     t.Clockwise = record.p_ClockWise != 0;
     return t;
 }
@@ -133,9 +133,9 @@ void mapThroughInserts(InsertTransformStack& stack, int32_t depth, double& x, do
 template <class Body>
 void DWG_Block_Module::Walk::enterInsert(Lib_DWGImport::BlockTable* table, InsertTransformStack& stack,
                                          int32_t& depth, const Mod_DWG& m, Body&& body) {
-    DWG_Block_Module* nested = Lib_DWGImport::Return_Block(table, m.p_Block);
+    DWG_Block_Module* nested = Lib_DWGImport::Return_Block(table, m.p_Block());
     if (!nested) return;
-    const std::string key = GenerateLayerKey(m.p_Block);
+    const std::string key = GenerateLayerKey(m.p_Block());
     if (!mayEnter(key, depth + 1)) return;
     ++depth;
     pushTransform(stack, depth, Lib_DWGImport::ReturnInsertTransform(m));

@@ -7,6 +7,11 @@
 #include "RtNumber.h"
 #include "RtText.h"
 
+// A record is the common values of every kind inline and a pointer to the
+// values only some kinds hold: a drawing's many lines, points and polylines
+// take no more than this each, besides their points.
+static_assert(sizeof(Mod_DWG) <= 232);
+
 void Mod_DWG::beginConversion(const std::string& keyType, const CadConversionInput& in) {
     const kvr::cad::CadEntity& e = *in.entity;
     KeyType = keyType;
@@ -94,7 +99,7 @@ bool Mod_DWG::IsText_SportHight(int32_t Index, double& retVal, bool CheckLimits,
         return KeyType.size() == kind.size() && KeyType.compare(0, kind.size(), kind) == 0;
     };
     const bool text = is("TEXT") || is("MTEXT");
-    const bool attDef = !text && is("ATTDEF") && p_AttribType != "Elevation";
+    const bool attDef = !text && is("ATTDEF") && p_AttribType() != "Elevation";
     if (!text && !attDef) return false;
     const std::vector<std::string>& lines = All_Text();
     if (Index < 0 || size_t(Index) >= lines.size()) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);

@@ -78,35 +78,75 @@ public:
     kvr::cad::CadText p_LayerName;
     kvr::cad::CadText p_LayerKey;
     int32_t p_Colour = 0;
-    kvr::cad::CadText p_Linetype;
     int16_t p_LineWidth = 0;
-    double s_X = 0, s_Y = 0, s_Z = 0;
-    double p_X1 = 0, p_Y1 = 0, p_Z1 = 0;
-    double e_X = 0, e_Y = 0, e_Z = 0;
-    double p_arcLength = 0;
     int16_t p_ClockWise = 0;
+    kvr::cad::CadText p_Linetype;
+    double p_X1 = 0, p_Y1 = 0, p_Z1 = 0;
     double p_Radius = 0, p_startAngle = 0, p_endAngle = 0;
-    double pX_Major = 0, pY_Major = 0, pX_Minor = 0, pY_Minor = 0;
-    double pX_MajorRadius = 0, pX_MinorRadius = 0;
-    double p_Ratio = 0;
-    kvr::cad::CadText p_Block;
-    double p_Scale_X = 0, p_Scale_Y = 0, p_Scale_Z = 0;
     double p_Rotation = 0;
-    double p_Unit = 1.0;
-    int32_t p_NoTotalSplinePts = 0;
     double p_Size = 0;
     kvr::cad::CadText p_Font2Use;
     double p_Min_X = 0, p_Max_X = 0, p_Min_Y = 0, p_Max_Y = 0;
-    kvr::cad::CadText p_AttribType;
     // The attributes of a block reference (filled by its converter; other
     // records hold no table).
     Lib_CADLayers::RareKeyedTable<DWG_Attributes> attributes;
-    bool Import_levels_as_Minus_Nine_Nine_Nine = false;
     int16_t ImportFeatureLabel = 0;
-    // Working values the curve converters leave behind: the included angle
-    // of an arc or elliptical arc, and the direction (radians anticlockwise
-    // from +X) and length of an ellipse's major axis.
-    double SweepAngle = 0, AxisAngle = 0, AxisLength = 0;
+    bool Import_levels_as_Minus_Nine_Nine_Nine = false;
+    // The values only some kinds hold (arcs: their start and end points and
+    // length; ellipses: their axes and ratio; block references: their block,
+    // scales and unit; splines: their defining points; attribute
+    // definitions: their prompt; the curve converters' working values: the
+    // included angle of an arc or elliptical arc, and the direction (radians
+    // anticlockwise from +X) and length of an ellipse's major axis). A
+    // record that never set one reads it as 0 (p_Unit: 1, texts: empty).
+    double s_X() const { return detail().s_X; }
+    void setS_X(double v) { editDetail().s_X = v; }
+    double s_Y() const { return detail().s_Y; }
+    void setS_Y(double v) { editDetail().s_Y = v; }
+    double s_Z() const { return detail().s_Z; }
+    void setS_Z(double v) { editDetail().s_Z = v; }
+    double e_X() const { return detail().e_X; }
+    void setE_X(double v) { editDetail().e_X = v; }
+    double e_Y() const { return detail().e_Y; }
+    void setE_Y(double v) { editDetail().e_Y = v; }
+    double e_Z() const { return detail().e_Z; }
+    void setE_Z(double v) { editDetail().e_Z = v; }
+    double p_arcLength() const { return detail().p_arcLength; }
+    void setP_arcLength(double v) { editDetail().p_arcLength = v; }
+    double pX_Major() const { return detail().pX_Major; }
+    void setPX_Major(double v) { editDetail().pX_Major = v; }
+    double pY_Major() const { return detail().pY_Major; }
+    void setPY_Major(double v) { editDetail().pY_Major = v; }
+    double pX_Minor() const { return detail().pX_Minor; }
+    void setPX_Minor(double v) { editDetail().pX_Minor = v; }
+    double pY_Minor() const { return detail().pY_Minor; }
+    void setPY_Minor(double v) { editDetail().pY_Minor = v; }
+    double pX_MajorRadius() const { return detail().pX_MajorRadius; }
+    void setPX_MajorRadius(double v) { editDetail().pX_MajorRadius = v; }
+    double pX_MinorRadius() const { return detail().pX_MinorRadius; }
+    void setPX_MinorRadius(double v) { editDetail().pX_MinorRadius = v; }
+    double p_Ratio() const { return detail().p_Ratio; }
+    void setP_Ratio(double v) { editDetail().p_Ratio = v; }
+    double p_Scale_X() const { return detail().p_Scale_X; }
+    void setP_Scale_X(double v) { editDetail().p_Scale_X = v; }
+    double p_Scale_Y() const { return detail().p_Scale_Y; }
+    void setP_Scale_Y(double v) { editDetail().p_Scale_Y = v; }
+    double p_Scale_Z() const { return detail().p_Scale_Z; }
+    void setP_Scale_Z(double v) { editDetail().p_Scale_Z = v; }
+    double p_Unit() const { return detail().p_Unit; }
+    void setP_Unit(double v) { editDetail().p_Unit = v; }
+    double SweepAngle() const { return detail().SweepAngle; }
+    void setSweepAngle(double v) { editDetail().SweepAngle = v; }
+    double AxisAngle() const { return detail().AxisAngle; }
+    void setAxisAngle(double v) { editDetail().AxisAngle = v; }
+    double AxisLength() const { return detail().AxisLength; }
+    void setAxisLength(double v) { editDetail().AxisLength = v; }
+    int32_t p_NoTotalSplinePts() const { return detail().p_NoTotalSplinePts; }
+    void setP_NoTotalSplinePts(int32_t v) { editDetail().p_NoTotalSplinePts = v; }
+    const kvr::cad::CadText& p_Block() const { return detail().p_Block; }
+    void setP_Block(kvr::cad::CadText v) { editDetail().p_Block = v; }
+    const kvr::cad::CadText& p_AttribType() const { return detail().p_AttribType; }
+    void setP_AttribType(kvr::cad::CadText v) { editDetail().p_AttribType = v; }
 
     // Point lists (1 to NoPoints; slot 0 is never a point).
     kvr::cad::CadValues All_X_Data() const { return Points_.list(0); }
@@ -119,9 +159,9 @@ public:
     double Y_Data(int32_t i) const { return Points_.list(1).at(size_t(i)); }
     // -999 for a level of exactly 0 under Import_levels_as_Minus_Nine_Nine_Nine.
     double Z_Data(int32_t i) const { return level(Points_.list(2).at(size_t(i))); }
-    double r_Z0() const { return level(s_Z); }
+    double r_Z0() const { return level(s_Z()); }
     double r_Z1() const { return level(p_Z1); }
-    double r_Z2() const { return level(e_Z); }
+    double r_Z2() const { return level(e_Z()); }
     // Text lines (slot 0 unused by the converters that fill them).
     const std::string& Text(int32_t i) const { return All_Text().at(size_t(i)); }
     const std::vector<std::string>& All_Text() const {
@@ -260,8 +300,54 @@ private:
         return *Rare_.p;
     }
 
+    struct Detail {
+        double s_X = 0, s_Y = 0, s_Z = 0;
+        double e_X = 0, e_Y = 0, e_Z = 0;
+        double p_arcLength = 0;
+        double pX_Major = 0, pY_Major = 0, pX_Minor = 0, pY_Minor = 0;
+        double pX_MajorRadius = 0, pX_MinorRadius = 0;
+        double p_Ratio = 0;
+        double p_Scale_X = 0, p_Scale_Y = 0, p_Scale_Z = 0;
+        double p_Unit = 1.0;
+        double SweepAngle = 0, AxisAngle = 0, AxisLength = 0;
+        int32_t p_NoTotalSplinePts = 0;
+        kvr::cad::CadText p_Block;
+        kvr::cad::CadText p_AttribType;
+    };
+    // A record holds its Detail only once one of its values is set: the
+    // many records of a drawing whose kind sets none keep 8 bytes for them.
+    struct DetailPtr {
+        DetailPtr() = default;
+        DetailPtr(const DetailPtr& o) : p(o.p ? new Detail(*o.p) : nullptr) {}
+        DetailPtr(DetailPtr&& o) noexcept : p(o.p) { o.p = nullptr; }
+        DetailPtr& operator=(const DetailPtr& o) {
+            if (this != &o) {
+                Detail* n = o.p ? new Detail(*o.p) : nullptr;
+                delete p;
+                p = n;
+            }
+            return *this;
+        }
+        DetailPtr& operator=(DetailPtr&& o) noexcept {
+            std::swap(p, o.p);
+            return *this;
+        }
+        ~DetailPtr() { delete p; }
+        Detail* p = nullptr;
+    };
+    static const Detail& noDetail() {
+        static const Detail none;
+        return none;
+    }
+    const Detail& detail() const { return Detail_.p ? *Detail_.p : noDetail(); }
+    Detail& editDetail() {
+        if (!Detail_.p) Detail_.p = new Detail;
+        return *Detail_.p;
+    }
+
     std::string Handle_;
     kvr::cad::CadPointLists Points_;
+    DetailPtr Detail_;
     RarePtr Rare_;
 };
 

@@ -301,7 +301,7 @@ void PreviewDWG::ReturnMaxMin(double& minX, double& maxX, double& minY, double& 
             if (k == "ATTDEF" || k == "TEXT" || k == "MTEXT" || k == "HATCH") return;
             if (k == "INSERT") {
                 // Inserts never widen the bounds; their block is only looked up.
-                if (IncludeBlocks) (void)Return_Block(mod_dispBlockDWG ? &*mod_dispBlockDWG : nullptr, r.p_Block);
+                if (IncludeBlocks) (void)Return_Block(mod_dispBlockDWG ? &*mod_dispBlockDWG : nullptr, r.p_Block());
                 return;
             }
             // Extents never set: the records' own sentinels (1E+20) or the reader's (1E+38).

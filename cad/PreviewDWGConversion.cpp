@@ -70,10 +70,10 @@ inline bool isKind(const std::string& kind, std::string_view name) {
 
 // "/R" rotation in degrees, "/S" X scale, "/W" Y scale, each only when not 0.
 std::string insertLabel(const Mod_DWG& r) {
-    std::string label = "CAD_" + r.p_Block + "_" + r.Handle();
+    std::string label = "CAD_" + r.p_Block() + "_" + r.Handle();
     if (r.p_Rotation != 0) label += "/R" + labelNumber(wrapTwoPi(r.p_Rotation) * 57.29577951308238);
-    if (r.p_Scale_X != 0) label += "/S" + labelNumber(r.p_Scale_X);
-    if (r.p_Scale_Y != 0) label += "/W" + labelNumber(r.p_Scale_Y);
+    if (r.p_Scale_X() != 0) label += "/S" + labelNumber(r.p_Scale_X());
+    if (r.p_Scale_Y() != 0) label += "/W" + labelNumber(r.p_Scale_Y());
     return label;
 }
 
@@ -151,13 +151,13 @@ void PreviewDWG::Import_SpotHeight(CadPointArrays& points, bool CheckLimits, boo
                         points.Y[size_t(n)] = r.p_Y1;
                         points.Z[size_t(n)] = level;
                         points.labels[size_t(n)] = label;
-                        Add_Cad_Blocks(r.p_Block, &source, collected, false);
+                        Add_Cad_Blocks(r.p_Block(), &source, collected, false);
                     });
                     if (!goOn) return;
                 }
             }
             const bool goOn = run.step([&] {
-                DWG_Block_Module* block = Return_Block(blocks, r.p_Block);
+                DWG_Block_Module* block = Return_Block(blocks, r.p_Block());
                 if (!block) return;
                 std::string code = BlockCode;
                 block->Import_SpotHeight(blocks, points.labels, points.X, points.Y, points.Z, points.count,

@@ -94,7 +94,7 @@ void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_
                 if (!showBlocks_) return;
                 if (!mod_dispBlockDWG || mod_dispBlockDWG->empty()) return;
                 DWG_Block_Module* block =
-                    mod_dispBlockDWG->find(Lib_CADLayers::GenerateLayerKey(kvr::rt::UCase(r.p_Block)));
+                    mod_dispBlockDWG->find(Lib_CADLayers::GenerateLayerKey(kvr::rt::UCase(r.p_Block())));
                 if (!block) return;
                 drawing.batch.flush();
                 depth = 1;
@@ -133,7 +133,7 @@ void PreviewDWG::PrintDXF(double rotX, double roty, double Rotation, int32_t sin
             const std::string& k = r.KeyType;
             if (k == "INSERT") {
                 if (!showBlocks_) return;
-                DWG_Block_Module* block = Return_Block(mod_dispBlockDWG ? &*mod_dispBlockDWG : nullptr, r.p_Block);
+                DWG_Block_Module* block = Return_Block(mod_dispBlockDWG ? &*mod_dispBlockDWG : nullptr, r.p_Block());
                 if (!block) return;
                 ++depth;
                 if (size_t(depth) >= stack.size()) stack.resize(size_t(depth) + 51);

@@ -206,7 +206,7 @@ void PreviewDWG::Draw_Selecected(kvr::ui::DrawingSurface& ObsPic) {
             if (!r || !selectionLayerShown(*r)) return;
             const std::string& k = r->KeyType;
             if (k == "INSERT" && showBlocks_) {
-                DWG_Block_Module* block = Return_Block(mod_dispBlockDWG ? &*mod_dispBlockDWG : nullptr, r->p_Block);
+                DWG_Block_Module* block = Return_Block(mod_dispBlockDWG ? &*mod_dispBlockDWG : nullptr, r->p_Block());
                 if (!block) return;
                 ++depth;
                 if (size_t(depth) >= stack.size()) stack.resize(size_t(depth) + 51);

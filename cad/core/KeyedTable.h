@@ -79,6 +79,12 @@ public:
         return true;
     }
     void dropLast() { items_.pop_back(); }
+    // Asks for the index slot where `key` is looked for first, ahead of its
+    // look-up: in a large table that slot is rarely in the cache, and the
+    // work done until the look-up hides the wait. Changes nothing.
+    void prefetch(std::string_view key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[static_cast<size_t>(hashOf(key)) & (slots_.size() - 1)]);
+    }
     // Replaces the record under `key`, or adds it at the end.
     void put(const std::string& key, T record) {
         room(items_.size() + 1);

@@ -62,8 +62,8 @@ Mod_DWG entity(const std::string& kind, const std::string& handle, const std::st
 Mod_DWG insert(const std::string& handle, const std::string& block, int32_t colour, double x = 0, double y = 0,
                double angle = 0, double sx = 1, double sy = 1) {
     Mod_DWG m = entity("INSERT", handle, "Inserts", colour);
-    m.p_Block = block;
-    m.p_X1 = x, m.p_Y1 = y, m.p_Rotation = angle, m.p_Scale_X = sx, m.p_Scale_Y = sy;
+    m.setP_Block(block);
+    m.p_X1 = x, m.p_Y1 = y, m.p_Rotation = angle, m.setP_Scale_X(sx), m.setP_Scale_Y(sy);
     return m;
 }
 
@@ -269,7 +269,7 @@ TEST_F(CadBlocks, PrintBlockFollowsItsPrintRules) {
     Mod_DWG outside = entity("LINE", "p3", "C", 4);
     outside.p_LayerNo = 7;
     Mod_DWG dim = entity("DIMENSION", "p4", "A", 4);
-    dim.p_Block = "Leaf";
+    dim.setP_Block("Leaf");
     Mod_DWG text = entity("TEXT", "p5", "A", 6);
     addBlock(t, "Leaf", {onZero});
     Mod_DWG ref = insert("p6", "LEAF", 2, 3, 4);

@@ -48,7 +48,7 @@ void draw(const Mod_DWG& e, kvr::ui::DrawingSurface* s, int32_t override = -1) {
 Mod_DWG arc(bool clockwise) {
     Mod_DWG a = cadtest::entity("ARC", "A");
     a.p_X1 = 50, a.p_Y1 = 50, a.p_Radius = 20;
-    a.s_X = 70, a.s_Y = 50, a.e_X = 50, a.e_Y = 70;
+    a.setS_X(70), a.setS_Y(50), a.setE_X(50), a.setE_Y(70);
     a.p_ClockWise = clockwise ? -1 : 0;
     a.p_Colour = Red;
     return a;
@@ -144,7 +144,7 @@ TEST(CadEntityDrawing, LineStylesAndTextWrapping) {
         Mod_DWG text = cadtest::entity("TEXT", "T", {5}, {90});
         text.setAll_Text({"", "ONE TWO THREE FOUR FIVE SIX"});
         text.p_Size = 4;
-        text.p_Ratio = ratio;
+        text.setP_Ratio(ratio);
         draw(text, &p.pic, 0);
         const QRect box = kvr::test::boundingBoxOf(p.pic.image(), kvr::test::isDark);
         return box.height();
@@ -193,7 +193,7 @@ TEST(CadEntityDrawing, ArcsBothWaysAndMirrored) {
     Picture p;
     Mod_DWG thin = arc(false);
     thin.p_Radius = 0.1;
-    thin.s_X = thin.e_X = 50, thin.s_Y = 50.1, thin.e_Y = 49.9;
+    thin.setE_X(50), thin.setS_X(50), thin.setS_Y(50.1), thin.setE_Y(49.9);
     draw(thin, &p.pic);
     EXPECT_EQ(countColour(p.pic.image(), Red), 0);
 }
@@ -414,7 +414,7 @@ TEST(CadEntityDrawing, BadInputIsSkipped) {
     for (const char* kind : {"POINT", "CIRCLE", "ARC", "VIEWPORT", "TEXT", "HATCH", "FACE", "LINE", "POLYLINE"}) {
         for (double v : {1e20, -1e20, double(NAN), double(INFINITY)}) {
             Mod_DWG e = cadtest::entity(kind, "B", {v, 1, v}, {1, v, v});
-            e.p_X1 = v, e.p_Y1 = 5, e.p_Radius = v, e.s_X = v, e.e_Y = v, e.p_Max_X = v, e.p_Size = v;
+            e.p_X1 = v, e.p_Y1 = 5, e.p_Radius = v, e.setS_X(v), e.setE_Y(v), e.p_Max_X = v, e.p_Size = v;
             e.setAll_Text({"", "T", "T", "T"});
             CAD_HatchLoopDetails loop;
             loop.addPoint(v, v, 0);

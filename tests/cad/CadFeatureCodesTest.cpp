@@ -313,11 +313,11 @@ TEST(CadBlockInserts, NestedAndBlackWithoutRecord) {
     inner.entities.push_back(seg);
     cadtest::TestBlock& outer = blocks.make("Outer");
     Mod_DWG ins = cadtest::entity("INSERT", "2");
-    ins.p_Block = "Inner";
-    ins.p_X1 = 10, ins.p_Y1 = 0, ins.p_Scale_X = 2, ins.p_Scale_Y = 2;
+    ins.setP_Block("Inner");
+    ins.p_X1 = 10, ins.p_Y1 = 0, ins.setP_Scale_X(2), ins.setP_Scale_Y(2);
     outer.entities.push_back(ins);
     outer.entities.push_back(ins);
-    outer.entities.back().p_Block = "Outer";  // places itself
+    outer.entities.back().setP_Block("Outer");  // places itself
     kvr::plan::PictureBox pic(200, 200);
     pic.Scale(0, 100, 100, 0);
     Lib_DWGImport::Draw_CAD_Insert(&pic, "outer", "INSERT9", 20, 50, 0, 0, 1, 1, 1, "", -1, 0, true, true, true, true,

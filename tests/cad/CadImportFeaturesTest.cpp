@@ -47,9 +47,9 @@ Mod_DWG on(Mod_DWG e, int32_t layer) {
 
 Mod_DWG insert(const std::string& block, const std::string& handle, double rotation, double sx, double sy) {
     Mod_DWG e = cadtest::entity("INSERT", handle);
-    e.p_Block = block;
+    e.setP_Block(block);
     e.p_X1 = 10, e.p_Y1 = 20, e.p_Z1 = 3;
-    e.p_Rotation = rotation, e.p_Scale_X = sx, e.p_Scale_Y = sy;
+    e.p_Rotation = rotation, e.setP_Scale_X(sx), e.setP_Scale_Y(sy);
     return e;
 }
 
@@ -187,8 +187,8 @@ TEST(CadImportFeatures, ArcsThroughTheEntityRecordsConversion) {
     Conversion r;
     Mod_DWG arc = cadtest::entity("ARC", "7");
     arc.p_X1 = 10, arc.p_Y1 = 10, arc.p_Radius = 5;
-    arc.s_X = 15, arc.s_Y = 10, arc.e_X = 10, arc.e_Y = 15;
-    arc.s_Z = 1, arc.p_Z1 = 2, arc.e_Z = 3;
+    arc.setS_X(15), arc.setS_Y(10), arc.setE_X(10), arc.setE_Y(15);
+    arc.setS_Z(1), arc.p_Z1 = 2, arc.setE_Z(3);
     r.convert(arc, 0, 2.5);
     EXPECT_EQ(r.out.count, 0) << "its end level is outside the range";
     r.convert(arc);

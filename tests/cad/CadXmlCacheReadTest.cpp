@@ -66,10 +66,10 @@ Tables everyKind() {
     all.push_back(entity("SPLINE", "A3", {{1, 2, 3}, {4, 5, 6}}));
     Mod_DWG arc = entity("ARC", "A4", {{1, 0, 0}, {0, 1, 0}});
     arc.p_X1 = 0.5, arc.p_Y1 = -0.5, arc.p_Z1 = 1, arc.p_Radius = 1, arc.p_startAngle = 0, arc.p_endAngle = 1.5707963267949;
-    arc.s_X = 1, arc.s_Y = 0, arc.e_X = 0, arc.e_Y = 1, arc.p_ClockWise = -1;
+    arc.setS_X(1), arc.setS_Y(0), arc.setE_X(0), arc.setE_Y(1), arc.p_ClockWise = -1;
     all.push_back(arc);
     Mod_DWG ellipse = entity("ELLIPSE", "A5", {{2, 0, 0}, {0, 1, 0}});
-    ellipse.p_Ratio = 0.5, ellipse.pX_Major = 2, ellipse.pY_Minor = 1, ellipse.pX_MajorRadius = 2, ellipse.pX_MinorRadius = 1;
+    ellipse.setP_Ratio(0.5), ellipse.setPX_Major(2), ellipse.setPY_Minor(1), ellipse.setPX_MajorRadius(2), ellipse.setPX_MinorRadius(1);
     ellipse.p_endAngle = 6.28318530717959;
     all.push_back(ellipse);
     Mod_DWG circle = entity("CIRCLE", "A6");
@@ -83,9 +83,9 @@ Tables everyKind() {
     text.p_Size = 0.25, text.p_Rotation = 0.1;
     all.push_back(text);
     Mod_DWG insert = entity("INSERT", "A9");
-    insert.p_Block = "Shrub", insert.p_X1 = 100, insert.p_Y1 = 200, insert.p_Z1 = 3;
+    insert.setP_Block("Shrub"), insert.p_X1 = 100, insert.p_Y1 = 200, insert.p_Z1 = 3;
     insert.p_Min_X = 90, insert.p_Min_Y = 190;  // extents away from the insertion point
-    insert.p_Scale_X = 2, insert.p_Scale_Y = -2, insert.p_Scale_Z = 1, insert.p_Rotation = 0.75;
+    insert.setP_Scale_X(2), insert.setP_Scale_Y(-2), insert.setP_Scale_Z(1), insert.p_Rotation = 0.75;
     using Attribute = std::remove_cvref_t<decltype(insert.attributes.items().front().second)>;
     Attribute a1, a2;
     CadBlockAttributeFields::set(a1, "LEVEL", "Spot Levels", 101, 202, 0, "12.345", 0.5, "Arial", 0, 255);
@@ -94,7 +94,7 @@ Tables everyKind() {
     insert.attributes.addFirst("2", a2);
     all.push_back(insert);
     Mod_DWG plain = entity("INSERT", "A10");
-    plain.p_Block = "Shrub";
+    plain.setP_Block("Shrub");
     all.push_back(plain);
     for (const char* k : {"MTEXT", "ATTRIB", "ATTDEF", "DIMENSION", "HATCH", "FACE", "VIEWPORT"})
         all.push_back(entity(k, std::string("B") + k));
@@ -166,7 +166,7 @@ TEST(CadXmlCacheRoundTrip, EveryEntityKindWritesReadsAndWritesTheSameBytes) {
     EXPECT_EQ(insert->p_X1, 100) << "the insertion point, not the extents";
     EXPECT_EQ(insert->p_Y1, 200);
     EXPECT_EQ(insert->p_Z1, 3);
-    EXPECT_EQ(insert->p_Scale_Y, -2);
+    EXPECT_EQ(insert->p_Scale_Y(), -2);
     ASSERT_EQ(insert->attributes.size(), 2u);
     const auto& a2 = insert->attributes.items()[1].second;
     EXPECT_EQ(CadBlockAttributeFields::text(a2), "a Size= b Text= c");

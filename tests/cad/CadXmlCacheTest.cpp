@@ -136,7 +136,7 @@ TEST(CadXmlCacheWriter, EntityElementsCarryTheirAttributesInOrderAndEveryVertex)
     insert.p_Y1 = 6;
     insert.p_Min_X = 1;
     insert.p_Min_Y = 2;
-    insert.p_Block = "Tree-1";
+    insert.setP_Block("Tree-1");
     Mod_DWG noKind = entity("", "14");
     for (Mod_DWG* m : {&line, &arc, &noKind, &text, &insert}) b.Entities.addFirst(m->Handle(), *m);
     const Lib_CADLayers::EntityTable data = oneStyle();

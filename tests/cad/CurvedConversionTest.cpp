@@ -102,11 +102,11 @@ TEST(CurvedConversion, ArcsBothWaysAndAcrossNorthAndEast) {
         // Every point lies on the circle; the first is the start, the last the
         // end; the walk turns one way only, and no point repeats.
         const std::vector<P> pts = pointsOf(r);
-        EXPECT_NEAR(pts.front().x, r.s_X, 1e-9);
-        EXPECT_NEAR(pts.front().y, r.s_Y, 1e-9);
-        EXPECT_EQ(pts.back().x, r.e_X);
-        EXPECT_EQ(pts.back().y, r.e_Y);
-        EXPECT_EQ(pts.back().z, r.e_Z);
+        EXPECT_NEAR(pts.front().x, r.s_X(), 1e-9);
+        EXPECT_NEAR(pts.front().y, r.s_Y(), 1e-9);
+        EXPECT_EQ(pts.back().x, r.e_X());
+        EXPECT_EQ(pts.back().y, r.e_Y());
+        EXPECT_EQ(pts.back().z, r.e_Z());
         double swept = 0;
         for (size_t i = 0; i < pts.size(); ++i) {
             EXPECT_NEAR(std::hypot(pts[i].x - c.cx, pts[i].y - c.cy), c.radius, 1e-6) << i;
@@ -118,11 +118,24 @@ TEST(CurvedConversion, ArcsBothWaysAndAcrossNorthAndEast) {
             EXPECT_EQ(turn < 0, c.clockwise) << i;
             swept += turn;
         }
-        EXPECT_NEAR(std::abs(swept), r.p_arcLength / c.radius, 1e-9);
+        EXPECT_NEAR(std::abs(swept), r.p_arcLength() / c.radius, 1e-9);
     }
     // Across east: the sweep is taken unwrapped, end minus start.
     const Converted across = convert("A4");
-    EXPECT_NEAR(across.record.SweepAngle, 0.5 - 6.0, 1e-12);
+    EXPECT_NEAR(across.record.SweepAngle(), 0.5 - 6.0, 1e-12);
+}
+
+// An arc's points are the same whatever arcs were converted before it
+// (a longer one, with more points, among them).
+TEST(CurvedConversion, AnArcGivesTheSamePointsAfterALongerOne) {
+    const Converted alone = convert("A3");
+    const Converted longer = convert("A4");
+    ASSERT_GT(longer.record.NoPoints, alone.record.NoPoints);
+    const Converted after = convert("A3");
+    EXPECT_EQ(after.record.NoPoints, alone.record.NoPoints);
+    EXPECT_EQ(after.record.All_X_Data(), alone.record.All_X_Data().vector());
+    EXPECT_EQ(after.record.All_Y_Data(), alone.record.All_Y_Data().vector());
+    EXPECT_EQ(after.record.All_Z_Data(), alone.record.All_Z_Data().vector());
 }
 
 TEST(CurvedConversion, ArcPointsLabelsAndLevels) {
@@ -130,11 +143,11 @@ TEST(CurvedConversion, ArcPointsLabelsAndLevels) {
     // angular step 1, n = 2 raised to 3, step 5.236 along the arc.
     Mod_DWG r;
     r.p_X1 = 0, r.p_Y1 = 0, r.p_Z1 = 4;
-    r.s_X = 10, r.s_Y = 0, r.s_Z = 1;
-    r.e_X = 0, r.e_Y = 10, r.e_Z = 9;
+    r.setS_X(10), r.setS_Y(0), r.setS_Z(1);
+    r.setE_X(0), r.setE_Y(10), r.setE_Z(9);
     r.p_Radius = 10;
     r.p_startAngle = 0, r.p_endAngle = 1.5707963267949;
-    r.p_arcLength = 15.707963267949;
+    r.setP_arcLength(15.707963267949);
     std::vector<std::string> L{""};
     std::vector<double> X{0}, Y{0}, Z{0};
     int32_t n = 0;
@@ -154,9 +167,9 @@ TEST(CurvedConversion, ArcPointsLabelsAndLevels) {
     Mod_DWG across;
     across.p_Radius = 10;
     across.p_startAngle = 6.0, across.p_endAngle = 0.5;
-    across.p_arcLength = 10 * (0.5 + 6.28318530717958 - 6.0);
-    across.s_X = 10 * std::cos(6.0), across.s_Y = 10 * std::sin(6.0);
-    across.e_X = 10 * std::cos(0.5), across.e_Y = 10 * std::sin(0.5);
+    across.setP_arcLength(10 * (0.5 + 6.28318530717958 - 6.0));
+    across.setS_X(10 * std::cos(6.0)), across.setS_Y(10 * std::sin(6.0));
+    across.setE_X(10 * std::cos(0.5)), across.setE_Y(10 * std::sin(0.5));
     std::vector<std::string> L3{""};
     std::vector<double> X3{0}, Y3{0}, Z3{0};
     int32_t n3 = 0;
@@ -237,11 +250,11 @@ TEST(CurvedConversion, CirclesEllipsesAndTheUnit) {
     ASSERT_EQ(w.outcome, Conversion::Kept);
     const Mod_DWG& e = w.record;
     EXPECT_EQ(e.KeyType, "ELLIPSE");
-    EXPECT_EQ(e.p_Ratio, 0.5);
+    EXPECT_EQ(e.p_Ratio(), 0.5);
     EXPECT_EQ(e.p_Radius, 0.5);
-    EXPECT_EQ(e.pX_MajorRadius, 10);
-    EXPECT_EQ(e.pX_MinorRadius, 5);
-    EXPECT_EQ(e.SweepAngle, 6.28318530717958);
+    EXPECT_EQ(e.pX_MajorRadius(), 10);
+    EXPECT_EQ(e.pX_MinorRadius(), 5);
+    EXPECT_EQ(e.SweepAngle(), 6.28318530717958);
     const std::vector<P> expected{{10, 0, 0}, {0, 5, 0}, {-10, 0, 0}, {0, -5, 0}, {10, 0, 0}};
     const std::vector<P> got = pointsOf(e);
     ASSERT_EQ(got.size(), expected.size());
@@ -253,7 +266,7 @@ TEST(CurvedConversion, CirclesEllipsesAndTheUnit) {
     // points run from 0.5 round through 2 pi and on to 0.05.
     const Converted a = convert("E2");
     EXPECT_EQ(a.record.p_endAngle, 0.05);
-    EXPECT_NEAR(a.record.SweepAngle, 6.28318530717958 - 0.5 + 0.05, 1e-12);
+    EXPECT_NEAR(a.record.SweepAngle(), 6.28318530717958 - 0.5 + 0.05, 1e-12);
     // Every point lies on the ellipse (major 8 along +Y, minor 2).
     for (const P& p : pointsOf(a.record)) {
         EXPECT_NEAR(std::pow(p.y / 8, 2) + std::pow(p.x / 2, 2), 1, 1e-9);
@@ -262,7 +275,7 @@ TEST(CurvedConversion, CirclesEllipsesAndTheUnit) {
     // 5.0 to 1.0: two runs, 5.0 up to 2 pi, then 0 up to 1.0.
     const More_CAD_Routines::ArcRangeTable fine{{0, 100, 1}};
     const Converted b = convert("E3", Options{.range = &fine});
-    EXPECT_NEAR(b.record.SweepAngle, 2.28318530717958, 1e-12);
+    EXPECT_NEAR(b.record.SweepAngle(), 2.28318530717958, 1e-12);
     const std::vector<P> runs = pointsOf(b.record);
     ASSERT_GE(runs.size(), 3u);
     EXPECT_NEAR(runs.front().x, 10 * std::cos(5.0), 1e-9);
@@ -293,7 +306,7 @@ TEST(CurvedConversion, SplinesByFitAndControlPoints) {
     const Converted fit = convert("S1", Options{.range = &range});
     ASSERT_EQ(fit.outcome, Conversion::Kept);
     EXPECT_EQ(fit.record.KeyType, "SPLINE");
-    EXPECT_EQ(fit.record.p_NoTotalSplinePts, 5);
+    EXPECT_EQ(fit.record.p_NoTotalSplinePts(), 5);
     EXPECT_EQ(fit.counts.Count_Spline, 1);
     // Through every fit point in order, with points about 1 apart between
     // them: the size is the points' own box (5 by 40), the step the table's 1.
@@ -308,14 +321,14 @@ TEST(CurvedConversion, SplinesByFitAndControlPoints) {
     }
     const Converted control = convert("S2");
     ASSERT_EQ(control.outcome, Conversion::Kept);
-    EXPECT_EQ(control.record.p_NoTotalSplinePts, 6);
+    EXPECT_EQ(control.record.p_NoTotalSplinePts(), 6);
     EXPECT_EQ(control.record.X_Data(1), 0);
     EXPECT_EQ(control.record.Y_Data(1), 100);
     EXPECT_EQ(control.record.X_Data(control.record.NoPoints), 25);
     // Three fit points: kept and counted, no points.
     const Converted three = convert("S3");
     ASSERT_EQ(three.outcome, Conversion::Kept);
-    EXPECT_EQ(three.record.p_NoTotalSplinePts, 3);
+    EXPECT_EQ(three.record.p_NoTotalSplinePts(), 3);
     EXPECT_EQ(three.record.NoPoints, 0);
 }
 
@@ -391,11 +404,11 @@ TEST(CurvedConversion, AnEllipticalArcsPointsRunFromItsStartToItsEndParameter) {
             const Converted c = convert(handle, Options{.range = range});
             ASSERT_EQ(c.outcome, Conversion::Kept);
             const Mod_DWG& r = c.record;
-            const double len = std::hypot(r.pX_Major, r.pY_Major);
-            const double ux = r.pX_Major / len, uy = r.pY_Major / len;
+            const double len = std::hypot(r.pX_Major(), r.pY_Major());
+            const double ux = r.pX_Major() / len, uy = r.pY_Major() / len;
             auto parameter = [&](const P& p) {
                 const double along = p.x * ux + p.y * uy, across = -p.x * uy + p.y * ux;
-                return std::atan2(across / r.pX_MinorRadius, along / r.pX_MajorRadius);
+                return std::atan2(across / r.pX_MinorRadius(), along / r.pX_MajorRadius());
             };
             auto sameAngle = [&](double a, double b) {
                 const double d = std::remainder(a - b, turn);
@@ -411,6 +424,6 @@ TEST(CurvedConversion, AnEllipticalArcsPointsRunFromItsStartToItsEndParameter) {
                 if (step > turn - 1e-9) step = 0;
                 swept += step;
             }
-            EXPECT_NEAR(swept, r.SweepAngle, 1e-9);
+            EXPECT_NEAR(swept, r.SweepAngle(), 1e-9);
         }
 }

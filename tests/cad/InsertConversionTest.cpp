@@ -79,13 +79,13 @@ TEST(InsertConversion, BlockReferenceWithAttributes) {
     EXPECT_EQ(r.KeyType, "INSERT");
     EXPECT_EQ(r.Handle(), "I1");
     EXPECT_EQ(k.inserts, 1);
-    EXPECT_EQ(r.p_Block, "TREE");
+    EXPECT_EQ(r.p_Block(), "TREE");
     EXPECT_EQ(r.p_X1, 300);
     EXPECT_EQ(r.p_Y1, 400);
-    EXPECT_EQ(r.p_Scale_X, 2);
-    EXPECT_EQ(r.p_Scale_Z, 1);
+    EXPECT_EQ(r.p_Scale_X(), 2);
+    EXPECT_EQ(r.p_Scale_Z(), 1);
     EXPECT_NEAR(r.p_Rotation, 30 * M_PI / 180, 1e-12);
-    EXPECT_EQ(r.p_Unit, 1);
+    EXPECT_EQ(r.p_Unit(), 1);
     EXPECT_EQ(r.p_LayerName, "TREE LABELS");
     EXPECT_EQ(r.p_LayerKey, "TREELABELS");
     EXPECT_EQ(r.p_Colour, 0x123456);
@@ -118,18 +118,18 @@ TEST(InsertConversion, BlockReferenceWithAttributes) {
 TEST(InsertConversion, NamesExtentsUnitsAndDimensions) {
     const Drawing& d = drawing();
     const Converted empty = convert(d.byHandle.at("I2"));
-    EXPECT_EQ(empty.record.p_Block, "EMPTY");
+    EXPECT_EQ(empty.record.p_Block(), "EMPTY");
     EXPECT_EQ(empty.record.p_Min_X, 7);
     EXPECT_EQ(empty.record.p_Max_X, 7);
     EXPECT_EQ(empty.record.p_Min_Y, 8);
     EXPECT_EQ(empty.record.p_Max_Y, 8);
     EXPECT_TRUE(empty.record.attributes.empty());
     const Converted named = convert(d.byHandle.at("I3"));
-    EXPECT_EQ(named.record.p_Block, "MYBLOCK1");
+    EXPECT_EQ(named.record.p_Block(), "MYBLOCK1");
     EXPECT_EQ(named.record.p_Max_X, 2) << "the block's own line, placed";
     const Converted dim = convert(d.byHandle.at("D1"));
     EXPECT_EQ(dim.record.KeyType, "INSERT");
-    EXPECT_EQ(dim.record.p_Block, "D1");
+    EXPECT_EQ(dim.record.p_Block(), "D1");
     for (const auto& [name, clean] : std::vector<std::pair<std::string, std::string>>{
              {"*U12", "U12"}, {"My Block_1$", "MYBLOCK1"}, {"a.b-c", "A.B-C"}, {"", ""}})
         EXPECT_EQ(insertBlockName(name), clean) << name;
@@ -142,7 +142,7 @@ TEST(InsertConversion, NamesExtentsUnitsAndDimensions) {
         e.unitFactor = unit;
         const Converted k = convert(e);
         ASSERT_EQ(k.outcome, Conversion::Kept);
-        EXPECT_EQ(k.record.p_Unit, stored);
+        EXPECT_EQ(k.record.p_Unit(), stored);
         EXPECT_EQ(k.record.p_Min_X, 1);
         EXPECT_EQ(k.record.p_Max_Y, 2);
     }
@@ -353,7 +353,7 @@ TEST(InsertConversion, TheSampleDrawingConvertsWhole) {
     EXPECT_EQ(note.p_Font2Use, "arial");
     for (const char* handle : {"180", "190"}) {
         const Mod_DWG& tree = *records.find(handle);
-        EXPECT_EQ(tree.p_Block, "TREE");
+        EXPECT_EQ(tree.p_Block(), "TREE");
         ASSERT_EQ(tree.attributes.size(), 2u) << handle;
         const DWG_Attributes& level = tree.attributes.items()[1].second;
         EXPECT_EQ(level.AttName, "LEVEL");
@@ -362,7 +362,7 @@ TEST(InsertConversion, TheSampleDrawingConvertsWhole) {
         EXPECT_GT(v, 11);
         EXPECT_EQ(level.p_Font, "romans");
     }
-    EXPECT_EQ(records.find("TREE52")->p_AttribType, "Species");
+    EXPECT_EQ(records.find("TREE52")->p_AttribType(), "Species");
     EXPECT_GT(records.find("170")->NoPoints, 3);
     EXPECT_EQ(layers.layers()[1].Name, "TREES");
 }

@@ -357,16 +357,16 @@ TEST(LinearConversion, HatchLoopEdges) {
         for (const Case c : {Case{0, TwoPi, true, 30}, {TwoPi / 4, TwoPi / 2, false, 5}, {5, 1, false, 10}}) {
             Mod_DWG r;
             r.p_X1 = 500000, r.p_Y1 = 6000000, r.p_Z1 = 2;
-            r.pX_Major = 6, r.pY_Major = 8;  // major radius 10 along a tilted axis
+            r.setPX_Major(6), r.setPY_Major(8);  // major radius 10 along a tilted axis
             r.p_startAngle = c.start, r.p_endAngle = c.end;
             CAD_HatchLoopDetails loop;
             bool full = !c.full;
             AddHatchEllipseEdge(r, loop, 0.5, full, &unit);
             EXPECT_EQ(full, c.full);
-            EXPECT_EQ(r.pX_MajorRadius, 10);
-            EXPECT_EQ(r.pX_MinorRadius, 5);
-            EXPECT_NEAR(r.pX_Minor, -4, 1e-12);
-            EXPECT_NEAR(r.pY_Minor, 3, 1e-12);
+            EXPECT_EQ(r.pX_MajorRadius(), 10);
+            EXPECT_EQ(r.pX_MinorRadius(), 5);
+            EXPECT_NEAR(r.pX_Minor(), -4, 1e-12);
+            EXPECT_NEAR(r.pY_Minor(), 3, 1e-12);
             ASSERT_GE(loop.PointCount(), c.minPoints);
             for (int32_t i = 1; i <= loop.PointCount(); ++i) {
                 double x, y, z;
@@ -382,7 +382,7 @@ TEST(LinearConversion, HatchLoopEdges) {
             EXPECT_EQ(x1 == xn && y1 == yn, c.full);
         }
         Mod_DWG flat;
-        flat.pX_Major = 10;
+        flat.setPX_Major(10);
         flat.p_endAngle = 1;
         CAD_HatchLoopDetails loop;
         bool full = false;
@@ -391,7 +391,7 @@ TEST(LinearConversion, HatchLoopEdges) {
     }
     {  // Spline edges through the control points.
         Mod_DWG r;
-        r.p_NoTotalSplinePts = 5;
+        r.setP_NoTotalSplinePts(5);
         const std::vector<CadPoint> control{{0, 0, 1}, {10, 5, 1}, {20, 0, 1}, {30, 5, 1}, {40, 0, 1}, {99, 99, 9}};
         const More_CAD_Routines::ArcRangeTable table{{0, 100, 1}};
         CAD_HatchLoopDetails loop;
@@ -403,7 +403,7 @@ TEST(LinearConversion, HatchLoopEdges) {
         loop.GetPoint(loop.PointCount(), x, y, z);
         EXPECT_NEAR(x, 40, 1e-9) << "the sixth control point is past the count";
         EXPECT_EQ(z, 1);
-        r.p_NoTotalSplinePts = 3;
+        r.setP_NoTotalSplinePts(3);
         CAD_HatchLoopDetails few;
         AddHatchSplineEdge(r, few, control, &table, result);
         EXPECT_EQ(few.PointCount(), 0) << "fewer than four points make no spline";

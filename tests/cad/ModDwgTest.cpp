@@ -84,7 +84,7 @@ Mod_DWG textRecord(const std::string& text, double x, double y, double z, int32_
 TEST(ModDwg, ANewRecord) {
     Mod_DWG r;
     EXPECT_EQ(r.NoPoints, 0);
-    EXPECT_EQ(r.p_Unit, 1.0);
+    EXPECT_EQ(r.p_Unit(), 1.0);
     EXPECT_EQ(r.KeyType, "");
     EXPECT_EQ(r.Handle(), "");
     EXPECT_EQ(r.p_Min_X, 0);
@@ -129,6 +129,49 @@ TEST(ModDwg, ListsKeepWhatWasWrittenThroughCopies) {
     EXPECT_EQ(again.All_Text(), std::vector<std::string>{""});
     EXPECT_EQ(again.All_X_Data(), std::vector<double>{0.0});
     EXPECT_EQ(again.InnerHandleCount(), 0);
+}
+
+// The values only some kinds set read as a fresh record's until set (0,
+// the unit 1, texts empty); a copy or an assignment holds its own, and a
+// record assigned a fresh one reads them fresh again.
+TEST(ModDwg, KindValuesReadFreshUntilSetAndEachCopyHoldsItsOwn) {
+    auto values = [](const Mod_DWG& r) {
+        return std::vector<double>{r.s_X(), r.s_Y(), r.s_Z(), r.e_X(), r.e_Y(), r.e_Z(), r.p_arcLength(),
+                                   r.pX_Major(), r.pY_Major(), r.pX_Minor(), r.pY_Minor(), r.pX_MajorRadius(),
+                                   r.pX_MinorRadius(), r.p_Ratio(), r.p_Scale_X(), r.p_Scale_Y(), r.p_Scale_Z(),
+                                   r.p_Unit(), r.SweepAngle(), r.AxisAngle(), r.AxisLength(),
+                                   double(r.p_NoTotalSplinePts())};
+    };
+    const std::vector<double> fresh = values(Mod_DWG());
+    EXPECT_EQ(fresh, (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
+    Mod_DWG a;
+    a.setS_X(1), a.setS_Y(2), a.setS_Z(3), a.setE_X(4), a.setE_Y(5), a.setE_Z(6), a.setP_arcLength(7);
+    a.setPX_Major(8), a.setPY_Major(9), a.setPX_Minor(10), a.setPY_Minor(11), a.setPX_MajorRadius(12);
+    a.setPX_MinorRadius(13), a.setP_Ratio(14), a.setP_Scale_X(15), a.setP_Scale_Y(16), a.setP_Scale_Z(17);
+    a.setP_Unit(18), a.setSweepAngle(19), a.setAxisAngle(20), a.setAxisLength(21), a.setP_NoTotalSplinePts(22);
+    a.setP_Block("TREE");
+    a.setP_AttribType("Elevation");
+    std::vector<double> set(22);
+    for (size_t i = 0; i < set.size(); ++i) set[i] = double(i + 1);
+    EXPECT_EQ(values(a), set);
+    Mod_DWG copy = a, assigned;
+    assigned = a;
+    copy.setS_X(-1), copy.setP_Block("BUSH");
+    assigned.setP_Unit(-2), assigned.setP_AttribType("Other");
+    EXPECT_EQ(values(a), set);
+    EXPECT_EQ(a.p_Block(), "TREE");
+    EXPECT_EQ(a.p_AttribType(), "Elevation");
+    EXPECT_EQ(copy.s_X(), -1);
+    EXPECT_EQ(copy.p_Block(), "BUSH");
+    EXPECT_EQ(copy.p_AttribType(), "Elevation");
+    EXPECT_EQ(assigned.p_Unit(), -2);
+    EXPECT_EQ(assigned.p_Block(), "TREE");
+    Mod_DWG moved = std::move(copy);
+    EXPECT_EQ(moved.p_Block(), "BUSH");
+    a = Mod_DWG();
+    EXPECT_EQ(values(a), fresh);
+    EXPECT_EQ(a.p_Block(), "");
+    EXPECT_EQ(a.p_AttribType(), "");
 }
 
 TEST(ModDwg, SharedStepsOnTheDrawingsEntities) {
@@ -226,7 +269,7 @@ TEST(ModDwg, LevelsReadBackAsMinus999UnderTheOption) {
     r.appendPoint(1, 2, 0);
     r.appendPoint(1, 2, 0.0001);
     r.p_Z1 = 5;
-    r.e_Z = 0;
+    r.setE_Z(0);
     EXPECT_EQ(r.Z_Data(1), 0);
     r.Import_levels_as_Minus_Nine_Nine_Nine = true;
     EXPECT_EQ(r.Z_Data(1), -999);
@@ -317,7 +360,7 @@ TEST(ModDwg, SpotHeightsNeedANumber) {
     for (const auto& c : cases) {
         Mod_DWG r;
         r.KeyType = c.kind;
-        r.p_AttribType = c.attribType;
+        r.setP_AttribType(c.attribType);
         r.setAll_Text({"", c.text});
         double v = c.start;
         EXPECT_EQ(r.IsText_SportHight(1, v, c.check, 0, 100), c.result) << c.kind << " " << c.text;

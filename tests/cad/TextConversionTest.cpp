@@ -149,7 +149,7 @@ TEST(TextConversion, TextsFromTheDrawing) {
     EXPECT_EQ(m.record.Y_Data(1), 50);
     EXPECT_DOUBLE_EQ(m.record.Y_Data(2), 50 - 2.6);
     EXPECT_EQ(m.record.Z_Data(2), 1);
-    EXPECT_EQ(m.record.p_Ratio, 30);
+    EXPECT_EQ(m.record.p_Ratio(), 30);
     EXPECT_EQ(m.record.p_Font2Use, "arial");
     const Converted hello = convert(d.byHandle.at("M2"));
     EXPECT_EQ(linesOf(hello.record), std::vector<std::string>{"Hello World"});
@@ -186,7 +186,7 @@ TEST(TextConversion, AttributeDefinitionsSizeByThePrinter) {
         const Mod_DWG& r = k.record;
         EXPECT_EQ(r.KeyType, "ATTDEF");
         EXPECT_DOUBLE_EQ(r.p_Size, c.size);
-        EXPECT_EQ(r.p_AttribType, "Species");
+        EXPECT_EQ(r.p_AttribType(), "Species");
         EXPECT_EQ(r.p_Font2Use, "romans");
         EXPECT_EQ(linesOf(r), (std::vector<std::string>{"OAK", "ASH"}));
         EXPECT_EQ(r.X_Data(1), 2);

@@ -254,7 +254,7 @@ TEST(Dispatch, TheProgramsConvertersFillRealRecordsAndInsertsNeedTheirBlock) {
     missing.handle = "I2", missing.blockRef = "NONE";
     EXPECT_EQ(ReadBlockEntities("d.dxf", {line, insert, missing}, t.view(), o), 2);
     EXPECT_EQ(t.records.find("L1")->KeyType, "LINE");
-    EXPECT_EQ(t.records.find("I1")->p_Block, "TREE");
+    EXPECT_EQ(t.records.find("I1")->p_Block(), "TREE");
     EXPECT_EQ(t.counts.Count_line, 1);
     EXPECT_EQ(t.counts.Count_Insertions, 1);
 }

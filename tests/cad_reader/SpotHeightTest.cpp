@@ -169,7 +169,7 @@ TEST(SpotHeights, InsertPointsCollectTheirBlocks) {
 TEST(SpotHeights, AnInsertOfAMissingBlockGivesItsPointAndNoBlock) {
     SpotDrawing d;
     Mod_DWG insert = *d.reader.Collect->find("2F");
-    insert.p_Block = "NOWHERE";
+    insert.setP_Block("NOWHERE");
     insert.setHandle("2G");
     d.reader.Collect->addFirst("2G", std::move(insert));
     CadPointArrays points;
