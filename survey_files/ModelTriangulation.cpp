@@ -460,19 +460,18 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
     const PagedArray<double>& Z = spatial ? sz : m.Z;
 
     if (options.onStage) options.onStage("Calculating triangles");
-    int16_t percentage = 0;
     int highest = -1;
-    bool done = false, success = true;
-    while (!done) {
-        REMODEL::triangulateStep(X, Y, Z, insertFlags, n, nullptr, 0.0, 0.0, false, 0, runHull, hullCount, m.EdTri,
-                                 m.EdAdj, m.EdCon, m.EdLayers, count, percentage, done, success,
-                                 spatial ? &spatialOrder.curveBefore : nullptr);
-        if (percentage > highest) {
-            highest = percentage;
-            if (options.onPercent) options.onPercent(highest);
-        }
-        if (options.cancelled && options.cancelled()) return TriangulationOutcome::Cancelled;
-    }
+    bool cancelled = false;
+    REMODEL::triangulateRun(X, Y, Z, insertFlags, n, runHull, hullCount, m.EdTri, m.EdAdj, m.EdCon, m.EdLayers, count,
+                            spatial ? &spatialOrder.curveBefore : nullptr, [&](int16_t percentage) {
+                                if (percentage > highest) {
+                                    highest = percentage;
+                                    if (options.onPercent) options.onPercent(highest);
+                                }
+                                cancelled = options.cancelled && options.cancelled();
+                                return cancelled;
+                            });
+    if (cancelled) return TriangulationOutcome::Cancelled;
     if (spatial)
         for (int32_t t = 1; t <= count; ++t)
             for (int k = 1; k <= 3; ++k) m.EdTri(t, k) = order[static_cast<size_t>(m.EdTri(t, k))];

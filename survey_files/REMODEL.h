@@ -13,6 +13,7 @@
 // progress between them: call with a count of 0 to start a run and call again
 // until the done flag is set. The step state is module-level; one run at a time.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "PagedArray.h"
@@ -63,6 +64,20 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                      PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers, int32_t& triangleCount,
                      int16_t& percentage, bool& done, bool& success,
                      const std::vector<int32_t>* nearBefore = nullptr);
+
+// The whole network run at once, without a picture: the first step as
+// triangulateStep takes it, then every other point inserted into a compact
+// copy of the network (a triangle's corners and neighbours in one record, a
+// point's X and Y side by side), which goes back into the arrays when the
+// run ends. The network, its numbering and the error log's entries are
+// those of triangulateStep called until done. afterPoint is called after
+// every step with the percentage; true stops the run there (the network so
+// far is in the arrays). True when the run went to its end.
+bool triangulateRun(const PagedArray<double>& X, const PagedArray<double>& Y, const PagedArray<double>& Z,
+                    PagedArray<int16_t>& insertFlags, int32_t NumPts, const std::vector<int32_t>& hullList,
+                    int32_t hullCount, PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj,
+                    PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers, int32_t& triangleCount,
+                    const std::vector<int32_t>* nearBefore, const std::function<bool(int16_t)>& afterPoint);
 
 // From this many hull vertices on, the first step triangulates the hull by
 // triangulateConvexPolygon in place of the fan.
