@@ -20,12 +20,14 @@
 // See REMODEL.h for the conventions of the network.
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ErrorLog.h"
 #include "Interaction.h"
+#include "LargePages.h"
 #include "REMODEL.h"
 #include "RobustPredicates.h"
 #include "TriangulationGeometry.h"
@@ -590,7 +592,7 @@ bool replaceVertex(N& net, int32_t point, int32_t triangle, int16_t vertex) {
 // Where the walks of a run start: a triangle that held each point when it
 // last became part of the network.
 struct WalkStarts {
-    std::vector<int32_t> heldIn;
+    std::vector<int32_t, kvr::files::LargePageAllocator<int32_t>> heldIn;
 
     template <class N>
     void noteVertices(N& net, int32_t t) {
@@ -613,13 +615,13 @@ struct WalkStarts {
 // walk from a point near it before, then split into the network with the
 // swaps after, met by a vertex, or left out when outside.
 template <class N>
-void insertPoint(N& net, WalkStarts& starts, int32_t point, const std::vector<int32_t>* nearBefore) {
+void insertPoint(N& net, WalkStarts& starts, int32_t point, std::span<const int32_t> nearBefore) {
     // The nearest point before this one that is in the network, a few
     // steps back at most; else the point numbered before.
     int32_t start = 0;
-    for (int32_t q = point, hop = 0; nearBefore && start == 0 && hop < 4; ++hop) {
-        if (q < 1 || static_cast<size_t>(q) >= nearBefore->size()) break;
-        q = (*nearBefore)[static_cast<size_t>(q)];
+    for (int32_t q = point, hop = 0; !nearBefore.empty() && start == 0 && hop < 4; ++hop) {
+        if (q < 1 || static_cast<size_t>(q) >= nearBefore.size()) break;
+        q = nearBefore[static_cast<size_t>(q)];
         start = starts.startNear(net, q);
     }
     if (start == 0) start = starts.startNear(net, point - 1);

@@ -14,6 +14,7 @@
 // until the done flag is set. The step state is module-level; one run at a time.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "PagedArray.h"
@@ -63,7 +64,7 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                      int32_t hullCount, PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj,
                      PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers, int32_t& triangleCount,
                      int16_t& percentage, bool& done, bool& success,
-                     const std::vector<int32_t>* nearBefore = nullptr);
+                     std::span<const int32_t> nearBefore = {});
 
 // The whole network run at once, without a picture: the first step as
 // triangulateStep takes it, then every other point inserted into a compact
@@ -77,7 +78,7 @@ bool triangulateRun(const PagedArray<double>& X, const PagedArray<double>& Y, co
                     PagedArray<int16_t>& insertFlags, int32_t NumPts, const std::vector<int32_t>& hullList,
                     int32_t hullCount, PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj,
                     PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers, int32_t& triangleCount,
-                    const std::vector<int32_t>* nearBefore, const std::function<bool(int16_t)>& afterPoint);
+                    std::span<const int32_t> nearBefore, const std::function<bool(int16_t)>& afterPoint);
 
 // From this many hull vertices on, the first step triangulates the hull by
 // triangulateConvexPolygon in place of the fan.

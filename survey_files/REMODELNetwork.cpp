@@ -65,7 +65,7 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                      int32_t hullCount, PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj,
                      PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers, int32_t& triangleCount,
                      int16_t& percentage, bool& done, bool& success,
-                     const std::vector<int32_t>* nearBefore) {
+                     std::span<const int32_t> nearBefore) {
     success = true;
     int32_t point = 0;
     try {
@@ -173,8 +173,8 @@ struct CompactNetwork {
     struct Point {
         double x, y;
     };
-    std::vector<Triangle, kvr::ForOverwriteAllocator<Triangle>> triangles;
-    std::vector<Point, kvr::ForOverwriteAllocator<Point>> points;
+    std::vector<Triangle, kvr::files::LargePageAllocator<Triangle>> triangles;
+    std::vector<Point, kvr::files::LargePageAllocator<Point>> points;
     const PagedArray<double>* Z = nullptr;
     int32_t count = 0;
     std::vector<std::pair<int32_t, int32_t>> stack;
@@ -204,7 +204,7 @@ bool triangulateRun(const PagedArray<double>& X, const PagedArray<double>& Y, co
                     PagedArray<int16_t>& insertFlags, int32_t NumPts, const std::vector<int32_t>& hullList,
                     int32_t hullCount, PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj,
                     PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers, int32_t& triangleCount,
-                    const std::vector<int32_t>* nearBefore, const std::function<bool(int16_t)>& afterPoint) {
+                    std::span<const int32_t> nearBefore, const std::function<bool(int16_t)>& afterPoint) {
     int16_t percentage = 0;
     bool done = false, success = true;
     triangleCount = 0;
@@ -224,9 +224,7 @@ bool triangulateRun(const PagedArray<double>& X, const PagedArray<double>& Y, co
     net.Z = &Z;
     net.count = triangleCount;
     net.triangles.resize(std::max<size_t>(2 * static_cast<size_t>(NumPts), static_cast<size_t>(triangleCount)) + 2);
-    kvr::files::adviseLargePages(net.triangles.data(), net.triangles.size() * sizeof(CompactNetwork::Triangle));
     net.points.resize(static_cast<size_t>(NumPts) + 1);
-    kvr::files::adviseLargePages(net.points.data(), net.points.size() * sizeof(CompactNetwork::Point));
     for (int32_t i = 0; i <= NumPts; ++i) net.points[static_cast<size_t>(i)] = {X.at(i), Y.at(i)};
     for (int32_t t = 1; t <= triangleCount; ++t) {
         CompactNetwork::Triangle& r = net.triangles[static_cast<size_t>(t)];
