@@ -1,9 +1,8 @@
 #pragma once
 // The insertion of points into the triangle network, written once over a
-// network type so that it runs on the model's own arrays (checked access,
-// drawing on the progress picture) and on a compact copy made for a whole
-// run without a picture (a triangle's corners and neighbours in one record of
-// half a cache line, a point's X and Y side by side, no checks).
+// network type so that it runs with checked access and drawing on the
+// progress picture (a step at a time), and without checks for a whole run
+// without a picture, whose walks need not test the side they came in by.
 //
 // A network type N gives:
 //   int32_t& tri(t, k), int32_t& adj(t, k)  columns 1 to 3 of triangle t

@@ -67,11 +67,10 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                      std::span<const int32_t> nearBefore = {});
 
 // The whole network run at once, without a picture: the first step as
-// triangulateStep takes it, then every other point inserted into a compact
-// copy of the network (a triangle's corners and neighbours in one record, a
-// point's X and Y side by side), which goes back into the arrays when the
-// run ends. The network, its numbering and the error log's entries are
-// those of triangulateStep called until done. afterPoint is called after
+// triangulateStep takes it, then every other point inserted with the arrays
+// read and written without checks (the network is the insertion's own). The
+// network, its numbering and the error log's entries are those of
+// triangulateStep called until done. afterPoint is called after
 // every step with the percentage; true stops the run there (the network so
 // far is in the arrays). True when the run went to its end.
 bool triangulateRun(const PagedArray<double>& X, const PagedArray<double>& Y, const PagedArray<double>& Z,

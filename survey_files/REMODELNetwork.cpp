@@ -157,43 +157,55 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
 
 namespace {
 
-// The network of a run without a picture, held compactly: what a step reads
-// of a triangle is one aligned record of 32 bytes, and a point's position 16
-// bytes. The network is made by the insertion alone, so its neighbour lists
-// agree and no access is checked.
-struct CompactNetwork {
+// The network of a run without a picture, on the model's own arrays read and
+// written without checks: the network is made by the insertion alone, so its
+// neighbour lists agree and every number in it names a point or triangle the
+// arrays hold.
+struct DirectNetwork {
     static constexpr bool Trusted = true;
     static constexpr bool Draws = false;
-    struct alignas(32) Triangle {
-        int32_t v[3];
-        int32_t n[3];
-        int16_t con, layers;
-        int32_t spare;
-    };
-    struct Point {
-        double x, y;
-    };
-    std::vector<Triangle, kvr::files::LargePageAllocator<Triangle>> triangles;
-    std::vector<Point, kvr::files::LargePageAllocator<Point>> points;
+    const double* xs = nullptr;
+    const double* ys = nullptr;
     const PagedArray<double>* Z = nullptr;
+    PagedArray3<int32_t>* EdTri = nullptr;
+    PagedArray3<int32_t>* EdAdj = nullptr;
+    PagedArray<int16_t>* EdCon = nullptr;
+    PagedArray<int16_t>* EdLayers = nullptr;
+    int32_t* tris = nullptr;
+    int32_t* adjs = nullptr;
+    int16_t* cons = nullptr;
+    int16_t* layers = nullptr;
     int32_t count = 0;
     std::vector<std::pair<int32_t, int32_t>> stack;
 
-    int32_t& tri(int64_t t, int k) { return triangles[static_cast<size_t>(t)].v[k - 1]; }
-    int32_t& adj(int64_t t, int k) { return triangles[static_cast<size_t>(t)].n[k - 1]; }
-    double x(int64_t i) const { return points[static_cast<size_t>(i)].x; }
-    double y(int64_t i) const { return points[static_cast<size_t>(i)].y; }
+    void attach() {
+        tris = &(*EdTri)(0, 1);
+        adjs = &(*EdAdj)(0, 1);
+        cons = EdCon->data();
+        layers = EdLayers->data();
+    }
+    int32_t& tri(int64_t t, int k) { return tris[3 * t + k - 1]; }
+    int32_t& adj(int64_t t, int k) { return adjs[3 * t + k - 1]; }
+    double x(int64_t i) const { return xs[i]; }
+    double y(int64_t i) const { return ys[i]; }
     double z(int64_t i) const { return Z->at(i); }
     int32_t triangleCount() const { return count; }
     int32_t newTriangles(int32_t n) {
         const int32_t first = count + 1;
         count += n;
-        if (static_cast<size_t>(count) >= triangles.size()) triangles.resize(2 * static_cast<size_t>(count) + 2);
+        if (count >= EdTri->capacity() || count >= EdAdj->capacity() || count >= EdCon->capacity() ||
+            count >= EdLayers->capacity()) {
+            DRAWTRI::growTriangleArrays(*EdTri, *EdAdj, *EdCon, *EdLayers, count);
+            EdAdj->ensureElement(count);
+            EdCon->ensureElement(count);
+            EdLayers->ensureElement(count);
+            attach();
+        }
         return first;
     }
     void copyFlags(int32_t to, int32_t from) {
-        triangles[static_cast<size_t>(to)].con = triangles[static_cast<size_t>(from)].con;
-        triangles[static_cast<size_t>(to)].layers = triangles[static_cast<size_t>(from)].layers;
+        cons[to] = cons[from];
+        layers[to] = layers[from];
     }
     std::vector<std::pair<int32_t, int32_t>>& pending() { return stack; }
 };
@@ -220,43 +232,25 @@ bool triangulateRun(const PagedArray<double>& X, const PagedArray<double>& Y, co
     }
     if (done) return true;
 
-    CompactNetwork net;
+    DirectNetwork net;
+    X.at(NumPts);
+    Y.at(NumPts);
+    net.xs = X.data();
+    net.ys = Y.data();
     net.Z = &Z;
+    net.EdTri = &EdTri;
+    net.EdAdj = &EdAdj;
+    net.EdCon = &EdCon;
+    net.EdLayers = &EdLayers;
     net.count = triangleCount;
-    net.triangles.resize(std::max<size_t>(2 * static_cast<size_t>(NumPts), static_cast<size_t>(triangleCount)) + 2);
-    net.points.resize(static_cast<size_t>(NumPts) + 1);
-    for (int32_t i = 0; i <= NumPts; ++i) net.points[static_cast<size_t>(i)] = {X.at(i), Y.at(i)};
-    for (int32_t t = 1; t <= triangleCount; ++t) {
-        CompactNetwork::Triangle& r = net.triangles[static_cast<size_t>(t)];
-        for (int k = 1; k <= 3; ++k) {
-            r.v[k - 1] = EdTri.at(t, k);
-            r.n[k - 1] = EdAdj.at(t, k);
-        }
-        r.con = EdCon.at(t);
-        r.layers = EdLayers.at(t);
-    }
-    // The network goes back into the arrays however the run ends.
-    struct CopyBack {
-        CompactNetwork& net;
-        PagedArray3<int32_t>& EdTri;
-        PagedArray3<int32_t>& EdAdj;
-        PagedArray<int16_t>& EdCon;
-        PagedArray<int16_t>& EdLayers;
+    net.newTriangles(0);
+    net.attach();
+    // The count goes back to the caller however the run ends.
+    struct CountBack {
+        DirectNetwork& net;
         int32_t& triangleCount;
-        ~CopyBack() {
-            DRAWTRI::growTriangleArrays(EdTri, EdAdj, EdCon, EdLayers, net.count);
-            for (int32_t t = 1; t <= net.count; ++t) {
-                const CompactNetwork::Triangle& r = net.triangles[static_cast<size_t>(t)];
-                for (int k = 1; k <= 3; ++k) {
-                    EdTri(t, k) = r.v[k - 1];
-                    EdAdj(t, k) = r.n[k - 1];
-                }
-                EdCon[t] = r.con;
-                EdLayers[t] = r.layers;
-            }
-            triangleCount = net.count;
-        }
-    } copyBack{net, EdTri, EdAdj, EdCon, EdLayers, triangleCount};
+        ~CountBack() { triangleCount = net.count; }
+    } countBack{net, triangleCount};
 
     while (!done) {
         int32_t point = 0;

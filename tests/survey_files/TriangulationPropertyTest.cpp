@@ -213,11 +213,11 @@ INSTANTIATE_TEST_SUITE_P(Sets, Property,
                                     (std::get<2>(i.param) ? "_SurveySize" : "_Local");
                          });
 
-// The whole run on its compact copy of the network against the steps on the
-// model's own arrays, from the same hull, with and without walks started near
+// The whole run (unchecked access, walks that skip the side they came in by)
+// against the steps, from the same hull, with and without walks started near
 // a point before: the same triangles, numbers, neighbours and flags, and the
 // same percentages step by step.
-TEST(CompactRun, GivesTheNetworkAndPercentagesOfTheSteps) {
+TEST(WholeRun, GivesTheNetworkAndPercentagesOfTheSteps) {
     for (const SetCase& set : sets)
         for (bool near : {false, true}) {
             Gen g(7);
