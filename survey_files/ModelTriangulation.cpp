@@ -105,13 +105,21 @@ bool holdsEveryCorner(const TriangleModelArrays& m, const std::vector<int32_t>& 
 // The levelled points that may be hull vertices: all of them, except, for
 // large sets, those well inside the polygon of the eight extreme points.
 std::vector<int32_t> hullCandidates(const TriangleModelArrays& m) {
-    std::vector<int32_t> all;
-    all.reserve(static_cast<size_t>(m.NumPts));
+    auto allLevelled = [&] {
+        std::vector<int32_t> all;
+        for (int32_t i = 1; i <= m.NumPts; ++i)
+            if (hullLevelled(m, i)) all.push_back(i);
+        return all;
+    };
+    int32_t first = 0, levelled = 0;
     for (int32_t i = 1; i <= m.NumPts; ++i)
-        if (hullLevelled(m, i)) all.push_back(i);
-    if (static_cast<int32_t>(all.size()) < HullFilterFrom) return all;
+        if (hullLevelled(m, i)) {
+            if (first == 0) first = i;
+            ++levelled;
+        }
+    if (levelled < HullFilterFrom) return allLevelled();
 
-    int32_t ext[8] = {all[0], all[0], all[0], all[0], all[0], all[0], all[0], all[0]};
+    int32_t ext[8] = {first, first, first, first, first, first, first, first};
     auto val = [&](int k, int32_t i) {
         const double x = m.X[i], y = m.Y[i];
         switch (k) {
@@ -121,13 +129,15 @@ std::vector<int32_t> hullCandidates(const TriangleModelArrays& m) {
             default: return x - y;
         }
     };
-    for (int32_t i : all)
+    for (int32_t i = 1; i <= m.NumPts; ++i) {
+        if (!hullLevelled(m, i)) continue;
         for (int k = 0; k < 4; ++k) {
             if (val(k, i) < val(k, ext[2 * k])) ext[2 * k] = i;
             if (val(k, i) > val(k, ext[2 * k + 1])) ext[2 * k + 1] = i;
         }
+    }
     const std::vector<int32_t> poly = exactHull(m, std::vector<int32_t>(ext, ext + 8));
-    if (poly.size() < 3) return all;
+    if (poly.size() < 3) return allLevelled();
     const double extent = std::max(m.X[ext[1]] - m.X[ext[0]], m.Y[ext[3]] - m.Y[ext[2]]);
     // The hull's direction tests work to 1e-5 along an axis and 1e-8 in slope;
     // a point this far inside the polygon is never chosen as a hull vertex.
@@ -140,7 +150,8 @@ std::vector<int32_t> hullCandidates(const TriangleModelArrays& m) {
         edges.push_back({m.X[a], m.Y[a], dx, dy, std::hypot(dx, dy)});
     }
     std::vector<int32_t> out;
-    for (int32_t i : all) {
+    for (int32_t i = 1; i <= m.NumPts; ++i) {
+        if (!hullLevelled(m, i)) continue;
         const double px = m.X[i], py = m.Y[i];
         bool deepInside = true;
         for (const Edge& e : edges) {
@@ -278,12 +289,11 @@ uint32_t hilbertIndex(uint32_t x, uint32_t y, int bits) {
 // Scratch arrays that are written whole before they are read: made without
 // clearing, which the first touch of fresh memory makes dear.
 template <class T>
-using UnclearedVector = std::vector<T, kvr::ForOverwriteAllocator<T>>;
+using UnclearedVector = std::vector<T, kvr::files::LargePageAllocator<T>>;
 
 // Sorts 64-bit keys on their bits from `low` up, least significant digit first.
 void radixSort(UnclearedVector<uint64_t>& keys, int low, int high) {
     UnclearedVector<uint64_t> tmp(keys.size());
-    kvr::files::adviseLargePages(tmp.data(), tmp.size() * sizeof(uint64_t));
     for (int shift = low; shift < high; shift += 11) {
         size_t counts[2049] = {};
         for (uint64_t k : keys) ++counts[((k >> shift) & 2047u) + 1];
@@ -323,8 +333,12 @@ void cutTriangleArrays(TriangleModelArrays& m, int32_t count) {
 SpatialOrder spatialInsertionOrder(const TriangleModelArrays& m) {
     const int32_t n = m.NumPts;
     SpatialOrder out;
-    out.order.assign(static_cast<size_t>(n) + 1, 0);
-    out.curveBefore.assign(static_cast<size_t>(n) + 1, 0);
+    // Every place of the order is written below; of the curve, every place
+    // but that of the first point on it (and 0).
+    if (n < 0) return out;
+    out.order.resize(static_cast<size_t>(n) + 1);
+    out.order[0] = 0;
+    out.curveBefore.resize(static_cast<size_t>(n) + 1);
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (int32_t i = 1; i <= n; ++i) {
         if (!finitePoint(m, i)) continue;
@@ -345,7 +359,6 @@ SpatialOrder spatialInsertionOrder(const TriangleModelArrays& m) {
     const double cells = static_cast<double>((1u << curveBits) - 1);
     const double scale = span > 0 ? cells / span : 0.0;
     UnclearedVector<uint64_t> keys(static_cast<size_t>(n));
-    kvr::files::adviseLargePages(keys.data(), keys.size() * sizeof(uint64_t));
     for (int32_t i = 1; i <= n; ++i) {
         uint64_t key = 0;
         if (finitePoint(m, i)) {
@@ -366,7 +379,6 @@ SpatialOrder spatialInsertionOrder(const TriangleModelArrays& m) {
     for (int r = 0; r < Rounds; ++r) first[static_cast<size_t>(r) + 1] += first[static_cast<size_t>(r)];
     // Every point's position is written below (element 0 is never read).
     UnclearedVector<int32_t> position(static_cast<size_t>(n) + 1);
-    kvr::files::adviseLargePages(position.data(), position.size() * sizeof(int32_t));
     const uint64_t indexMask = (1ull << IndexBits) - 1;
     for (int32_t k = 0; k < n; ++k) {
         const auto i = static_cast<int32_t>(keys[static_cast<size_t>(k)] & indexMask);
@@ -374,6 +386,8 @@ SpatialOrder spatialInsertionOrder(const TriangleModelArrays& m) {
         out.order[static_cast<size_t>(at)] = i;
         position[static_cast<size_t>(i)] = at;
     }
+    out.curveBefore[0] = 0;
+    if (n > 0) out.curveBefore[static_cast<size_t>(position[static_cast<size_t>(keys[0] & indexMask)])] = 0;
     for (int32_t k = 1; k < n; ++k) {
         const auto before = static_cast<int32_t>(keys[static_cast<size_t>(k) - 1] & indexMask);
         const auto i = static_cast<int32_t>(keys[static_cast<size_t>(k)] & indexMask);
@@ -420,7 +434,7 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
     // order, so that the points of neighbouring triangles lie near each other
     // in memory; the vertex numbers are turned back into the model's after.
     SpatialOrder spatialOrder;
-    std::vector<int32_t>& order = spatialOrder.order;
+    auto& order = spatialOrder.order;
     PagedArray<double> sx, sy, sz;
     std::vector<int32_t> runHull = hull;
     if (levelled >= options.spatialOrderFrom) {
@@ -433,7 +447,6 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
         sx[0] = sy[0] = sz[0] = 0.0;
         // The order holds every point once: each element but 0 is written.
         UnclearedVector<int32_t> inverse(static_cast<size_t>(n) + 1);
-        kvr::files::adviseLargePages(inverse.data(), inverse.size() * sizeof(int32_t));
         inverse[0] = 0;
         // The points are gathered in curve order, which jumps about the
         // model's arrays: each is fetched a few points ahead of its use.
@@ -460,19 +473,18 @@ TriangulationOutcome triangulatePoints(TriangleModelArrays& m, const Triangulati
     const PagedArray<double>& Z = spatial ? sz : m.Z;
 
     if (options.onStage) options.onStage("Calculating triangles");
-    int16_t percentage = 0;
     int highest = -1;
-    bool done = false, success = true;
-    while (!done) {
-        REMODEL::triangulateStep(X, Y, Z, insertFlags, n, nullptr, 0.0, 0.0, false, 0, runHull, hullCount, m.EdTri,
-                                 m.EdAdj, m.EdCon, m.EdLayers, count, percentage, done, success,
-                                 spatial ? &spatialOrder.curveBefore : nullptr);
-        if (percentage > highest) {
-            highest = percentage;
-            if (options.onPercent) options.onPercent(highest);
-        }
-        if (options.cancelled && options.cancelled()) return TriangulationOutcome::Cancelled;
-    }
+    bool cancelled = false;
+    REMODEL::triangulateRun(X, Y, Z, insertFlags, n, runHull, hullCount, m.EdTri, m.EdAdj, m.EdCon, m.EdLayers, count,
+                            std::span<const int32_t>(spatialOrder.curveBefore), [&](int16_t percentage) {
+                                if (percentage > highest) {
+                                    highest = percentage;
+                                    if (options.onPercent) options.onPercent(highest);
+                                }
+                                cancelled = options.cancelled && options.cancelled();
+                                return cancelled;
+                            });
+    if (cancelled) return TriangulationOutcome::Cancelled;
     if (spatial)
         for (int32_t t = 1; t <= count; ++t)
             for (int k = 1; k <= 3; ++k) m.EdTri(t, k) = order[static_cast<size_t>(m.EdTri(t, k))];

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LargePages.h"
 #include "Progometer.h"
 #include "TriangleModelArrays.h"
 
@@ -43,8 +44,8 @@ TriangulationOutcome triangulatePoints(kvr::TriangleModelArrays& model, const Tr
 // the first), the nearest start for its walk once that point is in the
 // network. Deterministic for the same points.
 struct SpatialOrder {
-    std::vector<int32_t> order;
-    std::vector<int32_t> curveBefore;
+    std::vector<int32_t, kvr::files::LargePageAllocator<int32_t>> order;
+    std::vector<int32_t, kvr::files::LargePageAllocator<int32_t>> curveBefore;
 };
 SpatialOrder spatialInsertionOrder(const kvr::TriangleModelArrays& model);
 

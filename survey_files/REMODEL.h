@@ -13,6 +13,8 @@
 // progress between them: call with a count of 0 to start a run and call again
 // until the done flag is set. The step state is module-level; one run at a time.
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "PagedArray.h"
@@ -62,7 +64,20 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                      int32_t hullCount, PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj,
                      PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers, int32_t& triangleCount,
                      int16_t& percentage, bool& done, bool& success,
-                     const std::vector<int32_t>* nearBefore = nullptr);
+                     std::span<const int32_t> nearBefore = {});
+
+// The whole network run at once, without a picture: the first step as
+// triangulateStep takes it, then every other point inserted with the arrays
+// read and written without checks (the network is the insertion's own). The
+// network, its numbering and the error log's entries are those of
+// triangulateStep called until done. afterPoint is called after
+// every step with the percentage; true stops the run there (the network so
+// far is in the arrays). True when the run went to its end.
+bool triangulateRun(const PagedArray<double>& X, const PagedArray<double>& Y, const PagedArray<double>& Z,
+                    PagedArray<int16_t>& insertFlags, int32_t NumPts, const std::vector<int32_t>& hullList,
+                    int32_t hullCount, PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj,
+                    PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers, int32_t& triangleCount,
+                    std::span<const int32_t> nearBefore, const std::function<bool(int16_t)>& afterPoint);
 
 // From this many hull vertices on, the first step triangulates the hull by
 // triangulateConvexPolygon in place of the fan.

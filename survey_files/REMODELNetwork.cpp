@@ -8,7 +8,9 @@
 #include "DRAWTRI.h"
 #include "Dummys.h"
 #include "ErrorLog.h"
+#include "LargePages.h"
 #include "Errors.h"
+#include "PagedNetwork.h"
 #include "REMODEL.h"
 #include "RtNumber.h"
 #include "TriangulationGeometry.h"
@@ -16,43 +18,44 @@
 namespace REMODEL {
 
 namespace {
-inline int next3(int k) { return k % 3 + 1; }
-
-// Step state of the network run in progress.
+// Step state of the network run in progress. The walk for a point starts at
+// a triangle that held a point near it (see insertion::WalkStarts).
 struct NetworkState {
     int32_t pointCounter = 0;
     int32_t fanCounter = 0;
-    int32_t triangle = 0;
-    bool onEdge = false;
-    int16_t edge = 0;
-    bool onVertex = false;
-    int16_t vertex = 0;
-    // A triangle that held each point when it last became part of the
-    // network: the walk for a point starts at the one of the point numbered
-    // before it (its neighbour in a spatial order), when still true.
-    std::vector<int32_t> heldIn;
+    insertion::WalkStarts starts;
 };
 NetworkState s;
-
-void noteVertices(const PagedArray3<int32_t>& EdTri, int32_t t) {
-    for (int k = 1; k <= 3; ++k) {
-        const int32_t v = EdTri.at(t, k);
-        if (v >= 0 && static_cast<size_t>(v) < s.heldIn.size()) s.heldIn[static_cast<size_t>(v)] = t;
-    }
-}
-
-// The remembered triangle of point p when it still holds p, else 0.
-int32_t startNear(const PagedArray3<int32_t>& EdTri, int32_t triangleCount, int32_t p) {
-    if (p < 1 || static_cast<size_t>(p) >= s.heldIn.size()) return 0;
-    const int32_t t = s.heldIn[static_cast<size_t>(p)];
-    if (t < 1 || t > triangleCount) return 0;
-    return EdTri.at(t, 1) == p || EdTri.at(t, 2) == p || EdTri.at(t, 3) == p ? t : 0;
-}
 
 void setTri(PagedArray3<int32_t>& A, int32_t t, int32_t a, int32_t b, int32_t c) {
     A.at(t, 1) = a;
     A.at(t, 2) = b;
     A.at(t, 3) = c;
+}
+
+// What a failed step leaves: the failure in the error log with the point,
+// and the end of the run when it failed before any point.
+void reportStepFailure(const PagedArray<double>& X, const PagedArray<double>& Y, int32_t NumPts, int32_t point,
+                       bool& done, bool& success) {
+    const Errors::PendingError err = Errors::pendingFromCurrentException();
+    if (TriangulationErrorLog) {
+        std::string message = "Calculating triangles, point number:" + std::to_string(s.pointCounter);
+        if (s.pointCounter != 0) {
+            double x = 0, y = 0;
+            try {
+                x = X.at(point);
+                y = Y.at(point);
+            } catch (...) {}
+            message += "  at ( " + kvr::rt::formatFixed(x, 3) + ", " + kvr::rt::formatFixed(y, 3) + ")";
+        }
+        TriangulationErrorLog->AddError(err.number, err.description, message);
+        if (s.pointCounter == 0) {
+            done = true;
+            success = false;
+        }
+    }
+    // A failure on the last point still ends the run.
+    if (s.pointCounter >= NumPts) done = true;
 }
 }  // namespace
 
@@ -62,13 +65,13 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                      int32_t hullCount, PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj,
                      PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers, int32_t& triangleCount,
                      int16_t& percentage, bool& done, bool& success,
-                     const std::vector<int32_t>* nearBefore) {
+                     std::span<const int32_t> nearBefore) {
     success = true;
     int32_t point = 0;
     try {
         if (triangleCount == 0) {
             s = NetworkState{};
-            s.heldIn.assign(static_cast<size_t>(std::max(NumPts, 0)) + 1, 0);
+            s.starts.heldIn.assign(static_cast<size_t>(std::max(NumPts, 0)) + 1, 0);
             for (int32_t i = 1; i <= NumPts; ++i) insertFlags.at(i) = Dummys::isLevelKnown(Z, i) ? -1 : 0;
             auto hull = [&](int32_t k) { return hullList.at(static_cast<size_t>(k)); };
             // Each fan triangle is tested as it is added, as if its new hull
@@ -108,14 +111,16 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
                 }
                 if (t > 1) updateTriangle(X, Y, EdTri, EdAdj, EdCon, t, 1);
             }
-            for (int32_t t = 1; t <= triangleCount; ++t) noteVertices(EdTri, t);
+            PagedNetwork fan{X, Y, &Z, EdTri, EdAdj, &EdCon, &EdLayers, &triangleCount, picture, drawFlag,
+                             originX, originY};
+            for (int32_t t = 1; t <= triangleCount; ++t) s.starts.noteVertices(fan, t);
             // A hull vertex starts the walks from the triangle on the outline
             // edge that leaves it: the points still to come near the hull lie
             // in the thin triangles along the outline, which a walk from a
             // triangle across the middle of the hull would cross one by one.
             for (int32_t t = 1; t <= triangleCount; ++t)
                 for (int k = 1; k <= 3; ++k)
-                    if (EdAdj.at(t, k) == 0) s.heldIn[static_cast<size_t>(EdTri.at(t, k))] = t;
+                    if (EdAdj.at(t, k) == 0) s.starts.heldIn[static_cast<size_t>(EdTri.at(t, k))] = t;
             if (hullCount >= 1) insertFlags.at(hull(1)) = 0;
             if (hullCount >= 2) insertFlags.at(hull(2)) = 0;
             if (triangleCount > 0 && !polygon) {
@@ -139,177 +144,147 @@ void triangulateStep(const PagedArray<double>& X, const PagedArray<double>& Y, c
         point = p;
         // A point whose position is not a number cannot be placed.
         if (insertFlags.at(point) != 0 && std::isfinite(X.at(point)) && std::isfinite(Y.at(point))) {
-            // The nearest point before this one that is in the network, a few
-            // steps back at most; else the point numbered before.
-            int32_t start = 0;
-            for (int32_t q = point, hop = 0; nearBefore && start == 0 && hop < 4; ++hop) {
-                if (q < 1 || static_cast<size_t>(q) >= nearBefore->size()) break;
-                q = (*nearBefore)[static_cast<size_t>(q)];
-                start = startNear(EdTri, triangleCount, q);
-            }
-            if (start == 0) start = startNear(EdTri, triangleCount, point - 1);
-            findTriangleForPoint(X, Y, point, EdTri, EdAdj, EdCon, triangleCount, s.triangle, s.onEdge, s.edge,
-                                 s.onVertex, s.vertex, start);
-            const int32_t t = s.triangle;
-            if (t >= 1) {
-                if (s.onVertex && !replaceVertex(X, Y, Z, EdTri, EdAdj, triangleCount, point, t, s.vertex)) {
-                    // Higher than the vertex near it: a vertex of its own, unless
-                    // another vertex stands at its very position.
-                    locateExactly(X, Y, point, EdTri, EdAdj, triangleCount, t, s.triangle, s.edge);
-                    s.onVertex = false;
-                    s.onEdge = s.edge != 0;
-                    for (int k = 1; k <= 3 && s.triangle >= 1; ++k) {
-                        const int32_t v = EdTri.at(s.triangle, k);
-                        if (X.at(v) == X.at(point) && Y.at(v) == Y.at(point)) {
-                            replaceVertex(X, Y, Z, EdTri, EdAdj, triangleCount, point, s.triangle,
-                                          static_cast<int16_t>(k));
-                            s.onVertex = true;
-                            break;
-                        }
-                    }
-                }
-                const int32_t at = s.triangle;
-                if (at < 1 || s.onVertex) {
-                    // Met by a vertex, or outside the network: nothing to split.
-                } else if (s.onEdge) {
-                    if (EdAdj.at(at, s.edge) != 0)
-                        splitTrianglePair(originX, originY, X, Y, EdTri, EdAdj, EdCon, EdLayers, triangleCount, point,
-                                          at, s.edge, drawFlag, picture, true);
-                    else
-                        DRAWTRI::splitBoundaryTriangle(originX, originY, X, Y, EdTri, EdAdj, EdCon, EdLayers,
-                                                       triangleCount, point, at, s.edge, drawFlag, picture, true);
-                } else {
-                    DRAWTRI::splitTriangle(originX, originY, X, Y, EdTri, EdAdj, EdCon, EdLayers, triangleCount, at,
-                                           point, drawFlag, picture, true);
-                }
-                if (at >= 1 && !s.onVertex) noteVertices(EdTri, triangleCount);
-            }
+            PagedNetwork net{X, Y, &Z, EdTri, EdAdj, &EdCon, &EdLayers, &triangleCount, picture, drawFlag,
+                             originX, originY};
+            insertion::insertPoint(net, s.starts, point, nearBefore);
         }
         percentage = static_cast<int16_t>(std::floor(static_cast<double>(p) / NumPts * 100.0));
         if (p >= NumPts) done = true;
     } catch (...) {
-        const Errors::PendingError err = Errors::pendingFromCurrentException();
-        if (TriangulationErrorLog) {
-            std::string message = "Calculating triangles, point number:" + std::to_string(s.pointCounter);
-            if (s.pointCounter != 0) {
-                double x = 0, y = 0;
-                try {
-                    x = X.at(point);
-                    y = Y.at(point);
-                } catch (...) {}
-                message += "  at ( " + kvr::rt::formatFixed(x, 3) + ", " + kvr::rt::formatFixed(y, 3) + ")";
-            }
-            TriangulationErrorLog->AddError(err.number, err.description, message);
-            if (s.pointCounter == 0) {
-                done = true;
-                success = false;
-            }
-        }
-        // A failure on the last point still ends the run.
-        if (s.pointCounter >= NumPts) done = true;
+        reportStepFailure(X, Y, NumPts, point, done, success);
     }
+}
+
+namespace {
+
+// The network of a run without a picture, on the model's own arrays read and
+// written without checks: the network is made by the insertion alone, so its
+// neighbour lists agree and every number in it names a point or triangle the
+// arrays hold.
+struct DirectNetwork {
+    static constexpr bool Trusted = true;
+    static constexpr bool Draws = false;
+    const double* xs = nullptr;
+    const double* ys = nullptr;
+    const PagedArray<double>* Z = nullptr;
+    PagedArray3<int32_t>* EdTri = nullptr;
+    PagedArray3<int32_t>* EdAdj = nullptr;
+    PagedArray<int16_t>* EdCon = nullptr;
+    PagedArray<int16_t>* EdLayers = nullptr;
+    int32_t* tris = nullptr;
+    int32_t* adjs = nullptr;
+    int16_t* cons = nullptr;
+    int16_t* layers = nullptr;
+    int32_t count = 0;
+    std::vector<std::pair<int32_t, int32_t>> stack;
+
+    void attach() {
+        tris = &(*EdTri)(0, 1);
+        adjs = &(*EdAdj)(0, 1);
+        cons = EdCon->data();
+        layers = EdLayers->data();
+    }
+    int32_t& tri(int64_t t, int k) { return tris[3 * t + k - 1]; }
+    int32_t& adj(int64_t t, int k) { return adjs[3 * t + k - 1]; }
+    double x(int64_t i) const { return xs[i]; }
+    double y(int64_t i) const { return ys[i]; }
+    double z(int64_t i) const { return Z->at(i); }
+    int32_t triangleCount() const { return count; }
+    int32_t newTriangles(int32_t n) {
+        const int32_t first = count + 1;
+        count += n;
+        if (count >= EdTri->capacity() || count >= EdAdj->capacity() || count >= EdCon->capacity() ||
+            count >= EdLayers->capacity()) {
+            DRAWTRI::growTriangleArrays(*EdTri, *EdAdj, *EdCon, *EdLayers, count);
+            EdAdj->ensureElement(count);
+            EdCon->ensureElement(count);
+            EdLayers->ensureElement(count);
+            attach();
+        }
+        return first;
+    }
+    void copyFlags(int32_t to, int32_t from) {
+        cons[to] = cons[from];
+        layers[to] = layers[from];
+    }
+    std::vector<std::pair<int32_t, int32_t>>& pending() { return stack; }
+};
+
+}  // namespace
+
+bool triangulateRun(const PagedArray<double>& X, const PagedArray<double>& Y, const PagedArray<double>& Z,
+                    PagedArray<int16_t>& insertFlags, int32_t NumPts, const std::vector<int32_t>& hullList,
+                    int32_t hullCount, PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj,
+                    PagedArray<int16_t>& EdCon, PagedArray<int16_t>& EdLayers, int32_t& triangleCount,
+                    std::span<const int32_t> nearBefore, const std::function<bool(int16_t)>& afterPoint) {
+    int16_t percentage = 0;
+    bool done = false, success = true;
+    triangleCount = 0;
+    triangulateStep(X, Y, Z, insertFlags, NumPts, nullptr, 0.0, 0.0, false, 0, hullList, hullCount, EdTri, EdAdj,
+                    EdCon, EdLayers, triangleCount, percentage, done, success, nearBefore);
+    if (afterPoint(percentage)) return false;
+    // Until the first step has a network (it failed without an error log),
+    // the steps go on as they are.
+    while (!done && triangleCount == 0) {
+        triangulateStep(X, Y, Z, insertFlags, NumPts, nullptr, 0.0, 0.0, false, 0, hullList, hullCount, EdTri,
+                        EdAdj, EdCon, EdLayers, triangleCount, percentage, done, success, nearBefore);
+        if (afterPoint(percentage)) return false;
+    }
+    if (done) return true;
+
+    DirectNetwork net;
+    X.at(NumPts);
+    Y.at(NumPts);
+    net.xs = X.data();
+    net.ys = Y.data();
+    net.Z = &Z;
+    net.EdTri = &EdTri;
+    net.EdAdj = &EdAdj;
+    net.EdCon = &EdCon;
+    net.EdLayers = &EdLayers;
+    net.count = triangleCount;
+    net.newTriangles(0);
+    net.attach();
+    // The count goes back to the caller however the run ends.
+    struct CountBack {
+        DirectNetwork& net;
+        int32_t& triangleCount;
+        ~CountBack() { triangleCount = net.count; }
+    } countBack{net, triangleCount};
+
+    while (!done) {
+        int32_t point = 0;
+        try {
+            const int32_t p = ++s.pointCounter;
+            point = p;
+            // A point whose position is not a number cannot be placed.
+            if (insertFlags.at(point) != 0 && std::isfinite(net.x(point)) && std::isfinite(net.y(point)))
+                insertion::insertPoint(net, s.starts, point, nearBefore);
+            percentage = static_cast<int16_t>(std::floor(static_cast<double>(p) / NumPts * 100.0));
+            if (p >= NumPts) done = true;
+        } catch (...) {
+            net.stack.clear();
+            reportStepFailure(X, Y, NumPts, point, done, success);
+        }
+        if (afterPoint(percentage)) return false;
+    }
+    return true;
 }
 
 void splitTrianglePair(double originX, double originY, const PagedArray<double>& X, const PagedArray<double>& Y,
                        PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj, PagedArray<int16_t>& EdCon,
                        PagedArray<int16_t>& EdLayers, int32_t& triangleCount, int32_t point, int32_t triangle,
                        int16_t edge, bool drawFlag, TriangulationPicture* picture, bool swap) {
-    const int32_t t = triangle;
-    const int32_t u = EdAdj.at(t, edge);
-    int16_t f = 0;
-    bool notFound = false;
-    geo::findNeighbourSide(EdAdj, u, t, f, notFound);
-    const int e = edge, e2 = next3(e), e3 = next3(e2);
-    const int f2 = next3(f), f3 = next3(f2);
-    const int32_t A = EdTri.at(t, e), B = EdTri.at(t, e2), C = EdTri.at(t, e3);
-    const int32_t D = EdTri.at(u, f3);
-    const int32_t nBC = EdAdj.at(t, e2), nCA = EdAdj.at(t, e3);
-    const int32_t nAD = EdAdj.at(u, f2), nDB = EdAdj.at(u, f3);
-
-    const int32_t n1 = triangleCount + 1, n2 = triangleCount + 2;
-    triangleCount += 2;
-    DRAWTRI::growTriangleArrays(EdTri, EdAdj, EdCon, EdLayers, n2);
-    setTri(EdTri, t, C, A, point);
-    setTri(EdAdj, t, nCA, u, n2);
-    setTri(EdTri, u, A, D, point);
-    setTri(EdAdj, u, nAD, n1, t);
-    setTri(EdTri, n1, D, B, point);
-    setTri(EdAdj, n1, nDB, n2, u);
-    EdCon.at(n1) = EdCon.at(u);
-    EdLayers.at(n1) = EdLayers.at(u);
-    setTri(EdTri, n2, B, C, point);
-    setTri(EdAdj, n2, nBC, t, n1);
-    EdCon.at(n2) = EdCon.at(t);
-    EdLayers.at(n2) = EdLayers.at(t);
-    replaceNeighbour(EdAdj, nDB, u, n1);
-    replaceNeighbour(EdAdj, nBC, t, n2);
-
-    if (drawFlag && picture) {
-        for (int32_t k : {t, u, n1, n2}) {
-            double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
-            DRAWTRI::getTriangleCoordinates(EdTri, X, Y, k, x1, y1, x2, y2, x3, y3);
-            DRAWTRI::drawTriangle(picture, x1 - originX, y1 - originY, x2 - originX, y2 - originY, x3 - originX,
-                                  y3 - originY, picture->ForeColor());
-        }
-    }
-    if (swap) {
-        setSwapDrawing(picture, drawFlag);
-        updateTriangle(X, Y, EdTri, EdAdj, EdCon, t, 1);
-        updateTriangle(X, Y, EdTri, EdAdj, EdCon, u, 1);
-        updateTriangle(X, Y, EdTri, EdAdj, EdCon, n1, 1);
-        updateTriangle(X, Y, EdTri, EdAdj, EdCon, n2, 1);
-    }
+    PagedNetwork net{X, Y, nullptr, EdTri, EdAdj, &EdCon, &EdLayers, &triangleCount, picture, drawFlag, originX,
+                     originY};
+    insertion::splitTrianglePair(net, point, triangle, edge, swap);
 }
 
 bool replaceVertex(const PagedArray<double>& X, const PagedArray<double>& Y, const PagedArray<double>& Z,
                    PagedArray3<int32_t>& EdTri, PagedArray3<int32_t>& EdAdj, int32_t triangleCount, int32_t point,
                    int32_t triangle, int16_t vertex) {
-    const int32_t V = EdTri.at(triangle, vertex);
-    if (!(Z.at(point) > Z.at(V))) return true;
-    // A vertex never moves: a higher point near it but not at its very
-    // position becomes a vertex of its own, so that every point left out
-    // stays within the tolerance of the vertex that met it.
-    if (X.at(point) != X.at(V) || Y.at(point) != Y.at(V)) return false;
-    // Each walk is bounded: in a consistent network it meets every triangle
-    // around V at most once.
-    const int64_t limit = static_cast<int64_t>(triangleCount) + 2;
-
-    // One way round: across the edge that ends at V.
-    int32_t t = triangle;
-    int k = vertex;
-    bool closed = false;
-    for (int64_t n = 0; n < limit; ++n) {
-        EdTri.at(t, k) = point;
-        const int32_t next = EdAdj.at(t, (k + 1) % 3 + 1);
-        if (next == 0) break;
-        if (next == triangle) {
-            closed = true;
-            break;
-        }
-        int16_t f = 0;
-        bool notFound = false;
-        geo::findNeighbourSide(EdAdj, next, t, f, notFound);
-        if (notFound) return true;
-        t = next;
-        k = f;
-    }
-    if (closed) return true;
-
-    // The other way: across the edge that starts at V.
-    t = triangle;
-    k = vertex;
-    for (int64_t n = 0; n < limit; ++n) {
-        EdTri.at(t, k) = point;
-        const int32_t next = EdAdj.at(t, k);
-        if (next == 0 || next == triangle) break;
-        int16_t f = 0;
-        bool notFound = false;
-        geo::findNeighbourSide(EdAdj, next, t, f, notFound);
-        if (notFound) return true;
-        t = next;
-        k = next3(f);
-    }
-    return true;
+    PagedNetwork net{X, Y, &Z, EdTri, EdAdj, nullptr, nullptr, &triangleCount};
+    return insertion::replaceVertex(net, point, triangle, vertex);
 }
 
 }  // namespace REMODEL

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <span>
 
 #include "ModelTriangulation.h"
+#include "REMODEL.h"
 #include "TestSupport.h"
 #include "TinTestSupport.h"
 
@@ -210,6 +212,57 @@ INSTANTIATE_TEST_SUITE_P(Sets, Property,
                                     (std::get<1>(i.param) ? "_SpatialOrder" : "_NumberOrder") +
                                     (std::get<2>(i.param) ? "_SurveySize" : "_Local");
                          });
+
+// The whole run (unchecked access, walks that skip the side they came in by)
+// against the steps, from the same hull, with and without walks started near
+// a point before: the same triangles, numbers, neighbours and flags, and the
+// same percentages step by step.
+TEST(WholeRun, GivesTheNetworkAndPercentagesOfTheSteps) {
+    for (const SetCase& set : sets)
+        for (bool near : {false, true}) {
+            Gen g(7);
+            const auto m = modelOf(set.make(g), 500000, 6000000);
+            std::vector<int32_t> hull = kvr::test::runHull(m);
+            const auto hullCount = static_cast<int32_t>(hull.size());
+            hull.insert(hull.begin(), 0);
+            const auto order = RenderEngine::spatialInsertionOrder(m);
+            const std::span<const int32_t> nearBefore =
+                near ? std::span<const int32_t>(order.curveBefore) : std::span<const int32_t>();
+            auto fresh = [&] {
+                auto r = m;
+                r.EdTri.redim(kvr::pageOf(2 * m.NumPts));
+                r.EdAdj.redim(kvr::pageOf(2 * m.NumPts));
+                r.EdCon.redim(kvr::pageOf(2 * m.NumPts));
+                r.EdLayers.redim(kvr::pageOf(2 * m.NumPts));
+                return r;
+            };
+            auto steps = fresh(), run = fresh();
+            kvr::PagedArray<int16_t> stepFlags(kvr::pageOf(m.NumPts)), runFlags(kvr::pageOf(m.NumPts));
+            std::vector<int> stepPercentages, runPercentages;
+            int16_t pct = 0;
+            bool done = false, ok = true;
+            while (!done) {
+                REMODEL::triangulateStep(steps.X, steps.Y, steps.Z, stepFlags, m.NumPts, nullptr, 0, 0, false, 0, hull,
+                                         hullCount, steps.EdTri, steps.EdAdj, steps.EdCon, steps.EdLayers,
+                                         steps.NumTri, pct, done, ok, nearBefore);
+                stepPercentages.push_back(pct);
+            }
+            EXPECT_TRUE(REMODEL::triangulateRun(run.X, run.Y, run.Z, runFlags, m.NumPts, hull, hullCount, run.EdTri,
+                                                run.EdAdj, run.EdCon, run.EdLayers, run.NumTri, nearBefore,
+                                                [&](int16_t p) {
+                                                    runPercentages.push_back(p);
+                                                    return false;
+                                                }));
+            const std::string name = std::string(set.name) + (near ? ", walks from near points" : "");
+            ASSERT_EQ(run.NumTri, steps.NumTri) << name;
+            for (int32_t t = 1; t <= run.NumTri; ++t) {
+                ASSERT_EQ(kvr::test::triangleText(run, t), kvr::test::triangleText(steps, t)) << name << " " << t;
+                ASSERT_EQ(run.EdCon[t], steps.EdCon[t]) << name << " " << t;
+                ASSERT_EQ(run.EdLayers[t], steps.EdLayers[t]) << name << " " << t;
+            }
+            EXPECT_EQ(runPercentages, stepPercentages) << name;
+        }
+}
 
 TEST(PropertyBadInput, NoTrianglesAndTheReasonOrANetworkOfTheGoodPoints) {
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
