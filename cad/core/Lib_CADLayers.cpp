@@ -67,12 +67,13 @@ void CAD_Layer_Data::Add_Entity(const std::string& p_Handle, const std::string& 
 std::string GenerateLayerKey(std::string_view name) {
     // Only ASCII letters and digits are kept, so upper-casing them is enough:
     // no other character can become one of them.
-    std::string key;
-    key.reserve(name.size());
+    std::string key(name.size(), '\0');
+    size_t n = 0;
     for (char c : name) {
-        if (c >= 'a' && c <= 'z') key += char(c - 'a' + 'A');
-        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) key += c;
+        if (c >= 'a' && c <= 'z') key[n++] = char(c - 'a' + 'A');
+        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) key[n++] = c;
     }
+    key.resize(n);
     return key;
 }
 
