@@ -82,7 +82,14 @@ KVR_Layers* Return_Layer_Details(const std::string& key) {
 }
 
 void AddLayersToLayersList(std::optional<LayerTable>& table, const CadLayerRecord& layer) {
-    const std::string key = GenerateLayerKey(layer.Name);
+    // A conversion gives the same few layers over and over: the key of the
+    // name last given is kept, and texts already equal are not copied again.
+    thread_local std::string lastName, lastKey;
+    if (layer.Name != lastName) {
+        lastKey = GenerateLayerKey(layer.Name);
+        lastName = layer.Name;
+    }
+    const std::string& key = lastKey;
     if (key.empty()) return;
     if (!table) table.emplace();
     KVR_Layers* held = table->find(key);
@@ -92,9 +99,9 @@ void AddLayersToLayersList(std::optional<LayerTable>& table, const CadLayerRecor
         held->XSection = true;
         held->LineWidth = 0.2;
     }
-    held->Name = layer.Name;
+    if (held->Name != layer.Name) held->Name = layer.Name;
     held->Colour = layer.Colour;
-    held->LineType = layer.LineType;
+    if (held->LineType != layer.LineType) held->LineType = layer.LineType;
     held->Visible = layer.Visible;
     held->Index = 0;
 }
