@@ -60,19 +60,22 @@ void Mod_DWG::ExplodeARC(int16_t arcOption, const More_CAD_Routines::ArcRangeTab
     const double interval = More_CAD_Routines::ArcStepForSize(arArcRange, size);
     const double n = Lib_DWGImport::stepsFor(SweepAngle(), interval / p_Radius, 3);
     const double step = std::abs(p_arcLength()) / n;
-    std::vector<double> ax, ay;
+    // Scratch kept from arc to arc: the run's points, its first label and the
+    // label the end point takes over.
+    thread_local std::vector<double> ax, ay;
+    thread_local std::string first, kept;
     int32_t k = 0;
     Lib_DWGImport::Calc_Arc(s_X(), s_Y(), e_X(), e_Y(), p_X1, p_Y1, step, p_Radius, p_ClockWise != 0, std::abs(p_arcLength()), ax, ay, k);
     grow(No_Pnts + k + 1);
-    for (int32_t u = 1; u <= k; ++u)
-        put(u == 1 ? featureLabel + "/ST" : featureLabel, ax[size_t(u)], ay[size_t(u)], r_Z1());
+    first.assign(featureLabel).append("/ST");
+    for (int32_t u = 1; u <= k; ++u) put(u == 1 ? first : featureLabel, ax[size_t(u)], ay[size_t(u)], r_Z1());
     // The end point at its own level; a last point of the run that lies on
     // it becomes the end point (keeping its label) rather than being
     // followed by a copy.
     if (k >= 1 && std::abs(ax[size_t(k)] - e_X()) <= 1E-6 && std::abs(ay[size_t(k)] - e_Y()) <= 1E-6) {
-        const std::string label = Label[size_t(No_Pnts)];
+        kept = Label[size_t(No_Pnts)];
         --No_Pnts;
-        put(label, e_X(), e_Y(), r_Z2());
+        put(kept, e_X(), e_Y(), r_Z2());
         return;
     }
     put(featureLabel, e_X(), e_Y(), r_Z2());

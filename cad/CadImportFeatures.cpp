@@ -62,9 +62,10 @@ void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::Ar
     for (auto* v : {&arc.X, &arc.Y, &arc.Z}) v->assign(1, 0.0);
     arc.labels.resize(1);
     arc.labels[0].clear();
+    thread_local std::string label;
+    More_CAD_Routines::FeatureLabelInto(e, "", label);
     int32_t n = 0;
-    const_cast<Mod_DWG&>(e).ExplodeARC(arcOption, arcRange, n, arc.labels, arc.X, arc.Y, arc.Z,
-                                       More_CAD_Routines::FeatureLabel(e, ""), 1.0);
+    const_cast<Mod_DWG&>(e).ExplodeARC(arcOption, arcRange, n, arc.labels, arc.X, arc.Y, arc.Z, label, 1.0);
     const int32_t base = out.count;
     const int32_t upper = base + static_cast<int32_t>(arc.labels.size()) - 1;
     if (upper > out.upperBound()) {
@@ -129,25 +130,32 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
                 return;
         }
     }
-    const std::string& kind = e.KeyType;
+    // The kinds as interned texts: told apart by their address.
+    using kvr::cad::CadText;
+    static const CadText Point("POINT"), Circle("CIRCLE"), Arc("ARC"), Polyline("POLYLINE"), Spline("SPLINE"),
+        Line("LINE"), Ellipse("ELLIPSE"), Insert("INSERT"), Dimension("DIMENSION"), Face("FACE");
+    const CadText& kind = e.KeyType;
+    // The label is made in a buffer kept from entity to entity.
+    thread_local std::string label;
     step([&] {
-        if (kind == "POINT" || kind == "CIRCLE") {
+        if (kind == Point || kind == Circle) {
             if (outside(e.r_Z1())) return;
-            std::string label = More_CAD_Routines::FeatureLabel(e, "");
-            if (kind == "CIRCLE") label += "/C" + labelNumber(2 * e.p_Radius);
+            More_CAD_Routines::FeatureLabelInto(e, "", label);
+            if (kind == Circle) label += "/C" + labelNumber(2 * e.p_Radius);
             else label += "/ST";
             storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), label);
-        } else if (kind == "ARC") {
+        } else if (kind == Arc) {
             if (outside(e.r_Z0()) || outside(e.r_Z1()) || outside(e.r_Z2())) return;
             explodeArc(e, arcOption, tables.arcRange, out);
-        } else if (kind == "POLYLINE" || kind == "SPLINE" || kind == "LINE" || kind == "ELLIPSE") {
+        } else if (kind == Polyline || kind == Spline || kind == Line || kind == Ellipse) {
             const int32_t n = std::min<int32_t>(e.NoPoints, static_cast<int32_t>(e.All_X_Data().size()) - 1);
             if (rangeOn)
                 for (int32_t i = 1; i <= n; ++i)
                     if (!within(e.Z_Data(i))) return;
             if (n < 1) return;
             if (out.count + n >= out.upperBound()) out.growTo(out.count + n + 500);
-            std::string base = More_CAD_Routines::FeatureLabel(e, "");
+            std::string& base = label;
+            More_CAD_Routines::FeatureLabelInto(e, "", base);
             const size_t first = static_cast<size_t>(out.count) + 1;
             for (int32_t i = 1; i <= n; ++i) {
                 const size_t k = first + size_t(i - 1);
@@ -161,18 +169,20 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
             base.append("/ST");
             out.labels.set(first, base);
             out.labels.fill(first + 1, size_t(n - 1), std::string_view(base).substr(0, plain));
-        } else if (kind == "INSERT" || kind == "DIMENSION") {
+        } else if (kind == Insert || kind == Dimension) {
             if (!layerShown(tables.layerVisible, e.p_LayerNo)) return;
             if (outside(e.r_Z1())) return;
-            std::string label = More_CAD_Routines::FeatureLabel(e, e.p_Block()) + "/ST";
+            More_CAD_Routines::FeatureLabelInto(e, e.p_Block(), label);
+            label += "/ST";
             if (e.p_Rotation != 0) label += "/R" + labelNumber(wrapTwoPi(e.p_Rotation) * 57.29577951308238);
             if (e.p_Scale_X() != 0) label += "/S" + labelNumber(e.p_Scale_X());
             if (e.p_Scale_Y() != 0) label += "/W" + labelNumber(e.p_Scale_Y());
             storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), label);
             if (tables.collectedBlocks) Add_Cad_Blocks(e.p_Block(), tables.sourceBlocks, *tables.collectedBlocks, false);
-        } else if (kind == "FACE") {
+        } else if (kind == Face) {
             const int32_t n = std::min<int32_t>(e.NoPoints, static_cast<int32_t>(e.All_X_Data().size()) - 1);
-            const std::string label = More_CAD_Routines::FeatureLabel(e, "") + "/ST";
+            More_CAD_Routines::FeatureLabelInto(e, "", label);
+            label += "/ST";
             for (int32_t i = 1; i <= n; ++i) {
                 const double x = e.X_Data(i), y = e.Y_Data(i), z = e.Z_Data(i);
                 if (!within(z)) continue;

@@ -90,11 +90,11 @@ void BulgeSegmentPoints(double x1, double y1, double x2, double y2, double bulge
     if (bulge > 0) std::reverse(points.begin() + first, points.begin() + count + 1);
 }
 
-std::string FeatureLabel(const Mod_DWG& entity, const std::string& kind) {
-    std::string label;
+void FeatureLabelInto(const Mod_DWG& entity, std::string_view kind, std::string& label) {
+    label.clear();
     switch (entity.ImportFeatureLabel) {
     case 0: {
-        const std::string& k = kind.empty() ? entity.KeyType.str() : kind;
+        const std::string_view k = kind.empty() ? std::string_view(entity.KeyType.str()) : kind;
         const std::string& h = entity.Handle();
         label.reserve(5 + k.size() + h.size() + 3);  // room for "/ST" after it
         label.append("CAD_").append(k).append(1, '_').append(h);
@@ -105,7 +105,12 @@ std::string FeatureLabel(const Mod_DWG& entity, const std::string& kind) {
     case 3: label = entity.p_Linetype; break;
     default: break;
     }
-    std::replace(label.begin(), label.end(), ' ', '_');
+    if (label.find(' ') != std::string::npos) std::replace(label.begin(), label.end(), ' ', '_');
+}
+
+std::string FeatureLabel(const Mod_DWG& entity, const std::string& kind) {
+    std::string label;
+    FeatureLabelInto(entity, kind, label);
     return label;
 }
 

@@ -6,6 +6,7 @@
 // segment, and the feature label of a CAD entity record.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Mod_DWG;
@@ -62,5 +63,7 @@ void BulgeSegmentPoints(double x1, double y1, double x2, double y2, double bulge
 // its KeyType when kind is empty) + "_" + Handle, 1 Handle, 2 its layer
 // name, 3 its linetype, else empty; blanks become "_".
 std::string FeatureLabel(const Mod_DWG& entity, const std::string& kind);
+// The same label written over `label`, whose room is kept.
+void FeatureLabelInto(const Mod_DWG& entity, std::string_view kind, std::string& label);
 
 }  // namespace More_CAD_Routines

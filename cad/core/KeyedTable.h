@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -79,11 +80,23 @@ public:
         return true;
     }
     void dropLast() { items_.pop_back(); }
-    // Asks for the index slot where `key` is looked for first, ahead of its
-    // look-up: in a large table that slot is rarely in the cache, and the
-    // work done until the look-up hides the wait. Changes nothing.
-    void prefetch(std::string_view key) const {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[static_cast<size_t>(hashOf(key)) & (slots_.size() - 1)]);
+    // The record under `key`, or a default one added at the end when the key
+    // is new (the second member true), to be filled in place.
+    std::pair<T*, bool> findOrAdd(const std::string& key) {
+        room(items_.size() + 1);
+        const uint64_t h = hashOf(key);
+        Slot& s = slots_[probe(key, h)];
+        if (s.item) return {&items_[s.item - 1].second, false};
+        s = {static_cast<uint32_t>(items_.size() + 1), tagOf(h)};
+        items_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
+        return {&items_.back().second, true};
+    }
+    // Starts bringing the index slot of `key` into the cache, for a look-up or
+    // an addition soon after; room for `more` records is made first, so that
+    // the addition finds the slot where it was fetched.
+    void prefetch(std::string_view key, size_t more = 1) {
+        room(items_.size() + more);
+        __builtin_prefetch(&slots_[static_cast<size_t>(hashOf(key)) & (slots_.size() - 1)]);
     }
     // Replaces the record under `key`, or adds it at the end.
     void put(const std::string& key, T record) {

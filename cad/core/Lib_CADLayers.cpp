@@ -67,12 +67,13 @@ void CAD_Layer_Data::Add_Entity(const std::string& p_Handle, const std::string& 
 std::string GenerateLayerKey(std::string_view name) {
     // Only ASCII letters and digits are kept, so upper-casing them is enough:
     // no other character can become one of them.
-    std::string key;
-    key.reserve(name.size());
+    std::string key(name.size(), '\0');
+    size_t n = 0;
     for (char c : name) {
-        if (c >= 'a' && c <= 'z') key += char(c - 'a' + 'A');
-        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) key += c;
+        if (c >= 'a' && c <= 'z') key[n++] = char(c - 'a' + 'A');
+        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) key[n++] = c;
     }
+    key.resize(n);
     return key;
 }
 
@@ -81,7 +82,14 @@ KVR_Layers* Return_Layer_Details(const std::string& key) {
 }
 
 void AddLayersToLayersList(std::optional<LayerTable>& table, const CadLayerRecord& layer) {
-    const std::string key = GenerateLayerKey(layer.Name);
+    // A conversion gives the same few layers over and over: the key of the
+    // name last given is kept, and texts already equal are not copied again.
+    thread_local std::string lastName, lastKey;
+    if (layer.Name != lastName) {
+        lastKey = GenerateLayerKey(layer.Name);
+        lastName = layer.Name;
+    }
+    const std::string& key = lastKey;
     if (key.empty()) return;
     if (!table) table.emplace();
     KVR_Layers* held = table->find(key);
@@ -91,9 +99,9 @@ void AddLayersToLayersList(std::optional<LayerTable>& table, const CadLayerRecor
         held->XSection = true;
         held->LineWidth = 0.2;
     }
-    held->Name = layer.Name;
+    if (held->Name != layer.Name) held->Name = layer.Name;
     held->Colour = layer.Colour;
-    held->LineType = layer.LineType;
+    if (held->LineType != layer.LineType) held->LineType = layer.LineType;
     held->Visible = layer.Visible;
     held->Index = 0;
 }
@@ -185,30 +193,27 @@ std::pair<int32_t, bool> fileName(std::unordered_map<std::string, int32_t>& inde
     return {it->second, added};
 }
 
-// The fields of a "[Layers]" line after its name, read without a step: false
-// (the record untouched) when one is missing or bad, so that the line is read
-// again field by field with its reports.
-bool readLayerFields(const std::vector<std::string>& fields, size_t n, KVR_Layers& layer) {
+// The numbers and flags of a "[Layers]" line.
+struct LayerNumbers {
+    int32_t colour = 0;
+    bool visible = false, incModel = false, xSection = false;
+    double width = 0;
+};
+
+// The numbers and flags of a "[Layers]" line, read without a step: false
+// when a field is missing or bad, so that the line is read again field by
+// field with its reports.
+bool readLayerNumbers(const std::vector<std::string>& fields, size_t n, LayerNumbers& out) {
     if (n < 8 || fields.size() < 8) return false;
-    int32_t colour;
-    bool visible, incModel, xSection;
-    double width;
     try {
-        colour = kvr::rt::CLng(PRESENT::leadingNumber(fields[2]));
-        visible = flagField(fields[3]);
-        incModel = flagField(fields[4]);
-        xSection = flagField(fields[5]);
-        width = PRESENT::leadingNumber(fields[6]);
+        out.colour = kvr::rt::CLng(PRESENT::leadingNumber(fields[2]));
+        out.visible = flagField(fields[3]);
+        out.incModel = flagField(fields[4]);
+        out.xSection = flagField(fields[5]);
+        out.width = PRESENT::leadingNumber(fields[6]);
     } catch (const kvr::rt::Error&) {
         return false;
     }
-    layer.Colour = colour;
-    layer.LineType = fields[1];
-    layer.Visible = visible;
-    layer.IncModel = incModel;
-    layer.XSection = xSection;
-    layer.LineWidth = width;
-    layer.Decription = fields[7];
     return true;
 }
 
@@ -250,12 +255,41 @@ void addLayerLine(std::optional<LayerTable>& table, const std::vector<std::strin
     }
     prefetchName(lowerIndex, lower);
     const std::string key = GenerateLayerKey(name);
-    // The record under the key, or a new one; every field is read before the
-    // model or the table changes, so a line the user leaves changes neither.
-    // Read in one go, every member is the line's own; read step by step, a
-    // held record keeps its fields where the line's fail.
+    if (!key.empty() && table) table->prefetch(key);
+    // The model's layer number of the name (0 without one), filed when new.
+    const auto fileModelName = [&] {
+        if (name.empty()) return int32_t(0);
+        const auto [number, added] = fileName(lowerIndex, lower, int32_t(layerNames.size()));
+        if (added) {
+            layerNames.push_back(name);
+            maxLayer = number;
+        }
+        return number;
+    };
+    // Read in one go, every member is the line's own: the record under the
+    // key, held or new, takes them in place.
+    LayerNumbers numbers;
+    if (!key.empty() && readLayerNumbers(fields, n, numbers)) {
+        const int32_t number = fileModelName();
+        if (!table) table.emplace();
+        KVR_Layers& l = *table->findOrAdd(key).first;
+        l.Name = std::move(name);
+        l.LineType = fields[1];
+        l.Colour = numbers.colour;
+        l.Visible = numbers.visible;
+        l.IncModel = numbers.incModel;
+        l.XSection = numbers.xSection;
+        l.LineWidth = numbers.width;
+        l.Decription = fields[7];
+        l.Index = number;
+        return;
+    }
+    // Otherwise the record under the key, or a new one, read field by field;
+    // every field is read before the model or the table changes, so a line
+    // the user leaves changes neither, and a held record keeps its fields
+    // where the line's fail.
     KVR_Layers layer;
-    if (!key.empty() && !readLayerFields(fields, n, layer)) {
+    if (!key.empty()) {
         if (table)
             if (const KVR_Layers* held = table->find(key)) layer = *held;
         const bool read = run([&] { layer.Colour = kvr::rt::CLng(PRESENT::leadingNumber(field(3))); }) &&
@@ -267,15 +301,7 @@ void addLayerLine(std::optional<LayerTable>& table, const std::vector<std::strin
                           run([&] { layer.Decription = field(8); });
         if (!read) return;
     }
-    layer.Index = 0;
-    if (!name.empty()) {
-        const auto [number, added] = fileName(lowerIndex, lower, int32_t(layerNames.size()));
-        if (added) {
-            layerNames.push_back(name);
-            maxLayer = number;
-        }
-        layer.Index = number;
-    }
+    layer.Index = fileModelName();
     if (key.empty()) return;
     layer.Name = std::move(name);
     if (!table) table.emplace();

@@ -1,6 +1,7 @@
 // The keyed table against a plain list searched from the front: random
-// adds, first adds, replacements, removals and lookups, also on copies and
-// across the index's growth, give the same records in the same order.
+// adds, first adds, replacements (whole or in place), removals and lookups,
+// also on copies and across the index's growth, give the same records in
+// the same order.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -61,7 +62,16 @@ TEST(KeyedTable, BehavesAsAListSearchedFromTheFront) {
             break;
         }
         case 2: {
-            t.put(k, v);
+            // Replaced whole, or found (or added) and filled in place.
+            if (step % 2) {
+                t.put(k, v);
+            } else {
+                t.prefetch(k);
+                const auto [record, added] = t.findOrAdd(k);
+                EXPECT_EQ(added, findPlain(p, k) == nullptr) << k;
+                if (added) EXPECT_EQ(*record, 0) << k;
+                *record = v;
+            }
             bool held = false;
             for (auto& item : p)
                 if (item.first == k) item.second = v, held = true;
