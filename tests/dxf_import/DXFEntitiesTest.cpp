@@ -95,18 +95,18 @@ TEST(DxfEntities, EveryKindGivesItsEntries) {
     EXPECT_EQ(face[3].Z, 3.0f);
     EXPECT_EQ(face[5].Z, 1.0f);
     const ConvertedDrawing insert = convertDrawing(cases[4].body);
-    EXPECT_EQ(insert[1].Text, "Main_Door");
+    EXPECT_EQ(insert[1].Text(), "Main_Door");
     EXPECT_EQ(insert[1].RadiusOrRotation, 30.0f) << "degrees as read";
-    EXPECT_EQ(insert[1].HeightOrScaleX, 2.0f);
-    EXPECT_EQ(insert[1].ScaleY, 1.0f) << "a scale not given is 1";
+    EXPECT_EQ(insert[1].HeightOrScaleX(), 2.0f);
+    EXPECT_EQ(insert[1].ScaleY(), 1.0f) << "a scale not given is 1";
     EXPECT_EQ(convertDrawing(cases[1].body)[1].RadiusOrRotation, 2.5f);
     const ConvertedDrawing text = convertDrawing(cases[10].body);
-    EXPECT_EQ(text[1].Text, "Hello");
-    EXPECT_FLOAT_EQ(text[1].HeightOrScaleX, 0.8f) << "3 × 20 / (15 × 5)";
-    EXPECT_EQ(text[1].Font, "Arial");
+    EXPECT_EQ(text[1].Text(), "Hello");
+    EXPECT_FLOAT_EQ(text[1].HeightOrScaleX(), 0.8f) << "3 × 20 / (15 × 5)";
+    EXPECT_EQ(text[1].Font(), "Arial");
     const ConvertedDrawing mtext = convertDrawing(cases[11].body);
-    EXPECT_EQ(mtext[1].Text, "Top");
-    EXPECT_EQ(mtext[2].Text, "Bottom");
+    EXPECT_EQ(mtext[1].Text(), "Top");
+    EXPECT_EQ(mtext[2].Text(), "Bottom");
     const ConvertedDrawing two = convertDrawing(cases[9].body);
     EXPECT_EQ(two.lists.No_Polylines, 2);
 }
@@ -119,12 +119,12 @@ TEST(DxfEntities, TextsKeepChunksInOrderAndHeightsNeverDivideByZero) {
     PlanDrawContext.twipsPerPixelY = 0;
     const ConvertedDrawing d = convertDrawing(body);
     ASSERT_EQ(d.count(), 3);
-    EXPECT_EQ(d[1].Text, part1 + part2 + "end");
-    EXPECT_EQ(d[2].Text, "x ") << "trimmed, closing braces dropped";
+    EXPECT_EQ(d[1].Text(), part1 + part2 + "end");
+    EXPECT_EQ(d[2].Text(), "x ") << "trimmed, closing braces dropped";
     EXPECT_EQ(d[2].VAlign, 2);
     EXPECT_EQ(d[3].VAlign, 0);
-    EXPECT_GT(d[1].HeightOrScaleX, 0.0f);
-    EXPECT_TRUE(std::isfinite(d[1].HeightOrScaleX)) << "no printer measured: the screen's twips per pixel";
+    EXPECT_GT(d[1].HeightOrScaleX(), 0.0f);
+    EXPECT_TRUE(std::isfinite(d[1].HeightOrScaleX())) << "no printer measured: the screen's twips per pixel";
 }
 
 TEST(DxfEntities, LayerColourAndLinetypeCarryOver) {
@@ -224,7 +224,7 @@ TEST(DxfEntities, BinaryTwinGivesTheSameEntries) {
     ASSERT_EQ(fromBinary.count(), fromText.count());
     for (int i = 1; i <= fromText.count(); ++i) {
         EXPECT_EQ(brief(fromBinary[i]), brief(fromText[i])) << i;
-        EXPECT_EQ(fromBinary[i].Text, fromText[i].Text) << i;
+        EXPECT_EQ(fromBinary[i].Text(), fromText[i].Text()) << i;
         EXPECT_EQ(fromBinary[i].Colour, fromText[i].Colour) << i;
     }
     const auto& l = fromText.lists;
