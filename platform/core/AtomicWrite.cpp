@@ -1,10 +1,12 @@
 #include "AtomicWrite.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -36,6 +38,22 @@ mode_t defaultMode() {
 }
 [[maybe_unused]] const mode_t readAtStart = defaultMode();
 
+// This process's id, asked of the system once (and again in a forked child).
+std::atomic<pid_t> ownId{0};
+pid_t processId() {
+    pid_t id = ownId.load(std::memory_order_relaxed);
+    if (id == 0) {
+        static const bool watched = [] {
+            ::pthread_atfork(nullptr, nullptr, [] { ownId.store(0, std::memory_order_relaxed); });
+            return true;
+        }();
+        (void)watched;
+        id = ::getpid();
+        ownId.store(id, std::memory_order_relaxed);
+    }
+    return id;
+}
+
 // What replacing `file` finds there: the file replaced (a link's target),
 // with its status when it exists. One look at the name where it is no link.
 struct TargetStatus {
@@ -45,7 +63,14 @@ struct TargetStatus {
 };
 
 int lookAtTarget(const fs::path& file, TargetStatus& t) {
-    if (::lstat(file.c_str(), &t.st) == 0 && !S_ISLNK(t.st.st_mode)) {
+    if (::lstat(file.c_str(), &t.st) != 0) {
+        // Nothing of that name: the file is made.
+        if (errno != ENOENT) return errno;
+        t.target = file;
+        t.exists = false;
+        return 0;
+    }
+    if (!S_ISLNK(t.st.st_mode)) {
         t.target = file;
         t.exists = true;
         return 0;
@@ -111,11 +136,15 @@ int createHiddenWithMode(const fs::path& target, std::string_view kind, fs::path
     // A save is the time to tidy the folder: an interrupted commit is
     // finished or undone and the leftovers of killed saves go.
     if (kind == "new" && tidy) tidyFolder(folder);
-    const std::string marker = std::string(kind) + "-" + std::to_string(::getpid());
+    const std::string marker = std::string(kind) + "-" + std::to_string(processId());
     std::string pattern = (folder / ("." + std::string("kvr-") + marker + "-XXXXXX" + tail)).string();
     int made = -1;
-    if (const int err = ops::createUnique(pattern, static_cast<int>(tail.size()), made)) return err;
-    (void)::fchmod(made, mode);  // keeping the permissions is best effort
+    // A file of the default permissions gets them as it is made (the mask
+    // applied); any other is given its own after.
+    const bool usual = mode == defaultMode();
+    if (const int err = ops::createUnique(pattern, static_cast<int>(tail.size()), made, usual ? 0666u : 0600u))
+        return err;
+    if (!usual) (void)::fchmod(made, mode);  // keeping the permissions is best effort
     hidden = pattern;
     fd = made;
     return 0;
