@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "DXFTexts.h"
+#include "DxfPairReader.h"
 #include "DxfTextDecoding.h"
 #include "RtError.h"
 #include "RtNumber.h"
@@ -57,6 +58,7 @@ double DXFEntities::number(std::string_view value) const {
     // program's own way.
     const std::string_view t = trim(value);
     double quick = 0;
+    if (!t.empty() && dxfPlainDecimal(t.data(), t.data() + t.size(), quick) == t.data() + t.size()) return quick;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), quick);
     if (ec == std::errc() && end == t.data() + t.size() && std::isfinite(quick)) return quick;
     if (!rt::IsNumeric(value))

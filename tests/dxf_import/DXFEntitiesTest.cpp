@@ -4,6 +4,8 @@
 // that name their line and leave the converter going.
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include "DxfEntityTestSupport.h"
 #include "Lib_Autocad.h"
 #include "PlanDrawContext.h"
@@ -208,6 +210,29 @@ TEST(DxfEntities, BadValuesNameTheirLineAndConversionGoesOn) {
         } catch (const kvr::rt::Error&) {
         }
         EXPECT_LE(d.count(), 4) << cut;
+    }
+}
+
+// Coordinates in their usual and rarer forms read as std::from_chars reads
+// the trimmed text; a text that is no number is refused.
+TEST(DxfEntities, NumbersReadAsTheirTextSays) {
+    const std::vector<std::string> numbers{"12.5", "  -7.25\t", ".5", "5.", "-0", "0012.50", "1e3", "1.5E-2",
+                                           "500000.1234", "6000000.0001", "-0.000000000000000001",
+                                           "12345678901234567890.5", "9007199254740993"};
+    for (const std::string& text : numbers) {
+        SCOPED_TRACE(text);
+        const ConvertedDrawing d = convertDrawing({{0, "POINT"}, {10, text}, {20, "0"}});
+        ASSERT_EQ(d.count(), 1);
+        std::string trimmed = text;
+        trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+        trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
+        double expected = 0;
+        std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), expected);
+        EXPECT_EQ(d[1].X, float(expected));
+    }
+    for (const std::string& text : {"1.2.3", "-", ".", "12a"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(convertDrawing({{0, "POINT"}, {10, text}, {20, "0"}}), kvr::rt::Error);
     }
 }
 
