@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "DXFTexts.h"
+#include "DxfPairReader.h"
 #include "DxfTextDecoding.h"
 #include "RtError.h"
 #include "RtNumber.h"
@@ -57,6 +58,7 @@ double DXFEntities::number(std::string_view value) const {
     // program's own way.
     const std::string_view t = trim(value);
     double quick = 0;
+    if (!t.empty() && dxfPlainDecimal(t.data(), t.data() + t.size(), quick) == t.data() + t.size()) return quick;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), quick);
     if (ec == std::errc() && end == t.data() + t.size() && std::isfinite(quick)) return quick;
     if (!rt::IsNumeric(value))
@@ -311,10 +313,11 @@ void DXFEntities::convert() {
     else if (k == "SPLINE") ++lists_.No_Splines, spline();
 }
 
-const DxfText& DXFEntities::lineType() {
+const DXFEntityRecord& DXFEntities::lineType() {
     if (!lineTypeMade_ || lineTypeOf_ != state_.lineType) {
         lineTypeOf_ = state_.lineType;
-        lineType_ = DxfText(lineTypeOf_);
+        lineType_ = DXFEntityRecord();
+        lineType_.setLineType(DxfText(lineTypeOf_));
         lineTypeMade_ = true;
     }
     return lineType_;
@@ -340,7 +343,7 @@ DXFEntityRecord& DXFEntities::addVertex(double x, double y, bool startsLine) {
     e.Y = float(y * unit_);
     e.IsVertex = DxfTrue;
     if (startsLine) e.StartsLine = DxfTrue;
-    if (block_) e.LineType = lineType();
+    if (block_) e.shareDetailsOf(lineType());
     return e;
 }
 
@@ -356,7 +359,7 @@ void DXFEntities::circle() {
     e.Y = float(y_[0] * unit_);
     e.IsCircle = DxfTrue;
     e.RadiusOrRotation = float(g40_[0] * unit_);
-    if (block_) e.LineType = lineType();
+    if (block_) e.shareDetailsOf(lineType());
 }
 
 void DXFEntities::line() {
@@ -369,7 +372,7 @@ void DXFEntities::face() {
     for (int k = 0; k < 5; ++k) {
         DXFEntityRecord& e = addVertex(x_[corners[k]], y_[corners[k]], k == 0);
         e.Z = float(z_[corners[k]]);
-        e.LineType = lineType();
+        e.shareDetailsOf(lineType());
     }
 }
 
@@ -378,11 +381,11 @@ void DXFEntities::insert() {
     e.IsInsert = DxfTrue;
     e.X = float(x_[0] * unit_);
     e.Y = float(y_[0] * unit_);
-    e.Text = insertName_;
+    e.setText(insertName_);
     e.RadiusOrRotation = float(g50_[0]);
     // Scales not given are 1.
-    e.HeightOrScaleX = float(scaleGiven_[0] ? g40_[1] : 1.0);
-    e.ScaleY = float(scaleGiven_[1] ? g40_[2] : 1.0);
+    e.setHeightOrScaleX(float(scaleGiven_[0] ? g40_[1] : 1.0));
+    e.setScaleY(float(scaleGiven_[1] ? g40_[2] : 1.0));
 }
 
 void DXFEntities::vertex() {
@@ -403,7 +406,7 @@ void DXFEntities::closePolyline() {
         e.X = first.X;
         e.Y = first.Y;
         e.IsVertex = DxfTrue;
-        if (block_) e.LineType = lineType();
+        if (block_) e.shareDetailsOf(lineType());
     }
     polylineOpen_ = false;
     polylineClosed_ = false;
@@ -452,9 +455,9 @@ void DXFEntities::text() {
         e.Y = float(y * unit_);
         e.IsText = DxfTrue;
         e.RadiusOrRotation = float(g50_[0] * DegreesToRadians);
-        e.HeightOrScaleX = entityTextHeight(height * unit_);
-        e.Text = text;
-        e.Font = arial;
+        e.setHeightOrScaleX(entityTextHeight(height * unit_));
+        e.setText(text);
+        e.setFont(arial);
         return e;
     };
     if (!mtext) {

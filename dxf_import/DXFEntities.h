@@ -94,7 +94,8 @@ private:
     void text();
     void curve(const std::vector<PlanPoint>& points);
 
-    const DxfText& lineType();
+    // An entry holding the current linetype alone, for entries to share.
+    const DXFEntityRecord& lineType();
 
     double number(std::string_view value) const;
     int16_t integer(std::string_view value) const;
@@ -138,7 +139,7 @@ private:
 
     // The current linetype as shared by the entries that carry it, rebuilt
     // when the state's linetype changes.
-    DxfText lineType_;
+    DXFEntityRecord lineType_;
     std::string lineTypeOf_;
     bool lineTypeMade_ = false;
 };

@@ -6,8 +6,10 @@
 // entity to the next (and across sections of a drawing).
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DxfText.h"
@@ -18,16 +20,26 @@ namespace kvr::dxf {
 // Flags are 16-bit integers, true being -1.
 inline constexpr int16_t DxfTrue = -1;
 
-struct DXFEntityRecord {
-    // The texts first and the flags packed beside the colour: a drawing's
-    // arcs alone give millions of entries, so each one is kept to 56 bytes.
+// The strings and the rarer numbers of an entry: a linetype (vertices of a
+// block's lines, 3D face outlines, a block's circles), a text with its font
+// and height, an insertion's block name and scales. Shared between entries
+// that hold the same (every vertex of one linetype holds one), never changed
+// while shared.
+struct DXFEntityDetails {
+    std::atomic<uint32_t> refs{1};
     DxfText LineType;
-    DxfText Text;                // text, or the inserted block's name
-    DxfText Font;                // "Arial" on texts
+    DxfText Text;
+    DxfText Font;
+    float HeightOrScaleX = 0;
+    float ScaleY = 0;
+};
+
+struct DXFEntityRecord {
+    // A drawing's arcs alone give millions of entries, so each one is kept
+    // to 32 bytes: the numbers every kind uses and the flags packed beside
+    // the colour, the strings and the rarer numbers apart, shared.
     float X = 0, Y = 0, Z = 0;
     float RadiusOrRotation = 0;  // circle: radius; text: radians; insertion: degrees
-    float HeightOrScaleX = 0;    // text: height; insertion: X scale
-    float ScaleY = 0;            // insertion: Y scale
     int32_t Colour : 27 = 0;     // RGB, red in the low byte
     // Flags hold 0 or DxfTrue (-1).
     int32_t IsCircle : 1 = 0;    // a circle's centre; the radius in RadiusOrRotation
@@ -37,8 +49,80 @@ struct DXFEntityRecord {
     int32_t StartsLine : 1 = 0;  // first point of a line; later vertices continue it
     int16_t LayerNo = 0;         // index into the layer list
     int16_t VAlign = 0;          // TEXT: vertical justification
+
+    DXFEntityRecord() = default;
+    DXFEntityRecord(const DXFEntityRecord& o) noexcept { *this = o; }
+    DXFEntityRecord(DXFEntityRecord&& o) noexcept { *this = std::move(o); }
+    DXFEntityRecord& operator=(const DXFEntityRecord& o) noexcept {
+        if (this == &o) return *this;
+        if (o.details_) o.details_->refs.fetch_add(1, std::memory_order_relaxed);
+        release();
+        copyNumbers(o);
+        details_ = o.details_;
+        return *this;
+    }
+    DXFEntityRecord& operator=(DXFEntityRecord&& o) noexcept {
+        if (this == &o) return *this;
+        release();
+        copyNumbers(o);
+        details_ = std::exchange(o.details_, nullptr);
+        return *this;
+    }
+    ~DXFEntityRecord() { release(); }
+
+    const DxfText& LineType() const { return details_ ? details_->LineType : noText(); }
+    const DxfText& Text() const { return details_ ? details_->Text : noText(); }  // or the inserted block's name
+    const DxfText& Font() const { return details_ ? details_->Font : noText(); }  // "Arial" on texts
+    float HeightOrScaleX() const { return details_ ? details_->HeightOrScaleX : 0.0f; }  // text: height; insertion: X scale
+    float ScaleY() const { return details_ ? details_->ScaleY : 0.0f; }  // insertion: Y scale
+
+    void setLineType(DxfText t) { own().LineType = std::move(t); }
+    void setText(DxfText t) { own().Text = std::move(t); }
+    void setFont(DxfText t) { own().Font = std::move(t); }
+    void setHeightOrScaleX(float v) { own().HeightOrScaleX = v; }
+    void setScaleY(float v) { own().ScaleY = v; }
+    // Takes the strings and rarer numbers of `o` as they stand, shared.
+    void shareDetailsOf(const DXFEntityRecord& o) noexcept {
+        if (o.details_ == details_) return;
+        if (o.details_) o.details_->refs.fetch_add(1, std::memory_order_relaxed);
+        release();
+        details_ = o.details_;
+    }
+
+private:
+    void copyNumbers(const DXFEntityRecord& o) noexcept {
+        X = o.X, Y = o.Y, Z = o.Z, RadiusOrRotation = o.RadiusOrRotation;
+        Colour = o.Colour, IsCircle = o.IsCircle, IsVertex = o.IsVertex, IsInsert = o.IsInsert, IsText = o.IsText;
+        StartsLine = o.StartsLine, LayerNo = o.LayerNo, VAlign = o.VAlign;
+    }
+    void release() noexcept {
+        if (details_ && details_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete details_;
+        details_ = nullptr;
+    }
+    // The details of this entry alone, made or copied when shared.
+    DXFEntityDetails& own() {
+        if (!details_) {
+            details_ = new DXFEntityDetails;
+        } else if (details_->refs.load(std::memory_order_acquire) != 1) {
+            auto* mine = new DXFEntityDetails;
+            mine->LineType = details_->LineType;
+            mine->Text = details_->Text;
+            mine->Font = details_->Font;
+            mine->HeightOrScaleX = details_->HeightOrScaleX;
+            mine->ScaleY = details_->ScaleY;
+            release();
+            details_ = mine;
+        }
+        return *details_;
+    }
+    static const DxfText& noText() {
+        static const DxfText none;
+        return none;
+    }
+
+    DXFEntityDetails* details_ = nullptr;
 };
-static_assert(sizeof(DXFEntityRecord) == 56);
+static_assert(sizeof(DXFEntityRecord) == 32);
 
 // Entries 1 to No_Entities of EntityList (entry 0 is never used) and the
 // number of converted entities of each kind.

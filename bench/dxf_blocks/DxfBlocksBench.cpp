@@ -3,8 +3,12 @@
 // included, against a plain pair loop over the same bytes: lines split with
 // memchr, codes read with std::from_chars. The pair reader alone should take
 // at most 1.2 times the plain loop, the read with its entities converted into
-// entity records at most twice. The runs are interleaved; the summary gives
-// the ratios of the medians.
+// entity records at most twice. The same read with its records is also
+// measured over two drawings of about 50 MB without blocks, one of 3D faces,
+// points and 3D polylines and one of lines, points, circles, arcs,
+// lightweight polylines and texts, each against the plain loop over its own
+// bytes. The runs are interleaved; the summary gives the ratios of the
+// medians.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -150,6 +154,78 @@ Drawing& drawing() {
     return d;
 }
 
+// The drawings of about 50 MB without blocks: 0 faces, points and 3D
+// polylines (a face in three of every five entities), 1 mixed.
+struct EntitiesDrawing {
+    std::string file;
+    explicit EntitiesDrawing(int kind) {
+        file = drawing().folder + (kind == 0 ? "/faces.dxf" : "/mixed.dxf");
+        const int64_t target = kvr::bench::size(50'000'000, 100'000);
+        Writer w;
+        w.text(0, "SECTION");
+        w.text(2, "ENTITIES");
+        char h[32];
+        for (int64_t i = 0; int64_t(w.size()) < target; ++i) {
+            const double e = 500000.0 + double(i % 1000), n = 6000000.0 + double(i / 1000);
+            std::snprintf(h, sizeof h, "%llX", 0x100ULL + static_cast<unsigned long long>(i));
+            if (kind == 0) {
+                const double z = 10.0 + double(i % 7);
+                switch (i % 5) {
+                case 3:
+                    w.text(0, "POINT"), w.text(5, h), w.text(8, "LEVELS");
+                    w.real(10, e), w.real(20, n), w.real(30, z);
+                    break;
+                case 4:
+                    w.text(0, "POLYLINE"), w.text(5, h), w.text(8, "BREAKS"), w.integer(66, 1), w.integer(70, 8);
+                    for (int k = 0; k < 4; ++k) {
+                        w.text(0, "VERTEX"), w.text(8, "BREAKS");
+                        w.real(10, e + k), w.real(20, n + (k % 2)), w.real(30, z + 0.25 * k), w.integer(70, 32);
+                    }
+                    w.text(0, "SEQEND"), w.text(8, "BREAKS");
+                    break;
+                default:
+                    w.text(0, "3DFACE"), w.text(5, h), w.text(8, "SURFACE");
+                    w.real(10, e), w.real(20, n), w.real(30, z), w.real(11, e + 1), w.real(21, n), w.real(31, z + 0.5);
+                    w.real(12, e + 1), w.real(22, n + 1), w.real(32, z + 1);
+                    w.real(13, e + 1), w.real(23, n + 1), w.real(33, z + 1);
+                    break;
+                }
+                continue;
+            }
+            switch (i % 6) {
+            case 0:
+                w.text(0, "LINE"), w.text(5, h), w.text(8, "KERB");
+                w.real(10, e), w.real(20, n), w.real(30, 10.5), w.real(11, e + 2), w.real(21, n + 1), w.real(31, 11.5);
+                break;
+            case 1: w.text(0, "POINT"), w.text(5, h), w.text(8, "LEVELS"), w.real(10, e), w.real(20, n), w.real(30, 12.25); break;
+            case 2: w.text(0, "CIRCLE"), w.text(5, h), w.text(8, "TREES"), w.real(10, e), w.real(20, n), w.real(40, 1.5); break;
+            case 3:
+                w.text(0, "ARC"), w.text(5, h), w.text(8, "KERB");
+                w.real(10, e), w.real(20, n), w.real(40, 2.5), w.real(50, 10), w.real(51, 100);
+                break;
+            case 4:
+                w.text(0, "LWPOLYLINE"), w.text(5, h), w.text(8, "FENCE"), w.integer(90, 3), w.integer(70, 0);
+                w.real(10, e), w.real(20, n), w.real(10, e + 1), w.real(20, n + 1), w.real(10, e + 1), w.real(20, n);
+                break;
+            default: {
+                const std::string label = "MH" + std::to_string(i);
+                w.text(0, "TEXT"), w.text(5, h), w.text(8, "LABELS"), w.real(10, e), w.real(20, n), w.real(40, 0.5);
+                w.text(1, label.c_str());
+                break;
+            }
+            }
+        }
+        w.text(0, "ENDSEC");
+        w.text(0, "EOF");
+        std::ofstream(file, std::ios::binary).write(w.bytes().data(), std::streamsize(w.size()));
+    }
+};
+
+const std::string& entitiesDrawing(int kind) {
+    static const EntitiesDrawing faces(0), mixed(1);
+    return kind == 0 ? faces.file : mixed.file;
+}
+
 // The plain loop: the file mapped, lines split with memchr, codes read with
 // from_chars, every value's end trimmed of CR.
 void BM_PlainPairLoop(benchmark::State& state) {
@@ -222,16 +298,56 @@ void BM_ReadDXFFileWithEntities(benchmark::State& state) {
 }
 DXF_BENCH(BM_ReadDXFFileWithEntities);
 
+// The plain loop over one of the 50 MB drawings (0 faces, 1 mixed).
+void BM_PlainPairLoopOn(benchmark::State& state) {
+    const std::string& name = entitiesDrawing(int(state.range(0)));
+    for (auto _ : state) {
+        const kvr::files::MappedFile file(name);
+        int64_t codes = 0;
+        const int64_t pairs = kvr::bench::plainPairLoop(file.bytes(), [&](int code, std::string_view value) {
+            codes += code;
+            benchmark::DoNotOptimize(value.data());
+        });
+        benchmark::DoNotOptimize(codes);
+        benchmark::DoNotOptimize(pairs);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(name)));
+}
+DXF_BENCH(BM_PlainPairLoopOn)->Arg(0)->Arg(1);
+
+// The read with its entity records over one of the 50 MB drawings.
+void BM_ReadWithEntitiesOn(benchmark::State& state) {
+    const std::string& name = entitiesDrawing(int(state.range(0)));
+    for (auto _ : state) {
+        DXF_Blocks blocks;
+        DXFDrawingLists lists;
+        kvr::dxf::DXFEntityLists records;
+        records.reserveFor(size_t(fs::file_size(name)));
+        kvr::dxf::DXFEntityConverter converter(records);
+        blocks.ReadDXFFile(name, lists, &converter, nullptr);
+        state.PauseTiming();
+        if (records.No_Entities == 0) state.SkipWithError("no entity records");
+        state.counters["records"] = double(records.No_Entities);
+        records = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(name)));
+}
+DXF_BENCH(BM_ReadWithEntitiesOn)->Arg(0)->Arg(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     kvr::bench::runInterleaved(argc, argv, [] {
-        std::printf("drawing: %.1f MB, %lld blocks\n", double(fs::file_size(drawing().file)) / 1e6,
-                    static_cast<long long>(drawing().blocks));
+        std::printf("drawing: %.1f MB, %lld blocks; faces %.1f MB, mixed %.1f MB\n",
+                    double(fs::file_size(drawing().file)) / 1e6, static_cast<long long>(drawing().blocks),
+                    double(fs::file_size(entitiesDrawing(0))) / 1e6, double(fs::file_size(entitiesDrawing(1))) / 1e6);
     });
     kvr::bench::printRatio("BM_PairReader", "BM_PlainPairLoop", "<= 1.2");
     kvr::bench::printRatio("BM_ReadDXFFileWithEntities", "BM_PlainPairLoop", "<= 2");
     kvr::bench::printRatio("BM_ReadDXFFile", "BM_PlainPairLoop", "the blocks and tables alone");
+    kvr::bench::printRatio("BM_ReadWithEntitiesOn/0", "BM_PlainPairLoopOn/0", "<= 2, faces, points and 3D polylines");
+    kvr::bench::printRatio("BM_ReadWithEntitiesOn/1", "BM_PlainPairLoopOn/1", "<= 2, mixed");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,10 +1,12 @@
 #include "AtomicWrite.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -20,11 +22,81 @@ namespace fs = std::filesystem;
 
 namespace {
 
-mode_t defaultMode() {
+// The permissions of a new file: read and write for all that the process's
+// file mode mask lets through. The mask can only be read by setting it, so
+// it is read once, while the program starts and no other thread runs: two
+// threads reading it at once by setting it to 0 and back could leave it at 0
+// for good (the program never sets it otherwise).
+mode_t readDefaultMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
+mode_t defaultMode() {
+    static const mode_t mode = readDefaultMode();
+    return mode;
+}
+[[maybe_unused]] const mode_t readAtStart = defaultMode();
+
+// This process's id, asked of the system once (and again in a forked child).
+std::atomic<pid_t> ownId{0};
+pid_t processId() {
+    pid_t id = ownId.load(std::memory_order_relaxed);
+    if (id == 0) {
+        static const bool watched = [] {
+            ::pthread_atfork(nullptr, nullptr, [] { ownId.store(0, std::memory_order_relaxed); });
+            return true;
+        }();
+        (void)watched;
+        id = ::getpid();
+        ownId.store(id, std::memory_order_relaxed);
+    }
+    return id;
+}
+
+// What replacing `file` finds there: the file replaced (a link's target),
+// with its status when it exists. One look at the name where it is no link.
+struct TargetStatus {
+    fs::path target;
+    bool exists = false;
+    struct stat st {};
+};
+
+int lookAtTarget(const fs::path& file, TargetStatus& t) {
+    if (::lstat(file.c_str(), &t.st) != 0) {
+        // Nothing of that name: the file is made.
+        if (errno != ENOENT) return errno;
+        t.target = file;
+        t.exists = false;
+        return 0;
+    }
+    if (!S_ISLNK(t.st.st_mode)) {
+        t.target = file;
+        t.exists = true;
+        return 0;
+    }
+    t.target = replacementTarget(file);
+    if (::stat(t.target.c_str(), &t.st) != 0) {
+        if (errno != ENOENT) return errno;
+        t.exists = false;
+        return 0;
+    }
+    t.exists = true;
+    return 0;
+}
+
+// Whether a target of this status may be replaced (checkReplaceable).
+int replaceableStatus(const TargetStatus& t) {
+    if (!t.exists) return 0;
+    // The permission bits, not the caller's rights: a file marked read-only
+    // stays as it is even for a user whom the system would let replace it.
+    if (S_ISDIR(t.st.st_mode)) return EISDIR;
+    if ((t.st.st_mode & 0222) == 0) return EROFS;
+    return 0;
+}
+
+int createHiddenWithMode(const fs::path& target, std::string_view kind, fs::path& hidden, int& fd, bool tidy,
+                         mode_t mode);
 
 }  // namespace
 
@@ -38,16 +110,22 @@ fs::path replacementTarget(const fs::path& file) {
 }
 
 int checkReplaceable(const fs::path& target) {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    // The permission bits, not the caller's rights: a file marked read-only
-    // stays as it is even for a user whom the system would let replace it.
-    if ((st.st_mode & 0222) == 0) return EROFS;
-    return 0;
+    TargetStatus t;
+    if (::stat(target.c_str(), &t.st) != 0) return errno == ENOENT ? 0 : errno;
+    t.exists = true;
+    return replaceableStatus(t);
 }
 
 int createHiddenBeside(const fs::path& target, std::string_view kind, fs::path& hidden, int& fd, bool tidy) {
+    struct stat st {};
+    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : defaultMode();
+    return createHiddenWithMode(target, kind, hidden, fd, tidy, mode);
+}
+
+namespace {
+
+int createHiddenWithMode(const fs::path& target, std::string_view kind, fs::path& hidden, int& fd, bool tidy,
+                         mode_t mode) {
     fd = -1;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     // The target's name stays at the end, extension included, so that code
@@ -58,17 +136,21 @@ int createHiddenBeside(const fs::path& target, std::string_view kind, fs::path& 
     // A save is the time to tidy the folder: an interrupted commit is
     // finished or undone and the leftovers of killed saves go.
     if (kind == "new" && tidy) tidyFolder(folder);
-    const std::string marker = std::string(kind) + "-" + std::to_string(::getpid());
+    const std::string marker = std::string(kind) + "-" + std::to_string(processId());
     std::string pattern = (folder / ("." + std::string("kvr-") + marker + "-XXXXXX" + tail)).string();
     int made = -1;
-    if (const int err = ops::createUnique(pattern, static_cast<int>(tail.size()), made)) return err;
-    struct stat st {};
-    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : defaultMode();
-    (void)::fchmod(made, mode);  // keeping the permissions is best effort
+    // A file of the default permissions gets them as it is made (the mask
+    // applied); any other is given its own after.
+    const bool usual = mode == defaultMode();
+    if (const int err = ops::createUnique(pattern, static_cast<int>(tail.size()), made, usual ? 0666u : 0600u))
+        return err;
+    if (!usual) (void)::fchmod(made, mode);  // keeping the permissions is best effort
     hidden = pattern;
     fd = made;
     return 0;
 }
+
+}  // namespace
 
 int flushAndClose(int fd, const fs::path& file) {
     int err = ops::sync(fd, file);
@@ -89,11 +171,16 @@ std::string failureText(int err) {
 }
 
 int replaceFileContents(const fs::path& file, std::string_view bytes, bool tidy, bool flush) {
-    const fs::path target = replacementTarget(file);
-    if (const int err = checkReplaceable(target)) return err;
+    // The name is looked at once: its status serves the checks and the
+    // permissions the new file keeps.
+    TargetStatus t;
+    if (const int err = lookAtTarget(file, t)) return err;
+    if (const int err = replaceableStatus(t)) return err;
+    const fs::path& target = t.target;
     fs::path temp;
     int fd = -1;
-    if (const int err = createHiddenBeside(target, "new", temp, fd, tidy)) return err;
+    if (const int err = createHiddenWithMode(target, "new", temp, fd, tidy, t.exists ? (t.st.st_mode & 07777) : defaultMode()))
+        return err;
     int err = ops::writeAll(fd, bytes, temp);
     if (err) {
         (void)ops::close(fd, temp, ops::Role::Cleanup);

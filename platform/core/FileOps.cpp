@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <random>
 #include <set>
 
 #include "GlobalState.h"
@@ -73,6 +74,35 @@ int createUnique(std::string& pattern, int tailLength, int& fd, Role role) {
     fd = made;
     keep(pattern);
     return 0;
+}
+
+int createUnique(std::string& pattern, int tailLength, int& fd, unsigned mode, Role role) {
+    fd = -1;
+    if (const Fault f = verdict(Call::Create, role, pattern); f.err) return f.err;
+    const size_t size = pattern.size();
+    if (tailLength < 0 || size < size_t(tailLength) + 6 || pattern.compare(size - size_t(tailLength) - 6, 6, "XXXXXX") != 0)
+        return EINVAL;
+    char* x = pattern.data() + (size - size_t(tailLength) - 6);
+    // Names drawn from a generator of this thread's own, seeded once.
+    thread_local uint64_t state = [] {
+        std::random_device seed;
+        return (uint64_t(seed()) << 32 | seed()) | 1;
+    }();
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::lock_guard lock(guard());
+    for (int attempt = 0; attempt < 10000; ++attempt) {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        uint64_t r = state;
+        for (int i = 0; i < 6; ++i, r /= 62) x[i] = Letters[r % 62];
+        const int made = ::open(pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (made >= 0) {
+            fd = made;
+            keep(pattern);
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
 }
 
 int writeAll(int fd, std::string_view bytes, const fs::path& file) {

@@ -36,6 +36,9 @@ void setHook(Hook hook);
 // Creates a new file from `pattern` (mkostemps: six X before a tail of
 // `tailLength` characters), opened for writing. Returns 0 or an errno.
 int createUnique(std::string& pattern, int tailLength, int& fd, Role role = Role::Data);
+// The same with the permissions `mode` as the process's file mode mask lets
+// them through (as a new file of that mode gets them).
+int createUnique(std::string& pattern, int tailLength, int& fd, unsigned mode, Role role = Role::Data);
 // Writes every byte; 0 or an errno.
 int writeAll(int fd, std::string_view bytes, const std::filesystem::path& file);
 // Opens an existing file for writing in place (a file that only grows by

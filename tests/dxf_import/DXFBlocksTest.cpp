@@ -543,7 +543,7 @@ TEST(DxfDrawingReader, TextsOfEveryReleaseComeInAsTheProgramsText) {
         EXPECT_EQ(r.lists.Layers.names, (std::vector<std::string>{"", "Straße", "0"}));
         std::vector<std::string> texts;
         for (int i = 1; i <= entities.No_Entities; ++i)
-            if (entities.EntityList[size_t(i)].IsText) texts.push_back(entities.EntityList[size_t(i)].Text);
+            if (entities.EntityList[size_t(i)].IsText) texts.push_back(entities.EntityList[size_t(i)].Text());
         EXPECT_EQ(texts, (std::vector<std::string>{"Grün ü ?", "Maß \\\\U+00FC"}));
         EXPECT_EQ(entities.EntityList[1].LayerNo, 1);
         const std::string block = readBytes(r.blocks.BlockFiles().fileOf(1));

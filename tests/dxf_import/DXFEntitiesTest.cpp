@@ -4,6 +4,8 @@
 // that name their line and leave the converter going.
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include "DxfEntityTestSupport.h"
 #include "Lib_Autocad.h"
 #include "PlanDrawContext.h"
@@ -95,18 +97,18 @@ TEST(DxfEntities, EveryKindGivesItsEntries) {
     EXPECT_EQ(face[3].Z, 3.0f);
     EXPECT_EQ(face[5].Z, 1.0f);
     const ConvertedDrawing insert = convertDrawing(cases[4].body);
-    EXPECT_EQ(insert[1].Text, "Main_Door");
+    EXPECT_EQ(insert[1].Text(), "Main_Door");
     EXPECT_EQ(insert[1].RadiusOrRotation, 30.0f) << "degrees as read";
-    EXPECT_EQ(insert[1].HeightOrScaleX, 2.0f);
-    EXPECT_EQ(insert[1].ScaleY, 1.0f) << "a scale not given is 1";
+    EXPECT_EQ(insert[1].HeightOrScaleX(), 2.0f);
+    EXPECT_EQ(insert[1].ScaleY(), 1.0f) << "a scale not given is 1";
     EXPECT_EQ(convertDrawing(cases[1].body)[1].RadiusOrRotation, 2.5f);
     const ConvertedDrawing text = convertDrawing(cases[10].body);
-    EXPECT_EQ(text[1].Text, "Hello");
-    EXPECT_FLOAT_EQ(text[1].HeightOrScaleX, 0.8f) << "3 × 20 / (15 × 5)";
-    EXPECT_EQ(text[1].Font, "Arial");
+    EXPECT_EQ(text[1].Text(), "Hello");
+    EXPECT_FLOAT_EQ(text[1].HeightOrScaleX(), 0.8f) << "3 × 20 / (15 × 5)";
+    EXPECT_EQ(text[1].Font(), "Arial");
     const ConvertedDrawing mtext = convertDrawing(cases[11].body);
-    EXPECT_EQ(mtext[1].Text, "Top");
-    EXPECT_EQ(mtext[2].Text, "Bottom");
+    EXPECT_EQ(mtext[1].Text(), "Top");
+    EXPECT_EQ(mtext[2].Text(), "Bottom");
     const ConvertedDrawing two = convertDrawing(cases[9].body);
     EXPECT_EQ(two.lists.No_Polylines, 2);
 }
@@ -119,12 +121,12 @@ TEST(DxfEntities, TextsKeepChunksInOrderAndHeightsNeverDivideByZero) {
     PlanDrawContext.twipsPerPixelY = 0;
     const ConvertedDrawing d = convertDrawing(body);
     ASSERT_EQ(d.count(), 3);
-    EXPECT_EQ(d[1].Text, part1 + part2 + "end");
-    EXPECT_EQ(d[2].Text, "x ") << "trimmed, closing braces dropped";
+    EXPECT_EQ(d[1].Text(), part1 + part2 + "end");
+    EXPECT_EQ(d[2].Text(), "x ") << "trimmed, closing braces dropped";
     EXPECT_EQ(d[2].VAlign, 2);
     EXPECT_EQ(d[3].VAlign, 0);
-    EXPECT_GT(d[1].HeightOrScaleX, 0.0f);
-    EXPECT_TRUE(std::isfinite(d[1].HeightOrScaleX)) << "no printer measured: the screen's twips per pixel";
+    EXPECT_GT(d[1].HeightOrScaleX(), 0.0f);
+    EXPECT_TRUE(std::isfinite(d[1].HeightOrScaleX())) << "no printer measured: the screen's twips per pixel";
 }
 
 TEST(DxfEntities, LayerColourAndLinetypeCarryOver) {
@@ -211,6 +213,29 @@ TEST(DxfEntities, BadValuesNameTheirLineAndConversionGoesOn) {
     }
 }
 
+// Coordinates in their usual and rarer forms read as std::from_chars reads
+// the trimmed text; a text that is no number is refused.
+TEST(DxfEntities, NumbersReadAsTheirTextSays) {
+    const std::vector<std::string> numbers{"12.5", "  -7.25\t", ".5", "5.", "-0", "0012.50", "1e3", "1.5E-2",
+                                           "500000.1234", "6000000.0001", "-0.000000000000000001",
+                                           "12345678901234567890.5", "9007199254740993"};
+    for (const std::string& text : numbers) {
+        SCOPED_TRACE(text);
+        const ConvertedDrawing d = convertDrawing({{0, "POINT"}, {10, text}, {20, "0"}});
+        ASSERT_EQ(d.count(), 1);
+        std::string trimmed = text;
+        trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+        trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
+        double expected = 0;
+        std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), expected);
+        EXPECT_EQ(d[1].X, float(expected));
+    }
+    for (const std::string& text : {"1.2.3", "-", ".", "12a"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(convertDrawing({{0, "POINT"}, {10, text}, {20, "0"}}), kvr::rt::Error);
+    }
+}
+
 TEST(DxfEntities, BinaryTwinGivesTheSameEntries) {
     const std::string text = readBytes(fixture("dxf/entities.dxf"));
     DxfPairs pairs;
@@ -224,7 +249,7 @@ TEST(DxfEntities, BinaryTwinGivesTheSameEntries) {
     ASSERT_EQ(fromBinary.count(), fromText.count());
     for (int i = 1; i <= fromText.count(); ++i) {
         EXPECT_EQ(brief(fromBinary[i]), brief(fromText[i])) << i;
-        EXPECT_EQ(fromBinary[i].Text, fromText[i].Text) << i;
+        EXPECT_EQ(fromBinary[i].Text(), fromText[i].Text()) << i;
         EXPECT_EQ(fromBinary[i].Colour, fromText[i].Colour) << i;
     }
     const auto& l = fromText.lists;

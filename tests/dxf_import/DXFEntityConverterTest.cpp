@@ -50,7 +50,7 @@ TEST(DxfEntityConverter, AReadDrawingGivesTheRecordsOfItsEntitiesTextAndBinary) 
         for (int i = 1; i <= direct.count(); ++i) {
             const auto& got = read.records.EntityList[size_t(i)];
             EXPECT_EQ(brief(got), brief(direct[i])) << i;
-            EXPECT_EQ(got.Text, direct[i].Text) << i;
+            EXPECT_EQ(got.Text(), direct[i].Text()) << i;
             EXPECT_EQ(got.Colour, direct[i].Colour) << i;
             EXPECT_EQ(got.LayerNo, direct[i].LayerNo) << i;
         }

@@ -38,12 +38,39 @@ TEST(DxfText, EntriesKeepTheirStringsWhenTheListMoves) {
     lists.reserveFor(40);
     for (int i = 0; i < 100; ++i) {
         auto& e = lists.add();
-        e.Text = "T" + std::to_string(i);
-        e.Font = "Arial";
+        e.setText("T" + std::to_string(i));
+        e.setFont("Arial");
     }
     ASSERT_EQ(lists.No_Entities, 100);
     ASSERT_EQ(lists.EntityList.size(), 101u);
-    EXPECT_TRUE(lists.EntityList[0].Text.empty()) << "entry 0 is never used";
-    for (int i = 1; i <= 100; ++i) EXPECT_EQ(lists.EntityList[size_t(i)].Text, "T" + std::to_string(i - 1)) << i;
-    EXPECT_EQ(lists.EntityList[100].Font, "Arial");
+    EXPECT_TRUE(lists.EntityList[0].Text().empty()) << "entry 0 is never used";
+    for (int i = 1; i <= 100; ++i) EXPECT_EQ(lists.EntityList[size_t(i)].Text(), "T" + std::to_string(i - 1)) << i;
+    EXPECT_EQ(lists.EntityList[100].Font(), "Arial");
+}
+
+// Entries share their strings and rarer numbers until one of them changes
+// its own: the others keep what they held.
+TEST(DxfText, ACopiedEntryChangesAloneAndASharedOneStaysAsTheOtherHeldIt) {
+    kvr::dxf::DXFEntityRecord a;
+    a.setLineType("DASHED");
+    a.setText("Door");
+    a.setHeightOrScaleX(2.5f);
+    kvr::dxf::DXFEntityRecord b = a;
+    b.setText("Window");
+    b.setScaleY(3);
+    EXPECT_EQ(a.Text(), "Door");
+    EXPECT_EQ(a.ScaleY(), 0.0f);
+    EXPECT_EQ(b.Text(), "Window");
+    EXPECT_EQ(b.LineType(), "DASHED");
+    EXPECT_EQ(b.HeightOrScaleX(), 2.5f);
+    kvr::dxf::DXFEntityRecord c;
+    c.X = 4;
+    c.shareDetailsOf(b);
+    a = std::move(b);
+    a.setFont("Arial");
+    EXPECT_EQ(c.Text(), "Window");
+    EXPECT_TRUE(c.Font().empty());
+    EXPECT_EQ(a.Font(), "Arial");
+    EXPECT_EQ(c.X, 4.0f);
+    EXPECT_TRUE(kvr::dxf::DXFEntityRecord().LineType().empty());
 }

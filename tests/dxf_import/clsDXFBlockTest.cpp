@@ -69,19 +69,19 @@ TEST(DxfBlock, EveryKindIsReadInTheBlocksUnits) {
         "C 0.5,0.5", "I 0.1,0.2", "T 0.1,0.1", "T 0,5", "T 0,4.7999"};  // CIRCLE, INSERT, TEXT, MTEXT
     EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + long(straight.size())), straight);
     EXPECT_FLOAT_EQ(r[12].RadiusOrRotation, 0.25f) << "radius in the block's units";
-    EXPECT_EQ(r[13].Text, "Handle");
-    EXPECT_FLOAT_EQ(r[14].HeightOrScaleX, 0.08f) << "0.3 × 20 / (15 × 5)";
+    EXPECT_EQ(r[13].Text(), "Handle");
+    EXPECT_FLOAT_EQ(r[14].HeightOrScaleX(), 0.08f) << "0.3 × 20 / (15 × 5)";
     EXPECT_FLOAT_EQ(r[14].RadiusOrRotation, float(3.14159265358979 / 2));
     EXPECT_EQ(r[14].VAlign, 2);
-    EXPECT_EQ(r[14].Text, "Door");
-    EXPECT_EQ(r[15].Text, "Top}") << "the brace after the last semicolon stays";
-    EXPECT_EQ(r[16].Text, "Bottom");
+    EXPECT_EQ(r[14].Text(), "Door");
+    EXPECT_EQ(r[15].Text(), "Top}") << "the brace after the last semicolon stays";
+    EXPECT_EQ(r[16].Text(), "Bottom");
     EXPECT_EQ(r[1].Colour, Lib_Autocad::AciToRgb(1));
     EXPECT_EQ(r[2].Colour, Lib_Autocad::AciToRgb(1));
     EXPECT_EQ(r[3].Colour, 0) << "a group 8 takes the layer's colour";
     EXPECT_EQ(r[12].Colour, 0) << "carried to later entities";
     EXPECT_EQ(r[12].LayerNo, 1);
-    EXPECT_EQ(r[1].LineType, "CONTINUOUS") << "the new layer's linetype";
+    EXPECT_EQ(r[1].LineType(), "CONTINUOUS") << "the new layer's linetype";
     EXPECT_EQ(r.layers.count, 1);
     EXPECT_EQ(r.layers.names[1], "Frame");
 

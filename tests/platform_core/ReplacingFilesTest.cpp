@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <thread>
 
 #include <cerrno>
 #include <filesystem>
@@ -72,6 +73,49 @@ TEST(ReplacingOneFile, TheOldFileGoesOnlyWhenTheNewOneIsWhole) {
     EXPECT_EQ(readBytes(dir / "c.ini"), "kept");
     EXPECT_EQ(kvr::io::replaceFileContents(dir / "no" / "d.ini", "x"), ENOENT);
     EXPECT_EQ(contents(dir.path()).size(), 4u);
+}
+
+TEST(ReplacingOneFile, NewFilesGetWhatTheMaskAllowsFromAnyThreadAndALinkedFileKeepsItsPermissions) {
+    TempDir dir;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    // Many new files from several threads at once: each gets read and write
+    // for all that the mask lets through, and the mask stays as it was.
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 8; ++t)
+        writers.emplace_back([&dir, t] {
+            for (int i = 0; i < 250; ++i)
+                EXPECT_EQ(kvr::io::replaceFileContents(dir / ("f" + std::to_string(t) + "_" + std::to_string(i)), "x",
+                                                       false, false),
+                          0);
+        });
+    for (std::thread& w : writers) w.join();
+    const mode_t after = ::umask(mask);
+    EXPECT_EQ(after, mask);
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        ++files;
+        EXPECT_EQ(modeOf(e.path()), 0666u & ~unsigned(mask)) << e.path();
+    }
+    EXPECT_EQ(files, 2000u);
+
+    // Through a link: the file linked keeps its permissions; a link to a
+    // folder is refused; a link to nothing is replaced by the file itself.
+    const fs::path kept = dir / "kept.ini";
+    writeBytes(kept, "old");
+    ::chmod(kept.c_str(), 0604);
+    fs::create_symlink(kept, dir / "to-kept.ini");
+    EXPECT_EQ(kvr::io::replaceFileContents(dir / "to-kept.ini", "new"), 0);
+    EXPECT_EQ(modeOf(kept), 0604u);
+    EXPECT_EQ(readBytes(kept), "new");
+    fs::create_directory(dir / "folder");
+    fs::create_symlink(dir / "folder", dir / "to-folder.ini");
+    EXPECT_EQ(kvr::io::replaceFileContents(dir / "to-folder.ini", "x"), EISDIR);
+    fs::create_symlink(dir / "none.ini", dir / "to-none.ini");
+    EXPECT_EQ(kvr::io::replaceFileContents(dir / "to-none.ini", "made"), 0);
+    EXPECT_FALSE(fs::is_symlink(dir / "to-none.ini"));
+    EXPECT_EQ(readBytes(dir / "to-none.ini"), "made");
+    EXPECT_FALSE(fs::exists(dir / "none.ini"));
 }
 
 TEST(ReplacingOneFile, AWriterInPiecesKeepsTheOldFileUntilCommit) {
