@@ -206,13 +206,21 @@ void DXDisplay::setExtentsFromPoints(std::span<const double> x, std::span<const 
 int DXDisplay::addBuiltModel(std::shared_ptr<KVRModel> model) {
     const bool first = models_.empty();
     if (first) {
+        // Placing the first model's view draws a frame at each step; a frame
+        // shows at the window's next paint, so only the last is ever seen:
+        // the steps set the view without drawing, the frame below draws it.
+        ++framesHeld_;
+        struct Release {
+            int& held;
+            ~Release() { --held; }
+        } release{framesHeld_};
         ModelVertScale = 1;
         originalview();
-    }
-    models_.push_back(std::move(model));
-    if (first) {
+        models_.push_back(std::move(model));
         setPresetView(2);
         if (myTarget_) InitScene(*myTarget_, true);
+    } else {
+        models_.push_back(std::move(model));
     }
     RenderDisplay();
     return numModels();
@@ -270,7 +278,7 @@ void DXDisplay::RenderDisplay() {
     if (visible_ == 0) return;
     // A message box shown while drawing lets other events run; none of them
     // starts this display's frame again.
-    if (drawing_) return;
+    if (drawing_ || framesHeld_ > 0) return;
     drawing_ = true;
     struct Done {
         bool& flag;

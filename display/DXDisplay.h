@@ -342,4 +342,5 @@ private:
     int32_t shade_ = 0;
     float rotationRadius_ = 0;
     bool drawing_ = false;  // a frame is being drawn (an error box must not start another)
+    int framesHeld_ = 0;    // above 0: RenderDisplay draws nothing (a later call draws the frame)
 };

@@ -213,6 +213,19 @@ TEST_F(AddModelTest, EveryModelGetsTheDisplaysDeviceAndD3dxSoItsPointCanBeMarked
     EXPECT_TRUE(ui().shown().empty());
 }
 
+TEST_F(AddModelTest, EachAddedModelIsDrawnInOneFrame) {
+    // The first model's view is placed in several steps; only the frame of
+    // the placed view is drawn (a frame shows at the next paint anyway).
+    DXDisplay& d = newDisplay();
+    for (int k = 1; k <= 2; ++k) {
+        const int before = device().presents();
+        AddModelArgs a = args("rep", file("f" + std::to_string(k) + ".rep", squareRep));
+        DXDisplayModels::AddModel(d, a);
+        ASSERT_EQ(d.numModels(), k);
+        EXPECT_EQ(device().presents() - before, 1) << "model " << k;
+    }
+}
+
 TEST_F(AddModelTest, ADisplayWithoutItsDeviceReportsUnderTheTitleOfTheFirstOrALaterModel) {
     // A display that never got its device, as after a lost one.
     DXDisplay bare;
