@@ -102,27 +102,40 @@ protected:
 }  // namespace
 
 TEST_F(FeatureFramePixels, TheModelsFrameIsThatOfItsFeaturesDrawnOneByOne) {
+    const auto oneByOne = [&] {
+        return frame([&](Direct3DDevice8& d) {
+            show(false);
+            model.render();
+            for (const auto& line : model.lineFeatures) {
+                d.BeginScene();
+                line->render2D();
+                d.BeginScene();
+                line->render3D();
+            }
+            for (int32_t k : model.pointFeatureOrder) {
+                d.BeginScene();
+                model.pointFeatures[size_t(k)]->render3D();
+            }
+            show(true);
+        });
+    };
+    const auto batched = [&] { return frame([&](Direct3DDevice8&) { model.render(); }); };
     show(false);
-    const std::vector<uint32_t> ground = frame([&](Direct3DDevice8&) { model.render(); });
+    const std::vector<uint32_t> ground = batched();
     show(true);
-    const std::vector<uint32_t> batched = frame([&](Direct3DDevice8&) { model.render(); });
-    const std::vector<uint32_t> oneByOne = frame([&](Direct3DDevice8& d) {
-        show(false);
-        model.render();
-        for (const auto& line : model.lineFeatures) {
-            d.BeginScene();
-            line->render2D();
-            d.BeginScene();
-            line->render3D();
-        }
-        for (int32_t k : model.pointFeatureOrder) {
-            d.BeginScene();
-            model.pointFeatures[size_t(k)]->render3D();
-        }
-        show(true);
-    });
+    const std::vector<uint32_t> first = batched();
+    EXPECT_EQ(first, batched()) << "drawn again from the kept strips";
+    EXPECT_EQ(first, oneByOne());
     size_t featurePixels = 0;
-    for (size_t i = 0; i < ground.size(); ++i) featurePixels += ground[i] != batched[i];
+    for (size_t i = 0; i < ground.size(); ++i) featurePixels += ground[i] != first[i];
     EXPECT_GT(featurePixels, size_t(Size * Size / 10)) << "the features show";
-    EXPECT_EQ(batched, oneByOne);
+
+    // A sprite moved and another given the other picture draw where and as they now are.
+    auto& moved = static_cast<KVRPointFeature&>(*model.pointFeatures[1]);
+    moved.moveto(-2, 1, 0);
+    auto& repainted = static_cast<KVRPointFeature&>(*model.pointFeatures[2]);
+    repainted.texture = static_cast<KVRPointFeature&>(*model.pointFeatures[0]).texture;
+    const std::vector<uint32_t> changed = batched();
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(changed, oneByOne());
 }
