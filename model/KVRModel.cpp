@@ -212,6 +212,7 @@ void KVRModel::KillModel() {
         if (f) f->killMe();
     pointFeatures.clear();
     pointFeatureOrder.clear();
+    keptSprites_ = {};
     for (auto& f : lineFeatures)
         if (f) f->killMe();
     lineFeatures.clear();

@@ -27,6 +27,7 @@
 #include "ModelVertexSource.h"
 #include "PagedArray.h"
 #include "PointNoteTable.h"
+#include "PointSpriteBatch.h"
 #include "SurfaceRecord.h"
 
 class D3DX8;
@@ -518,6 +519,7 @@ private:
     std::shared_ptr<Direct3DVertexBuffer8> gridBuffer_;
     std::vector<int32_t> gridStripLengths_;
     int32_t gridStripCount_ = 0;
+    PointSpriteBatch::Kept keptSprites_;  // the sprites' joined strips of the last frame
     int32_t gridVertexCount_ = 0;
     float verticalExageration_ = 0;
 

@@ -241,8 +241,7 @@ void KVRModel::renderModel() {
     }
     // Sprites of the model's own device are drawn in batches, in order; any
     // other feature's drawing first draws the sprites queued before it.
-    static std::vector<LitVertex> spriteVertices;
-    PointSpriteBatch sprites(spriteVertices);
+    PointSpriteBatch sprites(keptSprites_);
     const bool ordered = pointFeatureOrder.size() == pointFeatures.size();
     for (size_t k = 0; k < pointFeatures.size(); ++k) {
         const size_t index = ordered ? size_t(pointFeatureOrder[k]) : k;

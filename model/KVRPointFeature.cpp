@@ -8,6 +8,11 @@
 #include "DirectXHelperRecords.h"
 #include "FeatureBlendState.h"
 
+namespace {
+// The last revision given to any sprite's vertices.
+uint64_t lastRevision = 0;
+}  // namespace
+
 void KVRPointFeature::Init(std::shared_ptr<Direct3DDevice8> device_, std::shared_ptr<Direct3DTexture8> texture_,
                            float width_in, float height_in, float rotation_in, int32_t effect_) {
     resize(width_in, height_in);
@@ -99,6 +104,7 @@ void KVRPointFeature::finalize() {
     transformVertices();
     calcNormals();
     finalized_ = true;
+    revision_ = ++lastRevision;
 }
 
 void KVRPointFeature::draw(uint32_t triangles) {
@@ -122,6 +128,7 @@ void KVRPointFeature::killMe() {
     device.reset();
     texture.reset();
     vertices_.clear();
+    revision_ = ++lastRevision;
     if (outline_) outline_->killMe();
 }
 

@@ -63,6 +63,8 @@ public:
     float height() const { return height_; }
     float rotation() const { return rotation_; }
     bool finalized() const { return finalized_; }
+    // Changes whenever the vertices do; no two vertex sets of any sprites share one.
+    uint64_t revision() const { return revision_; }
     const std::vector<LitVertex>& vertices() const { return vertices_; }
     const KVRPointFeature2D* outline() const { return outline_.get(); }
 
@@ -82,6 +84,7 @@ private:
     float x_ = 0, y_ = 0, z_ = 0;
     float rotation_ = 0;
     bool finalized_ = false;
+    uint64_t revision_ = 0;
     std::vector<LitVertex> vertices_;
     std::unique_ptr<KVRPointFeature2D> outline_;
 };

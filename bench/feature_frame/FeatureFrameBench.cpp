@@ -2,10 +2,14 @@
 // model benchmarks) carrying 200,000 line-feature vertices (1,000 fence
 // ribbons of 200 vertices, one every row of the grid, with their thin lines)
 // and 100,000 point features (crossed tree sprites at every tenth point),
-// against a frame of the same model without features. Both draw into the
-// same offscreen device with the camera over the whole model and read the
-// picture back. Target: the frame with features takes at most 1.5 times the
-// frame without.
+// against a frame of the same model without features, and against plain
+// OpenGL drawing the same triangles, lines, ribbons and sprites (one draw per
+// kind, every vertex uploaded once). The program's frames draw into an
+// offscreen device with the camera over the whole model and read the picture
+// back; the plain frame does the same in a context of its own. The summary
+// gives the median of the per-repetition ratios, of clock and of CPU times.
+// Targets: the frame with features takes at most 1.1 times the plain frame,
+// and at most 1.5 times the frame without features.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -15,17 +19,20 @@
 #include <memory>
 #include <vector>
 
+#include "BareFeatureFrame.h"
 #include "BenchApp.h"
 #include "BenchGridModel.h"
 #include "BenchReporting.h"
 #include "BenchScene.h"
 #include "BenchSupport.h"
+#include "DirectXHelper.h"
 #include "GlProbe.h"
 #include "KVRModel.h"
 #include "KVRPointFeature.h"
 #include "KVRPolyLine.h"
 #include "KVRTexture.h"
 #include "ModelFrame.h"
+#include "ProgramColour.h"
 #include "ProgramSettings.h"
 
 namespace {
@@ -33,7 +40,7 @@ namespace {
 using kvr::bench::Scene;
 
 constexpr int64_t Triangles = 2'000'000;
-constexpr int32_t LineVertices = 200, PointSpacing = 10;
+constexpr int32_t LineVertices = 200, PointSpacing = 10, LineColour = 0x004080;
 
 const ModelBuildArgs& gridModel() {
     static const ModelBuildArgs args = kvr::bench::gridModelArgs(kvr::bench::size(Triangles), 3, 40);
@@ -67,7 +74,7 @@ Feature addFeatures(KVRModel& m, const std::shared_ptr<Direct3DDevice8>& device)
             x.push_back(v.x), y.push_back(v.y), z.push_back(v.z);
         }
         auto line = std::make_shared<KVRPolyLine>();
-        line->BuildPolyLine(device, fence, 0x004080, nullptr, x, y, z, 1.2f, perLine, false);
+        line->BuildPolyLine(device, fence, LineColour, nullptr, x, y, z, 1.2f, perLine, false);
         line->renderp2D = line->renderp3D = true;
         m.lineFeatures.push_back(std::move(line));
         ++made.lines;
@@ -106,13 +113,91 @@ void renderFrames(benchmark::State& state, bool withFeatures) {
     for (auto _ : state) s.drawFrame(extent, [&](Direct3DDevice8&) { m.render(); });
 }
 
+// The scene of a built model with its features as plain OpenGL draws it:
+// every triangle's corners with its flat normal, the fences' bottom vertices
+// as lines, their ribbons and the sprites as the features hold them.
+BareScene bareScene(const KVRModel& m, const ModelBuildArgs& args, Scene& s) {
+    BareScene b;
+    const auto& g = args.model;
+    std::vector<std::vector<LitVertex>> bySurface(256);
+    for (int32_t i = 1; i <= g.NumTri; ++i) {
+        D3DVECTOR c[3];
+        const int order[3] = {2, 1, 3};
+        for (int k = 0; k < 3; ++k) {
+            const int32_t q = g.EdTri(i, order[k]);
+            c[k] = ModelFrame::toModel(args.midCoord, g.X[q], g.Y[q], g.Z[q]);
+        }
+        const D3DVECTOR n = DirectXHelper::calcNormal(c[0], c[1], c[2]);
+        auto& out = bySurface[size_t(g.EdLayers[i])];
+        for (const D3DVECTOR& q : c) out.push_back(LitVertex{q.x, q.y, q.z, n.x, n.y, n.z, 0, 0});
+    }
+    for (size_t k = 0; k < bySurface.size(); ++k) {
+        if (bySurface[k].empty()) continue;
+        b.surfaceFirst.push_back(int32_t(b.triangles.size()));
+        b.surfaceCount.push_back(int32_t(bySurface[k].size()));
+        b.surfaceColours.push_back(programColourValue(args.LayerFillColours[k]));
+        b.triangles.insert(b.triangles.end(), bySurface[k].begin(), bySurface[k].end());
+    }
+    for (const auto& line : m.lineFeatures) {
+        const auto& v = static_cast<const KVRPolyLine&>(*line).vertices();
+        b.lines.add(v.data(), v.size() / 2, 2);
+        b.ribbons.add(v.data(), v.size());
+    }
+    for (const auto& f : m.pointFeatures) {
+        const auto& v = static_cast<const KVRPointFeature&>(*f).vertices();
+        b.sprites.add(v.data(), v.size());
+    }
+    b.lineColour = programColourValue(LineColour);
+    const std::string folder = std::string(KVR_SAMPLES_DIR) + "/support/Textures/";
+    b.fence = QImage(QString::fromStdString(folder + "fence.bmp"));
+    b.tree = QImage(QString::fromStdString(folder + "tree.bmp"));
+    const float extent = float(std::sqrt(double(m.pointCount())) * 0.5);
+    s.lookDown(extent);
+    b.view = s.device->GetTransform(D3DTS_VIEW);
+    b.projection = s.device->GetTransform(D3DTS_PROJECTION);
+    b.lightDirection = {0, 0, -1};
+    return b;
+}
+
 void BM_FrameWithoutFeatures(benchmark::State& state) { renderFrames(state, false); }
 void BM_FrameWithFeatures(benchmark::State& state) { renderFrames(state, true); }
+
+void BM_FramePlainOpenGl(benchmark::State& state) {
+    if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
+    BareFeatureFrame bare;
+    {
+        Scene s;
+        ModelBuildArgs args = gridModel();
+        args.d3ddev = s.device;
+        KVRModel m;
+        if (!m.BuildModel(ModelBuildArgs(args))) return state.SkipWithError("build failed");
+        if (addFeatures(m, s.device).points == 0) return state.SkipWithError("textures not read");
+        if (!bare.prepare(bareScene(m, args, s))) return state.SkipWithError("plain OpenGL not prepared");
+    }
+    if (!bare.draw() || bare.litPixels() == 0) return state.SkipWithError("plain OpenGL drew nothing");
+    for (auto _ : state) bare.draw();
+}
 
 #define FRAME_BENCH(f) \
     BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kvr::bench::tiny() ? 1 : 5)->Repetitions(kvr::bench::tiny() ? 1 : 5)
 FRAME_BENCH(BM_FrameWithoutFeatures);
 FRAME_BENCH(BM_FrameWithFeatures);
+FRAME_BENCH(BM_FramePlainOpenGl);
+
+// The median of the ratios of a's and b's times repetition by repetition,
+// of clock and of CPU times.
+void printRepetitionRatio(const std::string& a, const std::string& b, const char* target) {
+    using namespace kvr::bench;
+    const auto median = [](const std::vector<double>& x, const std::vector<double>& y) {
+        std::vector<double> r;
+        for (size_t k = 0; k < std::min(x.size(), y.size()); ++k)
+            if (y[k] > 0) r.push_back(x[k] / y[k]);
+        return spreadOf(r).median;
+    };
+    if (!hasRuns(a) || !hasRuns(b)) return;
+    std::printf("%s / %s, median of per-repetition ratios: clock %.2f, CPU %.2f (target %s)\n", a.c_str(),
+                b.c_str(), median(runTimes()[a], runTimes()[b]), median(cpuTimes()[a], cpuTimes()[b]), target);
+}
 
 }  // namespace
 
@@ -122,7 +207,8 @@ int main(int argc, char** argv) {
     kvr::bench::runInterleaved(argc, argv, [] {
         std::printf("model points: %d\n", static_cast<int>(gridModel().model.NumPts));
     });
-    kvr::bench::printRatio("BM_FrameWithFeatures", "BM_FrameWithoutFeatures", "<= 1.5");
+    printRepetitionRatio("BM_FrameWithFeatures", "BM_FramePlainOpenGl", "<= 1.1");
+    printRepetitionRatio("BM_FrameWithFeatures", "BM_FrameWithoutFeatures", "<= 1.5");
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     benchmark::Shutdown();

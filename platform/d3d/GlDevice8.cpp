@@ -60,6 +60,8 @@ void GlDevice8::makeBuffers() {
 }
 
 void GlDevice8::bindBackBuffer() {
+    // Another context may have been current: whatever ran there may have run in this one too.
+    if (QOpenGLContext::currentContext() != gl_->context()) applied_.forget();
     if (!gl_->makeCurrent() || !back_) d3dRaise(D3DERR_DEVICELOST);
     back_->bind();
 }
@@ -95,12 +97,17 @@ void GlDevice8::doClear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3
         clearRect(QRect(QPoint(rects[i].x1, rects[i].y1), QPoint(rects[i].x2 - 1, rects[i].y2 - 1)));
     f.glDisable(GL_SCISSOR_TEST);
     dirty_ = DirtyAll;
+    applied_.forget();
 }
 
-void GlDevice8::doBeginScene() { bindBackBuffer(); }
+void GlDevice8::doBeginScene() {
+    bindBackBuffer();
+    applied_.forget();
+}
 
 void GlDevice8::doPresent() {
     bindBackBuffer();
+    applied_.forget();
     QOpenGLFramebufferObject::blitFramebuffer(front_.get(), back_.get());
     if (D3DWindow* w = window()) {
         if (auto target = w->presentFramebuffer()) {
@@ -120,6 +127,7 @@ void GlDevice8::doPresent() {
 }
 
 void GlDevice8::presentLastFrame(unsigned framebuffer) {
+    applied_.forget();
     if (!front_) return;
     if (!gl_->makeCurrent()) d3dRaise(D3DERR_DEVICELOST);
     blitFront(framebuffer);
@@ -135,6 +143,7 @@ void GlDevice8::blitFront(unsigned framebuffer) {
 }
 
 void GlDevice8::doReset() {
+    applied_.forget();
     makeBuffers();
     dirty_ = DirtyAll;
 }
@@ -179,8 +188,9 @@ void GlDevice8::drawFaces(const DrawBatch& b) {
 void GlDevice8::doDraw(const DrawBatch& b) {
     bindBackBuffer();
     auto& f = gl_->gl();
-    GlStateApplier::apply(*gl_, state_, backBufferHeight());
+    GlStateApplier::apply(*gl_, state_, backBufferHeight(), &applied_);
     if (b.indexBuffer && b.faceShading && canShadeFaces()) {
+        applied_.forget();  // the face program sets state of its own
         drawFaces(b);
         if (f.glGetError() == GL_OUT_OF_MEMORY) d3dRaise(D3DERR_OUTOFVIDEOMEMORY);
         return;
@@ -197,7 +207,7 @@ void GlDevice8::doDraw(const DrawBatch& b) {
         f.glBindBuffer(GL_ARRAY_BUFFER, 0);
         base = static_cast<const char*>(b.vertices);
     }
-    GlStateApplier::bindVertexFormat(*gl_, state_, b.fvf, base, b.stride);
+    if (GlStateApplier::bindVertexFormat(*gl_, state_, b.fvf, base, b.stride)) applied_.forgetMaterial();
     const GLenum mode = GlStateApplier::primitiveMode(b.type);
     if (b.indexBuffer) {
         auto* ib = dynamic_cast<GlIndexBuffer8*>(b.indexBuffer);
@@ -234,6 +244,7 @@ std::shared_ptr<Direct3DTexture8> GlDevice8::doCreateTexture(uint32_t width, uin
 }
 
 std::vector<uint32_t> GlDevice8::doReadFrontBuffer() {
+    applied_.forget();
     if (!gl_->makeCurrent() || !front_) d3dRaise(D3DERR_DEVICELOST);
     const uint32_t w = backBufferWidth(), h = backBufferHeight();
     std::vector<uint32_t> bottomUp(size_t(w) * h);
@@ -255,6 +266,7 @@ int GlDevice8::doDrawText(const D3DXFont& font, D3DCOLOR colour, const std::stri
     const QImage image = GlTextOverlay::render(font.font(), colour, text, rect, format, &height);
     if (format & DT_CALCRECT) return height;
     bindBackBuffer();
+    applied_.forget();
     GlTextOverlay::draw(*gl_, image, rect.left, rect.top, backBufferWidth(), backBufferHeight());
     return height;
 }

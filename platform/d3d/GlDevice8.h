@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Direct3DDevice8.h"
+#include "GlStateApplier.h"
 
 class GlContext;
 class GlFaceProgram;
@@ -60,6 +61,8 @@ private:
     void blitFront(unsigned framebuffer);
 
     std::shared_ptr<GlContext> gl_;
+    // What the last draw left in OpenGL; forgotten wherever other calls change it.
+    GlStateApplier::Applied applied_;
     std::unique_ptr<QOpenGLFramebufferObject> back_, front_;
     bool stencil_;
     mutable std::unique_ptr<GlFaceProgram> faces_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "D3DDeviceState.h"
 #include "GlContext.h"
@@ -269,7 +270,27 @@ void glProjection(const float (&d)[4][4], float (&out)[16]) {
     }
 }
 
-void apply(GlContext& gl, const D3DDeviceState& s, uint32_t backBufferHeight) {
+namespace {
+
+template <class T>
+bool sameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The lights as applyLights places them: the enabled ones, each as set.
+bool sameLights(const std::map<uint32_t, D3DLIGHT8>& kept, const std::vector<uint32_t>& keptOn,
+                const D3DDeviceState& s, const std::vector<uint32_t>& on) {
+    if (keptOn != on) return false;
+    for (uint32_t i : on) {
+        const auto a = kept.find(i);
+        if (a == kept.end() || !sameBytes(a->second, s.lights.at(i))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void apply(GlContext& gl, const D3DDeviceState& s, uint32_t backBufferHeight, Applied* last) {
     auto& f = gl.gl();
     const D3DVIEWPORT8& vp = s.viewport;
     f.glViewport(GLint(vp.X), GLint(backBufferHeight) - GLint(vp.Y) - GLint(vp.Height), GLsizei(vp.Width),
@@ -278,19 +299,44 @@ void apply(GlContext& gl, const D3DDeviceState& s, uint32_t backBufferHeight) {
     f.glDisable(GL_SCISSOR_TEST);
     f.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // the back buffer's alpha stays 1
 
-    float projection[16];
-    glProjection(s.projection.m, projection);
-    f.glMatrixMode(GL_PROJECTION);
-    f.glLoadMatrixf(projection);
-    applyLights(f, s);  // leaves the view loaded
-    f.glMultMatrixf(&s.world.m[0][0]);
-
-    applyRenderStates(gl, s);
-    applyMaterial(f, s);
+    const bool known = last && last->valid_;
+    const std::vector<uint32_t> on = s.enabledLights();
+    if (!known || !sameBytes(last->projection_, s.projection) || !sameBytes(last->view_, s.view) ||
+        !sameBytes(last->world_, s.world) || !sameLights(last->lights_, last->enabled_, s, on)) {
+        float projection[16];
+        glProjection(s.projection.m, projection);
+        f.glMatrixMode(GL_PROJECTION);
+        f.glLoadMatrixf(projection);
+        applyLights(f, s);  // leaves the view loaded
+        f.glMultMatrixf(&s.world.m[0][0]);
+        if (last) {
+            last->projection_ = s.projection;
+            last->view_ = s.view;
+            last->world_ = s.world;
+            last->enabled_ = on;
+            last->lights_.clear();
+            for (uint32_t i : on) last->lights_.emplace(i, s.lights.at(i));
+        }
+    }
+    // The material's specular part follows a render state.
+    const bool specularChanged =
+        known && last->renderStates_[D3DRS_SPECULARENABLE] != s.renderStates[D3DRS_SPECULARENABLE];
+    if (!known || last->renderStates_ != s.renderStates) {
+        applyRenderStates(gl, s);
+        if (last) last->renderStates_ = s.renderStates;
+    }
+    if (!known || !last->materialValid_ || specularChanged || !sameBytes(last->material_, s.material)) {
+        applyMaterial(f, s);
+        if (last) {
+            last->material_ = s.material;
+            last->materialValid_ = true;
+        }
+    }
     applyStage0(f, s);
+    if (last) last->valid_ = true;
 }
 
-void bindVertexFormat(GlContext& gl, const D3DDeviceState& s, uint32_t fvf, const char* base, uint32_t stride) {
+bool bindVertexFormat(GlContext& gl, const D3DDeviceState& s, uint32_t fvf, const char* base, uint32_t stride) {
     auto& f = gl.gl();
     // With a vertex buffer bound, base is null and the pointers are offsets
     // into the buffer: they are formed as addresses, never by pointer
@@ -311,6 +357,7 @@ void bindVertexFormat(GlContext& gl, const D3DDeviceState& s, uint32_t fvf, cons
     }
     if (fvf & D3DFVF_PSIZE) offset += 4;
     const bool lighting = s.renderStates[D3DRS_LIGHTING] != 0;
+    bool colourMaterial = false;
     if (fvf & D3DFVF_DIFFUSE) {
         f.glEnableClientState(GL_COLOR_ARRAY);
         f.glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(stride), at(offset));
@@ -322,6 +369,7 @@ void bindVertexFormat(GlContext& gl, const D3DDeviceState& s, uint32_t fvf, cons
                                                  : diffuseFrom              ? GL_DIFFUSE
                                                                             : GL_AMBIENT);
             f.glEnable(GL_COLOR_MATERIAL);
+            colourMaterial = true;
         } else {
             f.glDisable(GL_COLOR_MATERIAL);
         }
@@ -341,6 +389,7 @@ void bindVertexFormat(GlContext& gl, const D3DDeviceState& s, uint32_t fvf, cons
         f.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         f.glMultiTexCoord2f(GL_TEXTURE0, 0, 0);
     }
+    return colourMaterial;
 }
 
 void unbindVertexFormat(GlContext& gl) {

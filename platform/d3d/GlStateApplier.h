@@ -13,17 +13,41 @@
 // - a viewport's top is counted from the top of the back buffer.
 #include <cstdint>
 
+#include "D3DDeviceState.h"
+
 class GlContext;
-struct D3DDeviceState;
 
 namespace GlStateApplier {
 
-// Applies everything but the vertex format.
-void apply(GlContext& gl, const D3DDeviceState& state, uint32_t backBufferHeight);
+// What the last apply put into OpenGL: a draw whose transforms and lights,
+// render states or material are those already in place does not set them
+// again (setting them again makes the driver work out its lighting and
+// vertex stage anew). Whoever changes OpenGL's state other than through
+// apply calls forget(); a draw whose vertex colours write the material
+// calls forgetMaterial().
+class Applied {
+public:
+    void forget() { valid_ = false; }
+    void forgetMaterial() { materialValid_ = false; }
+
+private:
+    friend void apply(GlContext&, const D3DDeviceState&, uint32_t, Applied*);
+    bool valid_ = false, materialValid_ = false;
+    D3DMATRIX world_{}, view_{}, projection_{};
+    std::map<uint32_t, D3DLIGHT8> lights_;
+    std::vector<uint32_t> enabled_;
+    std::array<uint32_t, D3DMaxRenderState> renderStates_{};
+    D3DMATERIAL8 material_{};
+};
+
+// Applies everything but the vertex format; with `last`, only what differs
+// from what it says is in place, and it is brought up to date.
+void apply(GlContext& gl, const D3DDeviceState& state, uint32_t backBufferHeight, Applied* last = nullptr);
 
 // Sets the vertex arrays for vertices of format `fvf` at `base` (an offset
-// into the bound buffer, or memory), `stride` bytes apart.
-void bindVertexFormat(GlContext& gl, const D3DDeviceState& state, uint32_t fvf, const char* base, uint32_t stride);
+// into the bound buffer, or memory), `stride` bytes apart. True when the
+// vertices' colours are to write the material as they draw.
+bool bindVertexFormat(GlContext& gl, const D3DDeviceState& state, uint32_t fvf, const char* base, uint32_t stride);
 void unbindVertexFormat(GlContext& gl);
 
 // OpenGL's primitive mode for a primitive type.
