@@ -116,42 +116,8 @@ CadPoint cross(const CadPoint& a, const CadPoint& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-// The entity types the geometry tells apart, found by the type's length and
-// first letter and then one comparison, rather than one comparison per type.
-enum class Type { Other, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Solid, Trace, Text, AttDef, Attrib, MText,
-                  Insert, MInsert, Dimension, Hatch, Line, Face, Spline, Viewport };
-
-Type typeOf(std::string_view t) {
-    auto is = [&t](std::string_view name, Type type) { return t == name ? type : Type::Other; };
-    if (t.empty()) return Type::Other;
-    switch (t.size()) {
-    case 3: return is("ARC", Type::Arc);
-    case 4: return t[0] == 'L' ? is("LINE", Type::Line) : is("TEXT", Type::Text);
-    case 5:
-        switch (t[0]) {
-        case 'P': return is("POINT", Type::Point);
-        case 'S': return is("SOLID", Type::Solid);
-        case 'T': return is("TRACE", Type::Trace);
-        case 'M': return is("MTEXT", Type::MText);
-        case 'H': return is("HATCH", Type::Hatch);
-        default: return Type::Other;
-        }
-    case 6:
-        switch (t[0]) {
-        case 'C': return is("CIRCLE", Type::Circle);
-        case 'I': return is("INSERT", Type::Insert);
-        case 'S': return is("SPLINE", Type::Spline);
-        case '3': return is("3DFACE", Type::Face);
-        case 'A': return t[3] == 'D' ? is("ATTDEF", Type::AttDef) : is("ATTRIB", Type::Attrib);
-        default: return Type::Other;
-        }
-    case 7: return t[0] == 'E' ? is("ELLIPSE", Type::Ellipse) : is("MINSERT", Type::MInsert);
-    case 8: return t[0] == 'P' ? is("POLYLINE", Type::Polyline) : is("VIEWPORT", Type::Viewport);
-    case 9: return is("DIMENSION", Type::Dimension);
-    case 10: return is("LWPOLYLINE", Type::LwPolyline);
-    default: return Type::Other;
-    }
-}
+using Type = CadEntityType;
+Type typeOf(std::string_view t) { return cadEntityType(t); }
 
 }  // namespace
 

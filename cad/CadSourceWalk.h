@@ -31,38 +31,33 @@ public:
         Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Face, Solid, Text, MText, AttDef, Attrib, Insert,
         Dimension, Hatch, Spline, Viewport, Other
     };
-    // The kind of an entity type, by the type's length and first letter and
-    // then one comparison.
+    // The kind of an entity type: a trace is read as a solid, a multiple
+    // insert as an insert.
     static Kind kindOf(std::string_view t) {
-        auto is = [&t](std::string_view name, Kind kind) { return t == name ? kind : Kind::Other; };
-        if (t.empty()) return Kind::Other;
-        switch (t.size()) {
-        case 3: return is("ARC", Kind::Arc);
-        case 4: return t[0] == 'L' ? is("LINE", Kind::Line) : is("TEXT", Kind::Text);
-        case 5:
-            switch (t[0]) {
-            case 'P': return is("POINT", Kind::Point);
-            case 'S': return is("SOLID", Kind::Solid);
-            case 'T': return is("TRACE", Kind::Solid);
-            case 'M': return is("MTEXT", Kind::MText);
-            case 'H': return is("HATCH", Kind::Hatch);
-            default: return Kind::Other;
-            }
-        case 6:
-            switch (t[0]) {
-            case 'C': return is("CIRCLE", Kind::Circle);
-            case 'I': return is("INSERT", Kind::Insert);
-            case 'S': return is("SPLINE", Kind::Spline);
-            case '3': return is("3DFACE", Kind::Face);
-            case 'A': return t[3] == 'D' ? is("ATTDEF", Kind::AttDef) : is("ATTRIB", Kind::Attrib);
-            default: return Kind::Other;
-            }
-        case 7: return t[0] == 'E' ? is("ELLIPSE", Kind::Ellipse) : is("MINSERT", Kind::Insert);
-        case 8: return t[0] == 'P' ? is("POLYLINE", Kind::Polyline) : is("VIEWPORT", Kind::Viewport);
-        case 9: return is("DIMENSION", Kind::Dimension);
-        case 10: return is("LWPOLYLINE", Kind::LwPolyline);
-        default: return Kind::Other;
+        switch (cadEntityType(t)) {
+        case CadEntityType::Line: return Kind::Line;
+        case CadEntityType::Point: return Kind::Point;
+        case CadEntityType::Circle: return Kind::Circle;
+        case CadEntityType::Arc: return Kind::Arc;
+        case CadEntityType::Ellipse: return Kind::Ellipse;
+        case CadEntityType::LwPolyline: return Kind::LwPolyline;
+        case CadEntityType::Polyline: return Kind::Polyline;
+        case CadEntityType::Face: return Kind::Face;
+        case CadEntityType::Solid:
+        case CadEntityType::Trace: return Kind::Solid;
+        case CadEntityType::Text: return Kind::Text;
+        case CadEntityType::MText: return Kind::MText;
+        case CadEntityType::AttDef: return Kind::AttDef;
+        case CadEntityType::Attrib: return Kind::Attrib;
+        case CadEntityType::Insert:
+        case CadEntityType::MInsert: return Kind::Insert;
+        case CadEntityType::Dimension: return Kind::Dimension;
+        case CadEntityType::Hatch: return Kind::Hatch;
+        case CadEntityType::Spline: return Kind::Spline;
+        case CadEntityType::Viewport: return Kind::Viewport;
+        case CadEntityType::Other: return Kind::Other;
         }
+        return Kind::Other;
     }
 
 public:

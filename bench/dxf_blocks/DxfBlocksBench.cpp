@@ -228,8 +228,7 @@ const std::string& entitiesDrawing(int kind) {
 
 // The plain loop: the file mapped, lines split with memchr, codes read with
 // from_chars, every value's end trimmed of CR.
-void BM_PlainPairLoop(benchmark::State& state) {
-    const std::string& name = drawing().file;
+void plainPairLoopOver(benchmark::State& state, const std::string& name) {
     for (auto _ : state) {
         const kvr::files::MappedFile file(name);
         int64_t codes = 0;
@@ -242,6 +241,8 @@ void BM_PlainPairLoop(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(name)));
 }
+
+void BM_PlainPairLoop(benchmark::State& state) { plainPairLoopOver(state, drawing().file); }
 DXF_BENCH(BM_PlainPairLoop);
 
 // The pair reader alone over the same bytes.
@@ -299,20 +300,7 @@ void BM_ReadDXFFileWithEntities(benchmark::State& state) {
 DXF_BENCH(BM_ReadDXFFileWithEntities);
 
 // The plain loop over one of the 50 MB drawings (0 faces, 1 mixed).
-void BM_PlainPairLoopOn(benchmark::State& state) {
-    const std::string& name = entitiesDrawing(int(state.range(0)));
-    for (auto _ : state) {
-        const kvr::files::MappedFile file(name);
-        int64_t codes = 0;
-        const int64_t pairs = kvr::bench::plainPairLoop(file.bytes(), [&](int code, std::string_view value) {
-            codes += code;
-            benchmark::DoNotOptimize(value.data());
-        });
-        benchmark::DoNotOptimize(codes);
-        benchmark::DoNotOptimize(pairs);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(name)));
-}
+void BM_PlainPairLoopOn(benchmark::State& state) { plainPairLoopOver(state, entitiesDrawing(int(state.range(0)))); }
 DXF_BENCH(BM_PlainPairLoopOn)->Arg(0)->Arg(1);
 
 // The read with its entity records over one of the 50 MB drawings.
