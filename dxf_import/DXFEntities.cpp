@@ -1,6 +1,7 @@
 #include "DXFEntities.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -43,6 +44,7 @@ DXFEntities::DXFEntities(DXFEntityLists& lists, Lib_Autocad::LayerTable& layers,
     block_ = options_.road == DXFEntityRoad::Block;
     unit_ = block_ ? options_.unitFactor : 1.0;
     unitCode_ = options_.unitCode;
+    for (int i = 0; i < 9; ++i) z_[i] = -999;
     clearBuffers();
 }
 
@@ -86,16 +88,23 @@ void DXFEntities::pair(int32_t code, std::string_view value, int64_t line) {
 }
 
 void DXFEntities::endOfSection() {
-    if (sectionOpen_ && section_ == "ENTITIES") marker("ENDSEC");
+    if (sectionOpen_ && inEntities_) marker("ENDSEC");
     polylineOpen_ = false;
     firstVertexPending_ = true;
 }
 
 void DXFEntities::clearBuffers() {
-    for (int i = 0; i < 9; ++i) {
-        x_[i] = y_[i] = g40_[i] = g50_[i] = 0;
-        z_[i] = -999;
+    for (uint64_t m = set_; m != 0; m &= m - 1) {
+        const int bit = std::countr_zero(m), i = bit % 9;
+        switch (bit / 9) {
+        case 0: x_[i] = 0; break;
+        case 1: y_[i] = 0; break;
+        case 2: z_[i] = -999; break;
+        case 3: g40_[i] = 0; break;
+        default: g50_[i] = 0; break;
+        }
     }
+    set_ = 0;
     scaleGiven_[0] = scaleGiven_[1] = false;
     paperSpace_ = false;
     extrusion_[0] = extrusion_[1] = 0;
@@ -113,7 +122,7 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
         if (lw) lwVertices_.push_back({v, 0.0});
         else if (spline && code == 10) spline_.control.push_back({v, 0, 0});
         else if (spline && code == 11) spline_.fit.push_back({v, 0, 0});
-        else if (!spline) x_[code - 10] = v;
+        else if (!spline) x_[code - 10] = v, set_ |= uint64_t(1) << (code - 10);
         return;
     }
     if (code >= 20 && code <= 28) {
@@ -126,6 +135,7 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
             if ((code == 20 || code == 21) && !points.empty()) points.back().y = v;
         } else {
             y_[code - 20] = v;
+            set_ |= uint64_t(1) << (9 + code - 20);
         }
         return;
     }
@@ -136,6 +146,7 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
             if ((code == 30 || code == 31) && !points.empty()) points.back().z = v;
         } else {
             z_[code - 30] = v;
+            set_ |= uint64_t(1) << (18 + code - 30);
         }
         return;
     }
@@ -145,9 +156,11 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
         const double v = number(value);
         if (code >= 50) {
             g50_[code - 50] = v;
+            set_ |= uint64_t(1) << (36 + code - 50);
             return;
         }
         g40_[code - 40] = v;
+        set_ |= uint64_t(1) << (27 + code - 40);
         if (code == 41 || code == 42) scaleGiven_[code - 41] = true;
         if (spline && code == 40) spline_.knots.push_back(v);
         if (spline && code == 41) spline_.weights.push_back(v);
@@ -166,7 +179,7 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
         }
         break;
     case 2:
-        if (sectionOpen_ && section_.empty()) section_ = trim(value);
+        if (sectionOpen_ && section_.empty()) setSection(trim(value));
         else insertName_ = cleanDxfName(drawingText(block_ ? trim(value) : value, utf8));
         break;
     case 3:
@@ -236,47 +249,78 @@ void DXFEntities::marker(std::string_view value) {
     const std::string_view name = trim(value);
     if (name == "SECTION") {
         sectionOpen_ = true;
-        section_.clear();
+        setSection({});
         setKind({});
         return;
     }
-    if (!sectionOpen_ || section_ != "ENTITIES") return;
+    if (!sectionOpen_ || !inEntities_) return;
     convert();
     setKind(name);
     clearBuffers();
-    if (name == "ENDSEC") {
+    switch (kindIs_) {
+    case KindIs::EndSec:
         sectionOpen_ = false;
-        section_.clear();
+        setSection({});
         setKind({});
         polylineOpen_ = false;
         firstVertexPending_ = true;
-    } else if (name == "POLYLINE") {
+        break;
+    case KindIs::Polyline:
         polylineOpen_ = true;
         polylineClosed_ = false;
         firstVertexPending_ = true;
         firstVertexEntry_ = 0;
-    } else if (name == "LWPOLYLINE") {
+        break;
+    case KindIs::LwPolyline:
         lwVertices_.clear();
         lwClosed_ = false;
-    } else if (name == "SPLINE") {
-        spline_ = {};
-    } else if (name == "SEQEND") {
-        closePolyline();
-    } else if (name == "ENDBLK") {
+        break;
+    case KindIs::Spline: spline_ = {}; break;
+    case KindIs::SeqEnd: closePolyline(); break;
+    case KindIs::EndBlk:
         polylineOpen_ = false;
         firstVertexPending_ = true;
+        break;
+    default: break;
+    }
+}
+
+// Kinds are told apart by their length first, so that most names take one
+// comparison.
+DXFEntities::KindIs DXFEntities::kindOf(std::string_view name) {
+    using enum KindIs;
+    switch (name.size()) {
+    case 0: return None;
+    case 3:
+        return name == "ARC" ? Arc : Other;
+    case 4:
+        return name == "LINE" ? Line : name == "TEXT" ? Text : Other;
+    case 5:
+        return name == "POINT" ? Point : name == "MLINE" ? MLine : name == "MTEXT" ? MText : Other;
+    case 6:
+        if (name == "VERTEX") return Vertex;
+        if (name == "3DFACE") return Face;
+        if (name == "CIRCLE") return Circle;
+        if (name == "INSERT") return Insert;
+        if (name == "ATTRIB") return Attrib;
+        if (name == "SPLINE") return Spline;
+        if (name == "SEQEND") return SeqEnd;
+        if (name == "ENDBLK") return EndBlk;
+        if (name == "ENDSEC") return EndSec;
+        return name == "3DLINE" ? Line : Other;
+    case 7:
+        return name == "ELLIPSE" ? Ellipse : Other;
+    case 8:
+        return name == "POLYLINE" ? Polyline : Other;
+    case 10:
+        return name == "LWPOLYLINE" ? LwPolyline : Other;
+    default: return Other;
     }
 }
 
 void DXFEntities::setKind(std::string_view name) {
     kind_ = name;
-    kindIs_ = name == "LWPOLYLINE" ? KindIs::LwPolyline
-              : name == "SPLINE"   ? KindIs::Spline
-              : name == "MLINE"    ? KindIs::MLine
-              : name == "MTEXT"    ? KindIs::MText
-              : name == "POLYLINE" ? KindIs::Polyline
-              : name == "TEXT"     ? KindIs::Text
-                                   : KindIs::Other;
+    kindIs_ = kindOf(name);
 }
 
 bool DXFEntities::taken() const {
@@ -287,30 +331,38 @@ bool DXFEntities::taken() const {
 }
 
 void DXFEntities::convert() {
-    const std::string& k = kind_;
-    if (k.empty()) return;
+    if (kindIs_ == KindIs::None) return;
     const bool take = taken();
-    if (k == "POLYLINE") {
+    if (kindIs_ == KindIs::Polyline) {
         // The header's extrusion holds for its vertices.
         polylineTransform_ = ExtrusionTransform(extrusion_[0], extrusion_[1], extrusion_[2]);
         if (take) ++lists_.No_Polylines;
         return;
     }
-    if (k == "VERTEX") {
+    if (kindIs_ == KindIs::Vertex) {
         if (take && polylineOpen_) vertex();
         return;
     }
     if (!take) return;
-    if (k == "POINT") ++lists_.No_Points, point();
-    else if (k == "CIRCLE") ++lists_.No_Circles, circle();
-    else if (k == "LINE" || k == "3DLINE") ++lists_.No_Lines, line();
-    else if (k == "3DFACE" && !block_) face();
-    else if (k == "INSERT") ++lists_.No_Inserts, insert();
-    else if (k == "TEXT" || k == "MTEXT" || (block_ && k == "ATTRIB")) ++lists_.No_Texts, text();
-    else if (k == "LWPOLYLINE") ++lists_.No_Polylines, lightweightPolyline();
-    else if (k == "ARC") ++lists_.No_Arcs, arc();
-    else if (k == "ELLIPSE") ++lists_.No_Ellipses, ellipse();
-    else if (k == "SPLINE") ++lists_.No_Splines, spline();
+    switch (kindIs_) {
+    case KindIs::Point: ++lists_.No_Points, point(); break;
+    case KindIs::Circle: ++lists_.No_Circles, circle(); break;
+    case KindIs::Line: ++lists_.No_Lines, line(); break;
+    case KindIs::Face:
+        if (!block_) face();
+        break;
+    case KindIs::Insert: ++lists_.No_Inserts, insert(); break;
+    case KindIs::Attrib:
+        if (block_) ++lists_.No_Texts, text();
+        break;
+    case KindIs::Text:
+    case KindIs::MText: ++lists_.No_Texts, text(); break;
+    case KindIs::LwPolyline: ++lists_.No_Polylines, lightweightPolyline(); break;
+    case KindIs::Arc: ++lists_.No_Arcs, arc(); break;
+    case KindIs::Ellipse: ++lists_.No_Ellipses, ellipse(); break;
+    case KindIs::Spline: ++lists_.No_Splines, spline(); break;
+    default: break;
+    }
 }
 
 const DXFEntityRecord& DXFEntities::lineType() {

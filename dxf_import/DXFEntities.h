@@ -115,12 +115,25 @@ private:
     std::string section_ = "ENTITIES";
     std::string kind_;
     // The kinds the pairs of an entity are read by, told apart once per entity.
-    enum class KindIs { Other, LwPolyline, Spline, MLine, MText, Polyline, Text };
-    KindIs kindIs_ = KindIs::Other;
+    enum class KindIs : uint8_t {
+        None, Other, LwPolyline, Spline, MLine, MText, Polyline, Text, Vertex, Point, Circle, Line, Face,
+        Insert, Attrib, Arc, Ellipse, SeqEnd, EndBlk, EndSec
+    };
+    KindIs kindIs_ = KindIs::None;
+    static KindIs kindOf(std::string_view name);
+    // Whether section_ is "ENTITIES", kept as section_ changes.
+    bool inEntities_ = true;
+    void setSection(std::string_view name) {
+        section_ = name;
+        inEntities_ = section_ == "ENTITIES";
+    }
     std::vector<PlanPoint> curvePoints_;  // an arc's points, the room used again
 
-    // Buffers of one entity: groups 10-18, 20-28, 30-37, 40-48, 50-58.
+    // Buffers of one entity: groups 10-18, 20-28, 30-37, 40-48, 50-58;
+    // `set_` marks the places written since they were last cleared (bit
+    // 9 * buffer + index), so that clearing touches only those.
     double x_[9]{}, y_[9]{}, z_[9]{}, g40_[9]{}, g50_[9]{};
+    uint64_t set_ = 0;
     bool scaleGiven_[2]{};
     bool paperSpace_ = false;
     double extrusion_[3]{0, 0, 1};
