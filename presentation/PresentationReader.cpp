@@ -169,6 +169,9 @@ public:
             if (!containsNoCase(line, "pointColor=")) d_.rasterLines->emplace_back(line);
             return;
         case Section::TextCulling: textCulling(line); return;
+        case Section::Layers:
+            if (layerLine(line)) return;
+            break;
         default: break;
         }
         const size_t n = splitLine(line, f_);
@@ -285,6 +288,21 @@ private:
         if (stopped) return;
         commitNames();
         d_.columnTexts.push_back(std::move(c));
+    }
+
+    // A layer line read straight from its text; false when it must be split
+    // and read field by field (layer).
+    bool layerLine(std::string_view line) {
+        const bool hadTable = d_.layers.has_value();
+        enum { Failed, Declined, Taken } outcome = Failed;
+        layerRun_.step([&] {
+            outcome = Lib_CADLayers::Add_Layer_From_Presentation_Line(d_.layers, line, d_.layerNames, index_,
+                                                                      d_.maxLayer)
+                          ? Taken
+                          : Declined;
+        });
+        if (!hadTable && d_.layers) d_.layers->reserve(sizeHint_);
+        return outcome != Declined;
     }
 
     void layer(size_t n) {

@@ -5,7 +5,9 @@
 //
 // Each key is held once, with its record; the hash index holds only record
 // numbers (open addressing, at most half full), so adding a record makes no
-// second copy of its key and no allocation of its own.
+// second copy of its key and no allocation of its own. Beside the numbers a
+// byte per slot holds a few bits of its key's hash: a new key is told from
+// the held ones by these bytes alone, which stay in the cache.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -43,8 +45,8 @@ public:
     T& add(const std::string& key) {
         room(items_.size() + 1);
         const uint64_t h = hashOf(key);
-        Slot& s = slots_[probe(key, h)];
-        if (!s.item) s = {static_cast<uint32_t>(items_.size() + 1), tagOf(h)};
+        const size_t i = probe(key, h);
+        if (!marks_[i]) fill(i, h, items_.size() + 1);
         items_.emplace_back(key, T{});
         return items_.back().second;
     }
@@ -53,9 +55,9 @@ public:
     bool addFirst(const std::string& key, T record) {
         room(items_.size() + 1);
         const uint64_t h = hashOf(key);
-        Slot& s = slots_[probe(key, h)];
-        if (s.item) return false;
-        s = {static_cast<uint32_t>(items_.size() + 1), tagOf(h)};
+        const size_t i = probe(key, h);
+        if (marks_[i]) return false;
+        fill(i, h, items_.size() + 1);
         items_.emplace_back(key, std::move(record));
         return true;
     }
@@ -71,43 +73,46 @@ public:
         items_.back().first = std::move(key);
         room(n);  // a new index enters the last record when its key is new
         const uint64_t h = hashOf(items_.back().first);
-        Slot& s = slots_[probe(items_.back().first, h)];
-        if (s.item && s.item != n) {
+        const size_t i = probe(items_.back().first, h);
+        if (marks_[i] && slots_[i] != n) {
             items_.pop_back();
             return false;
         }
-        s = {static_cast<uint32_t>(n), tagOf(h)};
+        fill(i, h, n);
         return true;
     }
     void dropLast() { items_.pop_back(); }
     // The record under `key`, or a default one added at the end when the key
     // is new (the second member true), to be filled in place.
-    std::pair<T*, bool> findOrAdd(const std::string& key) {
+    std::pair<T*, bool> findOrAdd(const std::string& key) { return findOrAdd(key, hashOf(key)); }
+    // The same with the key's hash (hashOf) given.
+    std::pair<T*, bool> findOrAdd(const std::string& key, uint64_t h) {
         room(items_.size() + 1);
-        const uint64_t h = hashOf(key);
-        Slot& s = slots_[probe(key, h)];
-        if (s.item) return {&items_[s.item - 1].second, false};
-        s = {static_cast<uint32_t>(items_.size() + 1), tagOf(h)};
+        const size_t i = probe(key, h);
+        if (marks_[i]) return {&items_[slots_[i] - 1].second, false};
+        fill(i, h, items_.size() + 1);
         items_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
         return {&items_.back().second, true};
     }
     // Starts bringing the index slot of `key` into the cache, for a look-up or
     // an addition soon after; room for `more` records is made first, so that
     // the addition finds the slot where it was fetched.
-    void prefetch(std::string_view key, size_t more = 1) {
+    void prefetch(std::string_view key, size_t more = 1) { prefetchHashed(hashOf(key), more); }
+    void prefetchHashed(uint64_t h, size_t more = 1) {
         room(items_.size() + more);
-        __builtin_prefetch(&slots_[static_cast<size_t>(hashOf(key)) & (slots_.size() - 1)]);
+        __builtin_prefetch(&marks_[static_cast<size_t>(h) & (marks_.size() - 1)]);
     }
+    static uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
     // Replaces the record under `key`, or adds it at the end.
     void put(const std::string& key, T record) {
         room(items_.size() + 1);
         const uint64_t h = hashOf(key);
-        Slot& s = slots_[probe(key, h)];
-        if (s.item) {
-            items_[s.item - 1].second = std::move(record);
+        const size_t i = probe(key, h);
+        if (marks_[i]) {
+            items_[slots_[i] - 1].second = std::move(record);
             return;
         }
-        s = {static_cast<uint32_t>(items_.size() + 1), tagOf(h)};
+        fill(i, h, items_.size() + 1);
         items_.emplace_back(key, std::move(record));
     }
     // Removes every item the predicate (key, record) holds for; the others keep their order.
@@ -121,7 +126,7 @@ public:
         // Every item has moved: the kept ones are the table now, also when
         // none was removed.
         items_ = std::move(kept);
-        if (removed) reindex(slots_.size());
+        if (removed) reindex(marks_.size());
         return removed;
     }
     bool remove(const std::string& key) {
@@ -132,47 +137,48 @@ public:
     bool operator==(const KeyedTable& o) const { return items_ == o.items_; }
 
 private:
-    // A record number (1 up; 0: an empty slot) and the high half of its key's hash.
-    struct Slot {
-        uint32_t item = 0;
-        uint32_t tag = 0;
-    };
+    // 0x80 and the top seven bits of the hash: a held slot's mark.
+    static uint8_t markOf(uint64_t h) { return static_cast<uint8_t>(0x80 | (h >> 57)); }
 
-    static uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
-    static uint32_t tagOf(uint64_t h) { return static_cast<uint32_t>(h >> 32); }
-
-    // The slot holding `key`, or the empty slot where it goes (slots_ not empty).
+    // The slot holding `key`, or the empty slot where it goes (marks_ not empty).
     size_t probe(std::string_view key, uint64_t h) const {
-        const size_t mask = slots_.size() - 1;
-        const uint32_t tag = tagOf(h);
+        const size_t mask = marks_.size() - 1;
+        const uint8_t mark = markOf(h);
         for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
-            const Slot& s = slots_[i];
-            if (!s.item || (s.tag == tag && items_[s.item - 1].first == key)) return i;
+            const uint8_t m = marks_[i];
+            if (!m || (m == mark && items_[slots_[i] - 1].first == key)) return i;
         }
+    }
+    void fill(size_t i, uint64_t h, size_t item) {
+        marks_[i] = markOf(h);
+        slots_[i] = static_cast<uint32_t>(item);
     }
     // The record number of `key` (0: not held).
     uint32_t held(std::string_view key) const {
-        if (slots_.empty()) return 0;
-        return slots_[probe(key, hashOf(key))].item;
+        if (marks_.empty()) return 0;
+        const size_t i = probe(key, hashOf(key));
+        return marks_[i] ? slots_[i] : 0;
     }
     // Room for n records with the index at most half full.
     void room(size_t n) {
-        if (n * 2 <= slots_.size()) return;
+        if (n * 2 <= marks_.size()) return;
         size_t size = 16;
         while (size < n * 2) size *= 2;
         reindex(size);
     }
     void reindex(size_t size) {
-        slots_.assign(size < 16 ? 16 : size, Slot{});
+        marks_.assign(size < 16 ? 16 : size, 0);
+        slots_.assign(marks_.size(), 0);
         for (size_t j = 0; j < items_.size(); ++j) {
             const uint64_t h = hashOf(items_[j].first);
-            Slot& s = slots_[probe(items_[j].first, h)];
-            if (!s.item) s = {static_cast<uint32_t>(j + 1), tagOf(h)};
+            const size_t i = probe(items_[j].first, h);
+            if (!marks_[i]) fill(i, h, j + 1);
         }
     }
 
     std::vector<Item> items_;
-    std::vector<Slot> slots_;
+    std::vector<uint8_t> marks_;    // 0: an empty slot
+    std::vector<uint32_t> slots_;   // record numbers from 1, where marks_ is not 0
 };
 
 // A keyed table most of whose owners never fill: 8 bytes until a record is

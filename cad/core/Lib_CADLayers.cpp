@@ -3,7 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "GlobalState.h"
 #include "PresentationNumbers.h"
@@ -158,16 +162,15 @@ int32_t LayerNameIndex::find(std::string_view lower) const {
     return marks_[i] ? entries_[slots_[i]].number : -1;
 }
 
-void LayerNameIndex::prefetch(std::string_view lower) const {
+void LayerNameIndex::prefetchHashed(uint64_t h) const {
     if (marks_.empty()) return;
-    const size_t i = static_cast<size_t>(std::hash<std::string_view>{}(lower)) & (marks_.size() - 1);
+    const size_t i = static_cast<size_t>(h) & (marks_.size() - 1);
     __builtin_prefetch(&marks_[i]);
     __builtin_prefetch(&slots_[i]);
 }
 
-std::pair<int32_t, bool> LayerNameIndex::tryAdd(std::string_view lower, int32_t number) {
+std::pair<int32_t, bool> LayerNameIndex::tryAdd(std::string_view lower, int32_t number, uint64_t h) {
     room(entries_.size() + 1);
-    const uint64_t h = std::hash<std::string_view>{}(lower);
     const size_t i = probe(lower, h);
     if (marks_[i]) return {entries_[slots_[i]].number, false};
     if (lower.size() > UINT32_MAX) throw std::length_error("layer name too long");
@@ -321,6 +324,151 @@ void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const st
                                       std::unordered_map<std::string, int32_t>& lowerIndex, int32_t& maxLayer,
                                       const FieldStep& step) {
     addLayerLine(table, fields, n, layerNames, lowerIndex, maxLayer, step);
+}
+
+namespace {
+
+std::string_view trimSpaces(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// GenerateLayerKey into `key`, reusing its storage.
+void layerKeyInto(std::string_view name, std::string& key) {
+    key.resize(name.size());
+    size_t n = 0;
+    for (char c : name) {
+        if (c >= 'a' && c <= 'z') key[n++] = char(c - 'a' + 'A');
+        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) key[n++] = c;
+    }
+    key.resize(n);
+}
+
+// `f` equal to the lower-case ASCII word `word`, letter case ignored.
+bool asciiWordNoCase(std::string_view f, std::string_view word) {
+    if (f.size() != word.size()) return false;
+    for (size_t i = 0; i < f.size(); ++i) {
+        char c = f[i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != word[i]) return false;
+    }
+    return true;
+}
+
+// "True" or "False" in any case (ASCII letters); false for any other field.
+bool flagWord(std::string_view f, bool& value) {
+    if (asciiWordNoCase(f, "true")) {
+        value = true;
+        return true;
+    }
+    if (asciiWordNoCase(f, "false")) {
+        value = false;
+        return true;
+    }
+    return false;
+}
+
+// A colour field: a whole number of at most nine digits (and a minus sign)
+// is its own value; other plain numbers are rounded as CLng rounds them.
+bool colourField(std::string_view f, int32_t& colour) {
+    const size_t sign = !f.empty() && f[0] == '-' ? 1 : 0;
+    if (f.size() > sign && f.size() - sign <= 9) {
+        int32_t v = 0;
+        size_t i = sign;
+        for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i) v = v * 10 + (f[i] - '0');
+        if (i == f.size()) {
+            colour = sign ? -v : v;
+            return true;
+        }
+    }
+    double value = 0;
+    if (!PRESENT::plainNumber(f, value)) return false;
+    try {
+        colour = kvr::rt::CLng(value);
+    } catch (const kvr::rt::Error&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::string_view line,
+                                      std::vector<std::string>& layerNames, LayerNameIndex& lowerIndex,
+                                      int32_t& maxLayer) {
+    // Without quotes and NULs the field splitter cuts at every comma and
+    // trims the spaces of each piece: the same cut on views of the line.
+    // One pass over the line finds the first eight fields and any quote or
+    // NUL, sixteen bytes at a time where it can.
+    line = trimSpaces(line);
+    std::string_view f[8];
+    size_t k = 0, start = 0;
+    const auto comma = [&](size_t at) {
+        if (k < 8) {
+            f[k++] = trimSpaces(line.substr(start, at - start));
+            start = at + 1;
+        }
+    };
+    const char* p = line.data();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i commas = _mm_set1_epi8(','), quotes = _mm_set1_epi8('"'), nuls = _mm_setzero_si128();
+    for (; i + 16 <= line.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, nuls)))) return false;
+        for (unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas))); m; m &= m - 1)
+            comma(i + size_t(__builtin_ctz(m)));
+    }
+#endif
+    for (; i < line.size(); ++i) {
+        const char c = p[i];
+        if (c == '"' || c == '\0') return false;
+        if (c == ',') comma(i);
+    }
+    if (k < 7) return false;  // fewer than eight fields
+    if (k == 7) f[7] = trimSpaces(line.substr(start));
+    if (f[0].substr(0, 6) != "LAYER=" || f[0].find("LAYER=", 6) != std::string_view::npos) return false;
+    const std::string_view name = f[0].substr(6);
+    thread_local std::string key, lower;
+    layerKeyInto(name, key);
+    if (key.empty()) return false;
+    lower.assign(name);
+    for (char& c : lower) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            lower = kvr::rt::LCase(name);
+            break;
+        }
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+    // The slots of the name and the key are fetched while the numbers are read.
+    const uint64_t lowerHash = LayerNameIndex::hashOf(lower);
+    const uint64_t keyHash = LayerTable::hashOf(key);
+    lowerIndex.prefetchHashed(lowerHash);
+    if (table) table->prefetchHashed(keyHash);
+    int32_t colour = 0;
+    double width = 0;
+    bool visible = false, incModel = false, xSection = false;
+    if (!colourField(f[2], colour) || !flagWord(f[3], visible) || !flagWord(f[4], incModel) ||
+        !flagWord(f[5], xSection) || !PRESENT::plainNumber(f[6], width))
+        return false;
+    const auto [number, added] = lowerIndex.tryAdd(lower, int32_t(layerNames.size()), lowerHash);
+    if (added) {
+        layerNames.emplace_back(name);
+        maxLayer = number;
+    }
+    if (!table) table.emplace();
+    KVR_Layers& l = *table->findOrAdd(key, keyHash).first;
+    l.Name.assign(name);
+    l.LineType.assign(f[1]);
+    l.Colour = colour;
+    l.Visible = visible;
+    l.IncModel = incModel;
+    l.XSection = xSection;
+    l.LineWidth = width;
+    l.Decription.assign(f[7]);
+    l.Index = number;
+    return true;
 }
 
 namespace {

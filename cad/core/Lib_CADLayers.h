@@ -110,9 +110,15 @@ public:
     int32_t find(std::string_view lower) const;
     // The number filed under `lower`; `number` is filed under it when it is
     // new. The second member is true when it was.
-    std::pair<int32_t, bool> tryAdd(std::string_view lower, int32_t number);
+    std::pair<int32_t, bool> tryAdd(std::string_view lower, int32_t number) {
+        return tryAdd(lower, number, hashOf(lower));
+    }
+    // The same with the name's hash (hashOf) given.
+    std::pair<int32_t, bool> tryAdd(std::string_view lower, int32_t number, uint64_t h);
     // Starts bringing the slot of `lower` into the cache, for a look-up soon after.
-    void prefetch(std::string_view lower) const;
+    void prefetch(std::string_view lower) const { prefetchHashed(hashOf(lower)); }
+    void prefetchHashed(uint64_t h) const;
+    static uint64_t hashOf(std::string_view lower) { return std::hash<std::string_view>{}(lower); }
 
 private:
     struct Entry {
@@ -153,6 +159,18 @@ void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const st
                                       size_t n, std::vector<std::string>& layerNames,
                                       std::unordered_map<std::string, int32_t>& lowerIndex, int32_t& maxLayer,
                                       const FieldStep& step = {});
+
+// A "[Layers]" line taken straight from its text, without splitting it into
+// strings, when it reads cleanly: no double quote or NUL in it, at least
+// eight fields, the first "LAYER=" followed by a name with a key and no
+// other "LAYER=", the colour and width plain decimal numbers (the colour a
+// 32-bit one), the flags True or False (any case). The line then does
+// exactly what Add_Layer_From_Presentation_File does with its fields. False,
+// with nothing changed, for any other line: the caller splits it and reads it
+// through Add_Layer_From_Presentation_File.
+bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::string_view line,
+                                      std::vector<std::string>& layerNames, LayerNameIndex& lowerIndex,
+                                      int32_t& maxLayer);
 
 // A field of a "[Layers]" line as written: line breaks become spaces, and a
 // field holding a comma or a double quote, or with blanks at either end, is

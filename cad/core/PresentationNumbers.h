@@ -4,7 +4,11 @@
 // (the writer's own forms) is read straight; anything else goes through the
 // general leading-number reader (Val).
 #include <string>
+#include <string_view>
 
 namespace PRESENT {
 double leadingNumber(const std::string& field);
+// The plain decimal forms alone: true, with `value` what leadingNumber
+// gives, when the whole field is one; false (value untouched) otherwise.
+bool plainNumber(std::string_view field, double& value);
 }  // namespace PRESENT

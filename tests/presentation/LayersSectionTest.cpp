@@ -5,6 +5,8 @@
 
 #include "Lib_CADLayers.h"
 #include "PRESENT.h"
+#include "PresentationLine.h"
+#include "RtText.h"
 #include "TestSupport.h"
 
 using namespace PRESENT;
@@ -131,4 +133,66 @@ TEST(PresentationLayers, LeavingAShortLineDropsItAndAShortLineOfAKnownLayerKeeps
     EXPECT_EQ(k.LineWidth, 0.35);
     EXPECT_EQ(k.Decription, "Kerb lines");
     for (const std::string& n : d.layerNames) EXPECT_NE(n, "Lost");
+}
+
+TEST(PresentationLayers, ALineTakenStraightFromItsTextMatchesItsFieldsReadOneByOne) {
+    // Each line read straight (when it is taken) and through its split fields,
+    // into tables and names that already hold a layer: the same table, names
+    // and highest number either way. A line the straight read declines leaves
+    // everything as it was.
+    const struct {
+        std::string line;
+        bool taken;
+    } cases[] = {
+        {"LAYER=Kerbs,CONTINUOUS,255,True,False,True,0.35,Kerb lines", true},
+        {"LAYER=kerbs , DASHED ,  -7 ,TRUE,false,tRuE, 1.5 ,  new text  ,extra,\"more\"", false},
+        {"LAYER=kerbs , DASHED ,  -7 ,TRUE,false,tRuE, 1.5 ,  new text  ,extra,more", true},
+        {"  LAYER=Été 2,,-0,False,False,False,-0,,", true},
+        {"LAYER=Trees,,999999999,True,True,True,.5,a", true},
+        {"LAYER=Trees,,2147483647,True,True,True,2.5e1,a", true},
+        {"LAYER=Trees,,2147483648,True,True,True,0.2,a", false},   // colour overflows: reported
+        {"LAYER=Trees,,3.5,True,True,True,0.2,a", true},           // rounded to even
+        {"LAYER=Trees,,1e3,True,True,True,0.2,a", true},
+        {"LAYER=Trees,,&H10,True,True,True,0.2,a", false},
+        {"LAYER=Trees,,1,1,0,-1,0.2,a", false},                    // numeric flags
+        {"LAYER=Trees,,1,True,True,True,0.2", false},              // seven fields
+        {"LAYER=Trees,,1,True,True,True,0.2,a\"b", false},
+        {std::string("LAYER=Trees,,1,True,True,True,0.2,a\0b", 37), false},
+        {"LAYER=LAYER=Trees,,1,True,True,True,0.2,a", false},
+        {"Trees,,1,True,True,True,0.2,a", false},
+        {"LAYER=-.-,,1,True,True,True,0.2,a", false},              // no key
+        {"LAYER=,,1,True,True,True,0.2,a", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto start = [](std::optional<Lib_CADLayers::LayerTable>& table, std::vector<std::string>& names,
+                              Lib_CADLayers::LayerNameIndex& index, int32_t& maxLayer) {
+            table.emplace();
+            table->put("KERBS", {"Kerbs", "X", 1, true, true, true, 0.2, "held", 256});
+            names.assign(256, "");
+            names.push_back("Kerbs");
+            for (size_t i = 0; i < names.size(); ++i) index.tryAdd(kvr::rt::LCase(names[i]), int32_t(i));
+            maxLayer = 256;
+        };
+        std::optional<Lib_CADLayers::LayerTable> straight, split;
+        std::vector<std::string> straightNames, splitNames;
+        Lib_CADLayers::LayerNameIndex straightIndex, splitIndex;
+        int32_t straightMax = 0, splitMax = 0;
+        start(straight, straightNames, straightIndex, straightMax);
+        start(split, splitNames, splitIndex, splitMax);
+        const bool taken = Lib_CADLayers::Add_Layer_From_Presentation_Line(straight, c.line, straightNames,
+                                                                           straightIndex, straightMax);
+        EXPECT_EQ(taken, c.taken);
+        if (taken) {
+            std::vector<std::string> fields;
+            const size_t n = splitLine(c.line, fields);
+            Lib_CADLayers::Add_Layer_From_Presentation_File(split, fields, n, splitNames, splitIndex, splitMax);
+            EXPECT_EQ(kvr::test::ui().shown().size(), 0u);
+        }
+        EXPECT_EQ(straight, split);
+        EXPECT_EQ(straightNames, splitNames);
+        EXPECT_EQ(straightMax, splitMax);
+        for (const std::string& name : splitNames)
+            EXPECT_EQ(straightIndex.find(kvr::rt::LCase(name)), splitIndex.find(kvr::rt::LCase(name))) << name;
+    }
 }
