@@ -11,7 +11,7 @@ namespace kvr::cad {
 
 template <bool Check>
 void CadSource::Walk::kindPair(CadEntity& e, int32_t code) {
-    auto num = [&] { return value<Check>(); };
+    auto num = [&]() [[gnu::always_inline]] { return value<Check>(); };
     auto setText = [&](std::string& out, std::string_view v) { put<Check>(out, v); };
     switch (kind_) {
     case Kind::Line:
@@ -210,15 +210,16 @@ void CadSource::Walk::replay(CadEntity& e) {
     hatchDone_ = false;
     mtextChunks_.clear();
     const kvr::dxf::DxfPairReader::Pair now = r_.pair();
+    const int64_t nowLine = r_.line();
     for (const kvr::dxf::DxfPairReader::Pair& p : pairs_) {
-        r_.makeCurrent(p);
+        r_.makeCurrent(p, line_);
         try {
             entityPair<false>(e, p.code);
         } catch (const kvr::rt::Error&) {
             // Reported when the pair was checked, and passed over then.
         }
     }
-    r_.makeCurrent(now);
+    r_.makeCurrent(now, nowLine);
     if (kind_ == Kind::MText && !mtextChunks_.empty()) e.text = mtextChunks_ + e.text;
 }
 

@@ -90,6 +90,12 @@ public:
                         }
                         took = anyPair_ = true;
                         if (!more) return;
+                        if (lazy_ && rec_ == Rec::Entity && r_.code() != 0) {
+                            // The usual pair, an entity's, kept and checked.
+                            pairs_.push_back(r_.pair());
+                            entityPair<true>(probe_, r_.code());
+                            continue;
+                        }
                         pair();
                         if (eof_) return;
                     }
@@ -135,7 +141,7 @@ private:
     // is only checked, and raises the same error at the same pair as reading
     // it would; it is read when the entity is asked for (replay()).
     template <bool Check>
-    double value() const {
+    [[gnu::always_inline]] double value() const {
         if constexpr (Check) {
             if (!r_.isPlainDecimal()) (void)number();
             return 0;

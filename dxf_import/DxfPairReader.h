@@ -131,24 +131,24 @@ public:
     // sixteen characters ("-12.250", "500000", ".5"): number() then reads it
     // without fail. A check of its characters only, much cheaper than the
     // reading; false for every other value, which may still be a number.
-    inline bool isPlainDecimal() const;
+    [[gnu::always_inline]] inline bool isPlainDecimal() const;
 
     // The current pair, to be made the current one again later: its values
     // can be read once more after the reader has moved on (the bytes must
     // still be there). Moving on from a pair made current again goes on from
-    // where the reader had got to.
+    // where the reader had got to. The line is not kept: an error raised by
+    // a pair made current again names the line given with it.
     struct Pair {
         std::string_view value;
         double numeric = 0;
-        int64_t line = 0;
         int32_t code = 0;
         uint8_t kind = 0;
     };
-    Pair pair() const { return {value_, numeric_, line_, code_, static_cast<uint8_t>(kind_)}; }
-    void makeCurrent(const Pair& p) {
+    Pair pair() const { return {value_, numeric_, code_, static_cast<uint8_t>(kind_)}; }
+    void makeCurrent(const Pair& p, int64_t line) {
         value_ = p.value;
         numeric_ = p.numeric;
-        line_ = p.line;
+        line_ = line;
         code_ = p.code;
         kind_ = static_cast<Kind>(p.kind);
         numTextMade_ = false;

@@ -193,7 +193,7 @@ TEST(DxfPairReader, NumbersAreThoseFromCharsGivesForTheFirstField) {
         }
         EXPECT_FALSE(r.next());
         for (size_t i = 0; i < pairs.size(); i += 7) {
-            r.makeCurrent(pairs[i]);
+            r.makeCurrent(pairs[i], int64_t(2 * i + 1));
             EXPECT_EQ(r.code(), 10);
             EXPECT_EQ(read(), numbers[i]) << values[i];
         }
