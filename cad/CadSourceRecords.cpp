@@ -209,17 +209,23 @@ void CadSource::Walk::replay(CadEntity& e) {
     hatchPath_ = false;
     hatchDone_ = false;
     mtextChunks_.clear();
-    const kvr::dxf::DxfPairReader::Pair now = r_.pair();
-    const int64_t nowLine = r_.line();
-    for (const kvr::dxf::DxfPairReader::Pair& p : pairs_) {
-        r_.makeCurrent(p, line_);
+    // The pairs are read by a reader of their own, standing in for the
+    // walk's while they are read.
+    again_.goTo(start_);
+    std::swap(r_, again_);
+    for (;;) {
         try {
-            entityPair<false>(e, p.code);
+            if (!r_.next() || r_.code() == 0) break;
+        } catch (const kvr::rt::Error&) {
+            break;  // a code line that is no number, or the drawing cut: the end of the entity
+        }
+        try {
+            entityPair<false>(e, r_.code());
         } catch (const kvr::rt::Error&) {
             // Reported when the pair was checked, and passed over then.
         }
     }
-    r_.makeCurrent(now, nowLine);
+    std::swap(r_, again_);
     if (kind_ == Kind::MText && !mtextChunks_.empty()) e.text = mtextChunks_ + e.text;
 }
 

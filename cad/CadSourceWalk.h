@@ -66,7 +66,12 @@ public:
     // when asked (CadWalkEntity).
     Walk(CadSource& s, const std::function<void(const CadEntity&)>* onEntity,
          const std::function<void(const CadWalkEntity&)>* onWalked)
-        : s_(s), r_(s.bytes_, s.fileName_), onEntity_(onEntity), onWalked_(onWalked), lazy_(onWalked != nullptr) {}
+        : s_(s),
+          r_(s.bytes_, s.fileName_),
+          onEntity_(onEntity),
+          onWalked_(onWalked),
+          lazy_(onWalked != nullptr),
+          again_(s.bytes_, s.fileName_) {}
 
     bool run() {
         Errors::StepRunner run("Reading CAD Drawing");
@@ -91,8 +96,7 @@ public:
                         took = anyPair_ = true;
                         if (!more) return;
                         if (lazy_ && rec_ == Rec::Entity && r_.code() != 0) {
-                            // The usual pair, an entity's, kept and checked.
-                            pairs_.push_back(r_.pair());
+                            // The usual pair, an entity's, checked.
                             entityPair<true>(probe_, r_.code());
                             continue;
                         }
@@ -187,7 +191,6 @@ private:
         case Rec::Block: blockPair(code); break;
         case Rec::Entity:
             if (lazy_) {
-                pairs_.push_back(r_.pair());
                 entityPair<true>(probe_, code);
             } else {
                 entityPair<false>(e_, code);
@@ -417,7 +420,7 @@ private:
         if (lazy_) {
             // Only what checking the values needs: the lists whose first
             // element decides whether a later code is read.
-            pairs_.clear();
+            start_ = r_.place();
             probe_.vertices.clear();
             probe_.bulges.clear();
             probe_.fitPoints.clear();
@@ -544,9 +547,10 @@ private:
 
     template <bool Check>
     void kindPair(CadEntity& e, int32_t code);
-    // The entity of the pairs kept since its type, read whole into `e` (its
-    // points still in object coordinates). Errors were reported as the pairs
-    // were checked, and each pair that raised one is passed over again.
+    // The entity whose type the walk read last, its pairs read again whole
+    // into `e` (its points still in object coordinates), up to the pair or
+    // error that ended it. Errors were reported as the pairs were checked,
+    // and each pair that raised one is passed over again.
     void replay(CadEntity& e);
     // The entity the walk has reached, as a caller of the lazy walk asks for it.
     const CadEntity& made();
@@ -600,9 +604,10 @@ private:
     int64_t line_ = 0;
     CadSpace startSpace_ = CadSpace::Model;
     std::string_view blockName_;
-    // The lazy walk: the entity's pairs, and the values of what checking
-    // them needs.
-    std::vector<kvr::dxf::DxfPairReader::Pair> pairs_;
+    // The lazy walk: where the entity's pairs start, a reader to read them
+    // again, and the values of what checking them needs.
+    kvr::dxf::DxfPairReader::Place start_;
+    kvr::dxf::DxfPairReader again_;
     CadEntity probe_;
     std::string_view subclass_;  // lastSubclass_ as the entity handed over ended
     bool made_ = false;

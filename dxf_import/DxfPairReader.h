@@ -133,25 +133,19 @@ public:
     // reading; false for every other value, which may still be a number.
     [[gnu::always_inline]] inline bool isPlainDecimal() const;
 
-    // The current pair, to be made the current one again later: its values
-    // can be read once more after the reader has moved on (the bytes must
-    // still be there). Moving on from a pair made current again goes on from
-    // where the reader had got to. The line is not kept: an error raised by
-    // a pair made current again names the line given with it.
-    struct Pair {
-        std::string_view value;
-        double numeric = 0;
-        int32_t code = 0;
-        uint8_t kind = 0;
+    // Where the reader stands: next() reads the pair after it.
+    struct Place {
+        size_t pos = 0;
+        int64_t lines = 0;
     };
-    Pair pair() const { return {value_, numeric_, code_, static_cast<uint8_t>(kind_)}; }
-    void makeCurrent(const Pair& p, int64_t line) {
-        value_ = p.value;
-        numeric_ = p.numeric;
-        line_ = line;
-        code_ = p.code;
-        kind_ = static_cast<Kind>(p.kind);
-        numTextMade_ = false;
+    Place place() const { return {pos_, lineNo_}; }
+    // Back (or on) to a place this reader, or one over the same bytes, stood
+    // at: the pairs from there are read again as they were, lines and errors
+    // alike, even after the reader broke off.
+    void goTo(const Place& p) {
+        pos_ = p.pos;
+        lineNo_ = p.lines;
+        broken_ = false;
     }
 
     // Text drawings: the next line as it stands, for copying blocks byte for

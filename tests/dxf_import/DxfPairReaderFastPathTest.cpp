@@ -123,8 +123,8 @@ TEST(DxfPairReader, EveryFormOfCodeLineGivesThePairLineAndErrorOfTheWholeWay) {
 // every length, forms around them, values in the last bytes of the file and
 // a last line without its line end. The cheap check of a plain decimal holds
 // only for values that read without fail, and for every plain decimal of up
-// to sixteen characters away from the file's end; a pair made current again
-// after the reader has moved on reads as it did.
+// to sixteen characters away from the file's end; a pair read again after
+// going back to its place reads as it did, error and line alike.
 TEST(DxfPairReader, NumbersAreThoseFromCharsGivesForTheFirstField) {
     std::mt19937_64 random(9393);
     const char* forms[] = {"", "-", ".", "-.", "1.", ".5", "-0", "+5", " 5", "5 ", "5,6", "1e5", "1.5e-3", "inf",
@@ -152,7 +152,7 @@ TEST(DxfPairReader, NumbersAreThoseFromCharsGivesForTheFirstField) {
             file += " 10\n" + v + (i + 1 < 2000 || round % 2 ? "\r\n" : "");
         }
         DxfPairReader r(file, "n.dxf");
-        std::vector<DxfPairReader::Pair> pairs;
+        std::vector<DxfPairReader::Place> places;
         std::vector<std::string> numbers;  // each value as read: its bits, or the error
         auto read = [&r] {
             try {
@@ -163,8 +163,8 @@ TEST(DxfPairReader, NumbersAreThoseFromCharsGivesForTheFirstField) {
             }
         };
         for (size_t i = 0; i < values.size(); ++i) {
+            places.push_back(r.place());
             ASSERT_TRUE(r.next());
-            pairs.push_back(r.pair());
             numbers.push_back(read());
             const std::string& v = values[i];
             const bool plain = !v.empty() && v.size() <= 16 && v.find_first_not_of("0123456789.-") == std::string::npos &&
@@ -192,9 +192,11 @@ TEST(DxfPairReader, NumbersAreThoseFromCharsGivesForTheFirstField) {
             }
         }
         EXPECT_FALSE(r.next());
-        for (size_t i = 0; i < pairs.size(); i += 7) {
-            r.makeCurrent(pairs[i], int64_t(2 * i + 1));
+        for (size_t i = 0; i < places.size(); i += 7) {
+            r.goTo(places[i]);
+            ASSERT_TRUE(r.next());
             EXPECT_EQ(r.code(), 10);
+            EXPECT_EQ(r.line(), int64_t(2 * i + 1));
             EXPECT_EQ(read(), numbers[i]) << values[i];
         }
     }
