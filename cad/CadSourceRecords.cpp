@@ -209,10 +209,9 @@ void CadSource::Walk::replay(CadEntity& e) {
     hatchPath_ = false;
     hatchDone_ = false;
     mtextChunks_.clear();
-    // The pairs are read by a reader of their own, standing in for the
-    // walk's while they are read.
-    again_.goTo(start_);
-    std::swap(r_, again_);
+    // The walk's reader goes back to read them, and then on to where it was.
+    const kvr::dxf::DxfPairReader::Place now = r_.place();
+    r_.goTo(start_);
     for (;;) {
         try {
             if (!r_.next() || r_.code() == 0) break;
@@ -225,7 +224,7 @@ void CadSource::Walk::replay(CadEntity& e) {
             // Reported when the pair was checked, and passed over then.
         }
     }
-    std::swap(r_, again_);
+    r_.goTo(now);
     if (kind_ == Kind::MText && !mtextChunks_.empty()) e.text = mtextChunks_ + e.text;
 }
 

@@ -70,8 +70,7 @@ public:
           r_(s.bytes_, s.fileName_),
           onEntity_(onEntity),
           onWalked_(onWalked),
-          lazy_(onWalked != nullptr),
-          again_(s.bytes_, s.fileName_) {}
+          lazy_(onWalked != nullptr) {}
 
     bool run() {
         Errors::StepRunner run("Reading CAD Drawing");
@@ -604,10 +603,9 @@ private:
     int64_t line_ = 0;
     CadSpace startSpace_ = CadSpace::Model;
     std::string_view blockName_;
-    // The lazy walk: where the entity's pairs start, a reader to read them
-    // again, and the values of what checking them needs.
+    // The lazy walk: where the entity's pairs start, and the values of what
+    // checking them needs.
     kvr::dxf::DxfPairReader::Place start_;
-    kvr::dxf::DxfPairReader again_;
     CadEntity probe_;
     std::string_view subclass_;  // lastSubclass_ as the entity handed over ended
     bool made_ = false;

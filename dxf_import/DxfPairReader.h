@@ -133,19 +133,30 @@ public:
     // reading; false for every other value, which may still be a number.
     [[gnu::always_inline]] inline bool isPlainDecimal() const;
 
-    // Where the reader stands: next() reads the pair after it.
+    // Where the reader stands, with the pair it has read: next() reads the
+    // pair after it.
     struct Place {
         size_t pos = 0;
-        int64_t lines = 0;
+        int64_t lines = 0, line = 0;
+        std::string_view value;
+        double numeric = 0;
+        int32_t code = 0;
+        uint8_t kind = 0;
+        bool broken = false;
     };
-    Place place() const { return {pos_, lineNo_}; }
-    // Back (or on) to a place this reader, or one over the same bytes, stood
-    // at: the pairs from there are read again as they were, lines and errors
-    // alike, even after the reader broke off.
+    Place place() const { return {pos_, lineNo_, line_, value_, numeric_, code_, static_cast<uint8_t>(kind_), broken_}; }
+    // Back (or on) to a place the reader stood at: the pairs from there are
+    // read again as they were, lines and errors alike.
     void goTo(const Place& p) {
         pos_ = p.pos;
         lineNo_ = p.lines;
-        broken_ = false;
+        line_ = p.line;
+        value_ = p.value;
+        numeric_ = p.numeric;
+        code_ = p.code;
+        kind_ = static_cast<Kind>(p.kind);
+        broken_ = p.broken;
+        numTextMade_ = false;
     }
 
     // Text drawings: the next line as it stands, for copying blocks byte for
