@@ -105,7 +105,20 @@ int32_t CadSource::entityColour(const CadEntity& e) const {
 
 // ---------------------------------------------------------------------------
 
-bool CadSource::read(const std::function<void(const CadEntity&)>& onEntity) {
+bool CadSource::read(const std::function<void(const CadEntity&)>& onEntity) { return readWith(&onEntity, nullptr); }
+
+bool CadSource::walk(const std::function<void(const CadWalkEntity&)>& onEntity) { return readWith(nullptr, &onEntity); }
+
+std::string_view CadWalkEntity::type() const { return whole_ ? std::string_view(whole_->type) : walk_->type_; }
+int64_t CadWalkEntity::line() const { return whole_ ? whole_->line : walk_->line_; }
+CadSpace CadWalkEntity::space() const { return whole_ ? whole_->space : walk_->probe_.space; }
+std::string_view CadWalkEntity::blockName() const {
+    return whole_ ? std::string_view(whole_->blockName) : walk_->blockName_;
+}
+const CadEntity& CadWalkEntity::entity() const { return whole_ ? *whole_ : walk_->made(); }
+
+bool CadSource::readWith(const std::function<void(const CadEntity&)>* whole,
+                         const std::function<void(const CadWalkEntity&)>* walked) {
     layers_.clear();
     linetypes_.clear();
     styles_.clear();
@@ -119,7 +132,7 @@ bool CadSource::read(const std::function<void(const CadEntity&)>& onEntity) {
     layouts_.clear();
     activeLayout_.clear();
     proxyObjects_.clear();
-    Walk walk(*this, onEntity);
+    Walk walk(*this, whole, walked);
     walking_ = &walk;
     struct Walking {
         const Walk*& w;

@@ -177,6 +177,8 @@ struct CadBlockDefinition {
     std::vector<CadEntity> entities;
 };
 
+class CadWalkEntity;
+
 class CadSource {
 public:
     // Reads the file whole. Raises (error 5, the refusal text) for a DWG
@@ -195,6 +197,11 @@ public:
     // (the reference is valid during the call only). False when the user
     // chose to stop after a message.
     bool read(const std::function<void(const CadEntity&)>& onEntity);
+    // read() handing each entity over with only its type, line and space:
+    // its values, world points and box are read when entity() is asked for.
+    // Every value is checked as the walk passes it, so what is reported, and
+    // where, is what read() reports.
+    bool walk(const std::function<void(const CadWalkEntity&)>& onEntity);
     // read() keeping the model- and paper-space entities in spaceEntities().
     bool readAll();
 
@@ -238,6 +245,9 @@ public:
 
 private:
     class Walk;
+    friend class CadWalkEntity;
+    bool readWith(const std::function<void(const CadEntity&)>* whole,
+                  const std::function<void(const CadWalkEntity&)>* walked);
     CadBox blockBoxGuarded(std::string_view name, int depth) const;
     void finishBox(CadEntity& e, int depth) const;
     friend class Walk;
@@ -262,6 +272,27 @@ private:
     mutable size_t indexedBlocks_ = 0;
     mutable std::unordered_map<std::string, CadBox> blockBoxes_;
     mutable std::unordered_set<std::string> boxing_;
+};
+
+// An entity of CadSource::walk(), valid during the call it is handed to.
+class CadWalkEntity {
+public:
+    std::string_view type() const;
+    // Line (text) or pair number (binary) of its type.
+    int64_t line() const;
+    CadSpace space() const;
+    // The block definition holding it (see CadEntity::blockName).
+    std::string_view blockName() const;
+    // The entity whole, as read() gives it; read once, on the first call.
+    const CadEntity& entity() const;
+    const CadBox& box() const { return entity().box; }
+
+    // Made by the walk only.
+    CadWalkEntity(CadSource::Walk& walk, const CadEntity* whole) : walk_(&walk), whole_(whole) {}
+
+private:
+    CadSource::Walk* walk_;
+    const CadEntity* whole_;  // an entity the walk has read whole already
 };
 
 }  // namespace kvr::cad

@@ -9,8 +9,10 @@
 
 namespace kvr::cad {
 
+template <bool Check>
 void CadSource::Walk::kindPair(CadEntity& e, int32_t code) {
-    auto num = [&] { return number(); };
+    auto num = [&]() [[gnu::always_inline]] { return value<Check>(); };
+    auto setText = [&](std::string& out, std::string_view v) { put<Check>(out, v); };
     switch (kind_) {
     case Kind::Line:
     case Kind::Point:
@@ -101,7 +103,9 @@ void CadSource::Walk::kindPair(CadEntity& e, int32_t code) {
         case 50: e.rotation = kind_ == Kind::MText ? num() : radians(num()); break;
         case 1: setText(e.text, r_.raw()); break;
         case 3:
-            if (kind_ == Kind::MText) mtextChunks_ += text(r_.raw());
+            if (kind_ == Kind::MText) {
+                if constexpr (!Check) mtextChunks_ += text(r_.raw());
+            }
             else setText(e.prompt, r_.raw());
             break;
         case 2:
@@ -197,6 +201,45 @@ void CadSource::Walk::kindPair(CadEntity& e, int32_t code) {
     }
 }
 
+template void CadSource::Walk::kindPair<true>(CadEntity& e, int32_t code);
+template void CadSource::Walk::kindPair<false>(CadEntity& e, int32_t code);
+
+void CadSource::Walk::replay(CadEntity& e) {
+    start(e);
+    hatchPath_ = false;
+    hatchDone_ = false;
+    mtextChunks_.clear();
+    // The walk's reader goes back to read them, and then on to where it was.
+    const kvr::dxf::DxfPairReader::Place now = r_.place();
+    r_.goTo(start_);
+    for (;;) {
+        try {
+            if (!r_.next() || r_.code() == 0) break;
+        } catch (const kvr::rt::Error&) {
+            break;  // a code line that is no number, or the drawing cut: the end of the entity
+        }
+        try {
+            entityPair<false>(e, r_.code());
+        } catch (const kvr::rt::Error&) {
+            // Reported when the pair was checked, and passed over then.
+        }
+    }
+    r_.goTo(now);
+    if (kind_ == Kind::MText && !mtextChunks_.empty()) e.text = mtextChunks_ + e.text;
+}
+
+const CadEntity& CadSource::Walk::made() {
+    if (!made_) {
+        replay(e_);
+        lastSubclass_ = subclass_;
+        className(e_, kind_);
+        placeInWorld(e_);
+        s_.finishBox(e_, 0);
+        made_ = true;
+    }
+    return e_;
+}
+
 void CadSource::Walk::vertexPair(int32_t code) {
     switch (code) {
     case 10: vertex_.x = number(); break;
@@ -268,11 +311,30 @@ void CadSource::Walk::endRecord() {
                     code = c;
                     break;
                 }
-            kvr::rt::raise(kvr::rt::InvalidCall, s_.fileName_ + ": the " + e_.type + " at line " +
-                                                     std::to_string(e_.line) + " has no group code " +
+            kvr::rt::raise(kvr::rt::InvalidCall, s_.fileName_ + ": the " + std::string(type_) + " at line " +
+                                                     std::to_string(line_) + " has no group code " +
                                                      std::to_string(code) + "; it is left out.");
         }
-        if (kind_ == Kind::MText && !mtextChunks_.empty()) e_.text = mtextChunks_ + e_.text;
+        if (lazy_) {
+            // Polylines and inserts wait for their vertices and attributes,
+            // and block entities are kept: those are read whole. So are
+            // inserts and dimensions, so that the boxes of the blocks they
+            // place are made when and as read() makes them (the box of a
+            // block that places itself depends on which block was asked
+            // for first).
+            if (kind_ != Kind::Polyline && kind_ != Kind::Insert && kind_ != Kind::Dimension &&
+                probe_.space != CadSpace::Block) {
+                // Handed over as it is: its values are read if the caller asks.
+                subclass_ = lastSubclass_;
+                lastSubclass_ = {};
+                made_ = false;
+                (*onWalked_)(CadWalkEntity(*this, nullptr));
+                break;
+            }
+            replay(e_);
+        } else if (kind_ == Kind::MText && !mtextChunks_.empty()) {
+            e_.text = mtextChunks_ + e_.text;
+        }
         if (kind_ == Kind::Polyline || (kind_ == Kind::Insert && e_.hasAttributes)) {
             // Its vertices or attributes follow, up to SEQEND.
             std::swap(parent_, e_);
@@ -342,7 +404,7 @@ void CadSource::Walk::className(CadEntity& e, Kind kind) {
     case Kind::Viewport: e.className = "AcDbViewport"; break;
     case Kind::Other: {
         // The class its last subclass marker names, else one made from its type.
-        if (!lastSubclass_.empty() && lastSubclass_ != "AcDbEntity") e.className = lastSubclass_;
+        if (!lastSubclass_.empty() && lastSubclass_ != "AcDbEntity") e.className.assign(lastSubclass_);
         else {
             e.className = "AcDb";
             bool upper = true;
@@ -354,7 +416,7 @@ void CadSource::Walk::className(CadEntity& e, Kind kind) {
         break;
     }
     }
-    lastSubclass_.clear();
+    lastSubclass_ = {};
 }
 
 void CadSource::Walk::deliver(CadEntity& e) {
@@ -366,7 +428,8 @@ void CadSource::Walk::deliver(CadEntity& e) {
         return;
     }
     s_.finishBox(e, 0);
-    onEntity_(e);
+    if (onEntity_) (*onEntity_)(e);
+    else (*onWalked_)(CadWalkEntity(*this, &e));
 }
 
 

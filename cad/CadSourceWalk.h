@@ -61,8 +61,16 @@ public:
     }
 
 public:
-    Walk(CadSource& s, const std::function<void(const CadEntity&)>& onEntity)
-        : s_(s), r_(s.bytes_, s.fileName_), onEntity_(onEntity) {}
+    // Either `onEntity` is given, and each entity is handed over whole, or
+    // `onWalked`, and each is handed over with its values and box worked out
+    // when asked (CadWalkEntity).
+    Walk(CadSource& s, const std::function<void(const CadEntity&)>* onEntity,
+         const std::function<void(const CadWalkEntity&)>* onWalked)
+        : s_(s),
+          r_(s.bytes_, s.fileName_),
+          onEntity_(onEntity),
+          onWalked_(onWalked),
+          lazy_(onWalked != nullptr) {}
 
     bool run() {
         Errors::StepRunner run("Reading CAD Drawing");
@@ -86,6 +94,11 @@ public:
                         }
                         took = anyPair_ = true;
                         if (!more) return;
+                        if (lazy_ && rec_ == Rec::Entity && r_.code() != 0) {
+                            // The usual pair, an entity's, checked.
+                            entityPair<true>(probe_, r_.code());
+                            continue;
+                        }
                         pair();
                         if (eof_) return;
                     }
@@ -127,6 +140,22 @@ private:
         if (kvr::dxf::needsDecoding(v)) out = kvr::dxf::drawingText(v, utf8_);
         else out.assign(v.data(), v.size());
     }
+    // The value of a code the walk reads as a number. When `Check`, the value
+    // is only checked, and raises the same error at the same pair as reading
+    // it would; it is read when the entity is asked for (replay()).
+    template <bool Check>
+    [[gnu::always_inline]] double value() const {
+        if constexpr (Check) {
+            if (!r_.isPlainDecimal()) (void)number();
+            return 0;
+        } else {
+            return number();
+        }
+    }
+    template <bool Check>
+    void put(std::string& out, std::string_view v) const {
+        if constexpr (!Check) setText(out, v);
+    }
     // A value as a finite number (a binary drawing can hold any bit pattern).
     double number() const {
         const double v = r_.number();
@@ -159,7 +188,13 @@ private:
         case Rec::Style: stylePair(code); break;
         case Rec::BlockRecord: blockRecordPair(code); break;
         case Rec::Block: blockPair(code); break;
-        case Rec::Entity: entityPair(e_, code); break;
+        case Rec::Entity:
+            if (lazy_) {
+                entityPair<true>(probe_, code);
+            } else {
+                entityPair<false>(e_, code);
+            }
+            break;
         case Rec::Vertex: vertexPair(code); break;
         case Rec::Attrib: attribPair(code); break;
         case Rec::Layout: layoutPair(code); break;
@@ -360,26 +395,39 @@ private:
             return;
         }
         closeOpenParent();
-        e_.clear();
-        e_.type.assign(type);
-        e_.line = r_.line();
-        e_.linetype = "BYLAYER";
+        type_ = type;
+        line_ = r_.line();
         kind_ = kindOf(type);
         seen_ = 0;
         hatchPath_ = false;
         hatchDone_ = false;
         mtextChunks_.clear();
+        startSpace_ = CadSpace::Model;
+        blockName_ = {};
         if (inBlock_) {
             const std::string& blockName = s_.blocks_.back().name;
-            if (kvr::rt::equalsNoCase(blockName, "*Model_Space")) e_.space = CadSpace::Model;
+            if (kvr::rt::equalsNoCase(blockName, "*Model_Space")) startSpace_ = CadSpace::Model;
             else if (kvr::rt::LCase(blockName).rfind("*paper_space", 0) == 0) {
                 // A layout's block: its name tells the layouts apart.
-                e_.space = CadSpace::Paper;
-                e_.blockName = blockName;
+                startSpace_ = CadSpace::Paper;
+                blockName_ = blockName;
             } else {
-                e_.space = CadSpace::Block;
-                e_.blockName = blockName;
+                startSpace_ = CadSpace::Block;
+                blockName_ = blockName;
             }
+        }
+        if (lazy_) {
+            // Only what checking the values needs: the lists whose first
+            // element decides whether a later code is read.
+            start_ = r_.place();
+            probe_.vertices.clear();
+            probe_.bulges.clear();
+            probe_.fitPoints.clear();
+            probe_.controlPoints.clear();
+            probe_.hasAttributes = false;
+            probe_.space = startSpace_;
+        } else {
+            start(e_);
         }
         rec_ = Rec::Entity;
     }
@@ -411,23 +459,39 @@ private:
         }
     }
 
+    // An entity as it starts: its type, line and space, nothing else set.
+    void start(CadEntity& e) const {
+        e.clear();
+        e.type.assign(type_);
+        e.line = line_;
+        e.linetype = "BYLAYER";
+        e.space = startSpace_;
+        e.blockName.assign(blockName_);
+    }
+
+    // A pair of the entity. When `Check`, texts are passed over and numbers
+    // only checked; the codes whose values decide what later codes do are
+    // read all the same.
+    template <bool Check>
     void entityPair(CadEntity& e, int32_t code) {
         seen_ |= bit(code);
         switch (code) {
-        case 5: e.handle.assign(r_.trimmed()); return;
-        case 8: setText(e.layer, r_.trimmed()); return;
-        case 6: setText(e.linetype, r_.trimmed()); return;
+        case 5:
+            if constexpr (!Check) e.handle.assign(r_.trimmed());
+            return;
+        case 8: put<Check>(e.layer, r_.trimmed()); return;
+        case 6: put<Check>(e.linetype, r_.trimmed()); return;
         case 62: e.colourNumber = int16(); return;
         case 420: e.trueColour = r_.integer() & 0xFFFFFF; return;
         case 370: e.lineWeight = int16(); return;
         case 67: e.space = r_.integer() == 1 ? CadSpace::Paper : e.space; return;
-        case 210: e.normal.x = number(); return;
-        case 220: e.normal.y = number(); return;
-        case 230: e.normal.z = number(); return;
-        case 100: lastSubclass_.assign(r_.trimmed()); return;
+        case 210: e.normal.x = value<Check>(); return;
+        case 220: e.normal.y = value<Check>(); return;
+        case 230: e.normal.z = value<Check>(); return;
+        case 100: lastSubclass_ = r_.trimmed(); return;
         default: break;
         }
-        kindPair(e, code);
+        kindPair<Check>(e, code);
     }
 
     // A layout object: its plot settings, then its layout fields.
@@ -480,7 +544,15 @@ private:
         }
     }
 
+    template <bool Check>
     void kindPair(CadEntity& e, int32_t code);
+    // The entity whose type the walk read last, its pairs read again whole
+    // into `e` (its points still in object coordinates), up to the pair or
+    // error that ended it. Errors were reported as the pairs were checked,
+    // and each pair that raised one is passed over again.
+    void replay(CadEntity& e);
+    // The entity the walk has reached, as a caller of the lazy walk asks for it.
+    const CadEntity& made();
     void vertexPair(int32_t code);
     void attribPair(int32_t code);
     void endRecord();
@@ -498,7 +570,9 @@ private:
 
     CadSource& s_;
     kvr::dxf::DxfPairReader r_;
-    const std::function<void(const CadEntity&)>& onEntity_;
+    const std::function<void(const CadEntity&)>* onEntity_;
+    const std::function<void(const CadWalkEntity&)>* onWalked_;
+    const bool lazy_;
     Section section_ = Section::None;
     Rec rec_ = Rec::None;
     bool awaitingName_ = false, awaitingSection_ = false;
@@ -523,7 +597,19 @@ private:
     CadEntity e_;
     Kind kind_ = Kind::Other;
     uint32_t seen_ = 0;
-    std::string lastSubclass_;
+    // The entity being read: its type and line, and its space and block as
+    // its place in the drawing gives them.
+    std::string_view type_;
+    int64_t line_ = 0;
+    CadSpace startSpace_ = CadSpace::Model;
+    std::string_view blockName_;
+    // The lazy walk: where the entity's pairs start, and the values of what
+    // checking them needs.
+    kvr::dxf::DxfPairReader::Place start_;
+    CadEntity probe_;
+    std::string_view subclass_;  // lastSubclass_ as the entity handed over ended
+    bool made_ = false;
+    std::string_view lastSubclass_;  // in the bytes
     std::string mtextChunks_;
     bool hatchPath_ = false, hatchDone_ = false;
     // An open POLYLINE or INSERT, waiting for its VERTEX or ATTRIB records.
@@ -540,6 +626,7 @@ private:
     int32_t attribTrue_ = -1;
 
     friend class CadSource;
+    friend class CadWalkEntity;
     std::string pattern(const LtypeElements& l) const;
     void finishLinetypes();
 };

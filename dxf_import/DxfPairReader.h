@@ -127,6 +127,37 @@ public:
     double leadingNumber() const;
     // True when number() would succeed.
     bool isNumber() const;
+    // True when the value is a text that is a plain decimal of at most
+    // sixteen characters ("-12.250", "500000", ".5"): number() then reads it
+    // without fail. A check of its characters only, much cheaper than the
+    // reading; false for every other value, which may still be a number.
+    [[gnu::always_inline]] inline bool isPlainDecimal() const;
+
+    // Where the reader stands, with the pair it has read: next() reads the
+    // pair after it.
+    struct Place {
+        size_t pos = 0;
+        int64_t lines = 0, line = 0;
+        std::string_view value;
+        double numeric = 0;
+        int32_t code = 0;
+        uint8_t kind = 0;
+        bool broken = false;
+    };
+    Place place() const { return {pos_, lineNo_, line_, value_, numeric_, code_, static_cast<uint8_t>(kind_), broken_}; }
+    // Back (or on) to a place the reader stood at: the pairs from there are
+    // read again as they were, lines and errors alike.
+    void goTo(const Place& p) {
+        pos_ = p.pos;
+        lineNo_ = p.lines;
+        line_ = p.line;
+        value_ = p.value;
+        numeric_ = p.numeric;
+        code_ = p.code;
+        kind_ = static_cast<Kind>(p.kind);
+        broken_ = p.broken;
+        numTextMade_ = false;
+    }
 
     // Text drawings: the next line as it stands, for copying blocks byte for
     // byte; false at the end. Pairs go on after the lines taken this way.
@@ -261,6 +292,24 @@ inline bool DxfPairReader::plainNumber(double& out) const {
     return true;
 #else
     (void)out;
+    return false;
+#endif
+}
+
+inline bool DxfPairReader::isPlainDecimal() const {
+#if defined(__SSE2__)
+    const size_t n = value_.size();
+    const char* p = value_.data();
+    if (kind_ != Kind::Text || n == 0 || n > 16 || bytes_.data() + bytes_.size() - p < 16) return false;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i nine = _mm_set1_epi8(9);
+    const unsigned inValue = (1u << n) - 1;
+    const unsigned digits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(d, nine), nine))) & inValue;
+    const unsigned points = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')))) & inValue;
+    const unsigned sign = *p == '-' ? 1u : 0u;
+    return digits != 0 && (digits | points | sign) == inValue && (points & (points - 1)) == 0;
+#else
     return false;
 #endif
 }

@@ -8,7 +8,9 @@
 // and attribute definitions; block references and dimensions) take every
 // entity of their class, block entities too: a kept record holds its points,
 // each kind a bounded number; an arc also explodes into labelled points. The
-// layouts and text styles are taken.
+// layouts and text styles are taken. The walk that reads values only when
+// asked hands over the same entities, in the same order, and stops where the
+// read stops; each other entity is asked for and must be the read's.
 #include <cstdint>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "CadReaderLayers.h"
 #include "DWG_Attributes.h"
 #include "CadSource.h"
+#include "../tests/cad/CadEntityDump.h"
 #include "DWG_Linetypes.h"
 #include "FuzzSupport.h"
 #include "Mod_DWG.h"
@@ -73,8 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Lib_DWGImport::CadConverter* converter = converters.find(e.className);
         if (converter && (*converter)(r, c)) check(e, r);
     };
-    source.read([&](const kvr::cad::CadEntity& e) {
+    std::vector<std::string> dumps;
+    const bool done = source.read([&](const kvr::cad::CadEntity& e) {
         ++entities;
+        dumps.push_back(kvr::test::dumpEntity(e));
         if (e.className.empty() || e.type.empty()) __builtin_trap();
         if (!e.box.empty() && (e.box.min.y > e.box.max.y || e.box.min.z > e.box.max.z)) __builtin_trap();
         if (!e.attributes.empty() && e.className != "AcDbBlockReference" && e.className != "AcDbMInsertBlock")
@@ -126,5 +131,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [name, layout] : layouts.items())
         if (name != layout.Name) __builtin_trap();
     (void)entities;
+    kvr::cad::CadSource walked(std::string(in.bytes), "fuzz.dxf");
+    size_t n = 0;
+    const bool walkDone = walked.walk([&](const kvr::cad::CadWalkEntity& e) {
+        if (n >= dumps.size()) __builtin_trap();
+        if (n % 2 == 0 && kvr::test::dumpEntity(e.entity()) != dumps[n]) __builtin_trap();
+        // The dump begins with the type.
+        if (dumps[n].rfind(std::to_string(e.type().size()) + ":" + std::string(e.type()) + " ", 0) != 0) __builtin_trap();
+        ++n;
+    });
+    if (walkDone != done || n != dumps.size()) __builtin_trap();
     return 0;
 }

@@ -130,6 +130,41 @@ void BM_CadSourceWalk(benchmark::State& state) {
 }
 CAD_BENCH(BM_CadSourceWalk);
 
+// The walk handing entities over with their values read only when asked:
+// here nothing is asked beyond each entity's type (every value is still
+// checked, so a bad one is reported where it stands).
+void BM_CadSourceWalkNothingAsked(benchmark::State& state) {
+    kvr::cad::CadSource source(drawing().bytes, "bench.dxf");
+    for (auto _ : state) {
+        int64_t n = 0, letters = 0;
+        source.walk([&](const kvr::cad::CadWalkEntity& e) {
+            ++n;
+            letters += int64_t(e.type().size());
+        });
+        if (n != drawing().entities) state.SkipWithError("entities lost");
+        benchmark::DoNotOptimize(letters);
+    }
+    done(state);
+}
+CAD_BENCH(BM_CadSourceWalkNothingAsked);
+
+// The same walk asked for every entity's box.
+void BM_CadSourceWalkEveryBoxAsked(benchmark::State& state) {
+    kvr::cad::CadSource source(drawing().bytes, "bench.dxf");
+    for (auto _ : state) {
+        int64_t n = 0;
+        double x = 0;
+        source.walk([&](const kvr::cad::CadWalkEntity& e) {
+            ++n;
+            x += e.box().max.x;
+        });
+        if (n != drawing().entities) state.SkipWithError("entities lost");
+        benchmark::DoNotOptimize(x);
+    }
+    done(state);
+}
+CAD_BENCH(BM_CadSourceWalkEveryBoxAsked);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +173,8 @@ int main(int argc, char** argv) {
                     static_cast<long long>(drawing().entities));
     });
     kvr::bench::printRatio("BM_CadSourceWalk", "BM_PairReaderPass", "<= 1.5, the pair reader's own pass");
+    kvr::bench::printRatio("BM_CadSourceWalkNothingAsked", "BM_PairReaderPass", "<= 1.5, values read when asked");
+    kvr::bench::printRatio("BM_CadSourceWalkEveryBoxAsked", "BM_PairReaderPass", "values read when asked, every box");
     kvr::bench::printRatio("BM_CadSourceWalk", "BM_PlainPairLoop", "the plain pair loop");
     kvr::bench::printRatio("BM_PairReaderPass", "BM_PlainPairLoop", "the pair reader alone");
     kvr::bench::printRatio("BM_PairReaderPassWithNumbers", "BM_PairReaderPass", "its numbers read");

@@ -1,12 +1,14 @@
 // The drawing source of the CAD records over text and binary DXF: class
 // names, handles, boxes and world points of every kind, tables and blocks,
-// DWG refusal and bad drawings.
+// DWG refusal and bad drawings; the walk that reads values when asked
+// against the read, on broken drawings of every kind.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <random>
 
+#include "CadEntityDump.h"
 #include "CadGeometry.h"
 #include "CadSource.h"
 #include "CadTestDrawings.h"
@@ -361,4 +363,132 @@ TEST(CadSource, BlocksThatPlaceThemselvesEnd) {
     const CadBox& box = s.spaceEntities()[0].box;
     EXPECT_EQ(box.min.x, 100);
     EXPECT_EQ(box.max.x, 101) << "the line; the block inside itself adds nothing";
+}
+
+namespace {
+
+// What a read or a walk of a drawing gave: each entity's type, line, space
+// and block, the entities asked for whole, the block entities, the messages
+// and the outcome.
+struct Outcome {
+    bool done = false;
+    std::vector<std::string> heads, entities, blockEntities, messages;
+};
+
+std::string headOf(std::string_view type, int64_t line, CadSpace space, std::string_view block) {
+    return std::string(type) + " " + std::to_string(line) + " " + std::to_string(int(space)) + " " + std::string(block);
+}
+
+// Asked: 0 nothing, 1 every entity, 2 every other one, twice.
+Outcome outcome(const std::string& bytes, int answer, int asked, bool walk) {
+    Outcome o;
+    ui().reset();
+    for (int i = 0; i < 8; ++i) ui().queueAnswer(answer);
+    CadSource s(bytes, "broken.dxf");
+    if (walk) {
+        o.done = s.walk([&](const CadWalkEntity& e) {
+            const size_t n = o.heads.size();
+            o.heads.push_back(headOf(e.type(), e.line(), e.space(), e.blockName()));
+            if (asked == 1 || (asked == 2 && n % 2 == 0)) {
+                o.entities.push_back(kvr::test::dumpEntity(e.entity()));
+                if (asked == 2) EXPECT_EQ(kvr::test::dumpEntity(e.entity()), o.entities.back());
+                EXPECT_EQ(&e.box(), &e.entity().box);
+            }
+        });
+    } else {
+        o.done = s.read([&](const CadEntity& e) {
+            const size_t n = o.heads.size();
+            o.heads.push_back(headOf(e.type, e.line, e.space, e.blockName));
+            if (asked == 1 || (asked == 2 && n % 2 == 0)) o.entities.push_back(kvr::test::dumpEntity(e));
+        });
+    }
+    for (const CadBlockDefinition& b : s.blocks())
+        for (const CadEntity& e : b.entities) o.blockEntities.push_back(kvr::test::dumpEntity(e));
+    for (const auto& m : ui().shown()) o.messages.push_back(m.title + ": " + m.text);
+    ui().reset();
+    return o;
+}
+
+void expectSame(const Outcome& walked, const Outcome& read) {
+    EXPECT_EQ(walked.done, read.done);
+    EXPECT_EQ(walked.heads, read.heads);
+    EXPECT_EQ(walked.entities, read.entities);
+    EXPECT_EQ(walked.blockEntities, read.blockEntities);
+    EXPECT_EQ(walked.messages, read.messages);
+}
+
+}  // namespace
+
+// The walk reports what the read reports, where it reports it, whether or
+// not any value is asked for, and an entity asked for is the read's: the
+// drawing of every kind (and a left-out line whose class marker the next,
+// unknown, entity takes) with each value in turn made no number, each pair
+// in turn dropped, each tenth code line made a word, answered Ignore or
+// Cancel; its binary twin with each pair in turn dropped.
+TEST(CadSource, TheWalkReportsAsTheReadAndGivesItsEntitiesWhenAsked) {
+    kvr::test::DxfPairs pairs = kvr::test::pairsOf(kvr::test::everyKindText());
+    const kvr::test::DxfPairs odd{{0, "LINE"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"}, {10, "1"}, {20, "2"},
+                                  {0, "WIPEOUT"}, {8, "0"}, {10, "3"}, {20, "4"}};
+    for (size_t i = 0; i < pairs.size(); ++i)
+        if (pairs[i].code == 0 && pairs[i].value == "ENDSEC" && i > 0 && pairs[i - 1].code != 2) {
+            // The end of the entities section: the last one closed.
+            bool entities = false;
+            for (size_t k = i; k-- > 0;)
+                if (pairs[k].code == 2) {
+                    entities = pairs[k].value == "ENTITIES";
+                    break;
+                }
+            if (entities) {
+                pairs.insert(pairs.begin() + long(i), odd.begin(), odd.end());
+                break;
+            }
+        }
+    std::vector<std::pair<std::string, std::string>> drawings;  // name, bytes
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const int c = pairs[i].code;
+        kvr::test::DxfPairs changed = pairs;
+        if ((c >= 10 && c <= 59) || (c >= 60 && c <= 79) || (c >= 210 && c <= 239) || c == 370 || c == 420) {
+            changed[i].value = i % 3 ? "1.5x" : "  -";
+            drawings.emplace_back("value " + std::to_string(i), kvr::test::textDxf(changed, "\n"));
+        }
+        changed = pairs;
+        changed.erase(changed.begin() + long(i));
+        drawings.emplace_back("dropped " + std::to_string(i), kvr::test::textDxf(changed, "\n"));
+        if (i % 3 == 0) drawings.emplace_back("binary dropped " + std::to_string(i), kvr::test::binaryDxf(changed));
+        if (i % 10 == 5) {
+            changed = pairs;
+            changed[i].code = 77777;
+            std::string text = kvr::test::textDxf(changed, "\n");
+            text.replace(text.find("77777"), 5, "word");
+            drawings.emplace_back("code line " + std::to_string(i), text);
+        }
+    }
+    drawings.emplace_back("whole", kvr::test::textDxf(pairs, "\n"));
+    // Two blocks placing each other, placed in turn: the boxes of the
+    // blocks' inserts depend on which was asked for first.
+    kvr::test::DxfPairs cycle{{0, "SECTION"}, {2, "BLOCKS"}};
+    for (const char* name : {"A", "B"})
+        cycle.insert(cycle.end(), {{0, "BLOCK"}, {2, name}, {10, "0"}, {20, "0"}, {0, "INSERT"}, {8, "0"},
+                                   {2, name[0] == 'A' ? "B" : "A"}, {10, "1"}, {20, "1"}, {0, "LINE"}, {8, "0"},
+                                   {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}, {0, "ENDBLK"}});
+    cycle.insert(cycle.end(), {{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "INSERT"}, {8, "0"}, {2, "A"},
+                               {10, "0"}, {20, "0"}, {0, "ENDSEC"}, {0, "EOF"}});
+    drawings.emplace_back("blocks placing each other", kvr::test::textDxf(cycle, "\n"));
+    drawings.emplace_back("whole binary", kvr::test::binaryDxf(pairs));
+    int reported = 0;
+    for (size_t d = 0; d < drawings.size(); ++d) {
+        const auto& [name, bytes] = drawings[d];
+        SCOPED_TRACE(name);
+        const int answer = d % 5 == 4 ? kvr::ui::vbAbort : kvr::ui::vbIgnore;
+        const int asked = int(d % 3);
+        const Outcome read = outcome(bytes, answer, asked, false);
+        expectSame(outcome(bytes, answer, asked, true), read);
+        Outcome nothingAsked = outcome(bytes, answer, 0, true);
+        nothingAsked.entities = read.entities;
+        expectSame(nothingAsked, read);
+        reported += !read.messages.empty();
+        if (HasFailure()) break;
+    }
+    // Many of the variants give messages.
+    EXPECT_GT(reported, int(drawings.size()) / 3);
 }

@@ -121,7 +121,10 @@ TEST(DxfPairReader, EveryFormOfCodeLineGivesThePairLineAndErrorOfTheWholeWay) {
 // gives for its first field (a plus sign dropped), or the type mismatch
 // naming its line when that field is no finite number: plain decimals of
 // every length, forms around them, values in the last bytes of the file and
-// a last line without its line end.
+// a last line without its line end. The cheap check of a plain decimal holds
+// only for values that read without fail, and for every plain decimal of up
+// to sixteen characters away from the file's end; a pair read again after
+// going back to its place reads as it did, error and line alike.
 TEST(DxfPairReader, NumbersAreThoseFromCharsGivesForTheFirstField) {
     std::mt19937_64 random(9393);
     const char* forms[] = {"", "-", ".", "-.", "1.", ".5", "-0", "+5", " 5", "5 ", "5,6", "1e5", "1.5e-3", "inf",
@@ -149,8 +152,27 @@ TEST(DxfPairReader, NumbersAreThoseFromCharsGivesForTheFirstField) {
             file += " 10\n" + v + (i + 1 < 2000 || round % 2 ? "\r\n" : "");
         }
         DxfPairReader r(file, "n.dxf");
+        std::vector<DxfPairReader::Place> places;
+        std::vector<std::string> numbers;  // each value as read: its bits, or the error
+        auto read = [&r] {
+            try {
+                const double v = r.number();
+                return std::string(reinterpret_cast<const char*>(&v), sizeof v);
+            } catch (const kvr::rt::Error& err) {
+                return err.description() + " " + std::to_string(err.line());
+            }
+        };
         for (size_t i = 0; i < values.size(); ++i) {
+            places.push_back(r.place());
             ASSERT_TRUE(r.next());
+            numbers.push_back(read());
+            const std::string& v = values[i];
+            const bool plain = !v.empty() && v.size() <= 16 && v.find_first_not_of("0123456789.-") == std::string::npos &&
+                               v.find_first_of("0123456789") != std::string::npos && v.find('-', 1) == std::string::npos &&
+                               v.find('.') == v.rfind('.');
+            const bool farFromEnd = v.data() != nullptr && file.size() - size_t(r.raw().data() - file.data()) >= 16;
+            if (r.isPlainDecimal()) EXPECT_TRUE(plain) << v;
+            else EXPECT_FALSE(plain && farFromEnd) << v;
             std::string_view field = r.firstField();
             if (!field.empty() && field[0] == '+' && field.size() > 1 && field[1] != '+' && field[1] != '-')
                 field.remove_prefix(1);
@@ -166,8 +188,16 @@ TEST(DxfPairReader, NumbersAreThoseFromCharsGivesForTheFirstField) {
                 ASSERT_FALSE(good);
                 EXPECT_EQ(err.number(), kvr::rt::TypeMismatch);
                 EXPECT_EQ(err.line(), int(2 * i + 1));
+                ASSERT_FALSE(r.isPlainDecimal());
             }
         }
         EXPECT_FALSE(r.next());
+        for (size_t i = 0; i < places.size(); i += 7) {
+            r.goTo(places[i]);
+            ASSERT_TRUE(r.next());
+            EXPECT_EQ(r.code(), 10);
+            EXPECT_EQ(r.line(), int64_t(2 * i + 1));
+            EXPECT_EQ(read(), numbers[i]) << values[i];
+        }
     }
 }
