@@ -221,7 +221,9 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
     r.setAxisAngle(axisAngle);
     r.setAxisLength(axisLength);
     const double s = std::sin(r.AxisAngle()), c = std::cos(r.AxisAngle());
-    std::vector<double> X{0.0}, Y{0.0}, Z{0.0};
+    // Made in lists kept from ellipse to ellipse, then copied into the record.
+    thread_local std::vector<double> X, Y, Z;
+    X.assign(1, 0.0), Y.assign(1, 0.0), Z.assign(1, 0.0);
     X.reserve(size_t(n) + 3), Y.reserve(size_t(n) + 3), Z.reserve(size_t(n) + 3);
     auto add = [&](double t) {
         X.push_back((std::cos(t) * a * c + cx - std::sin(t) * b * s) * unit);
@@ -242,9 +244,9 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
         if (std::abs(last - end) > 1e-9) add(end);
     }
     r.NoPoints = int32_t(X.size()) - 1;
-    r.setAll_X_Data(std::move(X));
-    r.setAll_Y_Data(std::move(Y));
-    r.setAll_Z_Data(std::move(Z));
+    r.setAll_X_Data(X);
+    r.setAll_Y_Data(Y);
+    r.setAll_Z_Data(Z);
     return true;
 }
 
@@ -261,20 +263,23 @@ bool Add_Spline(Mod_DWG& r, const CadConversionInput& in) {
     count(in, &CadEntityCounts::Count_Spline);
     r.NoPoints = 0;
     if (defining.empty()) return true;
-    SPLINE::Rows rows;
-    rows.reserve(defining.size());
+    // The points, the curve's rows and its lists are kept from spline to
+    // spline, so that their room is reused.
+    thread_local SPLINE::Rows rows, out;
+    thread_local std::vector<double> X, Y, Z;
+    rows.resize(defining.size());
     double minX = defining[0].x, maxX = minX, minY = defining[0].y, maxY = minY;
-    for (const CadPoint& p : defining) {
+    for (size_t i = 0; i < defining.size(); ++i) {
+        const CadPoint& p = defining[i];
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-        rows.push_back({p.x, p.y, p.z});
+        rows[i].assign({p.x, p.y, p.z});
     }
     // The spacing for the smaller side of the points' own box; no clipping.
     double step = More_CAD_Routines::ArcStepForSize(in.splineRange, std::min(maxY - minY, maxX - minX));
-    SPLINE::Rows out;
     if (!SPLINE::calcSplineCoords(rows, step, 0, 0, 0, 0, 3, out) || out.empty()) return true;
     const double unit = in.blockUnit;
-    std::vector<double> X{0.0}, Y{0.0}, Z{0.0};
+    X.assign(1, 0.0), Y.assign(1, 0.0), Z.assign(1, 0.0);
     X.reserve(out.size() + 1), Y.reserve(out.size() + 1), Z.reserve(out.size() + 1);
     for (const std::vector<double>& p : out) {
         X.push_back(p[0] * unit);
@@ -282,9 +287,9 @@ bool Add_Spline(Mod_DWG& r, const CadConversionInput& in) {
         Z.push_back(p[2] * unit);
     }
     r.NoPoints = int32_t(out.size());
-    r.setAll_X_Data(std::move(X));
-    r.setAll_Y_Data(std::move(Y));
-    r.setAll_Z_Data(std::move(Z));
+    r.setAll_X_Data(X);
+    r.setAll_Y_Data(Y);
+    r.setAll_Z_Data(Z);
     return true;
 }
 
