@@ -67,13 +67,21 @@ void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::Ar
         void put(int32_t i, bool start, double x, double y, double z) override {
             const size_t k = static_cast<size_t>(base_ + i);
             out_.X[k] = x, out_.Y[k] = y, out_.Z[k] = z;
+            // Each label is written once; later points copy its slot.
+            size_t& held = start ? startSlot_ : plainSlot_;
+            if (held) {
+                if (held != k) out_.labels.copySlot(k, held);
+                return;
+            }
             out_.labels.set(k, start ? start_ : plain_);
+            held = k;
         }
 
     private:
         CadPointArrays& out_;
         const int32_t base_;
         const std::string_view start_, plain_;
+        size_t startSlot_ = 0, plainSlot_ = 0;  // 0: not written yet
     };
     thread_local std::string label;
     More_CAD_Routines::FeatureLabelInto(e, "", label);

@@ -49,6 +49,11 @@ void CadLabelList::fill(size_t first, size_t count, std::string_view text) {
     for (size_t k = 0; k < count; ++k) spans_[first + k] = s;
 }
 
+void CadLabelList::copySlot(size_t to, size_t from) {
+    if (plain_) strings_[to] = strings_[from];
+    else spans_[to] = spans_[from];
+}
+
 void CadLabelList::setRun(size_t first, size_t count, std::string_view text, size_t plain) {
     if (count == 0) return;
     const std::string_view start = text.substr(0, plain);

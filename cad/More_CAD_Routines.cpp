@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "MATHSLIB.h"
@@ -48,6 +49,22 @@ void append(std::vector<ArcPoint>& points, int32_t& count, double x, double y) {
     ++count;
     if (size_t(count) >= points.size()) points.resize(size_t(count) + 10);
     points[size_t(count)] = {x, y, 0};
+}
+
+// Whether the text holds a space, eight bytes at a time (a byte equal to
+// ' ' gives 0 after the xor, and the word then has a zero byte).
+bool hasSpace(std::string_view text) {
+    constexpr uint64_t Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL, Spaces = Ones * ' ';
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        w ^= Spaces;
+        if ((w - Ones) & ~w & Highs) return true;
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] == ' ') return true;
+    return false;
 }
 
 }  // namespace
@@ -112,8 +129,7 @@ void FeatureLabelInto(const Mod_DWG& entity, std::string_view kind, std::string&
     case 3: label = entity.p_Linetype; break;
     default: label.clear(); break;
     }
-    for (char& c : label)
-        if (c == ' ') c = '_';
+    if (hasSpace(label)) std::replace(label.begin(), label.end(), ' ', '_');
 }
 
 std::string FeatureLabel(const Mod_DWG& entity, const std::string& kind) {

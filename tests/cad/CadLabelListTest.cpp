@@ -40,7 +40,9 @@ TEST(CadLabelList, AgreesWithAPlainListUnderRandomWrites) {
                     // One slot copied into another: the text read comes from the
                     // block the write may grow.
                     const size_t j = rng() % model.size();
-                    list[j] = list[i], model[j] = model[i];
+                    if (rng() % 2) list[j] = list[i];
+                    else list.copySlot(j, i);
+                    model[j] = model[i];
                 }
                 break;
             case 3: {
