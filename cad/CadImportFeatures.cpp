@@ -24,18 +24,22 @@ bool layerShown(const std::vector<bool>* flags, int32_t layerNo) {
 
 class ConversionLayers final : public Lib_Autocad::CadTables {
 public:
-    ConversionLayers(const std::vector<Lib_CADLayers::CadLayerRecord>* layers, const std::vector<bool>* visible)
-        : layers_(layers), visible_(visible) {}
-    bool layerVisible(int32_t layerNo) const override { return layerShown(visible_, layerNo); }
+    explicit ConversionLayers(const CadConversionTables& tables) : tables_(tables) {}
+    bool layerVisible(int32_t layerNo) const override { return layerShown(tables_.layerVisible, layerNo); }
     void addLayerToTable(int32_t layerNo) override {
-        if (layers_ && layerNo >= 0 && static_cast<size_t>(layerNo) < layers_->size())
-            Lib_CADLayers::AddLayersToLayersList(Lib_CADLayers::CadLayerTable, (*layers_)[size_t(layerNo)]);
+        const auto* layers = tables_.layers;
+        if (!layers || layerNo < 0 || static_cast<size_t>(layerNo) >= layers->size()) return;
+        const Lib_CADLayers::CadLayerRecord& layer = (*layers)[size_t(layerNo)];
+        // The same layer as the run put in last: the table holds it as that left it.
+        if (tables_.layerAdded == &layer) return;
+        tables_.layerAdded = nullptr;  // unknown should the addition fail
+        Lib_CADLayers::AddLayersToLayersList(Lib_CADLayers::CadLayerTable, layer);
+        tables_.layerAdded = &layer;
     }
     void addEntityToTable(const Lib_Autocad::CadTextEntity&) override {}
 
 private:
-    const std::vector<Lib_CADLayers::CadLayerRecord>* layers_;
-    const std::vector<bool>* visible_;
+    const CadConversionTables& tables_;
 };
 
 // One point stored after a single-point entity (growth by 100).
@@ -125,7 +129,7 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
             }
         });
     };
-    ConversionLayers layers(tables.layers, tables.layerVisible);
+    ConversionLayers layers(tables);
     if (!step([&] { layers.addLayerToTable(e.p_LayerNo); })) return;
     if (tables.entities && tables.layers)
         if (!step([&] { Add_Entity_To_Dictionary(e, *tables.layers, *tables.entities); })) return;

@@ -202,6 +202,28 @@ TEST(DrawingConversion, ProgressAfterEveryHundredthRecordAndNotAfterTheLast) {
     EXPECT_EQ(silent.points.count, 250);
 }
 
+TEST(DrawingConversion, ALayerTakenFromTheTableWhileEventsRunIsPutBackByTheRecordsAfter) {
+    std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 150; ++i)
+        dxf += "0\nPOINT\n5\n" + kvr::rt::CStr(1000 + i) + "\n8\nKERB\n10\n" + kvr::rt::CStr(i) + "\n20\n1\n30\n2\n";
+    dxf += "0\nENDSEC\n0\nEOF\n";
+    PreviewDWG reader;
+    readInto(reader, dxf);
+    // The progress report comes just before events run: the layer goes then.
+    class Remover final : public kvr::ui::StatusLine {
+    public:
+        void setSimpleText(const std::string&) override {
+            Lib_CADLayers::CadLayerTable->remove(Lib_CADLayers::GenerateLayerKey("KERB"));
+        }
+    } remover;
+    Converted out;
+    reader.Convert_Autocad_Drawing(out.points, out.texts, out.textCount, out.blocks, out.entities, nullptr, {},
+                                   &remover);
+    EXPECT_EQ(out.points.count, 150);
+    ASSERT_TRUE(Lib_CADLayers::CadLayerTable);
+    EXPECT_TRUE(Lib_CADLayers::CadLayerTable->contains(Lib_CADLayers::GenerateLayerKey("KERB")));
+}
+
 TEST(DrawingConversion, HiddenLayersAndTheLevelWindow) {
     PreviewDWG reader;
     readInto(reader, kvr::test::readBytes(kvr::test::fixture("cad_reader/spot_heights.dxf")));
