@@ -28,6 +28,14 @@ double stepsFor(double sweep, double angularStep, double least) {
     return std::min(n, double(MaxCurvePoints));
 }
 
+// Working lists kept from curve to curve give back the room of a long
+// curve, so that one huge curve does not hold its memory for good.
+template <class... Lists>
+void trimKept(Lists&... lists) {
+    constexpr size_t KeptRoom = 4096;
+    ((lists.capacity() > KeptRoom ? Lists().swap(lists) : void()), ...);
+}
+
 }  // namespace
 }  // namespace Lib_DWGImport
 
@@ -247,6 +255,7 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
     r.setAll_X_Data(X);
     r.setAll_Y_Data(Y);
     r.setAll_Z_Data(Z);
+    trimKept(X, Y, Z);
     return true;
 }
 
@@ -277,7 +286,10 @@ bool Add_Spline(Mod_DWG& r, const CadConversionInput& in) {
     }
     // The spacing for the smaller side of the points' own box; no clipping.
     double step = More_CAD_Routines::ArcStepForSize(in.splineRange, std::min(maxY - minY, maxX - minX));
-    if (!SPLINE::calcSplineCoords(rows, step, 0, 0, 0, 0, 3, out) || out.empty()) return true;
+    if (!SPLINE::calcSplineCoords(rows, step, 0, 0, 0, 0, 3, out) || out.empty()) {
+        trimKept(rows, out);
+        return true;
+    }
     const double unit = in.blockUnit;
     X.assign(1, 0.0), Y.assign(1, 0.0), Z.assign(1, 0.0);
     X.reserve(out.size() + 1), Y.reserve(out.size() + 1), Z.reserve(out.size() + 1);
@@ -290,6 +302,7 @@ bool Add_Spline(Mod_DWG& r, const CadConversionInput& in) {
     r.setAll_X_Data(X);
     r.setAll_Y_Data(Y);
     r.setAll_Z_Data(Z);
+    trimKept(rows, out, X, Y, Z);
     return true;
 }
 

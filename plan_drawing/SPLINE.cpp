@@ -10,6 +10,14 @@ namespace SPLINE {
 
 namespace {
 
+// Working lists kept from call to call give back the room of a long run, so
+// that one huge curve does not hold its memory for good.
+template <class... Lists>
+void trimKept(Lists&... lists) {
+    constexpr size_t KeptRoom = 4096;
+    ((lists.capacity() > KeptRoom ? Lists().swap(lists) : void()), ...);
+}
+
 double planDistance(const std::vector<double>& a, const std::vector<double>& b) {
     const double dx = b[0] - a[0], dy = b[1] - a[1];
     return dx * dx + dy * dy < 1e-14 ? 0.0 : MATHSLIB::calcPlanDistance(a[0], a[1], b[0], b[1]);
@@ -51,6 +59,7 @@ void tangents(const Rows& p, const std::vector<double>& h, int c, std::vector<do
     }
     for (size_t k = n; k-- > 0;)
         if (dia[k] != 0) m[k] = (rhs[k] - sup[k] * m[k + 1]) / dia[k];
+    trimKept(sub, dia, sup, rhs);
 }
 
 }  // namespace
@@ -86,9 +95,13 @@ bool calculateSplines(Rows& points, Segments& s) {
             ++n;
         }
     points.resize(n);
+    trimKept(keep);
     if (n < 2) return false;
     for (size_t i = 0; i + 1 < n; ++i) s.h.push_back(planDistance(points[i], points[i + 1]));
     thread_local std::vector<double> mx, my;
+    struct Trim {
+        ~Trim() { trimKept(mx, my); }
+    } trim;
     tangents(points, s.h, 0, mx);
     tangents(points, s.h, 1, my);
     for (size_t i = 0; i + 1 < n; ++i) {
@@ -127,6 +140,9 @@ bool splineCoords(Rows& points, double& step, double x1, double y1, double x2, d
     for (const auto& r : points)
         if (r.size() < columns) return false;
     thread_local Segments s;
+    struct Trim {
+        ~Trim() { trimKept(s.h, s.ax, s.bx, s.cx, s.dx, s.ay, s.by, s.cy, s.dy); }
+    } trim;
     if (!calculateSplines(points, s)) {
         if (points.size() != 1) return false;
         row().assign(points[0].begin(), points[0].begin() + static_cast<std::ptrdiff_t>(columns));
