@@ -28,57 +28,88 @@ double stepsFor(double sweep, double angularStep, double least) {
     return std::min(n, double(MaxCurvePoints));
 }
 
+// Working lists kept from curve to curve give back the room of a long
+// curve, so that one huge curve does not hold its memory for good.
+template <class... Lists>
+void trimKept(Lists&... lists) {
+    constexpr size_t KeptRoom = 4096;
+    ((lists.capacity() > KeptRoom ? Lists().swap(lists) : void()), ...);
+}
+
 }  // namespace
+}  // namespace Lib_DWGImport
+
+namespace Lib_DWGImport {
+
+void explodeArcPoints(Mod_DWG& r, int16_t arcOption, const More_CAD_Routines::ArcRangeTable* arcRange,
+                      int32_t& count, ArcPointSink& sink, double unit) {
+    const auto put = [&](bool start, double x, double y, double level) {
+        ++count;
+        sink.room(count);
+        sink.put(count, start, x * unit, y * unit, level * unit);
+    };
+    if (arcOption == 1) {
+        sink.room(count + 3);
+        put(true, r.s_X(), r.s_Y(), r.r_Z0());
+        put(false, r.p_X1, r.p_Y1, r.r_Z1());
+        put(false, r.e_X(), r.e_Y(), r.r_Z2());
+        return;
+    }
+    r.setSweepAngle(r.p_endAngle - r.p_startAngle);
+    const double size = std::min(r.p_Radius, r.p_Radius * MATHSLIB::angleDifference(r.p_startAngle, r.p_endAngle));
+    const double interval = More_CAD_Routines::ArcStepForSize(arcRange, size);
+    const double n = stepsFor(r.SweepAngle(), interval / r.p_Radius, 3);
+    const double step = std::abs(r.p_arcLength()) / n;
+    // The run's points, kept from arc to arc.
+    thread_local std::vector<double> ax, ay;
+    int32_t k = 0;
+    Calc_Arc(r.s_X(), r.s_Y(), r.e_X(), r.e_Y(), r.p_X1, r.p_Y1, step, r.p_Radius, r.p_ClockWise != 0,
+             std::abs(r.p_arcLength()), ax, ay, k);
+    sink.room(count + k + 1);
+    for (int32_t u = 1; u <= k; ++u) put(u == 1, ax[size_t(u)], ay[size_t(u)], r.r_Z1());
+    // The end point at its own level; a last point of the run that lies on
+    // it becomes the end point (keeping its label: the start label when the
+    // run is that one point) rather than being followed by a copy.
+    if (k >= 1 && std::abs(ax[size_t(k)] - r.e_X()) <= 1E-6 && std::abs(ay[size_t(k)] - r.e_Y()) <= 1E-6) {
+        --count;
+        put(k == 1, r.e_X(), r.e_Y(), r.r_Z2());
+        return;
+    }
+    put(false, r.e_X(), r.e_Y(), r.r_Z2());
+}
+
 }  // namespace Lib_DWGImport
 
 void Mod_DWG::ExplodeARC(int16_t arcOption, const More_CAD_Routines::ArcRangeTable* arArcRange, int32_t& No_Pnts,
                          std::vector<std::string>& Label, std::vector<double>& X, std::vector<double>& Y,
                          std::vector<double>& z, const std::string& featureLabel, double Block_Unit) {
-    auto grow = [&](int32_t upper) {
-        if (int32_t(Label.size()) - 1 >= upper) return;
-        const size_t size = size_t(upper) + 1;
-        Label.resize(size), X.resize(size), Y.resize(size), z.resize(size);
+    class Lists final : public Lib_DWGImport::ArcPointSink {
+    public:
+        Lists(std::vector<std::string>& L, std::vector<double>& X, std::vector<double>& Y, std::vector<double>& Z,
+              const std::string& first, const std::string& plain)
+            : L_(L), X_(X), Y_(Y), Z_(Z), first_(first), plain_(plain) {}
+        void room(int32_t upper) override {
+            if (int32_t(L_.size()) - 1 >= upper) return;
+            const size_t size = size_t(upper) + 1;
+            L_.resize(size), X_.resize(size), Y_.resize(size), Z_.resize(size);
+        }
+        void put(int32_t i, bool start, double x, double y, double z) override {
+            const size_t k = size_t(i);
+            L_[k] = start ? first_ : plain_;
+            X_[k] = x, Y_[k] = y, Z_[k] = z;
+        }
+
+    private:
+        std::vector<std::string>& L_;
+        std::vector<double>&X_, &Y_, &Z_;
+        const std::string &first_, &plain_;
     };
-    auto put = [&](const std::string& label, double x, double y, double level) {
-        ++No_Pnts;
-        grow(No_Pnts);
-        const size_t i = size_t(No_Pnts);
-        Label[i] = label;
-        X[i] = x * Block_Unit;
-        Y[i] = y * Block_Unit;
-        z[i] = level * Block_Unit;
-    };
-    if (arcOption == 1) {
-        grow(No_Pnts + 3);
-        put(featureLabel + "/ST", s_X(), s_Y(), r_Z0());
-        put(featureLabel, p_X1, p_Y1, r_Z1());
-        put(featureLabel, e_X(), e_Y(), r_Z2());
-        return;
-    }
-    setSweepAngle(p_endAngle - p_startAngle);
-    const double size = std::min(p_Radius, p_Radius * MATHSLIB::angleDifference(p_startAngle, p_endAngle));
-    const double interval = More_CAD_Routines::ArcStepForSize(arArcRange, size);
-    const double n = Lib_DWGImport::stepsFor(SweepAngle(), interval / p_Radius, 3);
-    const double step = std::abs(p_arcLength()) / n;
-    // Scratch kept from arc to arc: the run's points, its first label and the
-    // label the end point takes over.
-    thread_local std::vector<double> ax, ay;
-    thread_local std::string first, kept;
-    int32_t k = 0;
-    Lib_DWGImport::Calc_Arc(s_X(), s_Y(), e_X(), e_Y(), p_X1, p_Y1, step, p_Radius, p_ClockWise != 0, std::abs(p_arcLength()), ax, ay, k);
-    grow(No_Pnts + k + 1);
+    thread_local std::string first;
     first.assign(featureLabel).append("/ST");
-    for (int32_t u = 1; u <= k; ++u) put(u == 1 ? first : featureLabel, ax[size_t(u)], ay[size_t(u)], r_Z1());
-    // The end point at its own level; a last point of the run that lies on
-    // it becomes the end point (keeping its label) rather than being
-    // followed by a copy.
-    if (k >= 1 && std::abs(ax[size_t(k)] - e_X()) <= 1E-6 && std::abs(ay[size_t(k)] - e_Y()) <= 1E-6) {
-        kept = Label[size_t(No_Pnts)];
-        --No_Pnts;
-        put(kept, e_X(), e_Y(), r_Z2());
-        return;
-    }
-    put(featureLabel, e_X(), e_Y(), r_Z2());
+    // Copied: the label may be one of the list's own.
+    const std::string plain = featureLabel;
+    Lists lists(Label, X, Y, z, first, plain);
+    Lib_DWGImport::explodeArcPoints(*this, arcOption, arArcRange, No_Pnts, lists, Block_Unit);
 }
 
 namespace Lib_DWGImport {
@@ -101,13 +132,24 @@ bool Add_Arc(Mod_DWG& r, const CadConversionInput& in) {
     count(in, &CadEntityCounts::Count_Arc);
     r.NoPoints = 0;
     // The points are made in lists kept from arc to arc (their room reused)
-    // and copied into the record.
-    thread_local std::vector<std::string> labels;
-    thread_local std::vector<double> X, Y, Z;
-    labels.assign(1, std::string());
+    // and copied into the record; the record keeps no labels.
+    class Coordinates final : public ArcPointSink {
+    public:
+        std::vector<double> X, Y, Z;
+        void room(int32_t upper) override {
+            if (int32_t(X.size()) - 1 >= upper) return;
+            const size_t size = size_t(upper) + 1;
+            X.resize(size), Y.resize(size), Z.resize(size);
+        }
+        void put(int32_t i, bool, double x, double y, double z) override {
+            X[size_t(i)] = x, Y[size_t(i)] = y, Z[size_t(i)] = z;
+        }
+    };
+    thread_local Coordinates points;
+    std::vector<double>&X = points.X, &Y = points.Y, &Z = points.Z;
     X.assign(1, 0.0), Y.assign(1, 0.0), Z.assign(1, 0.0);
     int32_t n = 0;
-    r.ExplodeARC(in.arcOption, in.arcRange, n, labels, X, Y, Z, std::string(), 1.0);
+    explodeArcPoints(r, in.arcOption, in.arcRange, n, points, 1.0);
     r.NoPoints = n;
     r.setAll_X_Data(X);
     r.setAll_Y_Data(Y);
@@ -187,7 +229,9 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
     r.setAxisAngle(axisAngle);
     r.setAxisLength(axisLength);
     const double s = std::sin(r.AxisAngle()), c = std::cos(r.AxisAngle());
-    std::vector<double> X{0.0}, Y{0.0}, Z{0.0};
+    // Made in lists kept from ellipse to ellipse, then copied into the record.
+    thread_local std::vector<double> X, Y, Z;
+    X.assign(1, 0.0), Y.assign(1, 0.0), Z.assign(1, 0.0);
     X.reserve(size_t(n) + 3), Y.reserve(size_t(n) + 3), Z.reserve(size_t(n) + 3);
     auto add = [&](double t) {
         X.push_back((std::cos(t) * a * c + cx - std::sin(t) * b * s) * unit);
@@ -208,9 +252,10 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
         if (std::abs(last - end) > 1e-9) add(end);
     }
     r.NoPoints = int32_t(X.size()) - 1;
-    r.setAll_X_Data(std::move(X));
-    r.setAll_Y_Data(std::move(Y));
-    r.setAll_Z_Data(std::move(Z));
+    r.setAll_X_Data(X);
+    r.setAll_Y_Data(Y);
+    r.setAll_Z_Data(Z);
+    trimKept(X, Y, Z);
     return true;
 }
 
@@ -227,20 +272,26 @@ bool Add_Spline(Mod_DWG& r, const CadConversionInput& in) {
     count(in, &CadEntityCounts::Count_Spline);
     r.NoPoints = 0;
     if (defining.empty()) return true;
-    SPLINE::Rows rows;
-    rows.reserve(defining.size());
+    // The points, the curve's rows and its lists are kept from spline to
+    // spline, so that their room is reused.
+    thread_local SPLINE::Rows rows, out;
+    thread_local std::vector<double> X, Y, Z;
+    rows.resize(defining.size());
     double minX = defining[0].x, maxX = minX, minY = defining[0].y, maxY = minY;
-    for (const CadPoint& p : defining) {
+    for (size_t i = 0; i < defining.size(); ++i) {
+        const CadPoint& p = defining[i];
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-        rows.push_back({p.x, p.y, p.z});
+        rows[i].assign({p.x, p.y, p.z});
     }
     // The spacing for the smaller side of the points' own box; no clipping.
     double step = More_CAD_Routines::ArcStepForSize(in.splineRange, std::min(maxY - minY, maxX - minX));
-    SPLINE::Rows out;
-    if (!SPLINE::calcSplineCoords(rows, step, 0, 0, 0, 0, 3, out) || out.empty()) return true;
+    if (!SPLINE::calcSplineCoords(rows, step, 0, 0, 0, 0, 3, out) || out.empty()) {
+        trimKept(rows, out);
+        return true;
+    }
     const double unit = in.blockUnit;
-    std::vector<double> X{0.0}, Y{0.0}, Z{0.0};
+    X.assign(1, 0.0), Y.assign(1, 0.0), Z.assign(1, 0.0);
     X.reserve(out.size() + 1), Y.reserve(out.size() + 1), Z.reserve(out.size() + 1);
     for (const std::vector<double>& p : out) {
         X.push_back(p[0] * unit);
@@ -248,9 +299,10 @@ bool Add_Spline(Mod_DWG& r, const CadConversionInput& in) {
         Z.push_back(p[2] * unit);
     }
     r.NoPoints = int32_t(out.size());
-    r.setAll_X_Data(std::move(X));
-    r.setAll_Y_Data(std::move(Y));
-    r.setAll_Z_Data(std::move(Z));
+    r.setAll_X_Data(X);
+    r.setAll_Y_Data(Y);
+    r.setAll_Z_Data(Z);
+    trimKept(rows, out, X, Y, Z);
     return true;
 }
 

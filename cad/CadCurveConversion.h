@@ -37,6 +37,25 @@ bool Add_Ellipse(Mod_DWG& record, const CadConversionInput& in);
 // when a defining point fails the level filter.
 bool Add_Spline(Mod_DWG& record, const CadConversionInput& in);
 
+// Where an arc's points go, one by one (see explodeArcPoints).
+class ArcPointSink {
+public:
+    // Points up to `upper` may be put from now on.
+    virtual void room(int32_t upper) = 0;
+    // Point i, labelled with the start label (the feature label and "/ST")
+    // or the plain one (the feature label).
+    virtual void put(int32_t i, bool start, double x, double y, double z) = 0;
+
+protected:
+    ~ArcPointSink() = default;
+};
+
+// Mod_DWG::ExplodeARC's points, numbered on from `count` (left as the last
+// one put), handed to `sink` in the order ExplodeARC writes them, with the
+// room it would give its lists asked for first.
+void explodeArcPoints(Mod_DWG& record, int16_t arcOption, const More_CAD_Routines::ArcRangeTable* arcRange,
+                      int32_t& count, ArcPointSink& sink, double unit);
+
 // Registers the converters above by class name.
 void registerCurvedConverters(CadConverterTable& table);
 

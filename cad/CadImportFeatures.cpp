@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "CadCurveConversion.h"
 #include "CadEntityData.h"
 #include "CadInsertTransforms.h"
 #include "CadRecords.h"
@@ -23,18 +24,22 @@ bool layerShown(const std::vector<bool>* flags, int32_t layerNo) {
 
 class ConversionLayers final : public Lib_Autocad::CadTables {
 public:
-    ConversionLayers(const std::vector<Lib_CADLayers::CadLayerRecord>* layers, const std::vector<bool>* visible)
-        : layers_(layers), visible_(visible) {}
-    bool layerVisible(int32_t layerNo) const override { return layerShown(visible_, layerNo); }
+    explicit ConversionLayers(const CadConversionTables& tables) : tables_(tables) {}
+    bool layerVisible(int32_t layerNo) const override { return layerShown(tables_.layerVisible, layerNo); }
     void addLayerToTable(int32_t layerNo) override {
-        if (layers_ && layerNo >= 0 && static_cast<size_t>(layerNo) < layers_->size())
-            Lib_CADLayers::AddLayersToLayersList(Lib_CADLayers::CadLayerTable, (*layers_)[size_t(layerNo)]);
+        const auto* layers = tables_.layers;
+        if (!layers || layerNo < 0 || static_cast<size_t>(layerNo) >= layers->size()) return;
+        const Lib_CADLayers::CadLayerRecord& layer = (*layers)[size_t(layerNo)];
+        // The same layer as the run put in last: the table holds it as that left it.
+        if (tables_.layerAdded == &layer) return;
+        tables_.layerAdded = nullptr;  // unknown should the addition fail
+        Lib_CADLayers::AddLayersToLayersList(Lib_CADLayers::CadLayerTable, layer);
+        tables_.layerAdded = &layer;
     }
     void addEntityToTable(const Lib_Autocad::CadTextEntity&) override {}
 
 private:
-    const std::vector<Lib_CADLayers::CadLayerRecord>* layers_;
-    const std::vector<bool>* visible_;
+    const CadConversionTables& tables_;
 };
 
 // One point stored after a single-point entity (growth by 100).
@@ -48,38 +53,48 @@ void storeSingle(CadPointArrays& out, double x, double y, double z, const std::s
     out.labels.set(i, label);
 }
 
-// The arc's points are made in lists of their own, kept from arc to arc, and
-// then copied after the points held: the arrays end as large as the arc's
-// own conversion would have left them, had it written there.
-struct ArcPoints {
-    std::vector<std::string> labels;
-    std::vector<double> X, Y, Z;
-};
-
+// The arc's points go straight after the points held, with its label and
+// the label's start form; the arrays grow as the arc's own lists would.
+// The count moves on only once the arc is whole.
 void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::ArcRangeTable* arcRange,
                 CadPointArrays& out) {
-    thread_local ArcPoints arc;
-    for (auto* v : {&arc.X, &arc.Y, &arc.Z}) v->assign(1, 0.0);
-    arc.labels.resize(1);
-    arc.labels[0].clear();
+    class IntoArrays final : public ArcPointSink {
+    public:
+        IntoArrays(CadPointArrays& out, std::string_view start, std::string_view plain)
+            : out_(out), base_(out.count), start_(start), plain_(plain) {}
+        void room(int32_t upper) override {
+            const int32_t last = base_ + upper;
+            if (last <= out_.upperBound()) return;
+            const size_t size = static_cast<size_t>(last) + 1;
+            out_.labels.resize(size), out_.X.resize(size), out_.Y.resize(size), out_.Z.resize(size);
+        }
+        void put(int32_t i, bool start, double x, double y, double z) override {
+            const size_t k = static_cast<size_t>(base_ + i);
+            out_.X[k] = x, out_.Y[k] = y, out_.Z[k] = z;
+            // Each label is written once; later points copy its slot.
+            size_t& held = start ? startSlot_ : plainSlot_;
+            if (held) {
+                if (held != k) out_.labels.copySlot(k, held);
+                return;
+            }
+            out_.labels.set(k, start ? start_ : plain_);
+            held = k;
+        }
+
+    private:
+        CadPointArrays& out_;
+        const int32_t base_;
+        const std::string_view start_, plain_;
+        size_t startSlot_ = 0, plainSlot_ = 0;  // 0: not written yet
+    };
     thread_local std::string label;
     More_CAD_Routines::FeatureLabelInto(e, "", label);
+    const size_t plain = label.size();
+    label.append("/ST");
+    IntoArrays into(out, label, std::string_view(label).substr(0, plain));
     int32_t n = 0;
-    const_cast<Mod_DWG&>(e).ExplodeARC(arcOption, arcRange, n, arc.labels, arc.X, arc.Y, arc.Z, label, 1.0);
-    const int32_t base = out.count;
-    const int32_t upper = base + static_cast<int32_t>(arc.labels.size()) - 1;
-    if (upper > out.upperBound()) {
-        const size_t size = static_cast<size_t>(upper) + 1;
-        out.labels.resize(size), out.X.resize(size), out.Y.resize(size), out.Z.resize(size);
-    }
-    for (int32_t i = 1; i <= n; ++i) {
-        const size_t k = static_cast<size_t>(base + i);
-        out.X[k] = arc.X[size_t(i)];
-        out.Y[k] = arc.Y[size_t(i)];
-        out.Z[k] = arc.Z[size_t(i)];
-        out.labels.set(k, arc.labels[size_t(i)]);
-    }
-    out.count = base + n;
+    explodeArcPoints(const_cast<Mod_DWG&>(e), arcOption, arcRange, n, into, 1.0);
+    out.count += n;
 }
 
 }  // namespace
@@ -114,7 +129,7 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
             }
         });
     };
-    ConversionLayers layers(tables.layers, tables.layerVisible);
+    ConversionLayers layers(tables);
     if (!step([&] { layers.addLayerToTable(e.p_LayerNo); })) return;
     if (tables.entities && tables.layers)
         if (!step([&] { Add_Entity_To_Dictionary(e, *tables.layers, *tables.entities); })) return;
@@ -157,18 +172,28 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
             std::string& base = label;
             More_CAD_Routines::FeatureLabelInto(e, "", base);
             const size_t first = static_cast<size_t>(out.count) + 1;
-            for (int32_t i = 1; i <= n; ++i) {
-                const size_t k = first + size_t(i - 1);
-                out.X[k] = e.X_Data(i);
-                out.Y[k] = e.Y_Data(i);
-                out.Z[k] = e.Z_Data(i);
+            const kvr::cad::CadValues xs = e.All_X_Data(), ys = e.All_Y_Data(), zs = e.All_Z_Data();
+            if (ys.size() > size_t(n) && zs.size() > size_t(n) && !e.Import_levels_as_Minus_Nine_Nine_Nine) {
+                // Every point there, levels as they stand: read from the lists.
+                for (size_t i = 1; i <= size_t(n); ++i) {
+                    const size_t k = first + i - 1;
+                    out.X[k] = xs[i];
+                    out.Y[k] = ys[i];
+                    out.Z[k] = zs[i];
+                }
+            } else {
+                for (int32_t i = 1; i <= n; ++i) {
+                    const size_t k = first + size_t(i - 1);
+                    out.X[k] = e.X_Data(i);
+                    out.Y[k] = e.Y_Data(i);
+                    out.Z[k] = e.Z_Data(i);
+                }
             }
             out.count += n;
             // The first point starts the line; the rest share one label.
             const size_t plain = base.size();
             base.append("/ST");
-            out.labels.set(first, base);
-            out.labels.fill(first + 1, size_t(n - 1), std::string_view(base).substr(0, plain));
+            out.labels.setRun(first, size_t(n), base, plain);
         } else if (kind == Insert || kind == Dimension) {
             if (!layerShown(tables.layerVisible, e.p_LayerNo)) return;
             if (outside(e.r_Z1())) return;

@@ -43,6 +43,11 @@ struct CadConversionTables {
     std::vector<PRESENT::ModelTextRecord>* texts = nullptr;
     int32_t* textCount = nullptr;
     const More_CAD_Routines::ArcRangeTable* arcRange = nullptr;
+    // The layer record this run last put into CadLayerTable (none: null).
+    // Putting it in again changes nothing while nothing else writes the
+    // table, so it is not put in again: whoever lets anything else write
+    // CadLayerTable between conversions of the run sets this back to null.
+    mutable const Lib_CADLayers::CadLayerRecord* layerAdded = nullptr;
 };
 
 // Converts one entity (see the header comment). Unless allLayers, an entity

@@ -1,5 +1,7 @@
 #include "CadLabelList.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace Lib_DWGImport {
@@ -9,7 +11,7 @@ CadLabelList::Span CadLabelList::spanOf(std::string_view text) {
     // The same text as the last written, or its start (a line's plain label
     // after its "/ST" one), is read from there.
     if (last_.length >= text.size() && last_.length != Long &&
-        std::string_view(text_).substr(last_.offset, text.size()) == text)
+        std::memcmp(text_.data() + last_.offset, text.data(), text.size()) == 0)
         return {last_.offset, text.size()};
     if (text.size() >= Long) {
         long_.emplace_back(text);
@@ -45,6 +47,27 @@ void CadLabelList::fill(size_t first, size_t count, std::string_view text) {
     }
     const Span s = spanOf(text);
     for (size_t k = 0; k < count; ++k) spans_[first + k] = s;
+}
+
+void CadLabelList::copySlot(size_t to, size_t from) {
+    if (plain_) strings_[to] = strings_[from];
+    else spans_[to] = spans_[from];
+}
+
+void CadLabelList::setRun(size_t first, size_t count, std::string_view text, size_t plain) {
+    if (count == 0) return;
+    const std::string_view start = text.substr(0, plain);
+    if (plain_) {
+        strings_[first].assign(text);
+        for (size_t k = 1; k < count; ++k) strings_[first + k].assign(start);
+        return;
+    }
+    const Span s = spanOf(text);
+    spans_[first] = s;
+    if (count == 1) return;
+    // The plain label is the start of the one just written.
+    const Span p = s.length == Long ? spanOf(start) : Span{s.offset, start.size()};
+    std::fill_n(spans_.begin() + std::ptrdiff_t(first + 1), count - 1, p);
 }
 
 void CadLabelList::resize(size_t n) {

@@ -112,6 +112,11 @@ public:
     void set(size_t i, std::string_view text);
     // Slots first to first + count - 1 given `text`.
     void fill(size_t first, size_t count, std::string_view text);
+    // Slot `to` given the text of slot `from`.
+    void copySlot(size_t to, size_t from);
+    // Slot first given `text`, and the slots after it up to first + count - 1
+    // its first `plain` characters (a line's "/ST" label, then its plain one).
+    void setRun(size_t first, size_t count, std::string_view text, size_t plain);
 
     Ref operator[](size_t i) { return {this, i}; }
     const Ref operator[](size_t i) const { return {const_cast<CadLabelList*>(this), i}; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "MATHSLIB.h"
 #include "Mod_DWG.h"
@@ -49,6 +51,22 @@ void append(std::vector<ArcPoint>& points, int32_t& count, double x, double y) {
     points[size_t(count)] = {x, y, 0};
 }
 
+// Whether the text holds a space, eight bytes at a time (a byte equal to
+// ' ' gives 0 after the xor, and the word then has a zero byte).
+bool hasSpace(std::string_view text) {
+    constexpr uint64_t Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL, Spaces = Ones * ' ';
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        w ^= Spaces;
+        if ((w - Ones) & ~w & Highs) return true;
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] == ' ') return true;
+    return false;
+}
+
 }  // namespace
 
 void BulgeSegmentPoints(double x1, double y1, double x2, double y2, double bulge, const ArcRangeTable* table,
@@ -91,21 +109,27 @@ void BulgeSegmentPoints(double x1, double y1, double x2, double y2, double bulge
 }
 
 void FeatureLabelInto(const Mod_DWG& entity, std::string_view kind, std::string& label) {
-    label.clear();
     switch (entity.ImportFeatureLabel) {
     case 0: {
+        // Written into the buffer at its final size: the caller keeps it
+        // from label to label, so that its room is reused.
         const std::string_view k = kind.empty() ? std::string_view(entity.KeyType.str()) : kind;
         const std::string& h = entity.Handle();
         label.reserve(5 + k.size() + h.size() + 3);  // room for "/ST" after it
-        label.append("CAD_").append(k).append(1, '_').append(h);
+        label.resize(5 + k.size() + h.size());
+        char* p = label.data();
+        std::memcpy(p, "CAD_", 4);
+        std::memcpy(p + 4, k.data(), k.size());
+        p[4 + k.size()] = '_';
+        std::memcpy(p + 5 + k.size(), h.data(), h.size());
         break;
     }
     case 1: label = entity.Handle(); break;
     case 2: label = entity.p_LayerName; break;
     case 3: label = entity.p_Linetype; break;
-    default: break;
+    default: label.clear(); break;
     }
-    if (label.find(' ') != std::string::npos) std::replace(label.begin(), label.end(), ' ', '_');
+    if (hasSpace(label)) std::replace(label.begin(), label.end(), ' ', '_');
 }
 
 std::string FeatureLabel(const Mod_DWG& entity, const std::string& kind) {

@@ -224,12 +224,15 @@ void PreviewDWG::Convert_Autocad_Drawing(CadPointArrays& points, std::vector<PRE
         else if (k == "INSERT" || k == "DIMENSION") goOn = !sw.inserts || convert(2);
         else if (k == "ARC") goOn = sw.arcs == 0 || convert(sw.arcs);
         else if (k == "TEXT" || k == "MTEXT" || k == "ATTDEF") {
+            // The texts' layers go into CadLayerTable by another way.
+            tables.layerAdded = nullptr;
             if (sw.texts)
                 goOn = run.step([&] {
                     Lib_Autocad::AddTextEntity(ModDwgTextEntity(r), texts, textCount, textTables, sw.lowestLevel,
                                                sw.highestLevel, 1, 0, false);
                 });
         } else if (k == "HATCH" && sw.hatches) {
+            tables.layerAdded = nullptr;
             Lib_Autocad::ImportHatch();
         }
         if (!goOn) return;
@@ -240,6 +243,8 @@ void PreviewDWG::Convert_Autocad_Drawing(CadPointArrays& points, std::vector<PRE
                 progress->Refresh();
             }
             kvr::ui::interaction().processEvents();
+            // Anything may have written CadLayerTable meanwhile.
+            tables.layerAdded = nullptr;
         }
     }
     // Layers used only inside blocks join the model's layer table too.

@@ -10,15 +10,27 @@ namespace SPLINE {
 
 namespace {
 
+// Working lists kept from call to call give back the room of a long run, so
+// that one huge curve does not hold its memory for good.
+template <class... Lists>
+void trimKept(Lists&... lists) {
+    constexpr size_t KeptRoom = 4096;
+    ((lists.capacity() > KeptRoom ? Lists().swap(lists) : void()), ...);
+}
+
 double planDistance(const std::vector<double>& a, const std::vector<double>& b) {
     const double dx = b[0] - a[0], dy = b[1] - a[1];
     return dx * dx + dy * dy < 1e-14 ? 0.0 : MATHSLIB::calcPlanDistance(a[0], a[1], b[0], b[1]);
 }
 
-// Tangents of one coordinate (0 x, 1 y) from the banded system; rows 0..n-1.
-std::vector<double> tangents(const Rows& p, const std::vector<double>& h, int c) {
+// Tangents of one coordinate (0 x, 1 y) from the banded system, into m
+// (rows 0..n-1, and a 0 after them). The system is solved in lists kept
+// from call to call.
+void tangents(const Rows& p, const std::vector<double>& h, int c, std::vector<double>& m) {
     const size_t n = p.size();
-    std::vector<double> sub(n), dia(n), sup(n), rhs(n), m(n + 1, 0.0);
+    thread_local std::vector<double> sub, dia, sup, rhs;
+    for (auto* v : {&sub, &dia, &sup, &rhs}) v->assign(n, 0.0);
+    m.assign(n + 1, 0.0);
     auto P = [&](size_t k) { return p[k][static_cast<size_t>(c)]; };
     dia[0] = 1;
     sup[0] = 0.5;
@@ -47,31 +59,51 @@ std::vector<double> tangents(const Rows& p, const std::vector<double>& h, int c)
     }
     for (size_t k = n; k-- > 0;)
         if (dia[k] != 0) m[k] = (rhs[k] - sup[k] * m[k + 1]) / dia[k];
-    return m;
+    trimKept(sub, dia, sup, rhs);
 }
 
 }  // namespace
 
+// Every list of the segments emptied, its room kept.
+void clear(Segments& s) {
+    for (auto* v : {&s.h, &s.ax, &s.bx, &s.cx, &s.dx, &s.ay, &s.by, &s.cy, &s.dy}) v->clear();
+}
+
 bool calculateSplines(Rows& points, Segments& s) {
-    s = Segments{};
+    clear(s);
     for (const auto& row : points)
         if (row.size() < 2 || !std::all_of(row.begin(), row.end(), [](double v) { return std::isfinite(v); }))
             return false;
-    // Coincident points: the later copy of each pair stays.
-    Rows kept;
-    for (size_t i = 0; i < points.size(); ++i)
-        if (i + 1 == points.size() || planDistance(points[i], points[i + 1]) != 0) kept.push_back(points[i]);
+    // Coincident points: the later copy of each pair stays (which stay is
+    // found on the points as given, before any moves).
+    const size_t given = points.size();
+    thread_local std::vector<char> keep;
+    keep.assign(given, 0);
+    for (size_t i = 0; i < given; ++i) keep[i] = i + 1 == given || planDistance(points[i], points[i + 1]) != 0;
     // Trailing copies go; the last distinct point keeps its own values.
-    if (points.size() >= 2 && !kept.empty()) {
-        size_t last = points.size() - 1;
+    if (given >= 2) {
+        size_t last = given - 1;
         while (last > 0 && planDistance(points[last - 1], points[last]) == 0) --last;
-        kept.back() = points[last];
+        if (last != given - 1) points[given - 1] = points[last];
     }
-    points = std::move(kept);
-    const size_t n = points.size();
+    // The kept points close up in place (swapped, so that their rows' room
+    // stays with the list).
+    size_t n = 0;
+    for (size_t i = 0; i < given; ++i)
+        if (keep[i]) {
+            if (n != i) std::swap(points[n], points[i]);
+            ++n;
+        }
+    points.resize(n);
+    trimKept(keep);
     if (n < 2) return false;
     for (size_t i = 0; i + 1 < n; ++i) s.h.push_back(planDistance(points[i], points[i + 1]));
-    const std::vector<double> mx = tangents(points, s.h, 0), my = tangents(points, s.h, 1);
+    thread_local std::vector<double> mx, my;
+    struct Trim {
+        ~Trim() { trimKept(mx, my); }
+    } trim;
+    tangents(points, s.h, 0, mx);
+    tangents(points, s.h, 1, my);
     for (size_t i = 0; i + 1 < n; ++i) {
         const double h = s.h[i];
         auto coeffs = [&](int c, const std::vector<double>& m, std::vector<double>& a, std::vector<double>& b,
@@ -87,23 +119,33 @@ bool calculateSplines(Rows& points, Segments& s) {
     }
     for (const auto* v : {&s.bx, &s.cx, &s.dx, &s.by, &s.cy, &s.dy})
         if (!std::all_of(v->begin(), v->end(), [](double x) { return std::isfinite(x); })) {
-            s = Segments{};
+            clear(s);
             return false;
         }
     return true;
 }
 
-bool calcSplineCoords(Rows& points, double& step, double x1, double y1, double x2, double y2, size_t columns,
-                      Rows& output) {
-    output.clear();
+namespace {
+
+// calcSplineCoords's work: the output's rows 0 to used - 1 written, those
+// already there given their new values (their room reused).
+bool splineCoords(Rows& points, double& step, double x1, double y1, double x2, double y2, size_t columns,
+                  Rows& output, size_t& used) {
+    auto row = [&]() -> std::vector<double>& {
+        if (used == output.size()) output.emplace_back();
+        return output[used++];
+    };
     if (points.size() <= 3) return true;
     if (!std::isfinite(step) || step < 0 || columns < 2) return false;
-    for (const auto& row : points)
-        if (row.size() < columns) return false;
-    Segments s;
+    for (const auto& r : points)
+        if (r.size() < columns) return false;
+    thread_local Segments s;
+    struct Trim {
+        ~Trim() { trimKept(s.h, s.ax, s.bx, s.cx, s.dx, s.ay, s.by, s.cy, s.dy); }
+    } trim;
     if (!calculateSplines(points, s)) {
         if (points.size() != 1) return false;
-        output.emplace_back(points[0].begin(), points[0].begin() + static_cast<std::ptrdiff_t>(columns));
+        row().assign(points[0].begin(), points[0].begin() + static_cast<std::ptrdiff_t>(columns));
         return true;
     }
     const size_t n = points.size();
@@ -116,7 +158,7 @@ bool calcSplineCoords(Rows& points, double& step, double x1, double y1, double x
     output.reserve(static_cast<size_t>(q) + n + 2);
     const bool noBox = x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0;
     auto given = [&](size_t i) {
-        output.emplace_back(points[i].begin(), points[i].begin() + static_cast<std::ptrdiff_t>(columns));
+        row().assign(points[i].begin(), points[i].begin() + static_cast<std::ptrdiff_t>(columns));
     };
     for (size_t i = 0; i + 1 < n; ++i) {
         given(i);
@@ -129,16 +171,26 @@ bool calcSplineCoords(Rows& points, double& step, double x1, double y1, double x
         const double tStart = std::max(MATHSLIB::calcPlanDistance(a[0], a[1], ex, ey), st);
         const double tEnd = std::min(MATHSLIB::calcPlanDistance(a[0], a[1], xx, xy), s.h[i]);
         for (double t = tStart; t <= tEnd; t += st) {
-            std::vector<double> v(columns);
+            std::vector<double>& v = row();
+            v.resize(columns);
             v[0] = s.ax[i] + t * (s.bx[i] + t * (s.cx[i] + t * s.dx[i]));
             v[1] = s.ay[i] + t * (s.by[i] + t * (s.cy[i] + t * s.dy[i]));
             if (columns > 2) v[2] = a[2] + (b[2] - a[2]) * t / s.h[i];
             for (size_t c = 3; c < columns; ++c) v[c] = a[c];
-            output.push_back(std::move(v));
         }
     }
     given(n - 1);
     return true;
+}
+
+}  // namespace
+
+bool calcSplineCoords(Rows& points, double& step, double x1, double y1, double x2, double y2, size_t columns,
+                      Rows& output) {
+    size_t used = 0;
+    const bool done = splineCoords(points, step, x1, y1, x2, y2, columns, output, used);
+    output.resize(used);
+    return done;
 }
 
 }  // namespace SPLINE

@@ -40,7 +40,9 @@ TEST(CadLabelList, AgreesWithAPlainListUnderRandomWrites) {
                     // One slot copied into another: the text read comes from the
                     // block the write may grow.
                     const size_t j = rng() % model.size();
-                    list[j] = list[i], model[j] = model[i];
+                    if (rng() % 2) list[j] = list[i];
+                    else list.copySlot(j, i);
+                    model[j] = model[i];
                 }
                 break;
             case 3: {
@@ -60,7 +62,16 @@ TEST(CadLabelList, AgreesWithAPlainListUnderRandomWrites) {
                     for (size_t k = 0; k < count; ++k) model[i + k] = t;
                 }
                 break;
-            case 6: list.push_back(t), model.push_back(t); break;
+            case 6:
+                if (rng() % 2 && !model.empty()) {
+                    // A run: the text, then its start on the slots after it.
+                    const size_t count = rng() % (model.size() - i + 1), plain = rng() % (t.size() + 1);
+                    list.setRun(i, count, t, plain);
+                    for (size_t k = 0; k < count; ++k) model[i + k] = k ? t.substr(0, plain) : t;
+                } else {
+                    list.push_back(t), model.push_back(t);
+                }
+                break;
             case 7:
                 if (run % 2) {
                     // Handed over as plain strings: written there, read back here.

@@ -185,7 +185,8 @@ TEST(CurveHelpers, FeatureLabelInEveryMode) {
         const char* kind;
         const char* label;
     };
-    for (const Case c : {Case{0, "", "CAD_POINT_2A"}, {0, "TREE 1", "CAD_TREE_1_2A"}, {1, "", "2A"},
+    for (const Case c : {Case{0, "", "CAD_POINT_2A"}, {0, "TREE 1", "CAD_TREE_1_2A"},
+                         {0, "KERB LINE  END", "CAD_KERB_LINE__END_2A"}, {1, "", "2A"},
                          {2, "", "TOP_OF_BANK"}, {3, "", "DASH_DOT"}, {7, "", ""}, {-1, "", ""}}) {
         r.ImportFeatureLabel = c.mode;
         EXPECT_EQ(FeatureLabel(r, c.kind), c.label) << c.mode;

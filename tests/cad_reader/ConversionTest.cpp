@@ -182,13 +182,18 @@ TEST(DrawingConversion, AppendKeepsAndAFreshRunStartsAgain) {
     EXPECT_EQ(out.points.labels[0], "");
 }
 
-TEST(DrawingConversion, ProgressAfterEveryHundredthRecordAndNotAfterTheLast) {
+// A drawing of n points on one layer.
+std::string pointsOnLayer(int n, const std::string& layer) {
     std::string dxf = "0\nSECTION\n2\nENTITIES\n";
-    for (int i = 0; i < 250; ++i)
-        dxf += "0\nPOINT\n5\n" + kvr::rt::CStr(1000 + i) + "\n8\n0\n10\n" + kvr::rt::CStr(i) + "\n20\n1\n30\n2\n";
-    dxf += "0\nENDSEC\n0\nEOF\n";
+    for (int i = 0; i < n; ++i)
+        dxf += "0\nPOINT\n5\n" + kvr::rt::CStr(1000 + i) + "\n8\n" + layer + "\n10\n" + kvr::rt::CStr(i) +
+               "\n20\n1\n30\n2\n";
+    return dxf + "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST(DrawingConversion, ProgressAfterEveryHundredthRecordAndNotAfterTheLast) {
     PreviewDWG reader;
-    readInto(reader, dxf);
+    readInto(reader, pointsOnLayer(250, "0"));
     ASSERT_EQ(reader.Collect->size(), 250u);
     Converted out;
     out.run(reader, {});
@@ -200,6 +205,24 @@ TEST(DrawingConversion, ProgressAfterEveryHundredthRecordAndNotAfterTheLast) {
     reader.Convert_Autocad_Drawing(silent.points, silent.texts, silent.textCount, silent.blocks, silent.entities,
                                    nullptr, {}, nullptr);
     EXPECT_EQ(silent.points.count, 250);
+}
+
+TEST(DrawingConversion, ALayerTakenFromTheTableWhileEventsRunIsPutBackByTheRecordsAfter) {
+    PreviewDWG reader;
+    readInto(reader, pointsOnLayer(150, "KERB"));
+    // The progress report comes just before events run: the layer goes then.
+    class Remover final : public kvr::ui::StatusLine {
+    public:
+        void setSimpleText(const std::string&) override {
+            Lib_CADLayers::CadLayerTable->remove(Lib_CADLayers::GenerateLayerKey("KERB"));
+        }
+    } remover;
+    Converted out;
+    reader.Convert_Autocad_Drawing(out.points, out.texts, out.textCount, out.blocks, out.entities, nullptr, {},
+                                   &remover);
+    EXPECT_EQ(out.points.count, 150);
+    ASSERT_TRUE(Lib_CADLayers::CadLayerTable);
+    EXPECT_TRUE(Lib_CADLayers::CadLayerTable->contains(Lib_CADLayers::GenerateLayerKey("KERB")));
 }
 
 TEST(DrawingConversion, HiddenLayersAndTheLevelWindow) {
