@@ -102,21 +102,15 @@ void KVRPolyLine::render3D() {
     if (vertices_.size() > 2) d.DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, uint32_t(vertices_.size() - 2));
 }
 
-std::vector<LitVertex> KVRPolyLine::bottomVertices() const {
-    std::vector<LitVertex> out;
-    out.reserve(vertices_.size() / 2);
-    for (size_t k = 0; k < vertices_.size(); k += 2) out.push_back(vertices_[k]);
-    return out;
-}
-
 void KVRPolyLine::render2D() {
     if (!renderp2D || !device_) return;
     Direct3DDevice8& d = *device_;
-    const auto bottom = bottomVertices();
     const D3DMATERIAL8 saved = d.GetMaterial();
     d.SetMaterial(material_);
+    // The bottom vertex of every station: every other vertex.
     if (vertices_.size() > 2)
-        d.DrawPrimitiveUP(D3DPT_LINESTRIP, uint32_t((vertices_.size() - 2) / 2), bottom.data(), sizeof(LitVertex));
+        d.DrawPrimitiveUP(D3DPT_LINESTRIP, uint32_t((vertices_.size() - 2) / 2), vertices_.data(),
+                          2 * sizeof(LitVertex));
     d.SetMaterial(saved);
 }
 

@@ -66,7 +66,6 @@ private:
     void addSegment(const D3DVECTOR& p1, const D3DVECTOR& p2, float height);
     void calcNormals();
     void createVertexBuffer();
-    std::vector<LitVertex> bottomVertices() const;
 
     std::shared_ptr<Direct3DDevice8> device_;
     D3DMATERIAL8 material_{};

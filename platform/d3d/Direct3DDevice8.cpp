@@ -62,7 +62,7 @@ uint32_t Direct3DDevice8::vertexCountOf(int32_t type, uint32_t n) {
 
 void Direct3DDevice8::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour, float z,
                             uint32_t stencil) {
-    noteCall("Clear", {double(count), double(flags), double(colour), z, double(stencil)});
+    if (notesCalls_) noteCall("Clear", {double(count), double(flags), double(colour), z, double(stencil)});
     if (count > 0 && !rects) d3dRaise(D3DERR_INVALIDCALL);
     if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !params_.EnableAutoDepthStencil)
         d3dRaise(D3DERR_INVALIDCALL);
@@ -70,7 +70,7 @@ void Direct3DDevice8::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags
 }
 
 void Direct3DDevice8::BeginScene() {
-    noteCall("BeginScene");
+    if (notesCalls_) noteCall("BeginScene");
     // A frame left unfinished after an error is simply begun again.
     inScene_ = true;
     dirty_ = DirtyAll;
@@ -78,19 +78,19 @@ void Direct3DDevice8::BeginScene() {
 }
 
 void Direct3DDevice8::EndScene() {
-    noteCall("EndScene");
+    if (notesCalls_) noteCall("EndScene");
     if (!inScene_) d3dRaise(D3DERR_INVALIDCALL);
     inScene_ = false;
     doEndScene();
 }
 
 void Direct3DDevice8::Present() {
-    noteCall("Present");
+    if (notesCalls_) noteCall("Present");
     doPresent();
 }
 
 void Direct3DDevice8::Reset(const D3DPRESENT_PARAMETERS& params) {
-    noteCall("Reset", {double(params.BackBufferWidth), double(params.BackBufferHeight), double(params.Windowed)});
+    if (notesCalls_) noteCall("Reset", {double(params.BackBufferWidth), double(params.BackBufferHeight), double(params.Windowed)});
     if (!params.hDeviceWindow && !window_) d3dRaise(D3DERR_INVALIDCALL);
     resizeFromParams(params);
     params_ = params;
@@ -102,7 +102,7 @@ void Direct3DDevice8::Reset(const D3DPRESENT_PARAMETERS& params) {
 }
 
 void Direct3DDevice8::SetTransform(int32_t which, const D3DMATRIX& m) {
-    noteCall("SetTransform", matrixArgs(which, m));
+    if (notesCalls_) noteCall("SetTransform", matrixArgs(which, m));
     switch (which) {
     case D3DTS_WORLD: state_.world = m; break;
     case D3DTS_VIEW: state_.view = m; break;
@@ -136,7 +136,7 @@ void Direct3DDevice8::MultiplyTransform(int32_t which, const D3DMATRIX& m) {
 }
 
 void Direct3DDevice8::SetViewport(const D3DVIEWPORT8& vp) {
-    noteCall("SetViewport", {double(vp.X), double(vp.Y), double(vp.Width), double(vp.Height), vp.MinZ, vp.MaxZ});
+    if (notesCalls_) noteCall("SetViewport", {double(vp.X), double(vp.Y), double(vp.Width), double(vp.Height), vp.MinZ, vp.MaxZ});
     if (uint64_t(vp.X) + vp.Width > width_ || uint64_t(vp.Y) + vp.Height > height_ || vp.Width == 0 ||
         vp.Height == 0)
         d3dRaise(D3DERR_INVALIDCALL);
@@ -145,25 +145,29 @@ void Direct3DDevice8::SetViewport(const D3DVIEWPORT8& vp) {
 }
 
 void Direct3DDevice8::SetMaterial(const D3DMATERIAL8& m) {
-    std::vector<double> a;
-    colourArgs(a, m.Diffuse);
-    colourArgs(a, m.Ambient);
-    colourArgs(a, m.Specular);
-    colourArgs(a, m.Emissive);
-    a.push_back(m.Power);
-    noteCall("SetMaterial", std::move(a));
+    if (notesCalls_) {
+        std::vector<double> a;
+        colourArgs(a, m.Diffuse);
+        colourArgs(a, m.Ambient);
+        colourArgs(a, m.Specular);
+        colourArgs(a, m.Emissive);
+        a.push_back(m.Power);
+        noteCall("SetMaterial", std::move(a));
+    }
     state_.material = m;
     dirty_ |= DirtyMaterial;
 }
 
 void Direct3DDevice8::SetLight(uint32_t index, const D3DLIGHT8& l) {
-    std::vector<double> a{double(index), double(l.Type)};
-    colourArgs(a, l.Diffuse);
-    colourArgs(a, l.Specular);
-    colourArgs(a, l.Ambient);
-    a.insert(a.end(), {l.Position.x, l.Position.y, l.Position.z, l.Direction.x, l.Direction.y, l.Direction.z,
-                       l.Range, l.Falloff, l.Attenuation0, l.Attenuation1, l.Attenuation2, l.Theta, l.Phi});
-    noteCall("SetLight", std::move(a));
+    if (notesCalls_) {
+        std::vector<double> a{double(index), double(l.Type)};
+        colourArgs(a, l.Diffuse);
+        colourArgs(a, l.Specular);
+        colourArgs(a, l.Ambient);
+        a.insert(a.end(), {l.Position.x, l.Position.y, l.Position.z, l.Direction.x, l.Direction.y, l.Direction.z,
+                           l.Range, l.Falloff, l.Attenuation0, l.Attenuation1, l.Attenuation2, l.Theta, l.Phi});
+        noteCall("SetLight", std::move(a));
+    }
     if (l.Type < D3DLIGHT_POINT || l.Type > D3DLIGHT_DIRECTIONAL) d3dRaise(D3DERR_INVALIDCALL);
     state_.lights[index] = l;
     dirty_ |= DirtyLights;
@@ -176,7 +180,7 @@ D3DLIGHT8 Direct3DDevice8::GetLight(uint32_t index) const {
 }
 
 void Direct3DDevice8::LightEnable(uint32_t index, bool enable) {
-    noteCall("LightEnable", {double(index), enable ? 1.0 : 0.0});
+    if (notesCalls_) noteCall("LightEnable", {double(index), enable ? 1.0 : 0.0});
     if (enable && !state_.lights.count(index)) state_.lights[index] = defaultLight();
     state_.lightEnabled[index] = enable;
     dirty_ |= DirtyLights;
@@ -189,7 +193,7 @@ bool Direct3DDevice8::GetLightEnable(uint32_t index) const {
 }
 
 void Direct3DDevice8::SetRenderState(int32_t which, uint32_t value) {
-    noteCall("SetRenderState", {double(which), double(value)});
+    if (notesCalls_) noteCall("SetRenderState", {double(which), double(value)});
     if (which < 0 || uint32_t(which) >= D3DMaxRenderState) d3dRaise(D3DERR_INVALIDCALL);
     state_.renderStates[size_t(which)] = value;
     dirty_ |= DirtyRenderStates;
@@ -202,7 +206,7 @@ uint32_t Direct3DDevice8::GetRenderState(int32_t which) const {
 }
 
 void Direct3DDevice8::SetTextureStageState(uint32_t stage, int32_t type, uint32_t value) {
-    noteCall("SetTextureStageState", {double(stage), double(type), double(value)});
+    if (notesCalls_) noteCall("SetTextureStageState", {double(stage), double(type), double(value)});
     if (stage >= D3DMaxTextureStages || type < 0 || uint32_t(type) >= D3DMaxStageState)
         d3dRaise(D3DERR_INVALIDCALL);
     state_.stageStates[stage][size_t(type)] = value;
@@ -216,7 +220,7 @@ uint32_t Direct3DDevice8::GetTextureStageState(uint32_t stage, int32_t type) con
 }
 
 void Direct3DDevice8::SetTexture(uint32_t stage, std::shared_ptr<Direct3DTexture8> texture) {
-    noteCall("SetTexture", {double(stage), texture ? 1.0 : 0.0});
+    if (notesCalls_) noteCall("SetTexture", {double(stage), texture ? 1.0 : 0.0});
     if (stage >= D3DMaxTextureStages) d3dRaise(D3DERR_INVALIDCALL);
     state_.textures[stage] = std::move(texture);
     dirty_ |= DirtyTextures;
@@ -228,21 +232,21 @@ std::shared_ptr<Direct3DTexture8> Direct3DDevice8::GetTexture(uint32_t stage) co
 }
 
 void Direct3DDevice8::SetVertexShader(uint32_t fvf) {
-    noteCall("SetVertexShader", {double(fvf)});
+    if (notesCalls_) noteCall("SetVertexShader", {double(fvf)});
     if (fvfVertexSize(fvf) == 0) d3dRaise(D3DERR_INVALIDCALL);
     state_.vertexShader = fvf;
 }
 
 void Direct3DDevice8::SetStreamSource(uint32_t stream, std::shared_ptr<Direct3DVertexBuffer8> buffer,
                                       uint32_t stride) {
-    noteCall("SetStreamSource", {double(stream), buffer ? double(buffer->Length()) : 0.0, double(stride)});
+    if (notesCalls_) noteCall("SetStreamSource", {double(stream), buffer ? double(buffer->Length()) : 0.0, double(stride)});
     if (stream != 0) d3dRaise(D3DERR_INVALIDCALL);
     state_.streamSource = std::move(buffer);
     state_.streamStride = stride;
 }
 
 void Direct3DDevice8::SetIndices(std::shared_ptr<Direct3DIndexBuffer8> indices, uint32_t baseVertexIndex) {
-    noteCall("SetIndices", {indices ? double(indices->Length()) : 0.0, double(baseVertexIndex)});
+    if (notesCalls_) noteCall("SetIndices", {indices ? double(indices->Length()) : 0.0, double(baseVertexIndex)});
     state_.indices = std::move(indices);
     state_.baseVertexIndex = baseVertexIndex;
 }
@@ -253,7 +257,7 @@ std::shared_ptr<Direct3DIndexBuffer8> Direct3DDevice8::GetIndices(uint32_t* base
 }
 
 void Direct3DDevice8::SetFaceShading(bool on) {
-    noteCall("SetFaceShading", {on ? 1.0 : 0.0});
+    if (notesCalls_) noteCall("SetFaceShading", {on ? 1.0 : 0.0});
     if (on && !canShadeFaces()) d3dRaise(D3DERR_NOTAVAILABLE);
     state_.faceShading = on;
 }
@@ -284,7 +288,7 @@ Direct3DDevice8::DrawBatch Direct3DDevice8::batchOf(int32_t type, uint32_t count
 }
 
 void Direct3DDevice8::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t count) {
-    noteCall("DrawPrimitive", {double(type), double(startVertex), double(count)});
+    if (notesCalls_) noteCall("DrawPrimitive", {double(type), double(startVertex), double(count)});
     DrawBatch b = batchOf(type, count, state_.streamStride);
     b.buffer = state_.streamSource.get();
     b.startVertex = startVertex;
@@ -298,7 +302,7 @@ void Direct3DDevice8::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t
 }
 
 void Direct3DDevice8::DrawPrimitiveUP(int32_t type, uint32_t count, const void* vertices, uint32_t stride) {
-    noteCall("DrawPrimitiveUP", {double(type), double(count), double(stride)});
+    if (notesCalls_) noteCall("DrawPrimitiveUP", {double(type), double(count), double(stride)});
     DrawBatch b = batchOf(type, count, stride);
     b.vertices = vertices;
     checkDrawable(b);
@@ -314,7 +318,7 @@ void Direct3DDevice8::DrawPrimitiveUP(int32_t type, uint32_t count, const void* 
 void Direct3DDevice8::DrawIndexedPrimitiveUP(int32_t type, uint32_t minIndex, uint32_t numVertices,
                                              uint32_t count, const void* indices, int32_t indexFormat,
                                              const void* vertices, uint32_t stride) {
-    noteCall("DrawIndexedPrimitiveUP", {double(type), double(minIndex), double(numVertices), double(count),
+    if (notesCalls_) noteCall("DrawIndexedPrimitiveUP", {double(type), double(minIndex), double(numVertices), double(count),
                                         double(indexFormat), double(stride)});
     DrawBatch b = batchOf(type, count, stride);
     b.vertices = vertices;
@@ -340,7 +344,7 @@ void Direct3DDevice8::DrawIndexedPrimitiveUP(int32_t type, uint32_t minIndex, ui
 
 void Direct3DDevice8::DrawIndexedPrimitive(int32_t type, uint32_t minIndex, uint32_t numVertices,
                                            uint32_t startIndex, uint32_t count) {
-    noteCall("DrawIndexedPrimitive",
+    if (notesCalls_) noteCall("DrawIndexedPrimitive",
              {double(type), double(minIndex), double(numVertices), double(startIndex), double(count)});
     DrawBatch b = batchOf(type, count, state_.streamStride);
     b.buffer = state_.streamSource.get();
@@ -371,14 +375,14 @@ void Direct3DDevice8::DrawIndexedPrimitive(int32_t type, uint32_t minIndex, uint
 
 std::shared_ptr<Direct3DIndexBuffer8> Direct3DDevice8::CreateIndexBuffer(uint32_t length, uint32_t usage,
                                                                          int32_t format, int32_t pool) {
-    noteCall("CreateIndexBuffer", {double(length), double(usage), double(format), double(pool)});
+    if (notesCalls_) noteCall("CreateIndexBuffer", {double(length), double(usage), double(format), double(pool)});
     if (length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) d3dRaise(D3DERR_INVALIDCALL);
     return doCreateIndexBuffer(length, usage, format, pool);
 }
 
 std::shared_ptr<Direct3DVertexBuffer8> Direct3DDevice8::CreateVertexBuffer(uint32_t length, uint32_t usage,
                                                                            uint32_t fvf, int32_t pool) {
-    noteCall("CreateVertexBuffer", {double(length), double(usage), double(fvf), double(pool)});
+    if (notesCalls_) noteCall("CreateVertexBuffer", {double(length), double(usage), double(fvf), double(pool)});
     if (length == 0) d3dRaise(D3DERR_INVALIDCALL);
     if (fvf != 0 && fvfVertexSize(fvf) == 0) d3dRaise(D3DERR_INVALIDCALL);
     return doCreateVertexBuffer(length, usage, fvf, pool);
@@ -386,7 +390,7 @@ std::shared_ptr<Direct3DVertexBuffer8> Direct3DDevice8::CreateVertexBuffer(uint3
 
 std::shared_ptr<Direct3DTexture8> Direct3DDevice8::CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
                                                                  uint32_t usage, int32_t format, int32_t pool) {
-    noteCall("CreateTexture", {double(width), double(height), double(levels), double(usage), double(format),
+    if (notesCalls_) noteCall("CreateTexture", {double(width), double(height), double(levels), double(usage), double(format),
                                double(pool)});
     if (width == 0 || height == 0 || width > caps_.MaxTextureWidth || height > caps_.MaxTextureHeight)
         d3dRaise(D3DERR_INVALIDCALL);
@@ -395,7 +399,7 @@ std::shared_ptr<Direct3DTexture8> Direct3DDevice8::CreateTexture(uint32_t width,
 
 std::shared_ptr<Direct3DSurface8> Direct3DDevice8::CreateImageSurface(uint32_t width, uint32_t height,
                                                                       int32_t format) {
-    noteCall("CreateImageSurface", {double(width), double(height), double(format)});
+    if (notesCalls_) noteCall("CreateImageSurface", {double(width), double(height), double(format)});
     if (width == 0 || height == 0 || format != D3DFMT_A8R8G8B8) d3dRaise(D3DERR_INVALIDCALL);
     try {
         return std::make_shared<Direct3DSurface8>(width, height, format);
@@ -405,7 +409,7 @@ std::shared_ptr<Direct3DSurface8> Direct3DDevice8::CreateImageSurface(uint32_t w
 }
 
 void Direct3DDevice8::GetFrontBuffer(Direct3DSurface8& surface) {
-    noteCall("GetFrontBuffer", {double(surface.Width()), double(surface.Height())});
+    if (notesCalls_) noteCall("GetFrontBuffer", {double(surface.Width()), double(surface.Height())});
     if (surface.Width() < width_ || surface.Height() < height_) d3dRaise(D3DERR_INVALIDCALL);
     const std::vector<uint32_t> frame = doReadFrontBuffer();
     for (uint32_t y = 0; y < height_; ++y)
@@ -414,7 +418,7 @@ void Direct3DDevice8::GetFrontBuffer(Direct3DSurface8& surface) {
 
 int Direct3DDevice8::drawText(const D3DXFont& font, D3DCOLOR colour, const std::string& text, const RECT& rect,
                               uint32_t format) {
-    noteCall("DrawText", {double(colour), double(rect.left), double(rect.top), double(rect.right),
+    if (notesCalls_) noteCall("DrawText", {double(colour), double(rect.left), double(rect.top), double(rect.right),
                           double(rect.bottom), double(format)},
              text);
     if (!inScene_) d3dRaise(D3DERR_INVALIDCALL);
@@ -424,7 +428,7 @@ int Direct3DDevice8::drawText(const D3DXFont& font, D3DCOLOR colour, const std::
 }
 
 void Direct3DDevice8::drawMeshSubset(const D3DXMesh& mesh, uint32_t subset) {
-    noteCall("DrawSubset", {double(subset)}, mesh.name());
+    if (notesCalls_) noteCall("DrawSubset", {double(subset)}, mesh.name());
     const auto range = mesh.subsetRange(subset);
     if (!range || range->faceCount == 0) return;
     SetVertexShader(mesh.FVF());

@@ -164,7 +164,9 @@ protected:
     };
 
     // A call about to be made; the recording device writes it down (and may
-    // raise an error it was told to raise). Nothing has changed yet.
+    // raise an error it was told to raise). Nothing has changed yet. Called
+    // only on a device that notes its calls, so that the others never build
+    // the arguments.
     virtual void noteCall(const char* name, std::vector<double> args = {}, std::string text = {}) {}
     // A checked draw call with its state; the recording device keeps a copy.
     virtual void noteDraw(const char* name, const DrawBatch& batch) {}
@@ -200,6 +202,7 @@ protected:
     };
     uint32_t dirty_ = DirtyAll;
     D3DDeviceState state_;
+    bool notesCalls_ = false;  // set by a device that writes its calls down
 
 private:
     DrawBatch batchOf(int32_t type, uint32_t count, uint32_t stride) const;

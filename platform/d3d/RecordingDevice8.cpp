@@ -7,7 +7,9 @@
 
 RecordingDevice8::RecordingDevice8(D3DWindow* window, const D3DPRESENT_PARAMETERS& params, const D3DCAPS8& caps,
                                    const D3DDISPLAYMODE& displayMode)
-    : Direct3DDevice8(window, params, caps, displayMode) {}
+    : Direct3DDevice8(window, params, caps, displayMode) {
+    notesCalls_ = true;
+}
 
 std::vector<D3DCall> RecordingDevice8::callsNamed(const std::string& name) const {
     std::vector<D3DCall> out;
