@@ -20,6 +20,9 @@ public:
     }
     void setPercentDone(int percent) override {
         KVR_Progometer::setPercentDone(percent);
+        // Long work reports the same whole percentage many times over: one
+        // the bar already shows changes no pixel, so only pending events run.
+        if (owner_.bar_->value() == PercentDone()) return owner_.letEventsRun();
         owner_.bar_->setValue(PercentDone());
         owner_.repaintNow();
     }
@@ -33,7 +36,9 @@ public:
     explicit Steps(ProgressDlg& owner) : owner_(owner) {}
     void setSimpleText(const std::string& text) override {
         StatusLine::setSimpleText(text);
-        owner_.stepLabel_->setText(QString::fromStdString(text));
+        const QString shown = QString::fromStdString(text);
+        if (owner_.stepLabel_->text() == shown) return owner_.letEventsRun();
+        owner_.stepLabel_->setText(shown);
         owner_.repaintNow();
     }
 
@@ -95,4 +100,8 @@ void ProgressDlg::repaintNow() {
     if (!isVisible()) return;
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ProgressDlg::letEventsRun() {
+    if (isVisible()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
