@@ -24,7 +24,8 @@ public:
         // the bar already shows changes no pixel, so only pending events run.
         if (owner_.bar_->value() == PercentDone()) return owner_.letEventsRun();
         owner_.bar_->setValue(PercentDone());
-        owner_.repaintNow();
+        // Only the bar changed: the rest of the strip is not painted again.
+        owner_.repaintNow(owner_.bar_);
     }
 
 private:
@@ -96,9 +97,9 @@ void ProgressDlg::unload() {
     }
 }
 
-void ProgressDlg::repaintNow() {
+void ProgressDlg::repaintNow(QWidget* part) {
     if (!isVisible()) return;
-    repaint();
+    (part ? part : this)->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

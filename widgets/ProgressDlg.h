@@ -35,7 +35,8 @@ public:
 private:
     class Meter;
     class Steps;
-    void repaintNow();
+    // Paints the strip (or the one part of it that changed) at once.
+    void repaintNow(QWidget* part = nullptr);
     void letEventsRun();
 
     QWidget* mainWindow_;
