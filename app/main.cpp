@@ -97,7 +97,9 @@ void takeScreenshot(RenderEngineMain& window, const QString& target) {
     // Encoded in memory, then written as every file of the program is.
     QByteArray png;
     QBuffer buffer(&png);
-    const bool encoded = screen && buffer.open(QIODevice::WriteOnly) && screen->grabWindow(0).save(&buffer, "PNG");
+    // The fast end of the encoder's range: the same pixels in a larger file.
+    constexpr int FastPng = 80;
+    const bool encoded = screen && buffer.open(QIODevice::WriteOnly) && screen->grabWindow(0).save(&buffer, "PNG", FastPng);
     const bool saved = encoded && kvr::io::replaceFileContents(target.toStdString(),
                                                                std::string_view(png.constData(), size_t(png.size()))) == 0;
     std::fprintf(saved ? stdout : stderr, saved ? "Screenshot saved to %s\n" : "Could not save %s\n",
