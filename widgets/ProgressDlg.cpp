@@ -20,8 +20,8 @@ public:
     }
     void setPercentDone(int percent) override {
         KVR_Progometer::setPercentDone(percent);
-        // Long work reports the same whole percentage many times over: one
-        // the bar already shows changes no pixel, so only pending events run.
+        // A percentage the bar already shows changes no pixel: only pending
+        // events run.
         if (owner_.bar_->value() == PercentDone()) return owner_.letEventsRun();
         owner_.bar_->setValue(PercentDone());
         // Only the bar changed: the rest of the strip is not painted again.
