@@ -5,7 +5,8 @@
 // With KVR_SCREENSHOT set to a file name, the program saves a picture of the
 // screen to that PNG file once start-up has settled (after
 // KVR_SCREENSHOT_DELAY_MS milliseconds, 2000 by default, and not before the
-// models named on the command line are open) and ends: the run
+// models named on the command line are open: at once when they are opened
+// after that time) and ends: the run
 // script uses it to show what the program drew on a machine with no display.
 // When a message box is open at that moment, nobody can answer it: the
 // picture (box included) is saved, the box's title and text are printed as
@@ -50,16 +51,26 @@ private:
 
 // Set once the start-up (the command line's models included) has finished.
 bool startupFinished = false;
+// The picture's time has come while start-up was still running: it is taken
+// as soon as start-up ends.
+bool screenshotDue = false;
+bool screenshotTaken = false;
 
 void takeScreenshot(RenderEngineMain& window, const QString& target);
 
-void scheduleScreenshot(RenderEngineMain& window, int delay) {
+QString screenshotTarget() {
     const char* file = std::getenv("KVR_SCREENSHOT");
-    if (!file || !*file) return;
-    const QString target = QString::fromLocal8Bit(file);
+    return file && *file ? QString::fromLocal8Bit(file) : QString();
+}
+
+void scheduleScreenshot(RenderEngineMain& window, int delay) {
+    const QString target = screenshotTarget();
+    if (target.isEmpty()) return;
     QTimer::singleShot(delay, &window, [&window, target] {
+        if (screenshotTaken) return;
         // A model still loading is waited for; a box nobody can answer is not.
         if (!startupFinished && !QApplication::activeModalWidget()) {
+            screenshotDue = true;
             scheduleScreenshot(window, 200);
             return;
         }
@@ -67,12 +78,28 @@ void scheduleScreenshot(RenderEngineMain& window, int delay) {
     });
 }
 
+// At the end of start-up: a picture already due is taken once the window's
+// pending paints are done.
+void screenshotAfterStartup(RenderEngineMain& window) {
+    const QString target = screenshotTarget();
+    if (!screenshotDue || target.isEmpty()) return;
+    QTimer::singleShot(0, &window, [&window, target] {
+        if (screenshotTaken) return;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!screenshotTaken) takeScreenshot(window, target);
+    });
+}
+
 void takeScreenshot(RenderEngineMain& window, const QString& target) {
+    screenshotTaken = true;
     QScreen* screen = QGuiApplication::primaryScreen();
     // Encoded in memory, then written as every file of the program is.
     QByteArray png;
     QBuffer buffer(&png);
-    const bool encoded = screen && buffer.open(QIODevice::WriteOnly) && screen->grabWindow(0).save(&buffer, "PNG");
+    // The fast end of the encoder's range: the same pixels in a larger file.
+    constexpr int FastPng = 80;
+    const bool encoded = screen && buffer.open(QIODevice::WriteOnly) && screen->grabWindow(0).save(&buffer, "PNG", FastPng);
     const bool saved = encoded && kvr::io::replaceFileContents(target.toStdString(),
                                                                std::string_view(png.constData(), size_t(png.size()))) == 0;
     std::fprintf(saved ? stdout : stderr, saved ? "Screenshot saved to %s\n" : "Could not save %s\n",
@@ -106,6 +133,7 @@ int main(int argc, char** argv) {
         scheduleScreenshot(mainWindow, delayText && *delayText ? std::atoi(delayText) : 2000);
         DirectXMod::Main(DirectXMod::joinArguments(argc, argv), host);
         startupFinished = true;
+        screenshotAfterStartup(mainWindow);
         rc = QApplication::exec();
     }
     kvr::ui::setInteraction(nullptr);

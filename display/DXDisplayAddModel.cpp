@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "DXDisplay.h"
 #include "DirectXModChooseFile.h"
@@ -159,15 +160,14 @@ void needDevice(const DXDisplay& display) {
         kvr::rt::raise(kvr::rt::InvalidCall, "The display has no device to build the model on.");
 }
 
-// The first model's points fix the display's extents and origin.
+// The first model's points fix the display's extents and origin, read where
+// the loader put them (points 1 to NumPts, one after the other).
 void setExtents(DXDisplay& display, const kvr::TriangleModelArrays& m) {
-    std::vector<double> X(size_t(m.NumPts)), Y(size_t(m.NumPts)), Z(size_t(m.NumPts));
-    for (int32_t i = 1; i <= m.NumPts; ++i) {
-        X[size_t(i - 1)] = m.X[i];
-        Y[size_t(i - 1)] = m.Y[i];
-        Z[size_t(i - 1)] = m.Z[i];
-    }
-    display.setExtentsFromPoints(X, Y, Z);
+    const auto held = [&](const kvr::PagedArray<double>& a) {
+        const int64_t n = std::max<int64_t>(0, std::min<int64_t>(m.NumPts, a.capacity() - 1));
+        return std::span<const double>(a.data() + 1, size_t(n));
+    };
+    display.setExtentsFromPoints(held(m.X), held(m.Y), held(m.Z));
 }
 
 // The recent files as they were when made; put back at the end unless kept.

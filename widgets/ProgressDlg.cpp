@@ -20,8 +20,12 @@ public:
     }
     void setPercentDone(int percent) override {
         KVR_Progometer::setPercentDone(percent);
+        // A percentage the bar already shows changes no pixel: only pending
+        // events run.
+        if (owner_.bar_->value() == PercentDone()) return owner_.letEventsRun();
         owner_.bar_->setValue(PercentDone());
-        owner_.repaintNow();
+        // Only the bar changed: the rest of the strip is not painted again.
+        owner_.repaintNow(owner_.bar_);
     }
 
 private:
@@ -33,7 +37,9 @@ public:
     explicit Steps(ProgressDlg& owner) : owner_(owner) {}
     void setSimpleText(const std::string& text) override {
         StatusLine::setSimpleText(text);
-        owner_.stepLabel_->setText(QString::fromStdString(text));
+        const QString shown = QString::fromStdString(text);
+        if (owner_.stepLabel_->text() == shown) return owner_.letEventsRun();
+        owner_.stepLabel_->setText(shown);
         owner_.repaintNow();
     }
 
@@ -91,8 +97,12 @@ void ProgressDlg::unload() {
     }
 }
 
-void ProgressDlg::repaintNow() {
+void ProgressDlg::repaintNow(QWidget* part) {
     if (!isVisible()) return;
-    repaint();
+    (part ? part : this)->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ProgressDlg::letEventsRun() {
+    if (isVisible()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The shared progress strip that model loading shows inside the main window:
 // a caption, the progress meter `prog` that the working code drives, and a
-// line of the current step's text. Each change repaints it at once. Unloading
+// line of the current step's text. Each change repaints it at once (a value it
+// already shows only lets pending events run). Unloading
 // it gives the keyboard focus back to the main window.
 #include <QWidget>
 
@@ -34,7 +35,9 @@ public:
 private:
     class Meter;
     class Steps;
-    void repaintNow();
+    // Paints the strip (or the one part of it that changed) at once.
+    void repaintNow(QWidget* part = nullptr);
+    void letEventsRun();
 
     QWidget* mainWindow_;
     QProgressBar* bar_ = nullptr;

@@ -195,12 +195,14 @@ struct Doc {
     }
 };
 
-// Parsed files, kept while the file on disk is unchanged.
+// Parsed files, kept while the file on disk is unchanged: the same file (device
+// and inode), size and times of change.
 struct Cached {
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = 0;
     timespec mtime{};
+    timespec ctime{};  // moves with every write, even one whose times are set back
     std::shared_ptr<const Doc> doc;
 };
 
@@ -229,7 +231,29 @@ std::optional<fs::path> locateForWrite(std::string_view file) {
     return kvr::path::resolveForWrite(file);
 }
 
+bool sameFile(const Cached& slot, const struct stat& st) {
+    return slot.dev == st.st_dev && slot.ino == st.st_ino && slot.size == st.st_size &&
+           slot.mtime.tv_sec == st.st_mtim.tv_sec && slot.mtime.tv_nsec == st.st_mtim.tv_nsec &&
+           slot.ctime.tv_sec == st.st_ctim.tv_sec && slot.ctime.tv_nsec == st.st_ctim.tv_nsec;
+}
+
+// The program reads its settings files hundreds of times while it starts. A
+// file named by the exact path it has on disk, whose content is in memory and
+// which is the same file of the same size and time of change as when it was
+// read, is served from memory after one look at the disk: no name search, no
+// opening, no look at its folder. Anything else takes the full road below.
+std::shared_ptr<const Doc> keptCopy(std::string_view file) {
+    if (file.empty() || isBareName(file) || kvr::path::startsWithDrive(file) || file.find('\\') != npos) return nullptr;
+    const std::string name(file);
+    const auto slot = cache().find(name);
+    if (slot == cache().end() || !slot->second.doc) return nullptr;
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !sameFile(slot->second, st)) return nullptr;
+    return slot->second.doc;
+}
+
 std::shared_ptr<const Doc> loadForRead(std::string_view file) {
+    if (auto kept = keptCopy(cutAtNul(file))) return kept;
     const auto p = locateProfile(cutAtNul(file));
     if (!p) return nullptr;
     // Opened through the file layer even when the copy in memory is kept:
@@ -241,16 +265,23 @@ std::shared_ptr<const Doc> loadForRead(std::string_view file) {
     ::close(fd);
     if (!statted || S_ISDIR(st.st_mode)) return nullptr;
     Cached& slot = cache()[p->string()];
-    if (slot.doc && slot.dev == st.st_dev && slot.ino == st.st_ino && slot.size == st.st_size &&
-        slot.mtime.tv_sec == st.st_mtim.tv_sec && slot.mtime.tv_nsec == st.st_mtim.tv_nsec)
-        return slot.doc;
+    if (slot.doc && sameFile(slot, st)) return slot.doc;
     std::string bytes;
     if (kvr::io::readWholeFile(*p, bytes) != 0) {
         cache().erase(p->string());
         return nullptr;
     }
-    slot = Cached{st.st_dev, st.st_ino, st.st_size, st.st_mtim, std::make_shared<const Doc>(Doc::parse(bytes))};
-    return slot.doc;
+    auto doc = std::make_shared<const Doc>(Doc::parse(bytes));
+    // Kept only when its time of change is old enough (past the file
+    // system's clock steps) that a later write cannot carry the same time.
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto nanos = [](const struct timespec& t) { return (long long)t.tv_sec * 1000000000LL + t.tv_nsec; };
+    if (nanos(now) - nanos(st.st_ctim) > 50000000LL && nanos(now) - nanos(st.st_mtim) > 50000000LL)
+        slot = Cached{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, doc};
+    else
+        cache().erase(p->string());
+    return doc;
 }
 
 // A file opened for a change: its current content and where it goes back.
@@ -449,7 +480,9 @@ Arg argOf(const std::optional<std::string>& s) { return s ? Arg(*s) : Arg(); }
 
 bool WritePrivateProfileString(Arg section, Arg key, Arg value, Arg file) {
     if (!section && !key && !value) {
-        cache().clear();
+        // Every read checks its copy in memory against the file on disk, and
+        // a copy is kept only while that check can tell a change: nothing
+        // held can be older than the file, so nothing needs dropping.
         return false;
     }
     if (!section || !file) return false;

@@ -57,7 +57,8 @@ uint32_t GetPrivateProfileSectionNames(std::string& buffer, uint32_t size, std::
 
 // Writes a value; a null value deletes the key, a null key deletes the
 // section's header and keys (its comments stay). All four null (or only the
-// file given) flushes the cache and returns false. A name or
+// file given) flushes the cache (every read sees the file as the disk holds
+// it, whose copy in memory is checked against it) and returns false. A name or
 // value holding a line break is refused (false), as is a file that exists but
 // cannot be read. Returns true when the file holds the change.
 bool WritePrivateProfileString(Arg section, Arg key, Arg value, Arg file);

@@ -194,4 +194,45 @@ TEST(ProgressDlg, ShowsTheCaptionTheStepAndThePercentage) {
     EXPECT_FALSE(dlg.isVisible());
 }
 
+// Work that reports the same percentage or step again paints nothing, while
+// each report still lets pending events run; a new value paints at once.
+TEST(ProgressDlg, PaintsOnlyWhatChangesAndLetsEventsRunOnEveryReport) {
+    QWidget main;
+    main.resize(800, 600);
+    main.show();
+    ProgressDlg dlg(&main);
+    dlg.showModeless();
+    dlg.prog().start();
+    dlg.steps().setSimpleText("Reading");
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } count;
+    dlg.bar()->installEventFilter(&count);
+    dlg.findChild<QLabel*>()->installEventFilter(&count);
+    QCoreApplication::processEvents();
+    int ran = 0;
+    struct Case {
+        int percent;
+        const char* step;
+        bool paints;
+    };
+    for (const Case& c : {Case{0, "Reading", false}, Case{1, "Reading", true}, Case{1, "Reading", false},
+                          Case{1, "Building", true}, Case{1, "Building", false}, Case{150, "Building", true},
+                          Case{100, "Building", false}}) {
+        count.paints = 0;
+        QTimer::singleShot(0, [&] { ++ran; });
+        dlg.prog().setPercentDone(c.percent);
+        dlg.steps().setSimpleText(c.step);
+        EXPECT_EQ(count.paints > 0, c.paints) << c.percent << " " << c.step;
+        EXPECT_EQ(dlg.bar()->value(), std::min(c.percent, 100));
+        EXPECT_EQ(dlg.stepText(), c.step);
+    }
+    EXPECT_EQ(ran, 7);
+    dlg.unload();
+}
+
 }  // namespace

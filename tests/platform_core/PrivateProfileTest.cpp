@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <string>
 
 #include "PrivateProfile.h"
@@ -253,6 +259,45 @@ TEST(PrivateProfile, ReadsSeeChangesMadeBehindTheirBack) {
     EXPECT_EQ(get("s", "a", file), "1");
     writeBytes(file, "[s]\na=22\n");
     EXPECT_EQ(get("s", "a", file), "22");
+}
+
+// A file read once is served from memory while it stays the same file; each
+// way it can change behind the reader's back (a new file of the same size and
+// times put in its place, an edit in place that keeps the size and sets the
+// times back, its removal) and another spelling of its name read what the
+// disk holds. The pauses let each file's times settle, so its copy is kept.
+TEST(PrivateProfile, AFileKeptInMemoryReadsAsTheDiskHoldsIt) {
+    TempDir tmp;
+    const std::string file = (tmp / "Kept.ini").string();
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(80)); };
+    const auto copyTimes = [](const std::string& from, const std::string& to) {
+        struct stat st {};
+        ASSERT_EQ(::stat(from.c_str(), &st), 0);
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, to.c_str(), times, 0), 0);
+    };
+    writeBytes(file, "[s]\na=1\n");
+    settle();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(get("s", "a", file), "1");
+
+    const std::string other = (tmp / "other").string();
+    writeBytes(other, "[s]\na=2\n");
+    copyTimes(file, other);
+    ASSERT_EQ(std::rename(other.c_str(), file.c_str()), 0);
+    EXPECT_EQ(get("s", "a", file), "2");
+    settle();
+    EXPECT_EQ(get("s", "a", file), "2");
+
+    const std::string stamp = (tmp / "stamp").string();
+    writeBytes(stamp, "");
+    copyTimes(file, stamp);
+    writeBytes(file, "[s]\na=3\n");
+    copyTimes(stamp, file);
+    EXPECT_EQ(get("s", "a", file), "3");
+
+    EXPECT_EQ(get("s", "a", (tmp / "KEPT.INI").string()), "3");
+    std::remove(file.c_str());
+    EXPECT_EQ(get("s", "a", file), "Not Found");
 }
 
 TEST(PrivateProfile, ABinaryFileReadsAsHavingNothingAndLosesNoByteToAWrite) {
