@@ -12,6 +12,7 @@
 
 #include "CAD_HatchLoopDetails.h"
 #include "CadEntityCounts.h"
+#include "CadHandle.h"
 #include "CadSource.h"
 #include "CadPointLists.h"
 #include "CadText.h"
@@ -177,8 +178,8 @@ public:
     void addHatchLoop(CAD_HatchLoopDetails loop) { rare().HatchLoops.edit().push_back(std::move(loop)); }
     int32_t InnerHandleCount() const { return Rare_ ? int32_t(Rare_->InnerHandles.get().size()) - 1 : 0; }
     std::vector<std::string>& innerHandles() { return rare().InnerHandles.edit(); }
-    const std::string& Handle() const { return Handle_; }
-    void setHandle(std::string h) { Handle_ = std::move(h); }
+    const kvr::cad::CadHandle& Handle() const { return Handle_; }
+    void setHandle(std::string_view h) { Handle_ = h; }
 
     // --- the shared conversion steps --------------------------------------
     // Key type, handle (prefix + the entity's), layer number, upper-cased
@@ -345,7 +346,7 @@ private:
         return *Detail_.p;
     }
 
-    std::string Handle_;
+    kvr::cad::CadHandle Handle_;
     kvr::cad::CadPointLists Points_;
     DetailPtr Detail_;
     RarePtr Rare_;

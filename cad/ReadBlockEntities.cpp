@@ -296,7 +296,7 @@ int32_t ReadBlockEntities(const std::string& documentName, const std::vector<Cad
 BlockEntityReader blockEntityReader(const std::string& documentName, const Lib_Autocad::CadFonts* fonts,
                                     CadReaderLayers& layers, const BlockTable& blocks, const BlockReadOptions& options) {
     return [documentName, fonts, &layers, &blocks, options](const kvr::cad::CadBlockDefinition& block,
-                                                             Lib_CADLayers::KeyedTable<Mod_DWG>& entities,
+                                                             Lib_CADLayers::KeyedTable<Mod_DWG, kvr::cad::CadHandle>& entities,
                                                              CadEntityCounts& counts, const std::string& prefix) {
         return ReadBlockEntities(documentName, block.entities, {entities, counts, layers, nullptr, &blocks, fonts},
                                  options, prefix);

@@ -5,7 +5,9 @@
 //
 // Each key is held once, with its record; the hash index holds only record
 // numbers (open addressing, at most half full), so adding a record makes no
-// second copy of its key and no allocation of its own.
+// second copy of its key and no allocation of its own. The key type reads
+// as a std::string_view (std::string by default; a compact one where a
+// table holds very many short keys).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,10 +20,10 @@
 
 namespace Lib_CADLayers {
 
-template <class T>
+template <class T, class Key = std::string>
 class KeyedTable {
 public:
-    using Item = std::pair<std::string, T>;
+    using Item = std::pair<Key, T>;
 
     T* find(const std::string& key) {
         const uint32_t n = held(key);
@@ -66,7 +68,7 @@ public:
         items_.emplace_back();
         return items_.back().second;
     }
-    bool keepLast(std::string key) {
+    bool keepLast(Key key) {
         const size_t n = items_.size();
         items_.back().first = std::move(key);
         room(n);  // a new index enters the last record when its key is new
@@ -126,7 +128,7 @@ public:
     }
     bool remove(const std::string& key) {
         if (!contains(key)) return false;
-        return removeIf([&](const std::string& k, const T&) { return k == key; }) != 0;
+        return removeIf([&](const Key& k, const T&) { return k == key; }) != 0;
     }
     const std::vector<Item>& items() const { return items_; }
     bool operator==(const KeyedTable& o) const { return items_ == o.items_; }

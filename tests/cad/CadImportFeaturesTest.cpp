@@ -88,7 +88,7 @@ TEST(CadImportFeatures, LabelsOfEveryKind) {
         r.convert(c.entity);
         EXPECT_EQ(r.labels(), c.labels) << c.what;
         EXPECT_EQ(r.out.upperBound(), 1000) << c.what << ": the arrays keep their size";
-        EXPECT_TRUE(r.entities->contains(c.entity.KeyType + c.entity.Handle())) << c.what;
+        EXPECT_TRUE(r.entities->contains(c.entity.KeyType + c.entity.Handle().str())) << c.what;
         EXPECT_TRUE(Lib_CADLayers::CadLayerTable && Lib_CADLayers::CadLayerTable->contains("0")) << c.what;
     }
 }
