@@ -54,7 +54,7 @@ void Add_Entity_To_Dictionary_With_Style(const Mod_DWG& entity, int32_t colour, 
     table->addFirst(key, std::move(d));
 }
 
-void addNotedStyles(const Lib_CADLayers::KeyedTable<Mod_DWG, kvr::cad::CadHandle>& records, const std::vector<CadStyleNote>& notes,
+void addNotedStyles(const Lib_CADLayers::KeyedTable<Mod_DWG, kvr::cad::CadHandle, kvr::cad::CadHandleHash>& records, const std::vector<CadStyleNote>& notes,
                     std::optional<Lib_CADLayers::EntityTable>& table) {
     if (!table) return;
     table->reserve(table->size() + notes.size());

@@ -132,6 +132,31 @@ private:
     alignas(8) char b_[8];
 };
 
+// The hash of a handle's text for tables keyed by handles. A drawing
+// numbers its entities mostly in order: a handle of up to 16 hex digits
+// keeps its three lowest bits, so eight handles in a row share one cache
+// line of a table's index, and the rest of its number is mixed (lines far
+// apart, no long runs of taken slots). Any other text: std::hash.
+struct CadHandleHash {
+    size_t operator()(std::string_view s) const noexcept {
+        if (s.empty() || s.size() > 16) return std::hash<std::string_view>{}(s);
+        uint64_t v = 0;
+        for (char c : s) {
+            uint64_t d;
+            if (c >= '0' && c <= '9') d = uint64_t(c - '0');
+            else if (c >= 'A' && c <= 'F') d = uint64_t(c - 'A' + 10);
+            else if (c >= 'a' && c <= 'f') d = uint64_t(c - 'a' + 10);
+            else return std::hash<std::string_view>{}(s);
+            v = v << 4 | d;
+        }
+        uint64_t m = (v >> 3) + 0x9E3779B97F4A7C15ULL;  // splitmix64's finaliser
+        m = (m ^ (m >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        m = (m ^ (m >> 27)) * 0x94D049BB133111EBULL;
+        m ^= m >> 31;
+        return size_t((m & ~uint64_t(7)) | (v & 7));
+    }
+};
+
 }  // namespace kvr::cad
 
 template <>

@@ -7,7 +7,7 @@
 // numbers (open addressing, at most half full), so adding a record makes no
 // second copy of its key and no allocation of its own. The key type reads
 // as a std::string_view (std::string by default; a compact one where a
-// table holds very many short keys).
+// table holds very many short keys); the hash of its text may be chosen.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,7 +20,7 @@
 
 namespace Lib_CADLayers {
 
-template <class T, class Key = std::string>
+template <class T, class Key = std::string, class Hash = std::hash<std::string_view>>
 class KeyedTable {
 public:
     using Item = std::pair<Key, T>;
@@ -140,7 +140,7 @@ private:
         uint32_t tag = 0;
     };
 
-    static uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    static uint64_t hashOf(std::string_view key) { return Hash{}(key); }
     static uint32_t tagOf(uint64_t h) { return static_cast<uint32_t>(h >> 32); }
 
     // The slot holding `key`, or the empty slot where it goes (slots_ not empty).

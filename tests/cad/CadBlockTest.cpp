@@ -320,7 +320,7 @@ TEST(CadBlockSeam, WithoutAnEntityDrawingABlockDrawingSaysSoOnce) {
     ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
     EXPECT_EQ(kvr::test::ui().shown()[0].title, "Error in ImportBlock");
     kvr::test::ui().reset();
-    fresh.ImportBlock(def, [](const kvr::cad::CadBlockDefinition&, Lib_CADLayers::KeyedTable<Mod_DWG, kvr::cad::CadHandle>& e,
+    fresh.ImportBlock(def, [](const kvr::cad::CadBlockDefinition&, Lib_CADLayers::KeyedTable<Mod_DWG, kvr::cad::CadHandle, kvr::cad::CadHandleHash>& e,
                               CadEntityCounts& c, const std::string& prefix) {
         e.addFirst(prefix + "1", Mod_DWG{});
         c.Count_line = 1;

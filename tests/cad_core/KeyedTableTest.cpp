@@ -5,6 +5,7 @@
 // (short ones held in place, longer ones apart).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
@@ -41,7 +42,7 @@ void expectSame(const Table& t, const Plain& p, const std::vector<std::string>& 
 }
 
 template <class Table>
-void behavesAsAListSearchedFromTheFront() {
+void behavesAsAListSearchedFromTheFront(bool handles = false) {
     std::mt19937 rnd(7);
     std::vector<std::string> keys;
     // Short keys, keys past the short-string size, an empty key, near-equal keys.
@@ -49,6 +50,18 @@ void behavesAsAListSearchedFromTheFront() {
         keys.push_back(i % 3 ? "K" + std::to_string(i) : "A LONGER KEY OF SOME LENGTH " + std::to_string(i));
     keys.push_back("");
     keys.push_back("K1 ");
+    if (handles) {
+        // Hex handles: in a row, far apart at the index's sizes, of the same
+        // number in both letter cases or with a leading zero, past 16 digits.
+        char h[32];
+        for (unsigned i = 0; i < 200; ++i) {
+            std::snprintf(h, sizeof h, "%X", 0x100 + i);
+            keys.push_back(h);
+            std::snprintf(h, sizeof h, "%X", i << 16);
+            keys.push_back(h);
+        }
+        keys.insert(keys.end(), {"1a2B", "1A2B", "01A2B", "FFFFFFFFFFFFFFFF", "1FFFFFFFFFFFFFFFF", "G1"});
+    }
     Table t;
     Plain p;
     for (int step = 0; step < 6000; ++step) {
@@ -123,7 +136,8 @@ void behavesAsAListSearchedFromTheFront() {
 TEST(KeyedTable, BehavesAsAListSearchedFromTheFront) { behavesAsAListSearchedFromTheFront<Lib_CADLayers::KeyedTable<int>>(); }
 
 TEST(KeyedTable, WithHandleKeysBehavesAsAListSearchedFromTheFront) {
-    behavesAsAListSearchedFromTheFront<Lib_CADLayers::KeyedTable<int, kvr::cad::CadHandle>>();
+    behavesAsAListSearchedFromTheFront<Lib_CADLayers::KeyedTable<int, kvr::cad::CadHandle>>(true);
+    behavesAsAListSearchedFromTheFront<Lib_CADLayers::KeyedTable<int, kvr::cad::CadHandle, kvr::cad::CadHandleHash>>(true);
 }
 
 // A handle reads back the text it was given, short or long, through copies,
