@@ -55,8 +55,8 @@ void explodeArcPoints(Mod_DWG& r, int16_t arcOption, const More_CAD_Routines::Ar
         put(false, r.e_X(), r.e_Y(), r.r_Z2());
         return;
     }
-    r.setSweepAngle(r.p_endAngle - r.p_startAngle);
-    const double size = std::min(r.p_Radius, r.p_Radius * MATHSLIB::angleDifference(r.p_startAngle, r.p_endAngle));
+    r.setSweepAngle(r.p_endAngle() - r.p_startAngle());
+    const double size = std::min(r.p_Radius, r.p_Radius * MATHSLIB::angleDifference(r.p_startAngle(), r.p_endAngle()));
     const double interval = More_CAD_Routines::ArcStepForSize(arcRange, size);
     const double n = stepsFor(r.SweepAngle(), interval / r.p_Radius, 3);
     const double step = std::abs(r.p_arcLength()) / n;
@@ -124,8 +124,8 @@ bool Add_Arc(Mod_DWG& r, const CadConversionInput& in) {
     r.p_ClockWise = e.normal.z == -1 ? -1 : 0;
     r.p_Radius = e.radius * in.blockUnit;
     r.setP_arcLength(e.arcLength);
-    r.p_startAngle = e.startAngle;
-    r.p_endAngle = e.endAngle;
+    r.setP_startAngle(e.startAngle);
+    r.setP_endAngle(e.endAngle);
     r.p_X1 = cx, r.p_Y1 = cy, r.p_Z1 = cz;
     r.setS_X(sx), r.setS_Y(sy), r.setS_Z(sz);
     r.setE_X(ex), r.setE_Y(ey), r.setE_Z(ez);
@@ -178,9 +178,9 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
     r.beginConversion("ELLIPSE", in);
     r.p_X1 = cx, r.p_Y1 = cy, r.p_Z1 = cz;
     r.setP_Ratio(e.ratio);
-    r.p_startAngle = e.startAngle;
+    r.setP_startAngle(e.startAngle);
     // Only an end parameter of 0 is the end of the turn.
-    r.p_endAngle = geomcalc::FNEQUALS(e.endAngle, 0) ? TwoPi : e.endAngle;
+    r.setP_endAngle(geomcalc::FNEQUALS(e.endAngle, 0) ? TwoPi : e.endAngle);
     r.setPX_MajorRadius(e.majorRadius);
     r.setPX_MinorRadius(e.minorRadius);
     r.setPX_Minor(e.minorAxis.x), r.setPY_Minor(e.minorAxis.y);
@@ -200,7 +200,7 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
         ends();
         return true;
     }
-    const double start = r.p_startAngle, end = r.p_endAngle;
+    const double start = r.p_startAngle(), end = r.p_endAngle();
     // Whole: no sweep, or the one turn a drawing gives a whole ellipse.
     const bool whole = geomcalc::FNEQUALS(end - start, 0) || geomcalc::FNEQUALS(end - start, TwoPi);
     const double upper = start > end ? TwoPi : end;

@@ -16,7 +16,7 @@ namespace Lib_DWGImport {
 // Fills the record from the entity; false rejects it (level filter, an
 // entity it cannot take).
 using CadConverter = std::function<bool(Mod_DWG&, const CadConversionInput&)>;
-using RecordTable = Lib_CADLayers::KeyedTable<Mod_DWG>;
+using RecordTable = Lib_CADLayers::KeyedTable<Mod_DWG, kvr::cad::CadHandle, kvr::cad::CadHandleHash>;
 
 class CadConverterTable {
 public:

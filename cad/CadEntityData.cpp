@@ -15,7 +15,7 @@ bool isOneOf(const std::string& kind, std::initializer_list<const char*> kinds) 
 }
 }  // namespace
 
-std::string entityKey(const Mod_DWG& entity) { return entity.KeyType + entity.Handle(); }
+std::string entityKey(const Mod_DWG& entity) { return entity.KeyType + entity.Handle().str(); }
 
 void Add_Entity_To_Dictionary(const Mod_DWG& entity, const std::vector<Lib_CADLayers::CadLayerRecord>&,
                               std::optional<Lib_CADLayers::EntityTable>& table) {
@@ -54,7 +54,7 @@ void Add_Entity_To_Dictionary_With_Style(const Mod_DWG& entity, int32_t colour, 
     table->addFirst(key, std::move(d));
 }
 
-void addNotedStyles(const Lib_CADLayers::KeyedTable<Mod_DWG>& records, const std::vector<CadStyleNote>& notes,
+void addNotedStyles(const Lib_CADLayers::KeyedTable<Mod_DWG, kvr::cad::CadHandle, kvr::cad::CadHandleHash>& records, const std::vector<CadStyleNote>& notes,
                     std::optional<Lib_CADLayers::EntityTable>& table) {
     if (!table) return;
     table->reserve(table->size() + notes.size());

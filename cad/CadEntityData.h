@@ -45,7 +45,7 @@ struct CadStyleNote {
 
 // The entries of the notes, in their order, as Add_Entity_To_Dictionary_With_Style
 // makes them from `records` (a note past the table's end is passed over).
-void addNotedStyles(const Lib_CADLayers::KeyedTable<Mod_DWG>& records, const std::vector<CadStyleNote>& notes,
+void addNotedStyles(const Lib_CADLayers::KeyedTable<Mod_DWG, kvr::cad::CadHandle, kvr::cad::CadHandleHash>& records, const std::vector<CadStyleNote>& notes,
                     std::optional<Lib_CADLayers::EntityTable>& table);
 
 }  // namespace Lib_DWGImport

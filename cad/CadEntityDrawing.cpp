@@ -109,7 +109,7 @@ void vertexWalk(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack&
 void texts(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, int32_t count, int32_t colour,
            const PrintTurn& turn, Errors::StepRunner& run) {
     kvr::ui::DrawingSurface& target = surface ? *surface : static_cast<kvr::ui::DrawingSurface&>(kvr::ui::Printer());
-    if (!e.p_Font2Use.empty()) target.setFontName(e.p_Font2Use);
+    if (!e.p_Font2Use().empty()) target.setFontName(e.p_Font2Use());
     target.setForeColor(static_cast<uint32_t>(colour));
     // Texts are written through the device context, in its text colour.
     target.hDC().SetTextColor(static_cast<uint32_t>(colour));
@@ -117,7 +117,7 @@ void texts(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, i
     for (int32_t i = 1; i <= n; ++i) {
         if (!run.step(quietOverflow([&] {
                 double x = 0, y = 0, h = 0, r = 0;
-                ScaleText(t, count, e.X_Data(i), e.Y_Data(i), e.p_Size, e.p_Rotation, x, y, h, r);
+                ScaleText(t, count, e.X_Data(i), e.Y_Data(i), e.p_Size(), e.p_Rotation(), x, y, h, r);
                 if (x >= NoValue || y >= NoValue) return;
                 if (surface) {
                     const double wrap = e.p_Ratio() != 0 ? 5 * h + e.p_Ratio() : 0;

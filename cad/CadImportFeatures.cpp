@@ -199,7 +199,7 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
             if (outside(e.r_Z1())) return;
             More_CAD_Routines::FeatureLabelInto(e, e.p_Block(), label);
             label += "/ST";
-            if (e.p_Rotation != 0) label += "/R" + labelNumber(wrapTwoPi(e.p_Rotation) * 57.29577951308238);
+            if (e.p_Rotation() != 0) label += "/R" + labelNumber(wrapTwoPi(e.p_Rotation()) * 57.29577951308238);
             if (e.p_Scale_X() != 0) label += "/S" + labelNumber(e.p_Scale_X());
             if (e.p_Scale_Y() != 0) label += "/W" + labelNumber(e.p_Scale_Y());
             storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), label);

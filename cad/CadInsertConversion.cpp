@@ -26,7 +26,7 @@ bool Add_Insert(Mod_DWG& r, const CadConversionInput& in) {
     r.p_X1 = e.position.x, r.p_Y1 = e.position.y, r.p_Z1 = e.position.z;
     r.setP_Block(insertBlockName(e.blockRef));
     r.setP_Scale_X(e.scaleX), r.setP_Scale_Y(e.scaleY), r.setP_Scale_Z(e.scaleZ);
-    r.p_Rotation = e.rotation;
+    r.setP_Rotation(e.rotation);
     r.p_LayerNo = in.layerNo;
     r.p_LayerName = kvr::rt::UCase(in.layerName);
     r.p_LayerKey = Lib_CADLayers::GenerateLayerKey(in.layerName);

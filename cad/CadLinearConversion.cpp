@@ -190,8 +190,8 @@ void registerLinearConverters(CadConverterTable& table, bool threeDFaces) {
 
 void AddHatchArcEdge(const Mod_DWG& r, CAD_HatchLoopDetails& loop, std::array<double, 2>& startPoint,
                      std::array<double, 2>& endPoint, double direction) {
-    More_CAD_Routines::PolarPoint(r.p_X1, r.p_Y1, r.p_startAngle, r.p_Radius, startPoint[0], startPoint[1]);
-    More_CAD_Routines::PolarPoint(r.p_X1, r.p_Y1, r.p_endAngle, r.p_Radius, endPoint[0], endPoint[1]);
+    More_CAD_Routines::PolarPoint(r.p_X1, r.p_Y1, r.p_startAngle(), r.p_Radius, startPoint[0], startPoint[1]);
+    More_CAD_Routines::PolarPoint(r.p_X1, r.p_Y1, r.p_endAngle(), r.p_Radius, endPoint[0], endPoint[1]);
     double angle = 0, chord = 0;
     More_CAD_Routines::AngleDistance(startPoint[0], startPoint[1], endPoint[0], endPoint[1], angle, chord);
     loop.addPoint(startPoint[0], startPoint[1], r.p_Z1);
@@ -202,7 +202,7 @@ void AddHatchArcEdge(const Mod_DWG& r, CAD_HatchLoopDetails& loop, std::array<do
         bulge = under < 0 ? 0 : radius - std::sqrt(under);
         if (std::abs(bulge) <= 0.001) bulge = 0;
     } else {
-        bulge = geomcalc::FNEQUALS(r.p_startAngle, More_CAD_Routines::TwoPi - r.p_endAngle) ? 1 : 0;
+        bulge = geomcalc::FNEQUALS(r.p_startAngle(), More_CAD_Routines::TwoPi - r.p_endAngle()) ? 1 : 0;
     }
     if (direction == 0) bulge = -bulge;
     if (bulge != 0) {
@@ -224,7 +224,7 @@ void AddHatchEllipseEdge(Mod_DWG& r, CAD_HatchLoopDetails& loop, double axisRati
     PolarPoint(0, 0, axisAngle + HalfPi, r.pX_MinorRadius(), minorX, minorY);
     r.setPX_Minor(minorX);
     r.setPY_Minor(minorY);
-    double start = r.p_startAngle, end = r.p_endAngle;
+    double start = r.p_startAngle(), end = r.p_endAngle();
     full = geomcalc::FNEQUALS(end - start, TwoPi) != 0;
     if (!full) {
         if (start > TwoPi) start -= TwoPi;

@@ -54,8 +54,8 @@ void storeLines(Mod_DWG& r, const std::string& text, double x, double y, double 
 // The fields both converters set from the entity and the reader's values.
 void takeTextFields(Mod_DWG& r, const CadConversionInput& in) {
     const CadEntity& e = *in.entity;
-    r.p_Rotation = e.rotation;
-    r.p_Font2Use = Lib_Autocad::Return_StyleTypeFace(in.fonts, e.styleName);
+    r.setP_Rotation(e.rotation);
+    r.setP_Font2Use(Lib_Autocad::Return_StyleTypeFace(in.fonts, e.styleName));
     r.p_LayerNo = in.layerNo;
     // The reader hands the upper-cased name and the key it holds already.
     if (in.layerNameText) r.p_LayerName = *in.layerNameText;
@@ -150,7 +150,7 @@ bool Add_Text(Mod_DWG& r, const CadConversionInput& in) {
     takeTextFields(r, in);
     const CadPoint p = Mod_DWG::FixOCS(e.position, e.normal);
     const double h = e.textHeight;
-    r.p_Size = h;
+    r.setP_Size(h);
     const double x = e.box.empty() ? p.x : e.box.min.x;
     const double y = single ? p.y + 2 * h : p.y;
     if (single) {
@@ -176,7 +176,7 @@ bool Add_AttDef(Mod_DWG& r, const CadConversionInput& in) {
     r.p_Min_Y = r.p_Max_Y = p.y;
     const double v = PlanDrawContext.twipsPerPixelY;
     const double twips = v > 0 && std::isfinite(v) ? v : DefaultTwipsPerPixel;
-    r.p_Size = e.textHeight * 20 / (twips * 5);
+    r.setP_Size(e.textHeight * 20 / (twips * 5));
     storeLines(r, cleanTextCodes(e.text, TextCodes::AttributeDefinition), p.x, p.y, p.z, e.textHeight + 0.1);
     return true;
 }

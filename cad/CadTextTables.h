@@ -22,8 +22,8 @@ public:
     double X_Data(int32_t point) const override { return r_.X_Data(point); }
     double Y_Data(int32_t point) const override { return r_.Y_Data(point); }
     double Z_Data(int32_t point) const override { return r_.Z_Data(point); }
-    double p_Size() const override { return r_.p_Size; }
-    double p_Rotation() const override { return r_.p_Rotation; }
+    double p_Size() const override { return r_.p_Size(); }
+    double p_Rotation() const override { return r_.p_Rotation(); }
 
 private:
     const Mod_DWG& r_;

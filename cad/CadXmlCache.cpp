@@ -223,7 +223,7 @@ void Write_CAD_Element_To_XML(pugi::xml_node parent, const Mod_DWG& m) {
     setReal(e, "MaxY", m.p_Max_Y);
     setBool(e, "Clockwise", m.p_ClockWise != 0);
     setText(e, "Block_Name", m.p_Block());
-    setReal(e, "Rotation", m.p_Rotation);
+    setReal(e, "Rotation", m.p_Rotation());
     setReal(e, "ScaleX", m.p_Scale_X());
     setReal(e, "ScaleY", m.p_Scale_Y());
     setReal(e, "ScaleZ", m.p_Scale_Z());
@@ -261,8 +261,8 @@ void Write_CAD_Element_To_XML(pugi::xml_node parent, const Mod_DWG& m) {
             setReal(e, "CenterZ", m.p_Z1);
         }
         if (k == "ARC") {
-            setReal(e, "StartAngle", m.p_startAngle);
-            setReal(e, "EndAngle", m.p_endAngle);
+            setReal(e, "StartAngle", m.p_startAngle());
+            setReal(e, "EndAngle", m.p_endAngle());
             setReal(e, "StartPtX", m.s_X());
             setReal(e, "StartPtY", m.s_Y());
             setReal(e, "StartPtZ", m.s_Z());
@@ -271,8 +271,8 @@ void Write_CAD_Element_To_XML(pugi::xml_node parent, const Mod_DWG& m) {
             setReal(e, "EndPtZ", m.e_Z());
         } else if (k == "ELLIPSE") {
             setReal(e, "Ratio", m.p_Ratio());
-            setReal(e, "StartAngle", m.p_startAngle);
-            setReal(e, "EndAngle", m.p_endAngle);
+            setReal(e, "StartAngle", m.p_startAngle());
+            setReal(e, "EndAngle", m.p_endAngle());
             setReal(e, "MinorAxisX", m.pX_Minor());
             setReal(e, "MinorAxisY", m.pY_Minor());
             setReal(e, "MajorAxisX", m.pX_Major());

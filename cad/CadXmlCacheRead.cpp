@@ -141,15 +141,15 @@ void setAttribute(Mod_DWG& m, Attr a, std::string_view v) {
     case Attr::CenterX: m.p_X1 = strictReal(v); break;
     case Attr::CenterY: m.p_Y1 = strictReal(v); break;
     case Attr::CenterZ: m.p_Z1 = strictReal(v); break;
-    case Attr::Rotation: m.p_Rotation = strictReal(v); break;
+    case Attr::Rotation: m.setP_Rotation(strictReal(v)); break;
     case Attr::Clockwise: m.p_ClockWise = cacheBoolean(v) ? -1 : 0; break;
     case Attr::ScaleX: m.setP_Scale_X(leadingNumber(v)); break;
     case Attr::ScaleY: m.setP_Scale_Y(leadingNumber(v)); break;
     case Attr::ScaleZ: m.setP_Scale_Z(leadingNumber(v)); break;
     case Attr::BlockName: m.setP_Block(std::string(v)); break;
     case Attr::Radius: m.p_Radius = strictReal(v); break;
-    case Attr::StartAngle: m.p_startAngle = strictReal(v); break;
-    case Attr::EndAngle: m.p_endAngle = strictReal(v); break;
+    case Attr::StartAngle: m.setP_startAngle(strictReal(v)); break;
+    case Attr::EndAngle: m.setP_endAngle(strictReal(v)); break;
     case Attr::StartPtX: m.setS_X(strictReal(v)); break;
     case Attr::StartPtY: m.setS_Y(strictReal(v)); break;
     case Attr::StartPtZ: m.setS_Z(strictReal(v)); break;

@@ -27,7 +27,7 @@ namespace {
 
 DWG_Block ReturnInsertTransform(const Mod_DWG& record) {
     DWG_Block t;
-    t.Angle = record.p_Rotation;
+    t.Angle = record.p_Rotation();
     t.ipx = record.p_X1;
     t.ipy = record.p_Y1;
     t.Scale_X = record.p_Scale_X();

@@ -46,7 +46,7 @@ using AttributeTable = decltype(Mod_DWG::attributes);
 // per-kind counts; returns how many it took. The CAD drawing reader
 // registers it, with its reader context bound in.
 using BlockEntityReader = std::function<int32_t(const kvr::cad::CadBlockDefinition& block,
-                                                Lib_CADLayers::KeyedTable<Mod_DWG>& entities,
+                                                Lib_CADLayers::KeyedTable<Mod_DWG, kvr::cad::CadHandle, kvr::cad::CadHandleHash>& entities,
                                                 CadEntityCounts& counts, const std::string& handlePrefix)>;
 
 // The insert transform of a block-reference record: insertion point,
@@ -65,7 +65,7 @@ public:
 
     int32_t p_Count = 0;
     int16_t Index = 0;
-    Lib_CADLayers::KeyedTable<Mod_DWG> Entities;
+    Lib_CADLayers::KeyedTable<Mod_DWG, kvr::cad::CadHandle, kvr::cad::CadHandleHash> Entities;
 
     int32_t Entity_Count() const { return p_Count; }
     const std::string& Entity_Name() const { return name_; }

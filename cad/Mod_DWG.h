@@ -12,6 +12,7 @@
 
 #include "CAD_HatchLoopDetails.h"
 #include "CadEntityCounts.h"
+#include "CadHandle.h"
 #include "CadSource.h"
 #include "CadPointLists.h"
 #include "CadText.h"
@@ -82,23 +83,24 @@ public:
     int16_t p_ClockWise = 0;
     kvr::cad::CadText p_Linetype;
     double p_X1 = 0, p_Y1 = 0, p_Z1 = 0;
-    double p_Radius = 0, p_startAngle = 0, p_endAngle = 0;
-    double p_Rotation = 0;
-    double p_Size = 0;
-    kvr::cad::CadText p_Font2Use;
+    double p_Radius = 0;
     double p_Min_X = 0, p_Max_X = 0, p_Min_Y = 0, p_Max_Y = 0;
     // The attributes of a block reference (filled by its converter; other
     // records hold no table).
     Lib_CADLayers::RareKeyedTable<DWG_Attributes> attributes;
     int16_t ImportFeatureLabel = 0;
     bool Import_levels_as_Minus_Nine_Nine_Nine = false;
-    // The values only some kinds hold (arcs: their start and end points and
-    // length; ellipses: their axes and ratio; block references: their block,
+    // The values only some kinds hold (arcs: their start and end points,
+    // angles and length; ellipses: their axes, ratio and parameters; block references: their block,
     // scales and unit; splines: their defining points; attribute
     // definitions: their prompt; the curve converters' working values: the
     // included angle of an arc or elliptical arc, and the direction (radians
     // anticlockwise from +X) and length of an ellipse's major axis). A
     // record that never set one reads it as 0 (p_Unit: 1, texts: empty).
+    double p_startAngle() const { return detail().p_startAngle; }
+    void setP_startAngle(double v) { editDetail().p_startAngle = v; }
+    double p_endAngle() const { return detail().p_endAngle; }
+    void setP_endAngle(double v) { editDetail().p_endAngle = v; }
     double s_X() const { return detail().s_X; }
     void setS_X(double v) { editDetail().s_X = v; }
     double s_Y() const { return detail().s_Y; }
@@ -148,6 +150,15 @@ public:
     const kvr::cad::CadText& p_AttribType() const { return detail().p_AttribType; }
     void setP_AttribType(kvr::cad::CadText v) { editDetail().p_AttribType = v; }
 
+    // The rotation, size and typeface of a text (a block reference: its
+    // rotation), held with its text lines; 0 and empty when never set.
+    double p_Rotation() const { return Rare_ ? Rare_->Rotation : 0.0; }
+    void setP_Rotation(double v) { rare().Rotation = v; }
+    double p_Size() const { return Rare_ ? Rare_->Size : 0.0; }
+    void setP_Size(double v) { rare().Size = v; }
+    const kvr::cad::CadText& p_Font2Use() const { return Rare_ ? Rare_->Font2Use : noText(); }
+    void setP_Font2Use(kvr::cad::CadText v) { rare().Font2Use = v; }
+
     // Point lists (1 to NoPoints; slot 0 is never a point).
     kvr::cad::CadValues All_X_Data() const { return Points_.list(0); }
     kvr::cad::CadValues All_Y_Data() const { return Points_.list(1); }
@@ -177,8 +188,8 @@ public:
     void addHatchLoop(CAD_HatchLoopDetails loop) { rare().HatchLoops.edit().push_back(std::move(loop)); }
     int32_t InnerHandleCount() const { return Rare_ ? int32_t(Rare_->InnerHandles.get().size()) - 1 : 0; }
     std::vector<std::string>& innerHandles() { return rare().InnerHandles.edit(); }
-    const std::string& Handle() const { return Handle_; }
-    void setHandle(std::string h) { Handle_ = std::move(h); }
+    const kvr::cad::CadHandle& Handle() const { return Handle_; }
+    void setHandle(std::string_view h) { Handle_ = h; }
 
     // --- the shared conversion steps --------------------------------------
     // Key type, handle (prefix + the entity's), layer number, upper-cased
@@ -273,7 +284,13 @@ private:
         SlotList<double> Bulges;
         SlotList<CAD_HatchLoopDetails> HatchLoops;
         SlotList<std::string> InnerHandles;
+        double Rotation = 0, Size = 0;
+        kvr::cad::CadText Font2Use;
     };
+    static const kvr::cad::CadText& noText() {
+        static const kvr::cad::CadText none;
+        return none;
+    }
     struct RarePtr {
         RarePtr() = default;
         RarePtr(const RarePtr& o) : p(o.p ? new Rare(*o.p) : nullptr) {}
@@ -301,6 +318,7 @@ private:
     }
 
     struct Detail {
+        double p_startAngle = 0, p_endAngle = 0;
         double s_X = 0, s_Y = 0, s_Z = 0;
         double e_X = 0, e_Y = 0, e_Z = 0;
         double p_arcLength = 0;
@@ -345,7 +363,7 @@ private:
         return *Detail_.p;
     }
 
-    std::string Handle_;
+    kvr::cad::CadHandle Handle_;
     kvr::cad::CadPointLists Points_;
     DetailPtr Detail_;
     RarePtr Rare_;

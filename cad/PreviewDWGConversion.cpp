@@ -71,7 +71,7 @@ inline bool isKind(const std::string& kind, std::string_view name) {
 // "/R" rotation in degrees, "/S" X scale, "/W" Y scale, each only when not 0.
 std::string insertLabel(const Mod_DWG& r) {
     std::string label = "CAD_" + r.p_Block() + "_" + r.Handle();
-    if (r.p_Rotation != 0) label += "/R" + labelNumber(wrapTwoPi(r.p_Rotation) * 57.29577951308238);
+    if (r.p_Rotation() != 0) label += "/R" + labelNumber(wrapTwoPi(r.p_Rotation()) * 57.29577951308238);
     if (r.p_Scale_X() != 0) label += "/S" + labelNumber(r.p_Scale_X());
     if (r.p_Scale_Y() != 0) label += "/W" + labelNumber(r.p_Scale_Y());
     return label;

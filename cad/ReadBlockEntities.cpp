@@ -188,6 +188,9 @@ const BlockEntityWalk::LinetypeSeen& BlockEntityWalk::linetypeOf(const std::stri
 }
 
 void BlockEntityWalk::dispatch(const CadEntity& e) {
+    // The index slot of the record's handle comes into the cache while the
+    // record is made.
+    if (blockHandle_.empty()) t_.records.prefetch(e.handle);
     // The layer is numbered before anything else, so entities that give no
     // record still bring their layers (a layer met before keeps its number).
     const LayerSeen& layer = layerOf(e.layer);
@@ -296,7 +299,7 @@ int32_t ReadBlockEntities(const std::string& documentName, const std::vector<Cad
 BlockEntityReader blockEntityReader(const std::string& documentName, const Lib_Autocad::CadFonts* fonts,
                                     CadReaderLayers& layers, const BlockTable& blocks, const BlockReadOptions& options) {
     return [documentName, fonts, &layers, &blocks, options](const kvr::cad::CadBlockDefinition& block,
-                                                             Lib_CADLayers::KeyedTable<Mod_DWG>& entities,
+                                                             Lib_CADLayers::KeyedTable<Mod_DWG, kvr::cad::CadHandle, kvr::cad::CadHandleHash>& entities,
                                                              CadEntityCounts& counts, const std::string& prefix) {
         return ReadBlockEntities(documentName, block.entities, {entities, counts, layers, nullptr, &blocks, fonts},
                                  options, prefix);

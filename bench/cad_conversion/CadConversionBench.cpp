@@ -188,7 +188,7 @@ void BM_ConvertMixedDrawing(benchmark::State& state) {
         if (int64_t(entities->size()) != int64_t(reader->Collect->size())) {
             std::map<std::string, int> missing;
             for (const auto& [k, r] : reader->Collect->items())
-                if (!entities->contains(r.KeyType + r.Handle())) ++missing[r.KeyType];
+                if (!entities->contains(r.KeyType + r.Handle().str())) ++missing[r.KeyType];
             for (const auto& [k, n] : missing) std::printf("missing %s: %d\n", k.c_str(), n);
             state.SkipWithError("entities lost");
             break;

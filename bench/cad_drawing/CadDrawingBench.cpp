@@ -66,7 +66,7 @@ const std::vector<Mod_DWG>& drawing() {
             default: {
                 Mod_DWG t = make("TEXT", i, {x}, {y});
                 t.setAll_Text({"", "MH" + std::to_string(i)});
-                t.p_Size = 0.3;
+                t.setP_Size(0.3);
                 v.push_back(std::move(t));
                 break;
             }

@@ -7,7 +7,9 @@
 // numbers (open addressing, at most half full), so adding a record makes no
 // second copy of its key and no allocation of its own. Beside the numbers a
 // byte per slot holds a few bits of its key's hash: a new key is told from
-// the held ones by these bytes alone, which stay in the cache.
+// the held ones by these bytes alone, which stay in the cache. The key type
+// reads as a std::string_view (std::string by default; a compact one where a
+// table holds very many short keys); the hash of its text may be chosen.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,10 +22,10 @@
 
 namespace Lib_CADLayers {
 
-template <class T>
+template <class T, class Key = std::string, class Hash = std::hash<std::string_view>>
 class KeyedTable {
 public:
-    using Item = std::pair<std::string, T>;
+    using Item = std::pair<Key, T>;
 
     T* find(const std::string& key) {
         const uint32_t n = held(key);
@@ -68,7 +70,7 @@ public:
         items_.emplace_back();
         return items_.back().second;
     }
-    bool keepLast(std::string key) {
+    bool keepLast(Key key) {
         const size_t n = items_.size();
         items_.back().first = std::move(key);
         room(n);  // a new index enters the last record when its key is new
@@ -102,7 +104,7 @@ public:
         room(items_.size() + more);
         __builtin_prefetch(&marks_[static_cast<size_t>(h) & (marks_.size() - 1)]);
     }
-    static uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    static uint64_t hashOf(std::string_view key) { return Hash{}(key); }
     // Replaces the record under `key`, or adds it at the end.
     void put(const std::string& key, T record) {
         room(items_.size() + 1);
@@ -131,7 +133,7 @@ public:
     }
     bool remove(const std::string& key) {
         if (!contains(key)) return false;
-        return removeIf([&](const std::string& k, const T&) { return k == key; }) != 0;
+        return removeIf([&](const Key& k, const T&) { return k == key; }) != 0;
     }
     const std::vector<Item>& items() const { return items_; }
     bool operator==(const KeyedTable& o) const { return items_ == o.items_; }

@@ -63,7 +63,7 @@ Mod_DWG insert(const std::string& handle, const std::string& block, int32_t colo
                double angle = 0, double sx = 1, double sy = 1) {
     Mod_DWG m = entity("INSERT", handle, "Inserts", colour);
     m.setP_Block(block);
-    m.p_X1 = x, m.p_Y1 = y, m.p_Rotation = angle, m.setP_Scale_X(sx), m.setP_Scale_Y(sy);
+    m.p_X1 = x, m.p_Y1 = y, m.setP_Rotation(angle), m.setP_Scale_X(sx), m.setP_Scale_Y(sy);
     return m;
 }
 
@@ -109,11 +109,13 @@ TEST(CadBlockExtents, TheTwoMeasuresTakeTheirKindsAndBoxes) {
     DWG_Block_Module& inserts = addBlock(t, "I", {insert("1", "L", 1)});
     inserts.ReturnMaxMinWithNoLayers(&t, minX, maxX, minY, maxY);
     EXPECT_EQ(std::vector<double>({minX, maxX, minY, maxY}), std::vector<double>({1E+38, -1E+38, 1E+38, -1E+38}));
-    // Torn down: no entity table, the box as given.
-    lines.tearDown();
-    EXPECT_FALSE(lines.hasEntityTable());
+    // Torn down: no entity table, the box as given. (The table has grown
+    // since `lines` was taken: the block is found again.)
+    DWG_Block_Module& torn = *t.find("L");
+    torn.tearDown();
+    EXPECT_FALSE(torn.hasEntityTable());
     minX = maxX = minY = maxY = 3;
-    lines.ReturnMaxMin(&t, minX, maxX, minY, maxY, false);
+    torn.ReturnMaxMin(&t, minX, maxX, minY, maxY, false);
     EXPECT_EQ(std::vector<double>({minX, maxX, minY, maxY}), std::vector<double>({3, 3, 3, 3}));
 }
 
@@ -318,7 +320,7 @@ TEST(CadBlockSeam, WithoutAnEntityDrawingABlockDrawingSaysSoOnce) {
     ASSERT_EQ(kvr::test::ui().shown().size(), 1u);
     EXPECT_EQ(kvr::test::ui().shown()[0].title, "Error in ImportBlock");
     kvr::test::ui().reset();
-    fresh.ImportBlock(def, [](const kvr::cad::CadBlockDefinition&, Lib_CADLayers::KeyedTable<Mod_DWG>& e,
+    fresh.ImportBlock(def, [](const kvr::cad::CadBlockDefinition&, Lib_CADLayers::KeyedTable<Mod_DWG, kvr::cad::CadHandle, kvr::cad::CadHandleHash>& e,
                               CadEntityCounts& c, const std::string& prefix) {
         e.addFirst(prefix + "1", Mod_DWG{});
         c.Count_line = 1;

@@ -101,7 +101,7 @@ TEST(CadEntityDrawing, EveryKindOnAPicture) {
     face.p_Colour = Blue;
     Mod_DWG text = cadtest::entity("TEXT", "T", {5}, {50});
     text.setAll_Text({"", "HELLO"});
-    text.p_Size = 6;
+    text.setP_Size(6);
     text.p_Colour = Red;
     for (const Mod_DWG* e : {&viewport, &point, &circle, &poly, &face, &text}) draw(*e, &p.pic);
     EXPECT_EQ(p.at(75, 75), White) << "viewport filled white";
@@ -143,7 +143,7 @@ TEST(CadEntityDrawing, LineStylesAndTextWrapping) {
         Picture p;
         Mod_DWG text = cadtest::entity("TEXT", "T", {5}, {90});
         text.setAll_Text({"", "ONE TWO THREE FOUR FIVE SIX"});
-        text.p_Size = 4;
+        text.setP_Size(4);
         text.setP_Ratio(ratio);
         draw(text, &p.pic, 0);
         const QRect box = kvr::test::boundingBoxOf(p.pic.image(), kvr::test::isDark);
@@ -153,7 +153,7 @@ TEST(CadEntityDrawing, LineStylesAndTextWrapping) {
     Picture far;
     Mod_DWG text = cadtest::entity("TEXT", "T", {1e20}, {50});
     text.setAll_Text({"", "FAR"});
-    text.p_Size = 4;
+    text.setP_Size(4);
     draw(text, &far.pic, 0);
     EXPECT_EQ(countColour(far.pic.image(), 0), 0) << "a text at 1E+20 is skipped";
 }
@@ -328,7 +328,7 @@ TEST(CadEntityDrawing, PrintedWhereTheyBelong) {
         draw(outside, nullptr);  // its centre lies outside: dropped
         Mod_DWG text = cadtest::entity("TEXT", "T", {1}, {3});
         text.setAll_Text({"", "PRINTED"});
-        text.p_Size = 0.3;
+        text.setP_Size(0.3);
         draw(text, nullptr);
         Mod_DWG viewport = cadtest::entity("VIEWPORT", "V");
         viewport.p_Min_X = 6, viewport.p_Min_Y = 1, viewport.p_Max_X = 7, viewport.p_Max_Y = 2;
@@ -414,7 +414,7 @@ TEST(CadEntityDrawing, BadInputIsSkipped) {
     for (const char* kind : {"POINT", "CIRCLE", "ARC", "VIEWPORT", "TEXT", "HATCH", "FACE", "LINE", "POLYLINE"}) {
         for (double v : {1e20, -1e20, double(NAN), double(INFINITY)}) {
             Mod_DWG e = cadtest::entity(kind, "B", {v, 1, v}, {1, v, v});
-            e.p_X1 = v, e.p_Y1 = 5, e.p_Radius = v, e.setS_X(v), e.setE_Y(v), e.p_Max_X = v, e.p_Size = v;
+            e.p_X1 = v, e.p_Y1 = 5, e.p_Radius = v, e.setS_X(v), e.setE_Y(v), e.p_Max_X = v, e.setP_Size(v);
             e.setAll_Text({"", "T", "T", "T"});
             CAD_HatchLoopDetails loop;
             loop.addPoint(v, v, 0);

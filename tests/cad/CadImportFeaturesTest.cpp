@@ -49,7 +49,7 @@ Mod_DWG insert(const std::string& block, const std::string& handle, double rotat
     Mod_DWG e = cadtest::entity("INSERT", handle);
     e.setP_Block(block);
     e.p_X1 = 10, e.p_Y1 = 20, e.p_Z1 = 3;
-    e.p_Rotation = rotation, e.setP_Scale_X(sx), e.setP_Scale_Y(sy);
+    e.setP_Rotation(rotation), e.setP_Scale_X(sx), e.setP_Scale_Y(sy);
     return e;
 }
 
@@ -88,7 +88,7 @@ TEST(CadImportFeatures, LabelsOfEveryKind) {
         r.convert(c.entity);
         EXPECT_EQ(r.labels(), c.labels) << c.what;
         EXPECT_EQ(r.out.upperBound(), 1000) << c.what << ": the arrays keep their size";
-        EXPECT_TRUE(r.entities->contains(c.entity.KeyType + c.entity.Handle())) << c.what;
+        EXPECT_TRUE(r.entities->contains(c.entity.KeyType + c.entity.Handle().str())) << c.what;
         EXPECT_TRUE(Lib_CADLayers::CadLayerTable && Lib_CADLayers::CadLayerTable->contains("0")) << c.what;
     }
 }

@@ -97,7 +97,7 @@ inline void TestBlock::Redraw(Lib_DWGImport::InsertStack& stack, int32_t& count,
             if (static_cast<size_t>(count + 1) >= stack.size()) stack.resize(stack.size() + 50);
             ++count;
             Lib_DWGImport::DWG_Block& t = stack[static_cast<size_t>(count)];
-            t = {e.p_X1, e.p_Y1, e.p_Rotation, e.p_Scale_X(), e.p_Scale_Y(), 0, false};
+            t = {e.p_X1, e.p_Y1, e.p_Rotation(), e.p_Scale_X(), e.p_Scale_Y(), 0, false};
             Lib_DWGImport::BlockRedrawRequest nested = r;
             nested.colour = colour;
             inner->Redraw(stack, count, nested);

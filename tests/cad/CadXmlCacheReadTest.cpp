@@ -65,12 +65,12 @@ Tables everyKind() {
     all.push_back(entity("POLYLINE", "A2", {{0, 0, -999}, {0, 0, 0}, {500000.125, 6000000.25, 12.5}}));
     all.push_back(entity("SPLINE", "A3", {{1, 2, 3}, {4, 5, 6}}));
     Mod_DWG arc = entity("ARC", "A4", {{1, 0, 0}, {0, 1, 0}});
-    arc.p_X1 = 0.5, arc.p_Y1 = -0.5, arc.p_Z1 = 1, arc.p_Radius = 1, arc.p_startAngle = 0, arc.p_endAngle = 1.5707963267949;
+    arc.p_X1 = 0.5, arc.p_Y1 = -0.5, arc.p_Z1 = 1, arc.p_Radius = 1, arc.setP_startAngle(0), arc.setP_endAngle(1.5707963267949);
     arc.setS_X(1), arc.setS_Y(0), arc.setE_X(0), arc.setE_Y(1), arc.p_ClockWise = -1;
     all.push_back(arc);
     Mod_DWG ellipse = entity("ELLIPSE", "A5", {{2, 0, 0}, {0, 1, 0}});
     ellipse.setP_Ratio(0.5), ellipse.setPX_Major(2), ellipse.setPY_Minor(1), ellipse.setPX_MajorRadius(2), ellipse.setPX_MinorRadius(1);
-    ellipse.p_endAngle = 6.28318530717959;
+    ellipse.setP_endAngle(6.28318530717959);
     all.push_back(ellipse);
     Mod_DWG circle = entity("CIRCLE", "A6");
     circle.p_X1 = 3, circle.p_Y1 = 4, circle.p_Z1 = 5, circle.p_Radius = 2.5;
@@ -80,12 +80,12 @@ Tables everyKind() {
     all.push_back(point);
     Mod_DWG text = entity("TEXT", "A8", {{1, 1, 0}, {2, 2, 0}, {0, 0, 0}});
     text.setAll_Text({"", "TOP OF BANK", "level X=12 Y=3 Txt=4", ""});
-    text.p_Size = 0.25, text.p_Rotation = 0.1;
+    text.setP_Size(0.25), text.setP_Rotation(0.1);
     all.push_back(text);
     Mod_DWG insert = entity("INSERT", "A9");
     insert.setP_Block("Shrub"), insert.p_X1 = 100, insert.p_Y1 = 200, insert.p_Z1 = 3;
     insert.p_Min_X = 90, insert.p_Min_Y = 190;  // extents away from the insertion point
-    insert.setP_Scale_X(2), insert.setP_Scale_Y(-2), insert.setP_Scale_Z(1), insert.p_Rotation = 0.75;
+    insert.setP_Scale_X(2), insert.setP_Scale_Y(-2), insert.setP_Scale_Z(1), insert.setP_Rotation(0.75);
     using Attribute = std::remove_cvref_t<decltype(insert.attributes.items().front().second)>;
     Attribute a1, a2;
     CadBlockAttributeFields::set(a1, "LEVEL", "Spot Levels", 101, 202, 0, "12.345", 0.5, "Arial", 0, 255);
@@ -369,7 +369,7 @@ TEST(CadXmlCacheRoundTrip, TheSampleJobsCacheReadsBackAndWritesTheSameBytes) {
     EXPECT_EQ(data->size(), 16u);
     EXPECT_EQ(blocks->size(), 2u);
     ASSERT_NE(Return_Block(&*blocks, "KerbPair"), nullptr);
-    EXPECT_EQ(Return_Block(&*blocks, "KerbPair")->Entities.find("P2")->p_Rotation, 1.5707963267949);
+    EXPECT_EQ(Return_Block(&*blocks, "KerbPair")->Entities.find("P2")->p_Rotation(), 1.5707963267949);
     EXPECT_EQ(written({*blocks, *linetypes, *data}), bytes);
     EXPECT_TRUE(kvr::test::ui().shown().empty());
 }

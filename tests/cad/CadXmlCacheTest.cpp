@@ -127,7 +127,7 @@ TEST(CadXmlCacheWriter, EntityElementsCarryTheirAttributesInOrderAndEveryVertex)
     Mod_DWG arc = entity("ARC", "11");
     arc.p_Radius = 2;
     arc.p_X1 = 1;
-    arc.p_startAngle = 0.5;
+    arc.setP_startAngle(0.5);
     Mod_DWG text = entity("TEXT", "12");
     vertices(text, {{0, 0, 0}});
     text.setAll_Text({"", "3 X=4 Txt=5"});

@@ -146,7 +146,7 @@ TEST(CurvedConversion, ArcPointsLabelsAndLevels) {
     r.setS_X(10), r.setS_Y(0), r.setS_Z(1);
     r.setE_X(0), r.setE_Y(10), r.setE_Z(9);
     r.p_Radius = 10;
-    r.p_startAngle = 0, r.p_endAngle = 1.5707963267949;
+    r.setP_startAngle(0), r.setP_endAngle(1.5707963267949);
     r.setP_arcLength(15.707963267949);
     std::vector<std::string> L{""};
     std::vector<double> X{0}, Y{0}, Z{0};
@@ -166,7 +166,7 @@ TEST(CurvedConversion, ArcPointsLabelsAndLevels) {
     // which rounds to the even 6, so its 0.783-radian arc gets 6 steps.
     Mod_DWG across;
     across.p_Radius = 10;
-    across.p_startAngle = 6.0, across.p_endAngle = 0.5;
+    across.setP_startAngle(6.0), across.setP_endAngle(0.5);
     across.setP_arcLength(10 * (0.5 + 6.28318530717958 - 6.0));
     across.setS_X(10 * std::cos(6.0)), across.setS_Y(10 * std::sin(6.0));
     across.setE_X(10 * std::cos(0.5)), across.setE_Y(10 * std::sin(0.5));
@@ -265,7 +265,7 @@ TEST(CurvedConversion, CirclesEllipsesAndTheUnit) {
     // An end parameter of 0.05 stays (only 0 is the end of the turn): the
     // points run from 0.5 round through 2 pi and on to 0.05.
     const Converted a = convert("E2");
-    EXPECT_EQ(a.record.p_endAngle, 0.05);
+    EXPECT_EQ(a.record.p_endAngle(), 0.05);
     EXPECT_NEAR(a.record.SweepAngle(), 6.28318530717958 - 0.5 + 0.05, 1e-12);
     // Every point lies on the ellipse (major 8 along +Y, minor 2).
     for (const P& p : pointsOf(a.record)) {
@@ -416,8 +416,8 @@ TEST(CurvedConversion, AnEllipticalArcsPointsRunFromItsStartToItsEndParameter) {
             };
             const std::vector<P> pts = pointsOf(r);
             ASSERT_GE(pts.size(), 2u);
-            EXPECT_TRUE(sameAngle(parameter(pts.front()), r.p_startAngle)) << parameter(pts.front());
-            EXPECT_TRUE(sameAngle(parameter(pts.back()), r.p_endAngle)) << parameter(pts.back());
+            EXPECT_TRUE(sameAngle(parameter(pts.front()), r.p_startAngle())) << parameter(pts.front());
+            EXPECT_TRUE(sameAngle(parameter(pts.back()), r.p_endAngle())) << parameter(pts.back());
             double swept = 0;
             for (size_t i = 1; i < pts.size(); ++i) {
                 double step = std::fmod(parameter(pts[i]) - parameter(pts[i - 1]) + 2 * turn, turn);

@@ -84,7 +84,7 @@ TEST(InsertConversion, BlockReferenceWithAttributes) {
     EXPECT_EQ(r.p_Y1, 400);
     EXPECT_EQ(r.p_Scale_X(), 2);
     EXPECT_EQ(r.p_Scale_Z(), 1);
-    EXPECT_NEAR(r.p_Rotation, 30 * M_PI / 180, 1e-12);
+    EXPECT_NEAR(r.p_Rotation(), 30 * M_PI / 180, 1e-12);
     EXPECT_EQ(r.p_Unit(), 1);
     EXPECT_EQ(r.p_LayerName, "TREE LABELS");
     EXPECT_EQ(r.p_LayerKey, "TREELABELS");
@@ -350,7 +350,7 @@ TEST(InsertConversion, TheSampleDrawingConvertsWhole) {
     ASSERT_EQ(note.NoPoints, 2);
     EXPECT_EQ(note.Text(1), "Site notes");
     EXPECT_EQ(note.Text(2), "Kerb raised 150 mm");
-    EXPECT_EQ(note.p_Font2Use, "arial");
+    EXPECT_EQ(note.p_Font2Use(), "arial");
     for (const char* handle : {"180", "190"}) {
         const Mod_DWG& tree = *records.find(handle);
         EXPECT_EQ(tree.p_Block(), "TREE");

@@ -337,7 +337,7 @@ TEST(LinearConversion, HatchLoopEdges) {
                              {0, 0.00005, 1, 2, 0}}) {
             Mod_DWG r;
             r.p_X1 = 500000, r.p_Y1 = 6000000, r.p_Z1 = 3, r.p_Radius = 10;
-            r.p_startAngle = c.start, r.p_endAngle = c.end;
+            r.setP_startAngle(c.start), r.setP_endAngle(c.end);
             CAD_HatchLoopDetails loop;
             std::array<double, 2> s{}, e{};
             AddHatchArcEdge(r, loop, s, e, c.direction);
@@ -358,7 +358,7 @@ TEST(LinearConversion, HatchLoopEdges) {
             Mod_DWG r;
             r.p_X1 = 500000, r.p_Y1 = 6000000, r.p_Z1 = 2;
             r.setPX_Major(6), r.setPY_Major(8);  // major radius 10 along a tilted axis
-            r.p_startAngle = c.start, r.p_endAngle = c.end;
+            r.setP_startAngle(c.start), r.setP_endAngle(c.end);
             CAD_HatchLoopDetails loop;
             bool full = !c.full;
             AddHatchEllipseEdge(r, loop, 0.5, full, &unit);
@@ -383,7 +383,7 @@ TEST(LinearConversion, HatchLoopEdges) {
         }
         Mod_DWG flat;
         flat.setPX_Major(10);
-        flat.p_endAngle = 1;
+        flat.setP_endAngle(1);
         CAD_HatchLoopDetails loop;
         bool full = false;
         AddHatchEllipseEdge(flat, loop, 0, full, &unit);

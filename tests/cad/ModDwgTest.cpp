@@ -74,8 +74,8 @@ Mod_DWG textRecord(const std::string& text, double x, double y, double z, int32_
     EXPECT_TRUE(r.takePoint(in, e.position, px, py, pz, false));
     r.appendPoint(px, py, pz);
     r.setAll_Text({"", text});
-    r.p_Size = 2;
-    r.p_Rotation = 0.5;
+    r.setP_Size(2);
+    r.setP_Rotation(0.5);
     return r;
 }
 

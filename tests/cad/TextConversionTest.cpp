@@ -137,8 +137,8 @@ TEST(TextConversion, TextsFromTheDrawing) {
     EXPECT_EQ(t.record.X_Data(1), t1.box.min.x);
     EXPECT_DOUBLE_EQ(t.record.Y_Data(1), 20 + 2 - 0.1);
     EXPECT_EQ(t.record.Z_Data(1), 3);
-    EXPECT_EQ(t.record.p_Font2Use, "romans");
-    EXPECT_EQ(t.record.p_Size, 2);
+    EXPECT_EQ(t.record.p_Font2Use(), "romans");
+    EXPECT_EQ(t.record.p_Size(), 2);
     EXPECT_EQ(t.record.p_LineWidth, 1);
     EXPECT_EQ(t.record.p_LayerName, "CURVES");
     EXPECT_EQ(t.record.p_Colour, 0x00FF00);
@@ -150,10 +150,10 @@ TEST(TextConversion, TextsFromTheDrawing) {
     EXPECT_DOUBLE_EQ(m.record.Y_Data(2), 50 - 2.6);
     EXPECT_EQ(m.record.Z_Data(2), 1);
     EXPECT_EQ(m.record.p_Ratio(), 30);
-    EXPECT_EQ(m.record.p_Font2Use, "arial");
+    EXPECT_EQ(m.record.p_Font2Use(), "arial");
     const Converted hello = convert(d.byHandle.at("M2"));
     EXPECT_EQ(linesOf(hello.record), std::vector<std::string>{"Hello World"});
-    EXPECT_EQ(hello.record.p_Font2Use, "Arial") << "a style the table does not know";
+    EXPECT_EQ(hello.record.p_Font2Use(), "Arial") << "a style the table does not know";
     // An attribute reference is a text too, placed at its insertion point.
     CadEntity attrib = t1;
     attrib.className = "AcDbAttribute";
@@ -185,9 +185,9 @@ TEST(TextConversion, AttributeDefinitionsSizeByThePrinter) {
         ASSERT_EQ(k.outcome, Conversion::Kept);
         const Mod_DWG& r = k.record;
         EXPECT_EQ(r.KeyType, "ATTDEF");
-        EXPECT_DOUBLE_EQ(r.p_Size, c.size);
+        EXPECT_DOUBLE_EQ(r.p_Size(), c.size);
         EXPECT_EQ(r.p_AttribType(), "Species");
-        EXPECT_EQ(r.p_Font2Use, "romans");
+        EXPECT_EQ(r.p_Font2Use(), "romans");
         EXPECT_EQ(linesOf(r), (std::vector<std::string>{"OAK", "ASH"}));
         EXPECT_EQ(r.X_Data(1), 2);
         EXPECT_EQ(r.Y_Data(1), -1);

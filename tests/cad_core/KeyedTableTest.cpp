@@ -1,20 +1,22 @@
 // The keyed table against a plain list searched from the front: random
 // adds, first adds, replacements (whole or in place), removals and lookups,
 // also on copies and across the index's growth, give the same records in
-// the same order.
+// the same order; with std::string keys and with the compact handle keys
+// (short ones held in place, longer ones apart).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "CadHandle.h"
 #include "KeyedTable.h"
 
 namespace {
 
-using Table = Lib_CADLayers::KeyedTable<int>;
 using Plain = std::vector<std::pair<std::string, int>>;
 
 const std::pair<std::string, int>* findPlain(const Plain& p, const std::string& key) {
@@ -23,9 +25,13 @@ const std::pair<std::string, int>* findPlain(const Plain& p, const std::string& 
     return nullptr;
 }
 
+template <class Table>
 void expectSame(const Table& t, const Plain& p, const std::vector<std::string>& keys) {
     ASSERT_EQ(t.size(), p.size());
-    EXPECT_EQ(t.items(), p);
+    for (size_t i = 0; i < p.size(); ++i) {
+        EXPECT_EQ(std::string_view(t.items()[i].first), p[i].first) << i;
+        EXPECT_EQ(t.items()[i].second, p[i].second) << i;
+    }
     for (const std::string& k : keys) {
         const auto* want = findPlain(p, k);
         const int* got = t.find(k);
@@ -35,7 +41,8 @@ void expectSame(const Table& t, const Plain& p, const std::vector<std::string>& 
     }
 }
 
-TEST(KeyedTable, BehavesAsAListSearchedFromTheFront) {
+template <class Table>
+void behavesAsAListSearchedFromTheFront(bool handles = false) {
     std::mt19937 rnd(7);
     std::vector<std::string> keys;
     // Short keys, keys past the short-string size, an empty key, near-equal keys.
@@ -43,6 +50,18 @@ TEST(KeyedTable, BehavesAsAListSearchedFromTheFront) {
         keys.push_back(i % 3 ? "K" + std::to_string(i) : "A LONGER KEY OF SOME LENGTH " + std::to_string(i));
     keys.push_back("");
     keys.push_back("K1 ");
+    if (handles) {
+        // Hex handles: in a row, far apart at the index's sizes, of the same
+        // number in both letter cases or with a leading zero, past 16 digits.
+        char h[32];
+        for (unsigned i = 0; i < 200; ++i) {
+            std::snprintf(h, sizeof h, "%X", 0x100 + i);
+            keys.push_back(h);
+            std::snprintf(h, sizeof h, "%X", i << 16);
+            keys.push_back(h);
+        }
+        keys.insert(keys.end(), {"1a2B", "1A2B", "01A2B", "FFFFFFFFFFFFFFFF", "1FFFFFFFFFFFFFFFF", "G1"});
+    }
     Table t;
     Plain p;
     for (int step = 0; step < 6000; ++step) {
@@ -81,7 +100,7 @@ TEST(KeyedTable, BehavesAsAListSearchedFromTheFront) {
         case 3:
             if (rnd() % 8 == 0) {
                 const int limit = int(rnd() % 1000);
-                const auto drop = [&](const std::string&, int x) { return x < limit / 4; };
+                const auto drop = [&](std::string_view, int x) { return x < limit / 4; };
                 t.removeIf(drop);
                 std::erase_if(p, [&](const auto& item) { return drop(item.first, item.second); });
             } else {
@@ -112,6 +131,41 @@ TEST(KeyedTable, BehavesAsAListSearchedFromTheFront) {
     EXPECT_TRUE(reserved.addFirst("X", 1));
     EXPECT_FALSE(reserved.addFirst("X", 2));
     EXPECT_EQ(*reserved.find("X"), 1);
+}
+
+TEST(KeyedTable, BehavesAsAListSearchedFromTheFront) { behavesAsAListSearchedFromTheFront<Lib_CADLayers::KeyedTable<int>>(); }
+
+TEST(KeyedTable, WithHandleKeysBehavesAsAListSearchedFromTheFront) {
+    behavesAsAListSearchedFromTheFront<Lib_CADLayers::KeyedTable<int, kvr::cad::CadHandle>>(true);
+    behavesAsAListSearchedFromTheFront<Lib_CADLayers::KeyedTable<int, kvr::cad::CadHandle, kvr::cad::CadHandleHash>>(true);
+}
+
+// A handle reads back the text it was given, short or long, through copies,
+// moves and assignments (also of a part of its own text), NUL-ended.
+TEST(CadHandle, HoldsItsTextThroughCopiesMovesAndSelfAssignment) {
+    using kvr::cad::CadHandle;
+    for (const std::string& text : std::vector<std::string>{"", "1", "1A2B3C", "1A2B3C4", "BLOCK_7#1234", std::string(300, 'F')}) {
+        CadHandle h(text);
+        EXPECT_EQ(h, text);
+        EXPECT_EQ(std::string(h.c_str()), text);
+        EXPECT_EQ(h.size(), text.size());
+        CadHandle copy = h;
+        CadHandle assigned("X");
+        assigned = copy;
+        CadHandle moved = std::move(copy);
+        EXPECT_EQ(moved, text);
+        EXPECT_EQ(assigned, text);
+        EXPECT_TRUE(copy.empty());
+        const CadHandle& self = assigned;
+        assigned = self;
+        EXPECT_EQ(assigned, text);
+        assigned = assigned.view().substr(text.size() / 2);
+        EXPECT_EQ(assigned, text.substr(text.size() / 2));
+        moved = std::move(assigned);
+        EXPECT_EQ(moved, text.substr(text.size() / 2));
+        EXPECT_EQ(moved + "!", text.substr(text.size() / 2) + "!");
+    }
+    EXPECT_EQ(sizeof(CadHandle), 8u);
 }
 
 }  // namespace
