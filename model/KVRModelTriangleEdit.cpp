@@ -7,9 +7,9 @@
 
 #include "DrawBatches.h"
 #include "Errors.h"
-#include "RtNumber.h"
 #include "KVRModel.h"
 #include "ModelPickBvh.h"
+#include "RtNumber.h"
 
 int16_t KVRModel::GetTriangleSurface(int64_t triNumber) const {
     int64_t sum = 0;
@@ -38,7 +38,7 @@ void KVRModel::ChangeTriangleSurface(int32_t triNumber, int32_t originalTri, int
         newEnd += r.used ? r.triangleCount : 0;
     }
 
-    // The vertex data follow the surfaces' lists: the moved triangle leaves
+    // The vertex data follow the drawing order: the moved triangle leaves
     // its place, those between close up by one triangle, and it becomes the
     // last of the new surface's block.
     ++vertexGeneration_;
@@ -51,9 +51,9 @@ void KVRModel::ChangeTriangleSurface(int32_t triNumber, int32_t originalTri, int
                 kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
             const auto at = [&](int64_t p) { return drawOrder_.begin() + std::ptrdiff_t(p); };
             if (newEnd > place)
-                std::rotate(at(place), at(place + 1), at(newEnd));  // a later surface: those between move up
+                std::rotate(at(place), at(place + 1), at(newEnd));  // to a later surface: those after close up
             else
-                std::rotate(at(newEnd), at(place), at(place + 1));  // an earlier one: those between move down
+                std::rotate(at(newEnd), at(place), at(place + 1));  // to an earlier one: those between move on
             if (to.batchCount < 1) {
                 to.visible = true;
                 ++surfaceCount_;
