@@ -185,11 +185,7 @@ void KVRModel::readBoreholes(const std::string& fileName) {
 
 void KVRModel::KillModel() {
     for (auto& name : textureNames_) name.clear();
-    for (auto& s : surfaces_) {
-        s.firstVertices = {};
-        s.secondVertices = {};
-        s.thirdVertices = {};
-    }
+    drawOrder_ = {};
     vertexDataMade_ = false;
     ++vertexGeneration_;
     vertexCopy_ = {};

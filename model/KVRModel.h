@@ -140,8 +140,8 @@ public:
     // Moves triangle `triNumber` of the vertex data (the model's own triangle
     // `originalTri`) to surface `newSurface` (1 to 255): it becomes the last
     // triangle of that surface's block, the surfaces' counts and draw plans
-    // follow, and the vertex data go to the device again. The triangle lists
-    // of the surfaces and where each point's vertices lie follow the move, so
+    // follow, and the vertex data go to the device again. The drawing order
+    // and where each point's vertices lie follow the move, so
     // that shading, the wire frame and later picks see the new order. A number
     // that names no drawn triangle, or a surface outside 1 to 255, changes
     // nothing. Failures go to the reporter under "Changing Triangle Surface".
@@ -350,9 +350,17 @@ public:
     const SurveyVector& centre() const { return centre_; }
     int16_t surfaceCount() const { return surfaceCount_; }
     const std::array<SurfaceRecord, 256>& surfaces() const { return surfaces_; }
+    // The model triangle (1 to triangleCount) drawn at each place of the
+    // vertex data: the drawn triangles of surface 1, then 2, ... to 255, a
+    // surface's in input order as built and a moved one at the end of its
+    // new surface's block. Triangle k (from 1) of surface s is at the count
+    // of the used surfaces before s, plus k - 1; its point numbers in drawing
+    // order are its input corners 2, 1, 3. The surfaces keep no copies of
+    // the triangles.
+    const std::vector<int32_t>& drawOrder() const { return drawOrder_; }
     // The vertex data as they are on the device (0 to vertexCount, the last
-    // unused), made when asked from the points and the surfaces' triangle
-    // lists: the model keeps no copy of its own, so this is for tests and
+    // unused), made when asked from the points, the triangles and the
+    // drawing order: the model keeps no copy of its own, so this is for tests and
     // tools; the drawing, picking and editing code use vertexSource().
     const std::vector<LitVertex>& vertices() const;
     // What makes the vertex data, valid until the model's surfaces or points change.
@@ -465,6 +473,7 @@ private:
     kvr::PagedArray3<int32_t> triangleVertices_, triangleNeighbours_;
     kvr::PagedArray<int16_t> triangleFlags_, triangleSurfaces_;
     int32_t triangleCount_ = 0;
+    std::vector<int32_t> drawOrder_;
     // Where level queries start their walk, made when the triangles are taken over.
     kvr::LevelStartGrid levelStart_;
     kvr::PagedArray<std::string> pointLabels_;
@@ -473,8 +482,8 @@ private:
     int32_t noteCount_ = 0;
     int16_t noteColumnCount_ = 0;
 
-    // Vertex data: on the device in chunks, made from the points and the
-    // surfaces' triangle lists (ModelVertexSource) when uploaded, kept in
+    // Vertex data: on the device in chunks, made from the points, the
+    // triangles and the drawing order (ModelVertexSource) when uploaded, kept in
     // memory only when vertices() is asked for; where each point's vertices lie.
     bool vertexDataMade_ = false;
     uint64_t vertexGeneration_ = 1;  // changes whenever the vertex data change

@@ -50,6 +50,7 @@ bool KVRModel::BuildModel(ModelBuildArgs args) {
         vertexCopy_ = {};
         pickIndex_.reset();
         surfaces_ = {};
+        drawOrder_ = {};
         pointVertexStart_.clear();
         pointVertexPositions_.clear();
     });
@@ -149,8 +150,8 @@ bool KVRModel::BuildModel(ModelBuildArgs args) {
 void KVRModel::buildTrianglePass(ModelBuildProgress& progress) {
     const int32_t n = triangleCount_;
     // First the surface each triangle is drawn in (0: not drawn), the
-    // triangles per surface and the vertices per point, so that every list
-    // is sized once.
+    // triangles per surface and the points used, so that the drawing order
+    // is made at its size.
     std::vector<uint8_t> surfaceOf(size_t(n) + 1, 0);
     std::array<int32_t, 256> perSurface{};
     pointUsed_.assign(size_t(pointCount_) + 1, 0);
@@ -170,38 +171,22 @@ void KVRModel::buildTrianglePass(ModelBuildProgress& progress) {
             pointUsed_[size_t(a)] = pointUsed_[size_t(b)] = pointUsed_[size_t(c)] = 1;
         }
     }
+    // Each surface's block of the drawing order, in ascending surface number.
+    std::array<size_t, 256> next{};
+    size_t drawn = 0;
     for (int s = 1; s <= 255; ++s) {
-        if (perSurface[size_t(s)] == 0) continue;
+        next[size_t(s)] = drawn;
+        drawn += size_t(perSurface[size_t(s)]);
         SurfaceRecord& r = surfaces_[size_t(s)];
-        const size_t room = size_t(perSurface[size_t(s)]) + 101;
-        r.firstVertices.reserve(room);
-        r.secondVertices.reserve(room);
-        r.thirdVertices.reserve(room);
+        r.triangleCount = perSurface[size_t(s)];
+        if (r.triangleCount == 0) continue;
+        r.used = true;
+        ++surfaceCount_;
     }
-
+    drawOrder_.assign(drawn, 0);
     for (int32_t i = 1; i <= n; ++i) {
         const int s = surfaceOf[size_t(i)];
-        if (s != 0) {
-            SurfaceRecord& r = surfaces_[size_t(s)];
-            if (!r.used) {
-                r.used = true;
-                ++surfaceCount_;
-                r.triangleCount = 0;
-                r.firstVertices.assign(101, 0);
-                r.secondVertices.assign(101, 0);
-                r.thirdVertices.assign(101, 0);
-            }
-            const int32_t k = ++r.triangleCount;
-            if (size_t(k) >= r.firstVertices.size() - 1) {
-                r.firstVertices.resize(size_t(k) + 101);
-                r.secondVertices.resize(size_t(k) + 101);
-                r.thirdVertices.resize(size_t(k) + 101);
-            }
-            // Drawn as (input 2, input 1, input 3), against the input's turn.
-            r.firstVertices[size_t(k)] = triangleVertices_(i, 2);
-            r.secondVertices[size_t(k)] = triangleVertices_(i, 1);
-            r.thirdVertices[size_t(k)] = triangleVertices_(i, 3);
-        }
+        if (s != 0) drawOrder_[next[size_t(s)]++] = i;
         progress.show(i, n);
     }
     if (badSurface > 0 || badPoint > 0) {
@@ -232,7 +217,7 @@ void KVRModel::buildSurfacePass(const ModelBuildArgs& args, ModelBuildProgress& 
 
     pointUsed_ = {};
 
-    // The vertex data themselves are made from the surfaces' lists as they are uploaded.
+    // The vertex data themselves are made from the drawing order as they are uploaded.
     for (int s = 1; s <= 255; ++s) {
         SurfaceRecord& r = surfaces_[size_t(s)];
         r.name = args.layerNames[size_t(s)];
@@ -291,8 +276,8 @@ void KVRModel::createVertexBuffer() {
     // Where the device makes each triangle's attributes itself, one vertex
     // per point and an index per corner (a quarter of the memory or less).
     if (!builtWithoutTriangles_ && vertexDataMade_ && ModelSharedVertices::enabled() && device_->canShadeFaces() &&
-        sharedVertices_.create(*device_, surfaces_, pointX_, pointY_, pointZ_, pointCount_, centre_,
-                               withColours ? &shadingColours_ : nullptr))
+        sharedVertices_.create(*device_, drawOrder_, triangleVertices_, pointX_, pointY_, pointZ_, pointCount_,
+                               centre_, withColours ? &shadingColours_ : nullptr))
         return;
     if (withColours)
         vertexBuffer_.create(*device_, count, ShadedVertexFVF, sizeof(ShadedVertex));
@@ -337,8 +322,8 @@ bool KVRModel::anySurfaceTextured() const {
 }
 
 ModelVertexSource KVRModel::vertexSource() const {
-    return ModelVertexSource(surfaces_, pointX_, pointY_, pointZ_, pointCount_, centre_, builtWithoutTriangles_,
-                             vertexDataMade_ ? vertexCount_ : 0);
+    return ModelVertexSource(drawOrder_, triangleVertices_, pointX_, pointY_, pointZ_, pointCount_, centre_,
+                             builtWithoutTriangles_, vertexDataMade_ ? vertexCount_ : 0);
 }
 
 const std::vector<LitVertex>& KVRModel::vertices() const {
@@ -360,16 +345,9 @@ std::vector<int32_t> KVRModel::vertexPoints() const {
         for (int32_t j = 1; j <= vertexCount_; ++j) owner[size_t(j) - 1] = j;
         return owner;
     }
-    size_t p = 0;
-    for (int s = 1; s <= 255; ++s) {
-        const SurfaceRecord& r = surfaces_[size_t(s)];
-        if (!r.used) continue;
-        for (int32_t k = 1; k <= r.triangleCount; ++k) {
-            owner[p++] = r.firstVertices[size_t(k)];
-            owner[p++] = r.secondVertices[size_t(k)];
-            owner[p++] = r.thirdVertices[size_t(k)];
-        }
-    }
+    const size_t drawn = std::min(drawOrder_.size(), owner.size() / 3);
+    for (size_t t = 0; t < drawn; ++t)
+        ModelVertexSource::drawnCorners(triangleVertices_, drawOrder_[t], &owner[3 * t]);
     return owner;
 }
 

@@ -89,8 +89,9 @@ void KVRModel::ensureEdgeList() {
         for (int32_t k = 1; k <= r.triangleCount; ++k, ++t) {
             edgesBefore_[size_t(t)] = count;
             // Buffer vertices 3t, 3t + 1, 3t + 2 hold input points 2, 1, 3.
-            const int32_t pts[3] = {r.secondVertices[size_t(k)], r.firstVertices[size_t(k)],
-                                    r.thirdVertices[size_t(k)]};
+            const int32_t drawn = drawOrder_[size_t(t)];
+            const int32_t pts[3] = {triangleVertices_(drawn, 1), triangleVertices_(drawn, 2),
+                                    triangleVertices_(drawn, 3)};
             LitVertex corners[3];
             source.triangle(t, corners);
             const size_t at[3] = {1, 0, 2};

@@ -34,24 +34,23 @@ constexpr uint32_t Block = 65536;
 bool ModelSharedVertices::enabled() { return switchedOn(); }
 void ModelSharedVertices::setEnabled(bool on) { switchedOn() = on; }
 
-bool ModelSharedVertices::create(Direct3DDevice8& device, const std::array<SurfaceRecord, 256>& surfaces,
-                                 const kvr::PagedArray<double>& x, const kvr::PagedArray<double>& y,
-                                 const kvr::PagedArray<double>& z, int32_t pointCount, const SurveyVector& centre,
+bool ModelSharedVertices::create(Direct3DDevice8& device, const std::vector<int32_t>& order,
+                                 const kvr::PagedArray3<int32_t>& triangles, const kvr::PagedArray<double>& x,
+                                 const kvr::PagedArray<double>& y, const kvr::PagedArray<double>& z,
+                                 int32_t pointCount, const SurveyVector& centre,
                                  const std::vector<int32_t>* colours) {
     release();
-    uint64_t triangles = 0;
-    for (int s = 1; s <= 255; ++s)
-        if (surfaces[size_t(s)].used) triangles += uint64_t(std::max(surfaces[size_t(s)].triangleCount, 0));
+    const uint64_t drawn = order.size();
     const bool coloured = colours != nullptr;
     const uint32_t stride = coloured ? sizeof(ColouredPosition) : 3 * sizeof(float);
     const uint64_t points = uint64_t(std::max(pointCount, 0));
     constexpr uint64_t most = std::numeric_limits<uint32_t>::max();
     const uint64_t limit = std::min<uint64_t>(most, device.faceShadingBufferLimit());
-    if (triangles == 0 || points == 0 || 3 * triangles * 4 > limit || points * stride > limit) return false;
+    if (drawn == 0 || points == 0 || 3 * drawn * 4 > limit || points * stride > limit) return false;
 
     const uint32_t fvf = coloured ? (D3DFVF_XYZ | D3DFVF_DIFFUSE) : D3DFVF_XYZ;
     auto vb = device.CreateVertexBuffer(uint32_t(points * stride), 0, fvf, D3DPOOL_MANAGED);
-    auto ib = device.CreateIndexBuffer(uint32_t(3 * triangles * 4), 0, D3DFMT_INDEX32, D3DPOOL_MANAGED);
+    auto ib = device.CreateIndexBuffer(uint32_t(3 * drawn * 4), 0, D3DFMT_INDEX32, D3DPOOL_MANAGED);
 
     // Vertex q - 1 is point q, made as the per-corner data makes a corner's position.
     std::vector<float> plain;
@@ -82,22 +81,19 @@ bool ModelSharedVertices::create(Direct3DDevice8& device, const std::array<Surfa
         written += uint32_t(block.size());
         block.clear();
     };
-    for (int s = 1; s <= 255; ++s) {
-        const SurfaceRecord& r = surfaces[size_t(s)];
-        if (!r.used) continue;
-        for (int32_t k = 1; k <= r.triangleCount; ++k) {
-            block.push_back(uint32_t(r.firstVertices[size_t(k)] - 1));
-            block.push_back(uint32_t(r.secondVertices[size_t(k)] - 1));
-            block.push_back(uint32_t(r.thirdVertices[size_t(k)] - 1));
-            if (block.size() >= 3 * size_t(Block)) flush();
-        }
+    for (const int32_t i : order) {
+        // Drawn as (input 2, input 1, input 3).
+        block.push_back(uint32_t(triangles(i, 2) - 1));
+        block.push_back(uint32_t(triangles(i, 1) - 1));
+        block.push_back(uint32_t(triangles(i, 3) - 1));
+        if (block.size() >= 3 * size_t(Block)) flush();
     }
     if (!block.empty()) flush();
 
     vertices_ = std::move(vb);
     indices_ = std::move(ib);
     vertexCount_ = uint32_t(points);
-    indexCount_ = uint32_t(3 * triangles);
+    indexCount_ = uint32_t(3 * drawn);
     stride_ = stride;
     fvf_ = fvf;
     withColours_ = coloured;

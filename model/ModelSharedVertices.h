@@ -14,7 +14,6 @@
 
 #include "ModelFrame.h"
 #include "PagedArray.h"
-#include "SurfaceRecord.h"
 
 class Direct3DDevice8;
 class Direct3DIndexBuffer8;
@@ -32,8 +31,9 @@ public:
     // Makes and fills the buffers; `colours` (0xAARRGGBB by point number) for
     // a model shaded by value, else null. False, with nothing made, when the
     // data would not fit one buffer; any device failure raises.
-    bool create(Direct3DDevice8& device, const std::array<SurfaceRecord, 256>& surfaces,
-                const kvr::PagedArray<double>& x, const kvr::PagedArray<double>& y, const kvr::PagedArray<double>& z,
+    // `order` is the model's drawing order (KVRModel::drawOrder) of `triangles`.
+    bool create(Direct3DDevice8& device, const std::vector<int32_t>& order,
+                const kvr::PagedArray3<int32_t>& triangles, const kvr::PagedArray<double>& x, const kvr::PagedArray<double>& y, const kvr::PagedArray<double>& z,
                 int32_t pointCount, const SurveyVector& centre, const std::vector<int32_t>* colours);
     void release();
 

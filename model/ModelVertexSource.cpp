@@ -5,21 +5,14 @@
 
 #include "D3DXMath.h"
 
-ModelVertexSource::ModelVertexSource(const std::array<SurfaceRecord, 256>& surfaces, const kvr::PagedArray<double>& x,
-                                     const kvr::PagedArray<double>& y, const kvr::PagedArray<double>& z,
-                                     int32_t pointCount, const SurveyVector& centre, bool pointsOnly,
-                                     int64_t vertexCount)
-    : surfaces_(surfaces), x_(x), y_(y), z_(z), pointCount_(std::max(pointCount, 0)), centre_(centre),
-      pointsOnly_(pointsOnly), vertexCount_(std::max<int64_t>(vertexCount, 0)) {
-    int64_t sum = 0;
-    for (int s = 1; s <= 255; ++s) {
-        start_[size_t(s)] = sum;
-        const SurfaceRecord& r = surfaces_[size_t(s)];
-        if (r.used) sum += std::max(r.triangleCount, 0);
-    }
-    start_[256] = sum;
+ModelVertexSource::ModelVertexSource(const std::vector<int32_t>& order, const kvr::PagedArray3<int32_t>& triangles,
+                                     const kvr::PagedArray<double>& x, const kvr::PagedArray<double>& y,
+                                     const kvr::PagedArray<double>& z, int32_t pointCount, const SurveyVector& centre,
+                                     bool pointsOnly, int64_t vertexCount)
+    : order_(order), triangles_(triangles), x_(x), y_(y), z_(z), pointCount_(std::max(pointCount, 0)),
+      centre_(centre), pointsOnly_(pointsOnly), vertexCount_(std::max<int64_t>(vertexCount, 0)) {
     // Never more triangles than the vertex data hold.
-    drawn_ = pointsOnly_ ? 0 : std::min(sum, vertexCount_ / 3);
+    drawn_ = pointsOnly_ ? 0 : std::min(int64_t(order_.size()), vertexCount_ / 3);
 }
 
 void ModelVertexSource::makeTriangle(const D3DVECTOR& a, const D3DVECTOR& b, const D3DVECTOR& c, LitVertex out[3]) {
@@ -59,33 +52,17 @@ D3DVECTOR ModelVertexSource::at(int32_t point) const {
     return ModelFrame::toModel(centre_, x_[point], y_[point], z_[point]);
 }
 
-bool ModelVertexSource::locate(int64_t t, int& surface, int32_t& entry) const {
+bool ModelVertexSource::corners(int64_t t, int32_t out[3]) const {
     if (t < 0 || t >= drawn_) return false;
-    int s = lastSurface_;
-    const auto holds = [&](int k) {
-        return start_[size_t(k)] <= t && t < start_[size_t(k) + 1] && surfaces_[size_t(k)].used;
-    };
-    if (!holds(s)) {
-        // The last surface whose start is at or before t and that holds triangles.
-        s = int(std::upper_bound(start_.begin() + 1, start_.begin() + 256, t) - start_.begin()) - 1;
-        while (s > 1 && !holds(s)) --s;
-        if (!holds(s)) return false;
-        lastSurface_ = s;
-    }
-    surface = s;
-    entry = int32_t(t - start_[size_t(s)] + 1);
+    drawnCorners(triangles_, order_[size_t(t)], out);
     return true;
 }
 
 int32_t ModelVertexSource::pointOf(int64_t v) const {
     if (v < 0 || v >= vertexCount_) return 0;
     if (pointsOnly_) return v < pointCount_ ? int32_t(v + 1) : 0;
-    int s = 0;
-    int32_t k = 0;
-    if (!locate(v / 3, s, k)) return 0;
-    const SurfaceRecord& r = surfaces_[size_t(s)];
-    const int c = int(v % 3);
-    return c == 0 ? r.firstVertices[size_t(k)] : c == 1 ? r.secondVertices[size_t(k)] : r.thirdVertices[size_t(k)];
+    int32_t q[3];
+    return corners(v / 3, q) ? q[v % 3] : 0;
 }
 
 void ModelVertexSource::positions(int64_t t, D3DVECTOR out[3]) const {
@@ -96,28 +73,22 @@ void ModelVertexSource::positions(int64_t t, D3DVECTOR out[3]) const {
         }
         return;
     }
-    int s = 0;
-    int32_t k = 0;
-    if (!locate(t, s, k)) {
+    int32_t q[3];
+    if (!corners(t, q)) {
         out[0] = out[1] = out[2] = D3DVECTOR{0, 0, 0};
         return;
     }
-    const SurfaceRecord& r = surfaces_[size_t(s)];
-    out[0] = at(r.firstVertices[size_t(k)]);
-    out[1] = at(r.secondVertices[size_t(k)]);
-    out[2] = at(r.thirdVertices[size_t(k)]);
+    for (int c = 0; c < 3; ++c) out[c] = at(q[c]);
 }
 
 void ModelVertexSource::prefetchPositions(int64_t t) const {
-    int s = 0;
-    int32_t k = 0;
-    if (pointsOnly_ || !locate(t, s, k)) return;
-    const SurfaceRecord& r = surfaces_[size_t(s)];
-    for (const int32_t q : {r.firstVertices[size_t(k)], r.secondVertices[size_t(k)], r.thirdVertices[size_t(k)]}) {
-        if (q < 1 || q > pointCount_) continue;
-        __builtin_prefetch(&x_[q]);
-        __builtin_prefetch(&y_[q]);
-        __builtin_prefetch(&z_[q]);
+    int32_t q[3];
+    if (pointsOnly_ || !corners(t, q)) return;
+    for (const int32_t p : q) {
+        if (p < 1 || p > pointCount_) continue;
+        __builtin_prefetch(&x_[p]);
+        __builtin_prefetch(&y_[p]);
+        __builtin_prefetch(&z_[p]);
     }
 }
 
@@ -129,13 +100,11 @@ void ModelVertexSource::triangle(int64_t t, LitVertex out[3]) const {
         }
         return;
     }
-    D3DVECTOR p[3];
-    int s = 0;
-    int32_t k = 0;
-    if (!locate(t, s, k)) {
+    if (t < 0 || t >= drawn_) {
         out[0] = out[1] = out[2] = LitVertex{};
         return;
     }
+    D3DVECTOR p[3];
     positions(t, p);
     makeTriangle(p[0], p[1], p[2], out);
 }

@@ -1,10 +1,9 @@
 #pragma once
 // What a model keeps per surface number (0 to 255): whether it is used and
-// shown, its colours, dip, name and material, its draw plan, and the point
-// numbers of its triangles in drawing order.
+// shown, its colours, dip, name and material, and its draw plan. Its
+// triangles are its block of the model's drawing order (KVRModel::drawOrder).
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "D3DTypes.h"
 
@@ -22,10 +21,6 @@ struct SurfaceRecord {
     int32_t givenFillColour = 0;  // the fill colour as last given
     double dip = 0;
     std::string name;
-    // Triangle k (1 to triangleCount) of the surface: its point numbers in
-    // drawing order. Element 0 is never used; the lists are made with
-    // elements 0 to 100 and grow to k + 100 when triangle k reaches their end.
-    std::vector<int32_t> firstVertices, secondVertices, thirdVertices;
 };
 
 // The material of a fill colour 0x00BBGGRR: diffuse (r, g, b, alpha), ambient

@@ -293,9 +293,12 @@ int writeGrid(const std::string& folder) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--write-grid") return writeGrid(argv[2]);
-    // The open alone, in this process (for a memory or time profiler).
-    if (argc == 2 && std::string(argv[1]) == "--open-only") {
-        const Result r = openToFirstFrame(grid().gpf, argc, argv);
+    // The open alone, in this process (for a memory or time profiler), of
+    // the grid written now or of the grid.gpf a --write-grid left in a folder
+    // (so that a profile holds the open only).
+    if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--open-only") {
+        const std::string gpf = argc == 3 ? (std::filesystem::path(argv[2]) / "grid.gpf").string() : grid().gpf;
+        const Result r = openToFirstFrame(gpf, argc, argv);
         std::printf("open %.3f s, peak +%.1f MB over %.1f MB\n", r.seconds, r.peakMb, r.startMb);
         return r.seconds < 0;
     }

@@ -374,6 +374,20 @@ void GlFaceProgram::setCombiner(QOpenGLShaderProgram& p, const D3DDeviceState& s
     p.setUniformValue("kvrAlphaScale", alpha.scale);
 }
 
+namespace {
+
+// The software driver's bins of a run of small triangles come to a few MB,
+// and a flush every run costs the frame no measurable time.
+uint32_t& perFlush() {
+    static uint32_t triangles = 32768;
+    return triangles;
+}
+
+}  // namespace
+
+uint32_t GlFaceProgram::trianglesPerFlush() { return perFlush(); }
+void GlFaceProgram::setTrianglesPerFlush(uint32_t triangles) { perFlush() = std::max<uint32_t>(triangles, 1); }
+
 void GlFaceProgram::draw(GlContext& gl, const D3DDeviceState& s, const Draw& d) {
     auto& f = gl.gl();
     auto& x = gl.extra();
@@ -400,7 +414,13 @@ void GlFaceProgram::draw(GlContext& gl, const D3DDeviceState& s, const Draw& d) 
     f.glBindBuffer(GL_ARRAY_BUFFER, d.indexBuffer);
     x.glEnableVertexAttribArray(0);
     x.glVertexAttribIPointer(0, 1, d.index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, 0, nullptr);
-    f.glDrawArrays(d.points ? GL_POINTS : GL_TRIANGLES, GLint(d.first), GLsizei(d.count));
+    // Whole triangles a run, so that a run of triples starts on a triangle.
+    const uint32_t run = 3 * perFlush();
+    for (uint32_t done = 0; done < d.count; done += run) {
+        f.glDrawArrays(d.points ? GL_POINTS : GL_TRIANGLES, GLint(d.first + done),
+                       GLsizei(std::min(run, d.count - done)));
+        if (run < d.count) f.glFlush();
+    }
     x.glDisableVertexAttribArray(0);
     f.glBindBuffer(GL_ARRAY_BUFFER, 0);
     for (int unit : {IndexUnit, PositionUnit, ColourUnit}) view(unit, 0);

@@ -49,8 +49,15 @@ public:
         uint32_t first = 0, count = 0;  // indices
     };
     // Draws with state `s` (already applied to the context's fixed-function
-    // state); leaves the program, the attribute and the views unbound.
+    // state); leaves the program, the attribute and the views unbound. A
+    // draw of more than trianglesPerFlush() triangles goes to the driver in
+    // runs of that many, each run flushed: a driver that bins a whole frame
+    // before it rasterises (the software one) then holds the bins of one
+    // run at a time, not of a million triangles (70 MB and more). The
+    // pixels are those of one draw.
     void draw(GlContext& gl, const D3DDeviceState& s, const Draw& d);
+    static uint32_t trianglesPerFlush();
+    static void setTrianglesPerFlush(uint32_t triangles);  // at least 1
 
 private:
     GlFaceProgram() = default;

@@ -87,11 +87,13 @@ TEST_F(ModelBuild, GroupsTrianglesBySurfaceInDrawingOrder) {
     EXPECT_EQ(s[200].triangleCount, 1);
     EXPECT_EQ(s[7].batchCount, 2);
     EXPECT_EQ(s[7].lastBatchSize, 1);
+    // Surface 1's triangle, then 7's in input order, then 200's; the flagged one not at all.
+    EXPECT_EQ(model.drawOrder(), (std::vector<int32_t>{2, 1, 5, 3}));
     // Drawn as (input 2, input 1, input 3).
-    EXPECT_EQ(s[7].firstVertices[1], 2);
-    EXPECT_EQ(s[7].secondVertices[1], 1);
-    EXPECT_EQ(s[7].thirdVertices[1], 3);
-    EXPECT_EQ(s[7].firstVertices.size(), 101u);
+    const ModelVertexSource source = model.vertexSource();
+    EXPECT_EQ(source.pointOf(3), 2);
+    EXPECT_EQ(source.pointOf(4), 1);
+    EXPECT_EQ(source.pointOf(5), 3);
 
     // Surface 1 (the triangle of surface 0) first, then 7, then 200; the
     // flagged triangle leaves three zero vertices at the end. x is mirrored.

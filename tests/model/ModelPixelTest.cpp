@@ -10,6 +10,7 @@
 #include "D3DX8.h"
 #include "D3DXPictureFile.h"
 #include "Direct3DTexture8.h"
+#include "GlFaceProgram.h"
 #include "KVRModel.h"
 #include "ModelTestSupport.h"
 
@@ -357,13 +358,21 @@ TEST_F(ModelPixels, SharedVerticesDrawTheSamePixelsAsOneVertexPerCorner) {
         EXPECT_EQ(model.sharedVertices().vertexCount(), 49u);
         EXPECT_EQ(model.sharedVertices().indexCount(), 3u * 72u);
         const auto shared = frames();
-        ASSERT_EQ(corners.size(), shared.size());
-        for (size_t k = 0; k < corners.size(); ++k) {
-            SCOPED_TRACE(k);
-            int differ = 0;
-            for (size_t p = 0; p < corners[k].size(); ++p) differ += corners[k][p] != shared[k][p] ? 1 : 0;
-            EXPECT_EQ(differ, 0);
-            EXPECT_GT(countWhere(shared[k], [](uint32_t c) { return c != Blue; }), 20);
+        // The same draws handed to the driver a few triangles at a time, each run flushed.
+        const uint32_t perFlush = GlFaceProgram::trianglesPerFlush();
+        GlFaceProgram::setTrianglesPerFlush(5);
+        const auto inRuns = frames();
+        GlFaceProgram::setTrianglesPerFlush(perFlush);
+        for (const auto* drawn : {&shared, &inRuns}) {
+            SCOPED_TRACE(drawn == &shared ? "in one draw" : "in runs of 5 triangles");
+            ASSERT_EQ(corners.size(), drawn->size());
+            for (size_t k = 0; k < corners.size(); ++k) {
+                SCOPED_TRACE(k);
+                int differ = 0;
+                for (size_t p = 0; p < corners[k].size(); ++p) differ += corners[k][p] != (*drawn)[k][p] ? 1 : 0;
+                EXPECT_EQ(differ, 0);
+                EXPECT_GT(countWhere((*drawn)[k], [](uint32_t c) { return c != Blue; }), 20);
+            }
         }
         model.KillModel();
     }
