@@ -215,6 +215,19 @@ std::string shortForm(double value, int sig) {
     scientific(buf, sizeof buf, value, sig - 1);
     // Mantissa digits without trailing zeros, and the exponent.
     std::string s(buf);
+    if (std::fabs(value) > 1e308) {
+        // Near the largest double, rounding to `sig` digits can round past
+        // it ("1.79769313486232E+308"), a text that reads back as an
+        // overflow; the value is written one unit lower in its last digit
+        // then, so every finite value reads back as a finite one.
+        double back = 0.0;
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), back);
+        if (r.ec == std::errc::result_out_of_range) {
+            size_t last = s.find('e') - 1;
+            while (s[last] == '0') s[last--] = '9';  // never past the leading digit: the mantissa exceeds 1.79
+            --s[last];
+        }
+    }
     const size_t ePos = s.find('e');
     std::string mant = s.substr(0, ePos);
     int exp10 = std::atoi(s.c_str() + ePos + 1);

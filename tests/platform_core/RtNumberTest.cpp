@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "Cp1252.h"
 #include "RtError.h"
@@ -89,6 +91,25 @@ TEST(RtNumber, NumberToTextAsTheRuntimePrintsIt) {
     for (const auto& c : cases) EXPECT_EQ(CStr(c.v), c.text) << c.v;
     EXPECT_EQ(Str(12), " 12");
     EXPECT_EQ(Str(-12), "-12");
+}
+
+TEST(RtNumber, TheLargestNumbersPrintAsTextThatReadsBack) {
+    // Rounded to 15 digits, the largest doubles would print as
+    // 1.79769313486232E+308, beyond the double range.
+    const double max = std::numeric_limits<double>::max();
+    const double cases[] = {max, -max, std::nextafter(max, 0.0), 1.797693134862315e308, 1.79769313486231e308, 1e308};
+    for (double v : cases) {
+        const std::string text = CStr(v);
+        double back = 0.0;
+        ASSERT_NO_THROW(back = Val(text)) << text;
+        EXPECT_TRUE(std::isfinite(back)) << text;
+        EXPECT_EQ(std::signbit(back), std::signbit(v)) << text;
+        EXPECT_LE(std::fabs(back - v), 1e294) << text;  // within a unit of the 15th digit
+    }
+    EXPECT_EQ(CStr(max), "1.79769313486231E+308");
+    EXPECT_EQ(CStr(-max), "-1.79769313486231E+308");
+    EXPECT_EQ(CStr(1e308), "1E+308");
+    EXPECT_EQ(CStr(1.79769313486231e308), "1.79769313486231E+308");
 }
 
 TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {
