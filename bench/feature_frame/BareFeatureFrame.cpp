@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "D3DXMath.h"
 #include "GlProbe.h"
 
@@ -90,6 +92,7 @@ struct BareFeatureFrame::State {
     std::vector<GLsizei> surfaceCount;
     std::vector<D3DCOLORVALUE> surfaceColours;
     D3DCOLORVALUE lineColour{};
+    bool cullBackFaces = false;
     Range lines, ribbons, sprites;
     QMatrix4x4 viewProjection;
     QVector3D toLight;
@@ -175,6 +178,7 @@ bool BareFeatureFrame::prepare(const BareScene& scene) {
     s.surfaceCount.assign(scene.surfaceCount.begin(), scene.surfaceCount.end());
     s.surfaceColours = scene.surfaceColours;
     s.lineColour = scene.lineColour;
+    s.cullBackFaces = scene.cullBackFaces;
     s.gl->glGenBuffers(1, &s.buffer);
     s.gl->glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
     s.gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(LitVertex)), all.data(), GL_STATIC_DRAW);
@@ -197,7 +201,10 @@ bool BareFeatureFrame::draw() {
     gl->glDepthFunc(GL_LEQUAL);
     gl->glDisable(GL_BLEND);
     gl->glFrontFace(GL_CW);
-    gl->glEnable(GL_CULL_FACE);
+    if (s.cullBackFaces)
+        gl->glEnable(GL_CULL_FACE);
+    else
+        gl->glDisable(GL_CULL_FACE);
     gl->glCullFace(GL_BACK);
     gl->glClearColor(0, 0, 0, 1);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -227,6 +234,14 @@ size_t BareFeatureFrame::litPixels() const {
     size_t n = 0;
     for (uint32_t p : s_->pixels) n += (p & 0xFFFFFFu) != 0;
     return n;
+}
+
+std::vector<uint32_t> BareFeatureFrame::picture() const {
+    // Read back bottom row first, as BGRA bytes: 0xAARRGGBB words.
+    std::vector<uint32_t> out(s_->pixels.size());
+    for (size_t y = 0; y < 600; ++y)
+        std::copy_n(s_->pixels.begin() + std::ptrdiff_t((599 - y) * 800), 800, out.begin() + std::ptrdiff_t(y * 800));
+    return out;
 }
 
 BareFeatureFrame::~BareFeatureFrame() {

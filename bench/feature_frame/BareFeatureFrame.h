@@ -5,8 +5,9 @@
 // buffer and the features' strips as index lists, and a frame of one draw
 // per kind: the triangles of each surface, all fence lines, all fence
 // ribbons, all tree sprites, lit by one directional light, back faces culled
-// as the program leaves culling, ribbons and sprites textured and blended,
-// then the picture read back.
+// only when the model culls them (a model that shows its underside draws
+// both faces of every triangle, the features' too), ribbons and sprites
+// textured and blended, then the picture read back.
 #include <QImage>
 
 #include <cstdint>
@@ -32,6 +33,7 @@ struct BareScene {
     QImage fence, tree;
     D3DMATRIX view{}, projection{};
     D3DVECTOR lightDirection{};
+    bool cullBackFaces = false;
 };
 
 class BareFeatureFrame {
@@ -43,6 +45,8 @@ public:
     bool draw();
     // Pixels of the last picture that are not black.
     size_t litPixels() const;
+    // The last picture, top row first, 0xAARRGGBB.
+    std::vector<uint32_t> picture() const;
     ~BareFeatureFrame();
 
 private:

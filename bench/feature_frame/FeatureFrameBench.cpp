@@ -6,8 +6,12 @@
 // OpenGL drawing the same triangles, lines, ribbons and sprites (one draw per
 // kind, every vertex uploaded once). The program's frames draw into an
 // offscreen device with the camera over the whole model and read the picture
-// back; the plain frame does the same in a context of its own. The summary
-// gives the median of the per-repetition ratios, of clock and of CPU times.
+// back; the plain frame does the same in a context of its own, culling back
+// faces only when the model does. The summary gives the median of the
+// per-repetition ratios, of clock and of CPU times, and how many pixels of
+// the two pictures differ (the plain frame draws the lines, then the ribbons,
+// the program a fence's line then its ribbon, and lights in shaders of its
+// own, so a few may).
 // Targets: the frame with features takes at most 1.1 times the plain frame,
 // and at most 1.5 times the frame without features.
 #include <benchmark/benchmark.h>
@@ -95,6 +99,16 @@ Feature addFeatures(KVRModel& m, const std::shared_ptr<Direct3DDevice8>& device)
     return made;
 }
 
+// The last pictures of the program's frame with features and of the plain frame.
+std::vector<uint32_t>& programPicture() {
+    static std::vector<uint32_t> picture;
+    return picture;
+}
+std::vector<uint32_t>& plainPicture() {
+    static std::vector<uint32_t> picture;
+    return picture;
+}
+
 void renderFrames(benchmark::State& state, bool withFeatures) {
     if (!GlProbe::available()) return state.SkipWithError("no OpenGL");
     Scene s;
@@ -111,6 +125,7 @@ void renderFrames(benchmark::State& state, bool withFeatures) {
     const float extent = float(std::sqrt(double(m.pointCount())) * 0.5);
     s.drawFrame(extent, [&](Direct3DDevice8&) { m.render(); });
     for (auto _ : state) s.drawFrame(extent, [&](Direct3DDevice8&) { m.render(); });
+    if (withFeatures) programPicture() = s.frame->pixels();
 }
 
 // The scene of a built model with its features as plain OpenGL draws it:
@@ -156,6 +171,7 @@ BareScene bareScene(const KVRModel& m, const ModelBuildArgs& args, Scene& s) {
     b.view = s.device->GetTransform(D3DTS_VIEW);
     b.projection = s.device->GetTransform(D3DTS_PROJECTION);
     b.lightDirection = {0, 0, -1};
+    b.cullBackFaces = m.ViewUnderside() == 0;
     return b;
 }
 
@@ -176,6 +192,7 @@ void BM_FramePlainOpenGl(benchmark::State& state) {
     }
     if (!bare.draw() || bare.litPixels() == 0) return state.SkipWithError("plain OpenGL drew nothing");
     for (auto _ : state) bare.draw();
+    plainPicture() = bare.picture();
 }
 
 #define FRAME_BENCH(f) \
@@ -209,6 +226,17 @@ int main(int argc, char** argv) {
     });
     printRepetitionRatio("BM_FrameWithFeatures", "BM_FramePlainOpenGl", "<= 1.1");
     printRepetitionRatio("BM_FrameWithFeatures", "BM_FrameWithoutFeatures", "<= 1.5");
+    const auto& a = programPicture();
+    const auto& b = plainPicture();
+    if (!a.empty() && a.size() == b.size()) {
+        size_t differ = 0, lit = 0;
+        for (size_t k = 0; k < a.size(); ++k) {
+            differ += (a[k] & 0xFFFFFFu) != (b[k] & 0xFFFFFFu);
+            lit += (a[k] & 0xFFFFFFu) != 0;
+        }
+        std::printf("pixels of the program's frame and the plain frame that differ: %zu of %zu (%zu lit)\n", differ,
+                    a.size(), lit);
+    }
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     benchmark::Shutdown();
