@@ -55,12 +55,17 @@ void DXFEntities::fail(int32_t number, const std::string& what) const {
     throw rt::Error(number, where + what, static_cast<int32_t>(std::clamp<int64_t>(line_, 0, INT32_MAX)));
 }
 
+bool DXFEntities::plainNumber(std::string_view value, double& out) {
+    const std::string_view t = trim(value);
+    return !t.empty() && dxfPlainDecimal(t.data(), t.data() + t.size(), out) == t.data() + t.size();
+}
+
 double DXFEntities::number(std::string_view value) const {
     // Plain decimal numbers, the usual case, straight; every other form the
     // program's own way.
-    const std::string_view t = trim(value);
     double quick = 0;
-    if (!t.empty() && dxfPlainDecimal(t.data(), t.data() + t.size(), quick) == t.data() + t.size()) return quick;
+    if (plainNumber(value, quick)) return quick;
+    const std::string_view t = trim(value);
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), quick);
     if (ec == std::errc() && end == t.data() + t.size() && std::isfinite(quick)) return quick;
     if (!rt::IsNumeric(value))
@@ -151,9 +156,13 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
         return;
     }
     if ((code >= 40 && code <= 48) || (code >= 50 && code <= 58)) {
-        // A drawing keeps only values that are numbers; a block needs them to be.
-        if (!block_ && !rt::IsNumeric(value)) return;
-        const double v = number(value);
+        // A drawing keeps only values that are numbers; a block needs them to
+        // be. A plain decimal is a number.
+        double v = 0;
+        if (!plainNumber(value, v)) {
+            if (!block_ && !rt::IsNumeric(value)) return;
+            v = number(value);
+        }
         if (code >= 50) {
             g50_[code - 50] = v;
             set_ |= uint64_t(1) << (36 + code - 50);
@@ -375,7 +384,7 @@ const DXFEntityRecord& DXFEntities::lineType() {
     return lineType_;
 }
 
-DXFEntityRecord& DXFEntities::add() {
+DXFEntityNumbers DXFEntities::entryNumbers() {
     // An entity that names no layer lies on layer "0" until an entity names one.
     if (!state_.layerGiven && state_.layerName != "0") {
         state_.layerName = "0";
@@ -383,20 +392,23 @@ DXFEntityRecord& DXFEntities::add() {
     }
     if (state_.layerIndex < INT16_MIN || state_.layerIndex > INT16_MAX)
         fail(rt::Overflow, "the layer number " + std::to_string(state_.layerIndex) + " is too large");
-    DXFEntityRecord& e = lists_.add();
-    e.LayerNo = int16_t(state_.layerIndex);
-    e.Colour = state_.colour;
-    return e;
+    DXFEntityNumbers n;
+    n.LayerNo = int16_t(state_.layerIndex);
+    n.Colour = state_.colour;
+    return n;
+}
+
+DXFEntityRecord& DXFEntities::add() {
+    const DXFEntityNumbers n = entryNumbers();
+    ++lists_.No_Entities;
+    return lists_.EntityList.emplace_back(n);
 }
 
 DXFEntityRecord& DXFEntities::addVertex(double x, double y, bool startsLine) {
-    DXFEntityRecord& e = add();
-    e.X = float(x * unit_);
-    e.Y = float(y * unit_);
-    e.IsVertex = DxfTrue;
-    if (startsLine) e.StartsLine = DxfTrue;
-    if (block_) e.shareDetailsOf(lineType());
-    return e;
+    DXFEntityNumbers n = entryNumbers();
+    n.IsVertex = DxfTrue;
+    putVertex(n, x, y, startsLine, vertexDetails());
+    return lists_.EntityList.back();
 }
 
 void DXFEntities::point() {
@@ -415,16 +427,22 @@ void DXFEntities::circle() {
 }
 
 void DXFEntities::line() {
-    addVertex(x_[0], y_[0], true);
-    addVertex(x_[1], y_[1], false);
+    DXFEntityNumbers n = entryNumbers();
+    n.IsVertex = DxfTrue;
+    const DXFEntityRecord* details = vertexDetails();
+    putVertex(n, x_[0], y_[0], true, details);
+    putVertex(n, x_[1], y_[1], false, details);
 }
 
 void DXFEntities::face() {
+    // Every corner holds the linetype, in a drawing too.
+    DXFEntityNumbers n = entryNumbers();
+    n.IsVertex = DxfTrue;
+    const DXFEntityRecord& details = lineType();
     const int corners[5] = {0, 1, 2, 3, 0};
     for (int k = 0; k < 5; ++k) {
-        DXFEntityRecord& e = addVertex(x_[corners[k]], y_[corners[k]], k == 0);
-        e.Z = float(z_[corners[k]]);
-        e.shareDetailsOf(lineType());
+        n.Z = float(z_[corners[k]]);
+        putVertex(n, x_[corners[k]], y_[corners[k]], k == 0, &details);
     }
 }
 
@@ -469,20 +487,36 @@ void DXFEntities::closePolyline() {
 void DXFEntities::lightweightPolyline() {
     const ExtrusionTransform transform(extrusion_[0], extrusion_[1], extrusion_[2]);
     for (auto& v : lwVertices_) transform.apply(v.first, v.second);
-    for (size_t i = 0; i < lwVertices_.size(); ++i) addVertex(lwVertices_[i].first, lwVertices_[i].second, i == 0);
-    if (lwClosed_ && !lwVertices_.empty()) addVertex(lwVertices_[0].first, lwVertices_[0].second, false);
+    if (!lwVertices_.empty()) {
+        DXFEntityNumbers n = entryNumbers();
+        n.IsVertex = DxfTrue;
+        const DXFEntityRecord* details = vertexDetails();
+        for (size_t i = 0; i < lwVertices_.size(); ++i)
+            putVertex(n, lwVertices_[i].first, lwVertices_[i].second, i == 0, details);
+        if (lwClosed_) putVertex(n, lwVertices_[0].first, lwVertices_[0].second, false, details);
+    }
     lwVertices_.clear();
     lwClosed_ = false;
 }
 
 void DXFEntities::curve(const std::vector<PlanPoint>& points) {
-    for (size_t i = 0; i < points.size(); ++i) addVertex(points[i].x, points[i].y, i == 0);
+    if (points.empty()) return;
+    DXFEntityNumbers n = entryNumbers();
+    n.IsVertex = DxfTrue;
+    const DXFEntityRecord* details = vertexDetails();
+    for (size_t i = 0; i < points.size(); ++i) putVertex(n, points[i].x, points[i].y, i == 0, details);
 }
 
 void DXFEntities::arc() {
-    arcPoints(x_[0], y_[0], g40_[0], g50_[0], g50_[1], options_.arcSegments,
-              ExtrusionTransform(extrusion_[0], extrusion_[1], extrusion_[2]), curvePoints_);
-    curve(curvePoints_);
+    // The points go straight into entries.
+    const double cx = x_[0], cy = y_[0], radius = g40_[0];
+    const ArcSteps steps = arcSteps(cx, cy, radius, g50_[0], g50_[1], options_.arcSegments);
+    if (steps.n < 0) return;
+    DXFEntityNumbers n = entryNumbers();
+    n.IsVertex = DxfTrue;
+    const DXFEntityRecord* details = vertexDetails();
+    forEachArcPoint(cx, cy, radius, steps, ExtrusionTransform(extrusion_[0], extrusion_[1], extrusion_[2]),
+                    [&](double x, double y, int32_t k) { putVertex(n, x, y, k == 0, details); });
 }
 
 void DXFEntities::ellipse() {

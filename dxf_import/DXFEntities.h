@@ -80,6 +80,21 @@ private:
 
     DXFEntityRecord& add();
     DXFEntityRecord& addVertex(double x, double y, bool startsLine);
+    // The numbers every entry made now starts from (its layer and colour),
+    // the checks of add() made once for a run of entries.
+    DXFEntityNumbers entryNumbers();
+    // A vertex of a run at (x, y) in block units from `numbers`, sharing the
+    // strings of `details` when given.
+    void putVertex(DXFEntityNumbers& numbers, double x, double y, bool startsLine, const DXFEntityRecord* details) {
+        numbers.X = float(x * unit_);
+        numbers.Y = float(y * unit_);
+        numbers.StartsLine = startsLine ? DxfTrue : 0;
+        ++lists_.No_Entities;
+        DXFEntityRecord& e = lists_.EntityList.emplace_back(numbers);
+        if (details) e.shareDetailsOf(*details);
+    }
+    // What a block's vertices share (its linetype); nothing in a drawing.
+    const DXFEntityRecord* vertexDetails() { return block_ ? &lineType() : nullptr; }
     void point();
     void circle();
     void line();
@@ -98,6 +113,9 @@ private:
     const DXFEntityRecord& lineType();
 
     double number(std::string_view value) const;
+    // A plain decimal straight (after blanks and tabs are trimmed); false for
+    // any other text.
+    static bool plainNumber(std::string_view value, double& out);
     int16_t integer(std::string_view value) const;
     [[noreturn]] void fail(int32_t number, const std::string& what) const;
 
@@ -127,7 +145,6 @@ private:
         section_ = name;
         inEntities_ = section_ == "ENTITIES";
     }
-    std::vector<PlanPoint> curvePoints_;  // an arc's points, the room used again
 
     // Buffers of one entity: groups 10-18, 20-28, 30-37, 40-48, 50-58;
     // `set_` marks the places written since they were last cleared (bit

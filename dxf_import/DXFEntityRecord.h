@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -34,10 +35,8 @@ struct DXFEntityDetails {
     float ScaleY = 0;
 };
 
-struct DXFEntityRecord {
-    // A drawing's arcs alone give millions of entries, so each one is kept
-    // to 32 bytes: the numbers every kind uses and the flags packed beside
-    // the colour, the strings and the rarer numbers apart, shared.
+// The numbers of an entry, copied as one block.
+struct DXFEntityNumbers {
     float X = 0, Y = 0, Z = 0;
     float RadiusOrRotation = 0;  // circle: radius; text: radians; insertion: degrees
     int32_t Colour : 27 = 0;     // RGB, red in the low byte
@@ -49,8 +48,16 @@ struct DXFEntityRecord {
     int32_t StartsLine : 1 = 0;  // first point of a line; later vertices continue it
     int16_t LayerNo = 0;         // index into the layer list
     int16_t VAlign = 0;          // TEXT: vertical justification
+};
+static_assert(sizeof(DXFEntityNumbers) == 24 && std::is_trivially_copyable_v<DXFEntityNumbers>);
 
+struct DXFEntityRecord : DXFEntityNumbers {
+    // A drawing's arcs alone give millions of entries, so each one is kept
+    // to 32 bytes: the numbers every kind uses and the flags packed beside
+    // the colour, the strings and the rarer numbers apart, shared.
     DXFEntityRecord() = default;
+    // An entry of these numbers and no strings.
+    explicit DXFEntityRecord(const DXFEntityNumbers& n) noexcept : DXFEntityNumbers(n) {}
     DXFEntityRecord(const DXFEntityRecord& o) noexcept { *this = o; }
     DXFEntityRecord(DXFEntityRecord&& o) noexcept { *this = std::move(o); }
     DXFEntityRecord& operator=(const DXFEntityRecord& o) noexcept {
@@ -90,11 +97,7 @@ struct DXFEntityRecord {
     }
 
 private:
-    void copyNumbers(const DXFEntityRecord& o) noexcept {
-        X = o.X, Y = o.Y, Z = o.Z, RadiusOrRotation = o.RadiusOrRotation;
-        Colour = o.Colour, IsCircle = o.IsCircle, IsVertex = o.IsVertex, IsInsert = o.IsInsert, IsText = o.IsText;
-        StartsLine = o.StartsLine, LayerNo = o.LayerNo, VAlign = o.VAlign;
-    }
+    void copyNumbers(const DXFEntityRecord& o) noexcept { static_cast<DXFEntityNumbers&>(*this) = o; }
     void release() noexcept {
         if (details_ && details_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete details_;
         details_ = nullptr;
