@@ -398,56 +398,54 @@ DXFEntityNumbers DXFEntities::entryNumbers() {
     return n;
 }
 
-DXFEntityRecord& DXFEntities::add() {
-    const DXFEntityNumbers n = entryNumbers();
-    ++lists_.No_Entities;
-    return lists_.EntityList.emplace_back(n);
-}
+DXFEntityRecord DXFEntities::newEntry() { return DXFEntityRecord(entryNumbers()); }
 
-DXFEntityRecord& DXFEntities::addVertex(double x, double y, bool startsLine) {
+void DXFEntities::put(const DXFEntityRecord& e) { lists_.add(e); }
+
+uint32_t DXFEntities::vertexRun(const DXFEntityRecord* details) {
     DXFEntityNumbers n = entryNumbers();
     n.IsVertex = DxfTrue;
-    putVertex(n, x, y, startsLine, vertexDetails());
-    return lists_.EntityList.back();
+    DXFEntityRecord shared(n);
+    if (details) shared.shareDetailsOf(*details);
+    return lists_.EntityList.share(std::move(shared));
+}
+
+void DXFEntities::addVertex(double x, double y, bool startsLine) {
+    putVertex(vertexRun(vertexDetails()), x, y, startsLine);
 }
 
 void DXFEntities::point() {
-    DXFEntityRecord& e = add();
+    DXFEntityRecord e = newEntry();
     e.X = float(x_[0] * unit_);
     e.Y = float(y_[0] * unit_);
+    put(e);
 }
 
 void DXFEntities::circle() {
-    DXFEntityRecord& e = add();
+    DXFEntityRecord e = newEntry();
     e.X = float(x_[0] * unit_);
     e.Y = float(y_[0] * unit_);
     e.IsCircle = DxfTrue;
     e.RadiusOrRotation = float(g40_[0] * unit_);
     if (block_) e.shareDetailsOf(lineType());
+    put(e);
 }
 
 void DXFEntities::line() {
-    DXFEntityNumbers n = entryNumbers();
-    n.IsVertex = DxfTrue;
-    const DXFEntityRecord* details = vertexDetails();
-    putVertex(n, x_[0], y_[0], true, details);
-    putVertex(n, x_[1], y_[1], false, details);
+    const uint32_t run = vertexRun(vertexDetails());
+    putVertex(run, x_[0], y_[0], true);
+    putVertex(run, x_[1], y_[1], false);
 }
 
 void DXFEntities::face() {
     // Every corner holds the linetype, in a drawing too.
-    DXFEntityNumbers n = entryNumbers();
-    n.IsVertex = DxfTrue;
-    const DXFEntityRecord& details = lineType();
+    const uint32_t run = vertexRun(&lineType());
     const int corners[5] = {0, 1, 2, 3, 0};
-    for (int k = 0; k < 5; ++k) {
-        n.Z = float(z_[corners[k]]);
-        putVertex(n, x_[corners[k]], y_[corners[k]], k == 0, &details);
-    }
+    for (int k = 0; k < 5; ++k) putVertex(run, x_[corners[k]], y_[corners[k]], k == 0, float(z_[corners[k]]));
 }
 
 void DXFEntities::insert() {
-    DXFEntityRecord& e = add();
+    DXFEntityRecord e = newEntry();
     e.IsInsert = DxfTrue;
     e.X = float(x_[0] * unit_);
     e.Y = float(y_[0] * unit_);
@@ -456,6 +454,7 @@ void DXFEntities::insert() {
     // Scales not given are 1.
     e.setHeightOrScaleX(float(scaleGiven_[0] ? g40_[1] : 1.0));
     e.setScaleY(float(scaleGiven_[1] ? g40_[2] : 1.0));
+    put(e);
 }
 
 void DXFEntities::vertex() {
@@ -471,12 +470,13 @@ void DXFEntities::vertex() {
 void DXFEntities::closePolyline() {
     if (polylineOpen_ && polylineClosed_ && firstVertexEntry_ > 0 && firstVertexEntry_ <= lists_.No_Entities) {
         const DXFEntityRecord first = lists_.EntityList[size_t(firstVertexEntry_)];
-        DXFEntityRecord& e = add();
+        DXFEntityRecord e = newEntry();
         e.LayerNo = first.LayerNo;
         e.X = first.X;
         e.Y = first.Y;
         e.IsVertex = DxfTrue;
         if (block_) e.shareDetailsOf(lineType());
+        put(e);
     }
     polylineOpen_ = false;
     polylineClosed_ = false;
@@ -488,12 +488,9 @@ void DXFEntities::lightweightPolyline() {
     const ExtrusionTransform transform(extrusion_[0], extrusion_[1], extrusion_[2]);
     for (auto& v : lwVertices_) transform.apply(v.first, v.second);
     if (!lwVertices_.empty()) {
-        DXFEntityNumbers n = entryNumbers();
-        n.IsVertex = DxfTrue;
-        const DXFEntityRecord* details = vertexDetails();
-        for (size_t i = 0; i < lwVertices_.size(); ++i)
-            putVertex(n, lwVertices_[i].first, lwVertices_[i].second, i == 0, details);
-        if (lwClosed_) putVertex(n, lwVertices_[0].first, lwVertices_[0].second, false, details);
+        const uint32_t run = vertexRun(vertexDetails());
+        for (size_t i = 0; i < lwVertices_.size(); ++i) putVertex(run, lwVertices_[i].first, lwVertices_[i].second, i == 0);
+        if (lwClosed_) putVertex(run, lwVertices_[0].first, lwVertices_[0].second, false);
     }
     lwVertices_.clear();
     lwClosed_ = false;
@@ -501,10 +498,8 @@ void DXFEntities::lightweightPolyline() {
 
 void DXFEntities::curve(const std::vector<PlanPoint>& points) {
     if (points.empty()) return;
-    DXFEntityNumbers n = entryNumbers();
-    n.IsVertex = DxfTrue;
-    const DXFEntityRecord* details = vertexDetails();
-    for (size_t i = 0; i < points.size(); ++i) putVertex(n, points[i].x, points[i].y, i == 0, details);
+    const uint32_t run = vertexRun(vertexDetails());
+    for (size_t i = 0; i < points.size(); ++i) putVertex(run, points[i].x, points[i].y, i == 0);
 }
 
 void DXFEntities::arc() {
@@ -512,11 +507,9 @@ void DXFEntities::arc() {
     const double cx = x_[0], cy = y_[0], radius = g40_[0];
     const ArcSteps steps = arcSteps(cx, cy, radius, g50_[0], g50_[1], options_.arcSegments);
     if (steps.n < 0) return;
-    DXFEntityNumbers n = entryNumbers();
-    n.IsVertex = DxfTrue;
-    const DXFEntityRecord* details = vertexDetails();
+    const uint32_t run = vertexRun(vertexDetails());
     forEachArcPoint(cx, cy, radius, steps, ExtrusionTransform(extrusion_[0], extrusion_[1], extrusion_[2]),
-                    [&](double x, double y, int32_t k) { putVertex(n, x, y, k == 0, details); });
+                    [&](double x, double y, int32_t k) { putVertex(run, x, y, k == 0); });
 }
 
 void DXFEntities::ellipse() {
@@ -535,8 +528,8 @@ void DXFEntities::text() {
     const bool mtext = kindIs_ == KindIs::MText;
     const double height = g40_[0];
     static const DxfText arial("Arial");
-    auto entry = [&](double y, const std::string& text) -> DXFEntityRecord& {
-        DXFEntityRecord& e = add();
+    auto entry = [&](double y, const std::string& text, int16_t vAlign) {
+        DXFEntityRecord e = newEntry();
         e.X = float(x_[0] * unit_);
         e.Y = float(y * unit_);
         e.IsText = DxfTrue;
@@ -544,15 +537,16 @@ void DXFEntities::text() {
         e.setHeightOrScaleX(entityTextHeight(height * unit_));
         e.setText(text);
         e.setFont(arial);
-        return e;
+        e.VAlign = vAlign;
+        put(e);
     };
     if (!mtext) {
         const std::string t = block_ ? text_ : drawingTextFormat(text_);
-        entry(y_[0], t).VAlign = vAlign_;
+        entry(y_[0], t, vAlign_);
         if (!block_) vAlign_ = 0;
     } else {
         const std::vector<std::string> lines = block_ ? blockMTextLines(text_) : drawingMTextLines(drawingTextFormat(text_));
-        for (size_t i = 0; i < lines.size(); ++i) entry(y_[0] - double(i) * (height + 0.1), lines[i]);
+        for (size_t i = 0; i < lines.size(); ++i) entry(y_[0] - double(i) * (height + 0.1), lines[i], 0);
     }
     text_.clear();
 }

@@ -78,21 +78,20 @@ private:
     bool taken() const;
     void clearBuffers();
 
-    DXFEntityRecord& add();
-    DXFEntityRecord& addVertex(double x, double y, bool startsLine);
-    // The numbers every entry made now starts from (its layer and colour),
-    // the checks of add() made once for a run of entries.
+    // The numbers every entry made now starts from (its layer and colour).
     DXFEntityNumbers entryNumbers();
-    // A vertex of a run at (x, y) in block units from `numbers`, sharing the
-    // strings of `details` when given.
-    void putVertex(DXFEntityNumbers& numbers, double x, double y, bool startsLine, const DXFEntityRecord* details) {
-        numbers.X = float(x * unit_);
-        numbers.Y = float(y * unit_);
-        numbers.StartsLine = startsLine ? DxfTrue : 0;
+    DXFEntityRecord newEntry();
+    void put(const DXFEntityRecord& e);
+    // A run of vertices: what its entries share beside their coordinates
+    // (made once, the checks of an entry with it), sharing the strings of
+    // `details` when given.
+    uint32_t vertexRun(const DXFEntityRecord* details);
+    // A vertex of `run` at (x, y) in block units and level z.
+    void putVertex(uint32_t run, double x, double y, bool startsLine, float z = 0) {
         ++lists_.No_Entities;
-        DXFEntityRecord& e = lists_.EntityList.emplace_back(numbers);
-        if (details) e.shareDetailsOf(*details);
+        lists_.EntityList.pushPoint(float(x * unit_), float(y * unit_), z, startsLine, run);
     }
+    void addVertex(double x, double y, bool startsLine);
     // What a block's vertices share (its linetype); nothing in a drawing.
     const DXFEntityRecord* vertexDetails() { return block_ ? &lineType() : nullptr; }
     void point();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -88,6 +89,8 @@ struct DXFEntityRecord : DXFEntityNumbers {
     void setFont(DxfText t) { own().Font = std::move(t); }
     void setHeightOrScaleX(float v) { own().HeightOrScaleX = v; }
     void setScaleY(float v) { own().ScaleY = v; }
+    // Whether `o` holds the very strings and rarer numbers this one holds.
+    bool sharesDetailsWith(const DXFEntityRecord& o) const noexcept { return details_ == o.details_; }
     // Takes the strings and rarer numbers of `o` as they stand, shared.
     void shareDetailsOf(const DXFEntityRecord& o) noexcept {
         if (o.details_ == details_) return;
@@ -127,10 +130,79 @@ private:
 };
 static_assert(sizeof(DXFEntityRecord) == 32);
 
+// The entries of a list, kept compact: each entry's coordinates and whether
+// it starts a line in 16 bytes, and the rest of its numbers and its strings
+// in a record it shares with the entries before it that hold the same (every
+// vertex of a run shares one). An entry read back is whole again, exactly as
+// it was added.
+class DXFEntityStore {
+public:
+    DXFEntityStore() { push(DXFEntityRecord()); }  // entry 0, never used
+
+    size_t size() const { return points_.size(); }
+    // Entry i, made whole.
+    DXFEntityRecord operator[](size_t i) const {
+        const Point& p = points_[i];
+        DXFEntityRecord e = shared_[p.shared];
+        e.X = p.X, e.Y = p.Y, e.Z = p.Z;
+        e.StartsLine = p.startsLine ? DxfTrue : 0;
+        return e;
+    }
+
+    // Adds a copy of `e` at the end.
+    void push(const DXFEntityRecord& e) {
+        DXFEntityRecord rest = e;
+        rest.X = rest.Y = rest.Z = 0;
+        rest.StartsLine = 0;
+        pushPoint(e.X, e.Y, e.Z, e.StartsLine != 0, share(std::move(rest)));
+    }
+    // The shared record for `rest` (its coordinates 0 and StartsLine 0): the
+    // last one made when it holds the same, else a new one.
+    uint32_t share(DXFEntityRecord rest) {
+        if (!shared_.empty() && sameAsLast(rest)) return uint32_t(shared_.size() - 1);
+        shared_.push_back(std::move(rest));
+        return uint32_t(shared_.size() - 1);
+    }
+    // Adds an entry of these coordinates to shared record `shared`.
+    void pushPoint(float x, float y, float z, bool startsLine, uint32_t shared) {
+        points_.push_back(Point{x, y, z, shared, startsLine ? 1u : 0u});
+    }
+
+    // Room for `entries` entries and the records they share (one for every
+    // eight entries: most entities give a run of vertices or several),
+    // taken but not touched; large pages for it.
+    void reserve(size_t entries) {
+        points_.reserve(entries);
+        kvr::files::adviseLargePages(points_.data(), points_.capacity() * sizeof(Point));
+        shared_.reserve(entries / 8 + 1);
+        kvr::files::adviseLargePages(shared_.data(), shared_.capacity() * sizeof(DXFEntityRecord));
+    }
+    size_t capacity() const { return points_.capacity(); }
+    // The shared records made (what the entries hold beside their coordinates).
+    size_t sharedCount() const { return shared_.size(); }
+
+private:
+    struct Point {
+        float X, Y, Z;
+        uint32_t shared : 31;
+        uint32_t startsLine : 1;
+    };
+    static_assert(sizeof(Point) == 16);
+    bool sameAsLast(const DXFEntityRecord& rest) const {
+        const DXFEntityRecord& last = shared_.back();
+        return std::memcmp(static_cast<const DXFEntityNumbers*>(&last), static_cast<const DXFEntityNumbers*>(&rest),
+                           sizeof(DXFEntityNumbers)) == 0 &&
+               last.sharesDetailsWith(rest);
+    }
+
+    std::vector<Point> points_;
+    std::vector<DXFEntityRecord> shared_;
+};
+
 // Entries 1 to No_Entities of EntityList (entry 0 is never used) and the
 // number of converted entities of each kind.
 struct DXFEntityLists {
-    std::vector<DXFEntityRecord> EntityList{1};
+    DXFEntityStore EntityList;
     int32_t No_Entities = 0;
     int32_t No_Points = 0;
     int32_t No_Circles = 0;
@@ -146,15 +218,11 @@ struct DXFEntityLists {
     // list does not move as it grows: one entry per four bytes covers short
     // entities and arcs of the usual sweeps. Room is taken, not touched, so
     // the pages that stay unused cost no memory.
-    void reserveFor(size_t bytes) {
-        EntityList.reserve(std::min<size_t>(bytes / 4, 64'000'000) + 1);
-        // The list is filled front to back: large pages for its room.
-        kvr::files::adviseLargePages(EntityList.data(), EntityList.capacity() * sizeof(DXFEntityRecord));
-    }
+    void reserveFor(size_t bytes) { EntityList.reserve(std::min<size_t>(bytes / 4, 64'000'000) + 1); }
     // A new entry at the end, counted.
-    DXFEntityRecord& add() {
+    void add(const DXFEntityRecord& e) {
         ++No_Entities;
-        return EntityList.emplace_back();
+        EntityList.push(e);
     }
 };
 
