@@ -508,8 +508,13 @@ void DXFEntities::arc() {
     const ArcSteps steps = arcSteps(cx, cy, radius, g50_[0], g50_[1], options_.arcSegments);
     if (steps.n < 0) return;
     const uint32_t run = vertexRun(vertexDetails());
+    DXFEntityStore& list = lists_.EntityList;
+    const size_t first = list.grow(size_t(steps.n) + 1);
+    lists_.No_Entities += steps.n + 1;
     forEachArcPoint(cx, cy, radius, steps, ExtrusionTransform(extrusion_[0], extrusion_[1], extrusion_[2]),
-                    [&](double x, double y, int32_t k) { putVertex(run, x, y, k == 0); });
+                    [&](double x, double y, int32_t k) {
+                        list.setPoint(first + size_t(k), float(x * unit_), float(y * unit_), 0, k == 0, run);
+                    });
 }
 
 void DXFEntities::ellipse() {

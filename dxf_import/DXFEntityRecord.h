@@ -165,7 +165,18 @@ public:
     }
     // Adds an entry of these coordinates to shared record `shared`.
     void pushPoint(float x, float y, float z, bool startsLine, uint32_t shared) {
-        points_.push_back(Point{x, y, z, shared, startsLine ? 1u : 0u});
+        points_.emplace_back(x, y, z, shared, startsLine);
+    }
+    // Room for `n` more entries at the end, each to be set by setPoint()
+    // before the list is read; the index of the first.
+    size_t grow(size_t n) {
+        const size_t first = points_.size();
+        if (points_.capacity() - first < n) points_.reserve(std::max(points_.capacity() * 2, first + n));
+        points_.resize(first + n);
+        return first;
+    }
+    void setPoint(size_t i, float x, float y, float z, bool startsLine, uint32_t shared) {
+        points_[i] = Point(x, y, z, shared, startsLine);
     }
 
     // Room for `entries` entries and the records they share (one for every
@@ -183,6 +194,8 @@ public:
 
 private:
     struct Point {
+        Point() {}  // left unset: grow() makes room that setPoint() fills
+        Point(float x, float y, float z, uint32_t s, bool starts) : X(x), Y(y), Z(z), shared(s), startsLine(starts) {}
         float X, Y, Z;
         uint32_t shared : 31;
         uint32_t startsLine : 1;

@@ -147,4 +147,12 @@ TEST(DXFEntityStore, GivesBackEveryEntryAsItWasAddedAndARunSharesOneRecord) {
     EXPECT_EQ(run[101].X, 100.0f);
     EXPECT_EQ(run[101].LayerNo, 3);
     EXPECT_EQ(run[101].StartsLine, 0);
+    // Room made for a run and filled afterwards.
+    const size_t at = run.grow(300);
+    for (size_t k = 0; k < 300; ++k) run.setPoint(at + k, 1.0f, float(k), 2.0f, k == 0, shared);
+    ASSERT_EQ(run.size(), 402u);
+    EXPECT_EQ(run[102].StartsLine, kvr::dxf::DxfTrue);
+    EXPECT_EQ(std::make_tuple(run[401].X, run[401].Y, run[401].Z, run[401].StartsLine, int(run[401].LayerNo)),
+              std::make_tuple(1.0f, 299.0f, 2.0f, 0, 3));
+    EXPECT_EQ(run[101].X, 100.0f) << "what was there before the room stays";
 }
