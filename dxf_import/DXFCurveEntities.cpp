@@ -43,8 +43,7 @@ ExtrusionTransform::ExtrusionTransform(double ex, double ey, double ez) {
     mirrored_ = n.z < 0;
 }
 
-void ExtrusionTransform::apply(double& x, double& y, double z) const {
-    if (!active_) return;
+void ExtrusionTransform::applyActive(double& x, double& y, double z) const {
     const Lib_Autocad::Vector w = Lib_Autocad::TransformPoint(m_, {x, y, z});
     x = w.x;
     y = w.y;
@@ -57,10 +56,10 @@ std::vector<PlanPoint> arcPoints(double cx, double cy, double radius, double sta
     return out;
 }
 
-void arcPoints(double cx, double cy, double radius, double startDegrees, double endDegrees, int32_t segmentsPerTurn,
-               const ExtrusionTransform& transform, std::vector<PlanPoint>& out) {
-    out.clear();
-    if (!finite({cx, cy, radius, startDegrees, endDegrees}) || radius == 0) return;
+ArcSteps arcSteps(double cx, double cy, double radius, double startDegrees, double endDegrees,
+                  int32_t segmentsPerTurn) {
+    ArcSteps steps;
+    if (!finite({cx, cy, radius, startDegrees, endDegrees}) || radius == 0) return steps;
     double sweepDegrees = endDegrees - startDegrees;
     if (sweepDegrees < 0) sweepDegrees += 360;
     if (sweepDegrees > 360) sweepDegrees -= 360;
@@ -68,25 +67,23 @@ void arcPoints(double cx, double cy, double radius, double startDegrees, double 
         sweepDegrees = std::fmod(sweepDegrees, 360.0);
         if (sweepDegrees < 0) sweepDegrees += 360;
     }
-    if (sweepDegrees == 0) return;
+    if (sweepDegrees == 0) return steps;
     const double start = wrap(startDegrees * DegreesToRadians);
     const double sweep = sweepDegrees * DegreesToRadians;
-    const int32_t n = std::max(segmentsFor(sweep, segmentsPerTurn), 25);
-    const double step = sweep / n;
-    out.reserve(size_t(n) + 1);
-    // Each point is the one before turned by the step: two products instead
-    // of a sine and a cosine per point (the drift over a full turn stays far
-    // below the single precision the entries keep).
-    const double cosStep = std::cos(step), sinStep = std::sin(step);
-    double c = std::cos(start), s = std::sin(start);
-    for (int32_t k = 0; k <= n; ++k) {
-        PlanPoint p{cx + c * radius, cy + s * radius};
-        transform.apply(p.x, p.y);
-        out.push_back(p);
-        const double nextC = c * cosStep - s * sinStep;
-        s = s * cosStep + c * sinStep;
-        c = nextC;
-    }
+    steps.n = std::max(segmentsFor(sweep, segmentsPerTurn), 25);
+    const double step = sweep / steps.n;
+    steps.cosStep = std::cos(step), steps.sinStep = std::sin(step);
+    steps.cosStart = std::cos(start), steps.sinStart = std::sin(start);
+    return steps;
+}
+
+void arcPoints(double cx, double cy, double radius, double startDegrees, double endDegrees, int32_t segmentsPerTurn,
+               const ExtrusionTransform& transform, std::vector<PlanPoint>& out) {
+    out.clear();
+    const ArcSteps steps = arcSteps(cx, cy, radius, startDegrees, endDegrees, segmentsPerTurn);
+    if (steps.n < 0) return;
+    out.reserve(size_t(steps.n) + 1);
+    forEachArcPoint(cx, cy, radius, steps, transform, [&](double x, double y, int32_t) { out.push_back({x, y}); });
 }
 
 std::vector<PlanPoint> ellipsePoints(double cx, double cy, double majorX, double majorY, double ratio,

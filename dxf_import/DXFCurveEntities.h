@@ -26,9 +26,12 @@ public:
     // The direction's Z is negative: curves run clockwise in plan.
     bool mirrored() const { return mirrored_; }
     // (x, y) at level z of the object system, replaced by its world X and Y.
-    void apply(double& x, double& y, double z = 0) const;
+    void apply(double& x, double& y, double z = 0) const {
+        if (active_) applyActive(x, y, z);
+    }
 
 private:
+    void applyActive(double& x, double& y, double z) const;
     bool active_ = false;
     bool mirrored_ = false;
     Lib_Autocad::Matrix m_{};
@@ -44,6 +47,32 @@ std::vector<PlanPoint> arcPoints(double cx, double cy, double radius, double sta
 // The same points into `out` (emptied first), whose room is used again.
 void arcPoints(double cx, double cy, double radius, double startDegrees, double endDegrees, int32_t segmentsPerTurn,
                const ExtrusionTransform& transform, std::vector<PlanPoint>& out);
+
+// The steps of those points: n segments (no points when below 0), the cosine
+// and sine of the start and of one step. Each point is the one before turned
+// by the step: two products instead of a sine and a cosine per point (the
+// drift over a full turn stays far below the single precision the entries
+// keep).
+struct ArcSteps {
+    int32_t n = -1;
+    double cosStart = 0, sinStart = 0, cosStep = 0, sinStep = 0;
+};
+ArcSteps arcSteps(double cx, double cy, double radius, double startDegrees, double endDegrees,
+                  int32_t segmentsPerTurn);
+// Hands the n + 1 points of `steps` in order to `onPoint(x, y, k)`.
+template <class OnPoint>
+void forEachArcPoint(double cx, double cy, double radius, const ArcSteps& steps, const ExtrusionTransform& transform,
+                     OnPoint&& onPoint) {
+    double c = steps.cosStart, s = steps.sinStart;
+    for (int32_t k = 0; k <= steps.n; ++k) {
+        double x = cx + c * radius, y = cy + s * radius;
+        transform.apply(x, y);
+        onPoint(x, y, k);
+        const double nextC = c * steps.cosStep - s * steps.sinStep;
+        s = s * steps.cosStep + c * steps.sinStep;
+        c = nextC;
+    }
+}
 
 // An ellipse in world plan: centre, the end of its major axis relative to the
 // centre, the minor-to-major ratio (0 taken as 1) and the start and end

@@ -55,12 +55,17 @@ void DXFEntities::fail(int32_t number, const std::string& what) const {
     throw rt::Error(number, where + what, static_cast<int32_t>(std::clamp<int64_t>(line_, 0, INT32_MAX)));
 }
 
+bool DXFEntities::plainNumber(std::string_view value, double& out) {
+    const std::string_view t = trim(value);
+    return !t.empty() && dxfPlainDecimal(t.data(), t.data() + t.size(), out) == t.data() + t.size();
+}
+
 double DXFEntities::number(std::string_view value) const {
     // Plain decimal numbers, the usual case, straight; every other form the
     // program's own way.
-    const std::string_view t = trim(value);
     double quick = 0;
-    if (!t.empty() && dxfPlainDecimal(t.data(), t.data() + t.size(), quick) == t.data() + t.size()) return quick;
+    if (plainNumber(value, quick)) return quick;
+    const std::string_view t = trim(value);
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), quick);
     if (ec == std::errc() && end == t.data() + t.size() && std::isfinite(quick)) return quick;
     if (!rt::IsNumeric(value))
@@ -151,9 +156,13 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
         return;
     }
     if ((code >= 40 && code <= 48) || (code >= 50 && code <= 58)) {
-        // A drawing keeps only values that are numbers; a block needs them to be.
-        if (!block_ && !rt::IsNumeric(value)) return;
-        const double v = number(value);
+        // A drawing keeps only values that are numbers; a block needs them to
+        // be. A plain decimal is a number.
+        double v = 0;
+        if (!plainNumber(value, v)) {
+            if (!block_ && !rt::IsNumeric(value)) return;
+            v = number(value);
+        }
         if (code >= 50) {
             g50_[code - 50] = v;
             set_ |= uint64_t(1) << (36 + code - 50);
@@ -375,7 +384,7 @@ const DXFEntityRecord& DXFEntities::lineType() {
     return lineType_;
 }
 
-DXFEntityRecord& DXFEntities::add() {
+DXFEntityNumbers DXFEntities::entryNumbers() {
     // An entity that names no layer lies on layer "0" until an entity names one.
     if (!state_.layerGiven && state_.layerName != "0") {
         state_.layerName = "0";
@@ -383,53 +392,60 @@ DXFEntityRecord& DXFEntities::add() {
     }
     if (state_.layerIndex < INT16_MIN || state_.layerIndex > INT16_MAX)
         fail(rt::Overflow, "the layer number " + std::to_string(state_.layerIndex) + " is too large");
-    DXFEntityRecord& e = lists_.add();
-    e.LayerNo = int16_t(state_.layerIndex);
-    e.Colour = state_.colour;
-    return e;
+    DXFEntityNumbers n;
+    n.LayerNo = int16_t(state_.layerIndex);
+    n.Colour = state_.colour;
+    return n;
 }
 
-DXFEntityRecord& DXFEntities::addVertex(double x, double y, bool startsLine) {
-    DXFEntityRecord& e = add();
-    e.X = float(x * unit_);
-    e.Y = float(y * unit_);
-    e.IsVertex = DxfTrue;
-    if (startsLine) e.StartsLine = DxfTrue;
-    if (block_) e.shareDetailsOf(lineType());
-    return e;
+DXFEntityRecord DXFEntities::newEntry() { return DXFEntityRecord(entryNumbers()); }
+
+void DXFEntities::put(const DXFEntityRecord& e) { lists_.add(e); }
+
+uint32_t DXFEntities::vertexRun(const DXFEntityRecord* details) {
+    DXFEntityNumbers n = entryNumbers();
+    n.IsVertex = DxfTrue;
+    DXFEntityRecord shared(n);
+    if (details) shared.shareDetailsOf(*details);
+    return lists_.EntityList.share(std::move(shared));
+}
+
+void DXFEntities::addVertex(double x, double y, bool startsLine) {
+    putVertex(vertexRun(vertexDetails()), x, y, startsLine);
 }
 
 void DXFEntities::point() {
-    DXFEntityRecord& e = add();
+    DXFEntityRecord e = newEntry();
     e.X = float(x_[0] * unit_);
     e.Y = float(y_[0] * unit_);
+    put(e);
 }
 
 void DXFEntities::circle() {
-    DXFEntityRecord& e = add();
+    DXFEntityRecord e = newEntry();
     e.X = float(x_[0] * unit_);
     e.Y = float(y_[0] * unit_);
     e.IsCircle = DxfTrue;
     e.RadiusOrRotation = float(g40_[0] * unit_);
     if (block_) e.shareDetailsOf(lineType());
+    put(e);
 }
 
 void DXFEntities::line() {
-    addVertex(x_[0], y_[0], true);
-    addVertex(x_[1], y_[1], false);
+    const uint32_t run = vertexRun(vertexDetails());
+    putVertex(run, x_[0], y_[0], true);
+    putVertex(run, x_[1], y_[1], false);
 }
 
 void DXFEntities::face() {
+    // Every corner holds the linetype, in a drawing too.
+    const uint32_t run = vertexRun(&lineType());
     const int corners[5] = {0, 1, 2, 3, 0};
-    for (int k = 0; k < 5; ++k) {
-        DXFEntityRecord& e = addVertex(x_[corners[k]], y_[corners[k]], k == 0);
-        e.Z = float(z_[corners[k]]);
-        e.shareDetailsOf(lineType());
-    }
+    for (int k = 0; k < 5; ++k) putVertex(run, x_[corners[k]], y_[corners[k]], k == 0, float(z_[corners[k]]));
 }
 
 void DXFEntities::insert() {
-    DXFEntityRecord& e = add();
+    DXFEntityRecord e = newEntry();
     e.IsInsert = DxfTrue;
     e.X = float(x_[0] * unit_);
     e.Y = float(y_[0] * unit_);
@@ -438,6 +454,7 @@ void DXFEntities::insert() {
     // Scales not given are 1.
     e.setHeightOrScaleX(float(scaleGiven_[0] ? g40_[1] : 1.0));
     e.setScaleY(float(scaleGiven_[1] ? g40_[2] : 1.0));
+    put(e);
 }
 
 void DXFEntities::vertex() {
@@ -453,12 +470,13 @@ void DXFEntities::vertex() {
 void DXFEntities::closePolyline() {
     if (polylineOpen_ && polylineClosed_ && firstVertexEntry_ > 0 && firstVertexEntry_ <= lists_.No_Entities) {
         const DXFEntityRecord first = lists_.EntityList[size_t(firstVertexEntry_)];
-        DXFEntityRecord& e = add();
+        DXFEntityRecord e = newEntry();
         e.LayerNo = first.LayerNo;
         e.X = first.X;
         e.Y = first.Y;
         e.IsVertex = DxfTrue;
         if (block_) e.shareDetailsOf(lineType());
+        put(e);
     }
     polylineOpen_ = false;
     polylineClosed_ = false;
@@ -469,20 +487,34 @@ void DXFEntities::closePolyline() {
 void DXFEntities::lightweightPolyline() {
     const ExtrusionTransform transform(extrusion_[0], extrusion_[1], extrusion_[2]);
     for (auto& v : lwVertices_) transform.apply(v.first, v.second);
-    for (size_t i = 0; i < lwVertices_.size(); ++i) addVertex(lwVertices_[i].first, lwVertices_[i].second, i == 0);
-    if (lwClosed_ && !lwVertices_.empty()) addVertex(lwVertices_[0].first, lwVertices_[0].second, false);
+    if (!lwVertices_.empty()) {
+        const uint32_t run = vertexRun(vertexDetails());
+        for (size_t i = 0; i < lwVertices_.size(); ++i) putVertex(run, lwVertices_[i].first, lwVertices_[i].second, i == 0);
+        if (lwClosed_) putVertex(run, lwVertices_[0].first, lwVertices_[0].second, false);
+    }
     lwVertices_.clear();
     lwClosed_ = false;
 }
 
 void DXFEntities::curve(const std::vector<PlanPoint>& points) {
-    for (size_t i = 0; i < points.size(); ++i) addVertex(points[i].x, points[i].y, i == 0);
+    if (points.empty()) return;
+    const uint32_t run = vertexRun(vertexDetails());
+    for (size_t i = 0; i < points.size(); ++i) putVertex(run, points[i].x, points[i].y, i == 0);
 }
 
 void DXFEntities::arc() {
-    arcPoints(x_[0], y_[0], g40_[0], g50_[0], g50_[1], options_.arcSegments,
-              ExtrusionTransform(extrusion_[0], extrusion_[1], extrusion_[2]), curvePoints_);
-    curve(curvePoints_);
+    // The points go straight into entries.
+    const double cx = x_[0], cy = y_[0], radius = g40_[0];
+    const ArcSteps steps = arcSteps(cx, cy, radius, g50_[0], g50_[1], options_.arcSegments);
+    if (steps.n < 0) return;
+    const uint32_t run = vertexRun(vertexDetails());
+    DXFEntityStore& list = lists_.EntityList;
+    const size_t first = list.grow(size_t(steps.n) + 1);
+    lists_.No_Entities += steps.n + 1;
+    forEachArcPoint(cx, cy, radius, steps, ExtrusionTransform(extrusion_[0], extrusion_[1], extrusion_[2]),
+                    [&](double x, double y, int32_t k) {
+                        list.setPoint(first + size_t(k), float(x * unit_), float(y * unit_), 0, k == 0, run);
+                    });
 }
 
 void DXFEntities::ellipse() {
@@ -501,8 +533,8 @@ void DXFEntities::text() {
     const bool mtext = kindIs_ == KindIs::MText;
     const double height = g40_[0];
     static const DxfText arial("Arial");
-    auto entry = [&](double y, const std::string& text) -> DXFEntityRecord& {
-        DXFEntityRecord& e = add();
+    auto entry = [&](double y, const std::string& text, int16_t vAlign) {
+        DXFEntityRecord e = newEntry();
         e.X = float(x_[0] * unit_);
         e.Y = float(y * unit_);
         e.IsText = DxfTrue;
@@ -510,15 +542,16 @@ void DXFEntities::text() {
         e.setHeightOrScaleX(entityTextHeight(height * unit_));
         e.setText(text);
         e.setFont(arial);
-        return e;
+        e.VAlign = vAlign;
+        put(e);
     };
     if (!mtext) {
         const std::string t = block_ ? text_ : drawingTextFormat(text_);
-        entry(y_[0], t).VAlign = vAlign_;
+        entry(y_[0], t, vAlign_);
         if (!block_) vAlign_ = 0;
     } else {
         const std::vector<std::string> lines = block_ ? blockMTextLines(text_) : drawingMTextLines(drawingTextFormat(text_));
-        for (size_t i = 0; i < lines.size(); ++i) entry(y_[0] - double(i) * (height + 0.1), lines[i]);
+        for (size_t i = 0; i < lines.size(); ++i) entry(y_[0] - double(i) * (height + 0.1), lines[i], 0);
     }
     text_.clear();
 }

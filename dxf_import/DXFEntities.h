@@ -78,8 +78,22 @@ private:
     bool taken() const;
     void clearBuffers();
 
-    DXFEntityRecord& add();
-    DXFEntityRecord& addVertex(double x, double y, bool startsLine);
+    // The numbers every entry made now starts from (its layer and colour).
+    DXFEntityNumbers entryNumbers();
+    DXFEntityRecord newEntry();
+    void put(const DXFEntityRecord& e);
+    // A run of vertices: what its entries share beside their coordinates
+    // (made once, the checks of an entry with it), sharing the strings of
+    // `details` when given.
+    uint32_t vertexRun(const DXFEntityRecord* details);
+    // A vertex of `run` at (x, y) in block units and level z.
+    void putVertex(uint32_t run, double x, double y, bool startsLine, float z = 0) {
+        ++lists_.No_Entities;
+        lists_.EntityList.pushPoint(float(x * unit_), float(y * unit_), z, startsLine, run);
+    }
+    void addVertex(double x, double y, bool startsLine);
+    // What a block's vertices share (its linetype); nothing in a drawing.
+    const DXFEntityRecord* vertexDetails() { return block_ ? &lineType() : nullptr; }
     void point();
     void circle();
     void line();
@@ -98,6 +112,9 @@ private:
     const DXFEntityRecord& lineType();
 
     double number(std::string_view value) const;
+    // A plain decimal straight (after blanks and tabs are trimmed); false for
+    // any other text.
+    static bool plainNumber(std::string_view value, double& out);
     int16_t integer(std::string_view value) const;
     [[noreturn]] void fail(int32_t number, const std::string& what) const;
 
@@ -127,7 +144,6 @@ private:
         section_ = name;
         inEntities_ = section_ == "ENTITIES";
     }
-    std::vector<PlanPoint> curvePoints_;  // an arc's points, the room used again
 
     // Buffers of one entity: groups 10-18, 20-28, 30-37, 40-48, 50-58;
     // `set_` marks the places written since they were last cleared (bit

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -34,10 +36,8 @@ struct DXFEntityDetails {
     float ScaleY = 0;
 };
 
-struct DXFEntityRecord {
-    // A drawing's arcs alone give millions of entries, so each one is kept
-    // to 32 bytes: the numbers every kind uses and the flags packed beside
-    // the colour, the strings and the rarer numbers apart, shared.
+// The numbers of an entry, copied as one block.
+struct DXFEntityNumbers {
     float X = 0, Y = 0, Z = 0;
     float RadiusOrRotation = 0;  // circle: radius; text: radians; insertion: degrees
     int32_t Colour : 27 = 0;     // RGB, red in the low byte
@@ -49,8 +49,16 @@ struct DXFEntityRecord {
     int32_t StartsLine : 1 = 0;  // first point of a line; later vertices continue it
     int16_t LayerNo = 0;         // index into the layer list
     int16_t VAlign = 0;          // TEXT: vertical justification
+};
+static_assert(sizeof(DXFEntityNumbers) == 24 && std::is_trivially_copyable_v<DXFEntityNumbers>);
 
+struct DXFEntityRecord : DXFEntityNumbers {
+    // A drawing's arcs alone give millions of entries, so each one is kept
+    // to 32 bytes: the numbers every kind uses and the flags packed beside
+    // the colour, the strings and the rarer numbers apart, shared.
     DXFEntityRecord() = default;
+    // An entry of these numbers and no strings.
+    explicit DXFEntityRecord(const DXFEntityNumbers& n) noexcept : DXFEntityNumbers(n) {}
     DXFEntityRecord(const DXFEntityRecord& o) noexcept { *this = o; }
     DXFEntityRecord(DXFEntityRecord&& o) noexcept { *this = std::move(o); }
     DXFEntityRecord& operator=(const DXFEntityRecord& o) noexcept {
@@ -81,6 +89,8 @@ struct DXFEntityRecord {
     void setFont(DxfText t) { own().Font = std::move(t); }
     void setHeightOrScaleX(float v) { own().HeightOrScaleX = v; }
     void setScaleY(float v) { own().ScaleY = v; }
+    // Whether `o` holds the very strings and rarer numbers this one holds.
+    bool sharesDetailsWith(const DXFEntityRecord& o) const noexcept { return details_ == o.details_; }
     // Takes the strings and rarer numbers of `o` as they stand, shared.
     void shareDetailsOf(const DXFEntityRecord& o) noexcept {
         if (o.details_ == details_) return;
@@ -90,11 +100,7 @@ struct DXFEntityRecord {
     }
 
 private:
-    void copyNumbers(const DXFEntityRecord& o) noexcept {
-        X = o.X, Y = o.Y, Z = o.Z, RadiusOrRotation = o.RadiusOrRotation;
-        Colour = o.Colour, IsCircle = o.IsCircle, IsVertex = o.IsVertex, IsInsert = o.IsInsert, IsText = o.IsText;
-        StartsLine = o.StartsLine, LayerNo = o.LayerNo, VAlign = o.VAlign;
-    }
+    void copyNumbers(const DXFEntityRecord& o) noexcept { static_cast<DXFEntityNumbers&>(*this) = o; }
     void release() noexcept {
         if (details_ && details_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete details_;
         details_ = nullptr;
@@ -124,10 +130,92 @@ private:
 };
 static_assert(sizeof(DXFEntityRecord) == 32);
 
+// The entries of a list, kept compact: each entry's coordinates and whether
+// it starts a line in 16 bytes, and the rest of its numbers and its strings
+// in a record it shares with the entries before it that hold the same (every
+// vertex of a run shares one). An entry read back is whole again, exactly as
+// it was added.
+class DXFEntityStore {
+public:
+    DXFEntityStore() { push(DXFEntityRecord()); }  // entry 0, never used
+
+    size_t size() const { return points_.size(); }
+    // Entry i, made whole.
+    DXFEntityRecord operator[](size_t i) const {
+        const Point& p = points_[i];
+        DXFEntityRecord e = shared_[p.shared];
+        e.X = p.X, e.Y = p.Y, e.Z = p.Z;
+        e.StartsLine = p.startsLine ? DxfTrue : 0;
+        return e;
+    }
+
+    // Adds a copy of `e` at the end.
+    void push(const DXFEntityRecord& e) {
+        DXFEntityRecord rest = e;
+        rest.X = rest.Y = rest.Z = 0;
+        rest.StartsLine = 0;
+        pushPoint(e.X, e.Y, e.Z, e.StartsLine != 0, share(std::move(rest)));
+    }
+    // The shared record for `rest` (its coordinates 0 and StartsLine 0): the
+    // last one made when it holds the same, else a new one.
+    uint32_t share(DXFEntityRecord rest) {
+        if (!shared_.empty() && sameAsLast(rest)) return uint32_t(shared_.size() - 1);
+        shared_.push_back(std::move(rest));
+        return uint32_t(shared_.size() - 1);
+    }
+    // Adds an entry of these coordinates to shared record `shared`.
+    void pushPoint(float x, float y, float z, bool startsLine, uint32_t shared) {
+        points_.emplace_back(x, y, z, shared, startsLine);
+    }
+    // Room for `n` more entries at the end, each to be set by setPoint()
+    // before the list is read; the index of the first.
+    size_t grow(size_t n) {
+        const size_t first = points_.size();
+        if (points_.capacity() - first < n) points_.reserve(std::max(points_.capacity() * 2, first + n));
+        points_.resize(first + n);
+        return first;
+    }
+    void setPoint(size_t i, float x, float y, float z, bool startsLine, uint32_t shared) {
+        points_[i] = Point(x, y, z, shared, startsLine);
+    }
+
+    // Room for `entries` entries and the records they share (one for every
+    // eight entries: most entities give a run of vertices or several),
+    // taken but not touched; large pages for it.
+    void reserve(size_t entries) {
+        points_.reserve(entries);
+        kvr::files::adviseLargePages(points_.data(), points_.capacity() * sizeof(Point));
+        shared_.reserve(entries / 8 + 1);
+        kvr::files::adviseLargePages(shared_.data(), shared_.capacity() * sizeof(DXFEntityRecord));
+    }
+    size_t capacity() const { return points_.capacity(); }
+    // The shared records made (what the entries hold beside their coordinates).
+    size_t sharedCount() const { return shared_.size(); }
+
+private:
+    struct Point {
+        Point() {}  // left unset: grow() makes room that setPoint() fills
+        Point(float x, float y, float z, uint32_t s, bool starts) : X(x), Y(y), Z(z), shared(s), startsLine(starts) {}
+        float X, Y, Z;
+        uint32_t shared : 31;
+        uint32_t startsLine : 1;
+    };
+    static_assert(sizeof(Point) == 16);
+    bool sameAsLast(const DXFEntityRecord& rest) const {
+        const DXFEntityRecord& last = shared_.back();
+        return std::memcmp(static_cast<const DXFEntityNumbers*>(&last), static_cast<const DXFEntityNumbers*>(&rest),
+                           sizeof(DXFEntityNumbers)) == 0 &&
+               last.sharesDetailsWith(rest);
+    }
+
+    std::vector<Point> points_;
+    std::vector<DXFEntityRecord> shared_;
+};
+
 // Entries 1 to No_Entities of EntityList (entry 0 is never used) and the
 // number of converted entities of each kind.
 struct DXFEntityLists {
-    std::vector<DXFEntityRecord> EntityList{1};
+    DXFEntityStore EntityList;
     int32_t No_Entities = 0;
     int32_t No_Points = 0;
     int32_t No_Circles = 0;
@@ -143,15 +231,11 @@ struct DXFEntityLists {
     // list does not move as it grows: one entry per four bytes covers short
     // entities and arcs of the usual sweeps. Room is taken, not touched, so
     // the pages that stay unused cost no memory.
-    void reserveFor(size_t bytes) {
-        EntityList.reserve(std::min<size_t>(bytes / 4, 64'000'000) + 1);
-        // The list is filled front to back: large pages for its room.
-        kvr::files::adviseLargePages(EntityList.data(), EntityList.capacity() * sizeof(DXFEntityRecord));
-    }
+    void reserveFor(size_t bytes) { EntityList.reserve(std::min<size_t>(bytes / 4, 64'000'000) + 1); }
     // A new entry at the end, counted.
-    DXFEntityRecord& add() {
+    void add(const DXFEntityRecord& e) {
         ++No_Entities;
-        return EntityList.emplace_back();
+        EntityList.push(e);
     }
 };
 

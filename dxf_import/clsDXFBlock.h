@@ -21,7 +21,7 @@ public:
     // The name the block was imported under.
     std::string BlockName() const { return blockName_; }
     // Entries 1 to count() (entry 0 is never used).
-    const std::vector<DXFEntityRecord>& entries() const { return lists_.EntityList; }
+    const DXFEntityStore& entries() const { return lists_.EntityList; }
     int32_t count() const { return lists_.No_Entities; }
 
     // The file to read in place of the data folder's file of the block's name

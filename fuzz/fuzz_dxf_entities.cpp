@@ -15,10 +15,10 @@
 
 namespace {
 
-void check(const std::vector<kvr::dxf::DXFEntityRecord>& list, int32_t count, const Lib_Autocad::LayerTable& layers) {
+void check(const kvr::dxf::DXFEntityStore& list, int32_t count, const Lib_Autocad::LayerTable& layers) {
     if (count < 0 || size_t(count) + 1 > list.size()) __builtin_trap();
     for (int32_t i = 1; i <= count; ++i) {
-        const auto& e = list[size_t(i)];
+        const kvr::dxf::DXFEntityRecord e = list[size_t(i)];
         if (e.LayerNo < 0 || e.LayerNo > layers.count) __builtin_trap();
     }
 }

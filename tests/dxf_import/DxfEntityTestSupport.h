@@ -17,7 +17,7 @@ struct ConvertedDrawing {
     kvr::dxf::DXFEntityLists lists;
     Lib_Autocad::LayerTable layers;
     kvr::dxf::DXFDrawState state;
-    const kvr::dxf::DXFEntityRecord& operator[](int i) const { return lists.EntityList[size_t(i)]; }
+    kvr::dxf::DXFEntityRecord operator[](int i) const { return lists.EntityList[size_t(i)]; }
     int count() const { return lists.No_Entities; }
 };
 
@@ -53,7 +53,7 @@ inline std::string brief(const kvr::dxf::DXFEntityRecord& e) {
     return flags + " " + g(e.X) + "," + g(e.Y);
 }
 
-inline std::vector<std::string> briefs(const std::vector<kvr::dxf::DXFEntityRecord>& list, int count) {
+inline std::vector<std::string> briefs(const kvr::dxf::DXFEntityStore& list, int count) {
     std::vector<std::string> out;
     for (int i = 1; i <= count; ++i) out.push_back(brief(list[size_t(i)]));
     return out;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "DXFEntityRecord.h"
@@ -37,9 +41,10 @@ TEST(DxfText, EntriesKeepTheirStringsWhenTheListMoves) {
     kvr::dxf::DXFEntityLists lists;
     lists.reserveFor(40);
     for (int i = 0; i < 100; ++i) {
-        auto& e = lists.add();
+        kvr::dxf::DXFEntityRecord e;
         e.setText("T" + std::to_string(i));
         e.setFont("Arial");
+        lists.add(e);
     }
     ASSERT_EQ(lists.No_Entities, 100);
     ASSERT_EQ(lists.EntityList.size(), 101u);
@@ -73,4 +78,81 @@ TEST(DxfText, ACopiedEntryChangesAloneAndASharedOneStaysAsTheOtherHeldIt) {
     EXPECT_EQ(a.Font(), "Arial");
     EXPECT_EQ(c.X, 4.0f);
     EXPECT_TRUE(kvr::dxf::DXFEntityRecord().LineType().empty());
+}
+
+// The compact list gives back every entry exactly as it was added, whatever
+// its kind, flags, strings and coordinates (signed zeros and runs that share
+// everything but their coordinates included), and keeps one shared record
+// for a run of vertices.
+TEST(DXFEntityStore, GivesBackEveryEntryAsItWasAddedAndARunSharesOneRecord) {
+    std::mt19937 random(93);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const float values[] = {0.0f, -0.0f, 1.5f, -2.25e7f, 3.4e38f, 1e-40f};
+    std::vector<kvr::dxf::DXFEntityRecord> plain(1);
+    kvr::dxf::DXFEntityLists lists;
+    lists.reserveFor(64);
+    kvr::dxf::DXFEntityRecord last;
+    for (int i = 0; i < 3000; ++i) {
+        kvr::dxf::DXFEntityRecord e;
+        if (pick(3) == 0) {
+            e = last;  // the same as the entry before, but for its coordinates
+            if (pick(2)) e.setText("U" + std::to_string(i));  // or its text too
+        } else {
+            e.RadiusOrRotation = values[pick(6)];
+            e.Colour = pick(2) ? 0xFFFFFF : pick(256);
+            e.IsCircle = pick(4) == 0 ? kvr::dxf::DxfTrue : 0;
+            e.IsVertex = pick(2) ? kvr::dxf::DxfTrue : 0;
+            e.IsInsert = pick(4) == 0 ? kvr::dxf::DxfTrue : 0;
+            e.IsText = pick(4) == 0 ? kvr::dxf::DxfTrue : 0;
+            e.LayerNo = int16_t(pick(3) - 1);
+            e.VAlign = int16_t(pick(4));
+            if (pick(2)) e.setText("T" + std::to_string(pick(5)));
+            if (pick(3) == 0) e.setLineType("DASHED");
+            if (pick(3) == 0) e.setScaleY(values[pick(6)]);
+        }
+        e.X = values[pick(6)], e.Y = values[pick(6)], e.Z = values[pick(6)];
+        e.StartsLine = pick(2) ? kvr::dxf::DxfTrue : 0;
+        lists.add(e);
+        plain.push_back(e);
+        last = e;
+    }
+    ASSERT_EQ(lists.EntityList.size(), plain.size());
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const kvr::dxf::DXFEntityRecord got = lists.EntityList[i];
+        const kvr::dxf::DXFEntityRecord& want = plain[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bits(got.X), bits(want.X));
+        EXPECT_EQ(bits(got.Y), bits(want.Y));
+        EXPECT_EQ(bits(got.Z), bits(want.Z));
+        EXPECT_EQ(bits(got.RadiusOrRotation), bits(want.RadiusOrRotation));
+        EXPECT_EQ(std::make_tuple(int(got.Colour), int(got.IsCircle), int(got.IsVertex), int(got.IsInsert),
+                                  int(got.IsText), int(got.StartsLine), got.LayerNo, got.VAlign),
+                  std::make_tuple(int(want.Colour), int(want.IsCircle), int(want.IsVertex), int(want.IsInsert),
+                                  int(want.IsText), int(want.StartsLine), want.LayerNo, want.VAlign));
+        EXPECT_EQ(got.Text(), want.Text());
+        EXPECT_EQ(got.LineType(), want.LineType());
+        EXPECT_EQ(bits(got.ScaleY()), bits(want.ScaleY()));
+    }
+
+    // A run: one shared record for all its vertices.
+    kvr::dxf::DXFEntityStore run;
+    kvr::dxf::DXFEntityRecord vertex;
+    vertex.IsVertex = kvr::dxf::DxfTrue;
+    vertex.LayerNo = 3;
+    const uint32_t shared = run.share(vertex);
+    for (int k = 0; k <= 100; ++k) run.pushPoint(float(k), float(-k), 0, k == 0, shared);
+    EXPECT_EQ(run.sharedCount(), 2u) << "entry 0's and the run's";
+    EXPECT_EQ(run[1].StartsLine, kvr::dxf::DxfTrue);
+    EXPECT_EQ(run[101].X, 100.0f);
+    EXPECT_EQ(run[101].LayerNo, 3);
+    EXPECT_EQ(run[101].StartsLine, 0);
+    // Room made for a run and filled afterwards.
+    const size_t at = run.grow(300);
+    for (size_t k = 0; k < 300; ++k) run.setPoint(at + k, 1.0f, float(k), 2.0f, k == 0, shared);
+    ASSERT_EQ(run.size(), 402u);
+    EXPECT_EQ(run[102].StartsLine, kvr::dxf::DxfTrue);
+    EXPECT_EQ(std::make_tuple(run[401].X, run[401].Y, run[401].Z, run[401].StartsLine, int(run[401].LayerNo)),
+              std::make_tuple(1.0f, 299.0f, 2.0f, 0, 3));
+    EXPECT_EQ(run[101].X, 100.0f) << "what was there before the room stays";
 }

@@ -45,7 +45,7 @@ struct Read {
     Lib_Autocad::LayerTable layers;
     int32_t unitCode = 6;
     double unit = 0.001;
-    const kvr::dxf::DXFEntityRecord& operator[](int i) const { return block.entries()[size_t(i)]; }
+    kvr::dxf::DXFEntityRecord operator[](int i) const { return block.entries()[size_t(i)]; }
     std::vector<std::string> all() const { return briefs(block.entries(), block.count()); }
     void import(const std::string& name) { block.ImportBlock(name, layers, unitCode, unit); }
 };
