@@ -48,10 +48,10 @@ private:
 };
 
 // The steps of one conversion. A step that runs through costs nothing more;
-// the runner that reports under "Draw DXF" is made at the first failure,
-// which it meets as the step's own, and it runs the step again should the
-// answer be Retry. An overflow skips its step without a word; other errors
-// are reported.
+// a failure gets a runner that reports under "Draw DXF", meets the failure
+// as the step's own and runs the step again should the answer be Retry (what
+// a runner does with a failure depends on its title and the answers alone).
+// An overflow skips its step without a word; other errors are reported.
 class ConversionSteps {
 public:
     template <class F>
@@ -61,8 +61,8 @@ public:
             return true;
         } catch (...) {
             std::exception_ptr failure = std::current_exception();
-            if (!runner_) runner_.emplace("Draw DXF");
-            return runner_->step([&] {
+            Errors::StepRunner runner("Draw DXF");
+            return runner.step([&] {
                 if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
                 quiet(f);
             });
@@ -79,7 +79,6 @@ private:
         } catch (const std::overflow_error&) {
         }
     }
-    std::optional<Errors::StepRunner> runner_;
 };
 
 // One point stored after a single-point entity (growth by 100).
@@ -203,8 +202,11 @@ std::string labelNumber(double value) { return kvr::rt::Format(value, "0.000"); 
 void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConversionTables& tables,
                             double lowestLevel, double highestLevel, bool allLayers, int16_t arcOption) {
     if (!allLayers && !layerShown(tables.layerVisible, e.p_LayerNo)) return;
-    // The entity's points are fetched while the rest of it is looked at.
-    if (const double* points = e.All_X_Data().data()) __builtin_prefetch(points);
+    const kvr::cad::CadText& kind = e.KeyType;
+    // The points of a line are fetched while the rest of it is looked at.
+    const bool linear = kind == kinds.Polyline || kind == kinds.Line || kind == kinds.Spline || kind == kinds.Ellipse;
+    if (linear)
+        if (const double* points = e.All_X_Data().data()) __builtin_prefetch(points);
     const bool rangeOn = lowestLevel != Mod_DWG::NoLowerLimit && highestLevel != Mod_DWG::NoUpperLimit;
     const auto within = [&](double z) { return lowestLevel <= z && z <= highestLevel; };
     const auto outside = [&](double z) { return rangeOn && !within(z); };
@@ -227,7 +229,6 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
                 return;
         }
     }
-    const kvr::cad::CadText& kind = e.KeyType;
     run.step([&] {
         if (kind == kinds.Point || kind == kinds.Circle) {
             if (outside(e.r_Z1())) return;
@@ -236,7 +237,7 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
         } else if (kind == kinds.Arc) {
             if (rangeOn && (!within(e.r_Z0()) || !within(e.r_Z1()) || !within(e.r_Z2()))) return;
             explodeArc(e, arcOption, tables.arcRange, out);
-        } else if (kind == kinds.Polyline || kind == kinds.Spline || kind == kinds.Line || kind == kinds.Ellipse) {
+        } else if (linear) {
             const kvr::cad::CadValues xs = e.All_X_Data(), ys = e.All_Y_Data(), zs = e.All_Z_Data();
             const int32_t n = std::min<int32_t>(e.NoPoints, static_cast<int32_t>(xs.size()) - 1);
             if (rangeOn)

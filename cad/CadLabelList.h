@@ -147,8 +147,7 @@ public:
     }
     Written take(size_t length, size_t stem) {
         Written w;
-        if (last_.length >= length && last_.length != Long &&
-            std::memcmp(text_.data() + last_.offset, text_.data() + used_, length) == 0) {
+        if (last_.length >= length && last_.length != Long && sameText(text_.data() + last_.offset, length)) {
             w.whole_ = {last_.offset, length};
         } else {
             w.whole_ = last_ = {used_, length};
@@ -182,6 +181,16 @@ private:
     Span spanOf(std::string_view text);
     // Room for n more characters after the texts held.
     char* room(size_t n);
+    // Whether the n characters at `held` are those at the end of the block.
+    bool sameText(const char* held, size_t n) const {
+        const char* made = text_.data() + used_;
+        if (n < 8 || n > 16) return std::memcmp(held, made, n) == 0;
+        // Two words that cover the text, told apart without a call.
+        uint64_t a, b, c, d;
+        std::memcpy(&a, held, 8), std::memcpy(&b, made, 8);
+        std::memcpy(&c, held + n - 8, 8), std::memcpy(&d, made + n - 8, 8);
+        return a == b && c == d;
+    }
     std::string_view view(Span s) const {
         return s.length == Long ? std::string_view(long_[s.offset]) : std::string_view(text_).substr(s.offset, s.length);
     }

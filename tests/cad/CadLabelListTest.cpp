@@ -21,9 +21,10 @@ void expectSame(const CadLabelList& list, const std::vector<std::string>& model,
 }  // namespace
 
 TEST(CadLabelList, AgreesWithAPlainListUnderRandomWrites) {
-    // Texts that repeat (a line's points) and the empty text.
+    // Texts that repeat (a line's points), texts alike at both ends and the
+    // empty text.
     const std::vector<std::string> texts{"", "CAD_LINE_1A/ST", "CAD_LINE_1A", "CAD_POLYLINE_2F3C/ST", "CAD_POLYLINE_2F3C",
-                                         "x"};
+                                         "x", "CAD_LINE_1B/ST", "CAD_LINE_1B"};
     std::mt19937 rng(93);
     for (int run = 0; run < 4; ++run) {
         CadLabelList list{std::string()};
