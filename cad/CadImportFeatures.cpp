@@ -1,7 +1,12 @@
 #include "CadImportFeatures.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <exception>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "CadCurveConversion.h"
 #include "CadEntityData.h"
@@ -17,7 +22,7 @@ namespace Lib_DWGImport {
 
 namespace {
 
-bool layerShown(const std::vector<bool>* flags, int32_t layerNo) {
+[[gnu::always_inline]] inline bool layerShown(const std::vector<bool>* flags, int32_t layerNo) {
     return flags && layerNo >= 0 && static_cast<size_t>(layerNo) < flags->size() &&
            (*flags)[static_cast<size_t>(layerNo)];
 }
@@ -42,26 +47,113 @@ private:
     const CadConversionTables& tables_;
 };
 
+// The steps of one conversion. A step that runs through costs nothing more;
+// a failure gets a runner that reports under "Draw DXF", meets the failure
+// as the step's own and runs the step again should the answer be Retry (what
+// a runner does with a failure depends on its title and the answers alone).
+// An overflow skips its step without a word; other errors are reported.
+class ConversionSteps {
+public:
+    template <class F>
+    bool step(F&& f) {
+        try {
+            quiet(f);
+            return true;
+        } catch (...) {
+            std::exception_ptr failure = std::current_exception();
+            Errors::StepRunner runner("Draw DXF");
+            return runner.step([&] {
+                if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
+                quiet(f);
+            });
+        }
+    }
+
+private:
+    template <class F>
+    static void quiet(F& f) {
+        try {
+            f();
+        } catch (const kvr::rt::Error& err) {
+            if (err.number() != 6) throw;
+        } catch (const std::overflow_error&) {
+        }
+    }
+};
+
 // One point stored after a single-point entity (growth by 100).
-void storeSingle(CadPointArrays& out, double x, double y, double z, const std::string& label) {
+void storeSingle(CadPointArrays& out, double x, double y, double z, const CadLabelList::Written& label) {
     ++out.count;
     if (out.count > out.upperBound()) out.growTo(out.count + 100);
     const size_t i = static_cast<size_t>(out.count);
     out.X[i] = x;
     out.Y[i] = y;
     out.Z[i] = z;
-    out.labels.set(i, label);
+    out.labels.put(i, label, true);
 }
 
-// The arc's points go straight after the points held, with its label and
-// the label's start form; the arrays grow as the arc's own lists would.
-// The count moves on only once the arc is whole.
+// The entity's feature label followed by `ending`, written into the labels.
+CadLabelList::Written writeLabel(CadPointArrays& out, const Mod_DWG& e, std::string_view kind,
+                                 std::string_view ending) {
+    thread_local std::string label;
+    More_CAD_Routines::FeatureLabelInto(e, kind, label);
+    const size_t stem = label.size();
+    label.append(ending);
+    return out.labels.write(label, stem);
+}
+
+// The same with "/ST" after it. The common label, "CAD_", the entity's own
+// kind, "_" and its handle, is written in place: the start of each kind is
+// made once and kept (interned kinds live as long as the program), and a
+// handle held in place is copied with its 8 bytes.
+CadLabelList::Written writeStartLabel(CadPointArrays& out, const Mod_DWG& e) {
+    struct KindStart {
+        const std::string* kind = nullptr;
+        size_t length = 0;
+        char text[32] = {};
+    };
+    thread_local KindStart starts[8];
+    using kvr::cad::CadHandle;
+    const CadHandle& handle = e.Handle();
+    const size_t handleSize = handle.size();
+    const std::string& k = e.KeyType.str();
+    if (e.ImportFeatureLabel != 0 || handleSize > CadHandle::InPlace || 5 + k.size() > sizeof starts[0].text)
+        return writeLabel(out, e, "", "/ST");
+    KindStart& start = starts[(reinterpret_cast<uintptr_t>(&k) >> 5) % std::size(starts)];
+    if (start.kind != &k) {
+        std::memcpy(start.text, "CAD_", 4);
+        std::memcpy(start.text + 4, k.data(), k.size());
+        std::replace(start.text + 4, start.text + 4 + k.size(), ' ', '_');
+        start.text[4 + k.size()] = '_';
+        start.length = 5 + k.size(), start.kind = &k;
+    }
+    char* const p = out.labels.labelRoom(sizeof start.text + sizeof(CadHandle) + 4);
+    std::memcpy(p, start.text, sizeof start.text);
+    char* const h = p + start.length;
+    std::memcpy(h, handle.c_str(), sizeof(CadHandle));
+    // Blanks among the handle's 8 bytes (the bytes after its text are
+    // neither blanks nor counted).
+    uint64_t w;
+    std::memcpy(&w, h, sizeof w);
+    constexpr uint64_t Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
+    w ^= Ones * ' ';
+    if ((w - Ones) & ~w & Highs)
+        for (size_t i = 0; i < handleSize; ++i)
+            if (h[i] == ' ') h[i] = '_';
+    const size_t stem = start.length + handleSize;
+    std::memcpy(p + stem, "/ST", 3);
+    return out.labels.take(stem + 3, stem);
+}
+
+// The arc's points go straight after the points held, the first with its
+// label and "/ST"; the arrays grow as the arc's own lists would. The count
+// moves on only once the arc is whole.
 void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::ArcRangeTable* arcRange,
                 CadPointArrays& out) {
     class IntoArrays final : public ArcPointSink {
     public:
-        IntoArrays(CadPointArrays& out, std::string_view start, std::string_view plain)
-            : out_(out), base_(out.count), start_(start), plain_(plain) {}
+        IntoArrays(CadPointArrays& out, const CadLabelList::Written& label)
+            : out_(out), base_(out.count), label_(label) {}
         void room(int32_t upper) override {
             const int32_t last = base_ + upper;
             if (last <= out_.upperBound()) return;
@@ -71,31 +163,27 @@ void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::Ar
         void put(int32_t i, bool start, double x, double y, double z) override {
             const size_t k = static_cast<size_t>(base_ + i);
             out_.X[k] = x, out_.Y[k] = y, out_.Z[k] = z;
-            // Each label is written once; later points copy its slot.
-            size_t& held = start ? startSlot_ : plainSlot_;
-            if (held) {
-                if (held != k) out_.labels.copySlot(k, held);
-                return;
-            }
-            out_.labels.set(k, start ? start_ : plain_);
-            held = k;
+            out_.labels.put(k, label_, start);
         }
 
     private:
         CadPointArrays& out_;
         const int32_t base_;
-        const std::string_view start_, plain_;
-        size_t startSlot_ = 0, plainSlot_ = 0;  // 0: not written yet
+        const CadLabelList::Written& label_;
     };
-    thread_local std::string label;
-    More_CAD_Routines::FeatureLabelInto(e, "", label);
-    const size_t plain = label.size();
-    label.append("/ST");
-    IntoArrays into(out, label, std::string_view(label).substr(0, plain));
+    const CadLabelList::Written label = writeStartLabel(out, e);
+    IntoArrays into(out, label);
     int32_t n = 0;
     explodeArcPoints(const_cast<Mod_DWG&>(e), arcOption, arcRange, n, into, 1.0);
     out.count += n;
 }
+
+// The kinds as interned texts: told apart by their address.
+struct Kinds {
+    kvr::cad::CadText Point{"POINT"}, Circle{"CIRCLE"}, Arc{"ARC"}, Polyline{"POLYLINE"}, Spline{"SPLINE"},
+        Line{"LINE"}, Ellipse{"ELLIPSE"}, Insert{"INSERT"}, Dimension{"DIMENSION"}, Face{"FACE"};
+};
+const Kinds kinds;
 
 }  // namespace
 
@@ -103,9 +191,10 @@ void CadPointArrays::growTo(int32_t n) {
     const size_t size = static_cast<size_t>(std::max(n, 0)) + 1;
     if (size <= labels.size()) return;
     labels.resize(size);
-    X.resize(size, 0.0);
-    Y.resize(size, 0.0);
-    Z.resize(size, 0.0);
+    // New slots 0.
+    X.resize(size);
+    Y.resize(size);
+    Z.resize(size);
 }
 
 std::string labelNumber(double value) { return kvr::rt::Format(value, "0.000"); }
@@ -113,30 +202,25 @@ std::string labelNumber(double value) { return kvr::rt::Format(value, "0.000"); 
 void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConversionTables& tables,
                             double lowestLevel, double highestLevel, bool allLayers, int16_t arcOption) {
     if (!allLayers && !layerShown(tables.layerVisible, e.p_LayerNo)) return;
+    const kvr::cad::CadText& kind = e.KeyType;
+    // The points of a line are fetched while the rest of it is looked at.
+    const bool linear = kind == kinds.Polyline || kind == kinds.Line || kind == kinds.Spline || kind == kinds.Ellipse;
+    if (linear)
+        if (const double* points = e.All_X_Data().data()) __builtin_prefetch(points);
     const bool rangeOn = lowestLevel != Mod_DWG::NoLowerLimit && highestLevel != Mod_DWG::NoUpperLimit;
     const auto within = [&](double z) { return lowestLevel <= z && z <= highestLevel; };
     const auto outside = [&](double z) { return rangeOn && !within(z); };
 
-    Errors::StepRunner run("Draw DXF");
-    // An overflow skips its step without a word; other errors are reported.
-    const auto step = [&](auto&& f) {
-        return run.step([&] {
-            try {
-                f();
-            } catch (const kvr::rt::Error& err) {
-                if (err.number() != 6) throw;
-            } catch (const std::overflow_error&) {
-            }
-        });
-    };
+    ConversionSteps run;
     ConversionLayers layers(tables);
-    if (!step([&] { layers.addLayerToTable(e.p_LayerNo); })) return;
-    if (tables.entities && tables.layers)
-        if (!step([&] { Add_Entity_To_Dictionary(e, *tables.layers, *tables.entities); })) return;
+    if (!run.step([&] { layers.addLayerToTable(e.p_LayerNo); })) return;
+    // Without an entity table there is nothing to add to it.
+    if (tables.entities && *tables.entities && tables.layers)
+        if (!run.step([&] { Add_Entity_To_Dictionary(e, *tables.layers, *tables.entities); })) return;
     if (!e.attributes.empty() && tables.texts && tables.textCount) {
         for (const auto& item : e.attributes.items()) {
             const auto& attribute = item.second;
-            if (!step([&] {
+            if (!run.step([&] {
                     const DwgAttributeView view(attribute);
                     double value = 0;
                     Lib_Autocad::AddAttributeText(view, *tables.texts, *tables.textCount, layers, value, false,
@@ -145,69 +229,50 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
                 return;
         }
     }
-    // The kinds as interned texts: told apart by their address.
-    using kvr::cad::CadText;
-    static const CadText Point("POINT"), Circle("CIRCLE"), Arc("ARC"), Polyline("POLYLINE"), Spline("SPLINE"),
-        Line("LINE"), Ellipse("ELLIPSE"), Insert("INSERT"), Dimension("DIMENSION"), Face("FACE");
-    const CadText& kind = e.KeyType;
-    // The label is made in a buffer kept from entity to entity.
-    thread_local std::string label;
-    step([&] {
-        if (kind == Point || kind == Circle) {
+    run.step([&] {
+        if (kind == kinds.Point || kind == kinds.Circle) {
             if (outside(e.r_Z1())) return;
-            More_CAD_Routines::FeatureLabelInto(e, "", label);
-            if (kind == Circle) label += "/C" + labelNumber(2 * e.p_Radius);
-            else label += "/ST";
-            storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), label);
-        } else if (kind == Arc) {
-            if (outside(e.r_Z0()) || outside(e.r_Z1()) || outside(e.r_Z2())) return;
+            if (kind == kinds.Circle) storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), writeLabel(out, e, "", "/C" + labelNumber(2 * e.p_Radius)));
+            else storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), writeStartLabel(out, e));
+        } else if (kind == kinds.Arc) {
+            if (rangeOn && (!within(e.r_Z0()) || !within(e.r_Z1()) || !within(e.r_Z2()))) return;
             explodeArc(e, arcOption, tables.arcRange, out);
-        } else if (kind == Polyline || kind == Spline || kind == Line || kind == Ellipse) {
-            const int32_t n = std::min<int32_t>(e.NoPoints, static_cast<int32_t>(e.All_X_Data().size()) - 1);
+        } else if (linear) {
+            const kvr::cad::CadValues xs = e.All_X_Data(), ys = e.All_Y_Data(), zs = e.All_Z_Data();
+            const int32_t n = std::min<int32_t>(e.NoPoints, static_cast<int32_t>(xs.size()) - 1);
             if (rangeOn)
                 for (int32_t i = 1; i <= n; ++i)
                     if (!within(e.Z_Data(i))) return;
             if (n < 1) return;
             if (out.count + n >= out.upperBound()) out.growTo(out.count + n + 500);
-            std::string& base = label;
-            More_CAD_Routines::FeatureLabelInto(e, "", base);
-            const size_t first = static_cast<size_t>(out.count) + 1;
-            const kvr::cad::CadValues xs = e.All_X_Data(), ys = e.All_Y_Data(), zs = e.All_Z_Data();
-            if (ys.size() > size_t(n) && zs.size() > size_t(n) && !e.Import_levels_as_Minus_Nine_Nine_Nine) {
-                // Every point there, levels as they stand: read from the lists.
-                for (size_t i = 1; i <= size_t(n); ++i) {
-                    const size_t k = first + i - 1;
-                    out.X[k] = xs[i];
-                    out.Y[k] = ys[i];
-                    out.Z[k] = zs[i];
-                }
+            // The first point starts the line; the rest share its label.
+            const CadLabelList::Written label = writeStartLabel(out, e);
+            const size_t first = static_cast<size_t>(out.count) + 1, m = size_t(n);
+            double *const x = out.X.data() + first, *const y = out.Y.data() + first, *const z = out.Z.data() + first;
+            if (xs.stored() > m && ys.stored() > m && zs.stored() > m && !e.Import_levels_as_Minus_Nine_Nine_Nine) {
+                // Every point held, levels as they stand: read from the lists.
+                const double *const xv = xs.data() + 1, *const yv = ys.data() + 1, *const zv = zs.data() + 1;
+                for (size_t i = 0; i < m; ++i) x[i] = xv[i], y[i] = yv[i], z[i] = zv[i];
             } else {
                 for (int32_t i = 1; i <= n; ++i) {
-                    const size_t k = first + size_t(i - 1);
-                    out.X[k] = e.X_Data(i);
-                    out.Y[k] = e.Y_Data(i);
-                    out.Z[k] = e.Z_Data(i);
+                    const size_t k = size_t(i - 1);
+                    x[k] = e.X_Data(i), y[k] = e.Y_Data(i), z[k] = e.Z_Data(i);
                 }
             }
             out.count += n;
-            // The first point starts the line; the rest share one label.
-            const size_t plain = base.size();
-            base.append("/ST");
-            out.labels.setRun(first, size_t(n), base, plain);
-        } else if (kind == Insert || kind == Dimension) {
+            out.labels.putRun(first, m, label);
+        } else if (kind == kinds.Insert || kind == kinds.Dimension) {
             if (!layerShown(tables.layerVisible, e.p_LayerNo)) return;
             if (outside(e.r_Z1())) return;
-            More_CAD_Routines::FeatureLabelInto(e, e.p_Block(), label);
-            label += "/ST";
-            if (e.p_Rotation() != 0) label += "/R" + labelNumber(wrapTwoPi(e.p_Rotation()) * 57.29577951308238);
-            if (e.p_Scale_X() != 0) label += "/S" + labelNumber(e.p_Scale_X());
-            if (e.p_Scale_Y() != 0) label += "/W" + labelNumber(e.p_Scale_Y());
-            storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), label);
+            std::string ending = "/ST";
+            if (e.p_Rotation() != 0) ending += "/R" + labelNumber(wrapTwoPi(e.p_Rotation()) * 57.29577951308238);
+            if (e.p_Scale_X() != 0) ending += "/S" + labelNumber(e.p_Scale_X());
+            if (e.p_Scale_Y() != 0) ending += "/W" + labelNumber(e.p_Scale_Y());
+            storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), writeLabel(out, e, e.p_Block(), ending));
             if (tables.collectedBlocks) Add_Cad_Blocks(e.p_Block(), tables.sourceBlocks, *tables.collectedBlocks, false);
-        } else if (kind == Face) {
+        } else if (kind == kinds.Face) {
             const int32_t n = std::min<int32_t>(e.NoPoints, static_cast<int32_t>(e.All_X_Data().size()) - 1);
-            More_CAD_Routines::FeatureLabelInto(e, "", label);
-            label += "/ST";
+            std::optional<CadLabelList::Written> label;  // written with the first vertex stored
             for (int32_t i = 1; i <= n; ++i) {
                 const double x = e.X_Data(i), y = e.Y_Data(i), z = e.Z_Data(i);
                 if (!within(z)) continue;
@@ -218,13 +283,14 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
                     held = out.X[k] == x && out.Y[k] == y && out.Z[k] == z;
                 }
                 if (held) continue;
+                if (!label) label = writeStartLabel(out, e);
                 ++out.count;
                 if (out.count > out.upperBound()) out.growTo(out.count + 10);
                 const size_t k = static_cast<size_t>(out.count);
                 out.X[k] = x;
                 out.Y[k] = y;
                 out.Z[k] = z;
-                out.labels.set(k, label);
+                out.labels.put(k, *label, true);
             }
         }
     });

@@ -6,6 +6,14 @@
 
 namespace Lib_DWGImport {
 
+char* CadLabelList::room(size_t n) {
+    if (text_.size() - used_ < n) {
+        if (used_ + n >= (uint64_t(1) << 40)) throw std::length_error("label text too long");
+        text_.resize(std::max(used_ + n, 2 * text_.size()));
+    }
+    return text_.data() + used_;
+}
+
 CadLabelList::Span CadLabelList::spanOf(std::string_view text) {
     if (text.empty()) return {0, 0};
     // The same text as the last written, or its start (a line's plain label
@@ -18,18 +26,46 @@ CadLabelList::Span CadLabelList::spanOf(std::string_view text) {
         last_ = {long_.size() - 1, Long};
         return last_;
     }
-    const size_t at = text_.size();
-    if (at + text.size() >= (uint64_t(1) << 40)) throw std::length_error("label text too long");
-    text_.append(text);
+    const size_t at = used_;
+    if (text_.size() - used_ < text.size()) {
+        // Copied out first: the text may lie in the block that grows.
+        const std::string copy(text);
+        std::memcpy(room(copy.size()), copy.data(), copy.size());
+    } else {
+        std::memcpy(room(text.size()), text.data(), text.size());
+    }
+    used_ += text.size();
     last_ = {at, text.size()};
     return last_;
 }
 
 std::string_view CadLabelList::view(size_t i) const {
     if (plain_) return strings_[i];
-    const Span s = spans_[i];
-    if (s.length == Long) return long_[s.offset];
-    return std::string_view(text_).substr(s.offset, s.length);
+    return view(spans_[i]);
+}
+
+CadLabelList::Written CadLabelList::write(std::string_view label, size_t stem) {
+    // While plain, the block holds the last label alone.
+    if (plain_) used_ = 0, long_.clear(), last_ = {0, 0};
+    Written w;
+    const size_t length = label.size();
+    if (length >= Long) {
+        w.whole_ = spanOf(label);
+        w.stem_ = spanOf(label.substr(0, stem));
+        return w;
+    }
+    std::memcpy(labelRoom(length), label.data(), length);
+    return take(length, std::min(stem, length));
+}
+
+void CadLabelList::putRun(size_t first, size_t count, const Written& label) {
+    if (count == 0) return;
+    put(first, label, true);
+    if (plain_) {
+        for (size_t k = 1; k < count; ++k) strings_[first + k].assign(view(label.stem_));
+        return;
+    }
+    std::fill_n(spans_.begin() + std::ptrdiff_t(first + 1), count - 1, label.stem_);
 }
 
 void CadLabelList::set(size_t i, std::string_view text) {
@@ -72,7 +108,7 @@ void CadLabelList::setRun(size_t first, size_t count, std::string_view text, siz
 
 void CadLabelList::resize(size_t n) {
     if (plain_) strings_.resize(n);
-    else spans_.resize(n, Span{0, 0});
+    else spans_.resize(n);  // new spans empty
 }
 
 void CadLabelList::reserve(size_t n) {
@@ -85,7 +121,7 @@ void CadLabelList::assign(size_t n, std::string_view text) {
     const std::string copy(text);
     plain_ = false;
     strings_ = {};
-    text_.clear();
+    used_ = 0;
     long_.clear();
     last_ = {0, 0};
     spans_.assign(n, spanOf(copy));
@@ -110,6 +146,7 @@ CadLabelList::operator std::vector<std::string>&() {
         plain_ = true;
         spans_ = {};
         text_ = {};
+        used_ = 0;
         long_ = {};
         last_ = {0, 0};
     }

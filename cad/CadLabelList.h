@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <ostream>
@@ -118,6 +119,52 @@ public:
     // its first `plain` characters (a line's "/ST" label, then its plain one).
     void setRun(size_t first, size_t count, std::string_view text, size_t plain);
 
+private:
+    // A run of `text_`, or (length Long) the entry `offset` of `long_`.
+    struct Span {
+        uint64_t offset : 40;
+        uint64_t length : 24;
+    };
+
+public:
+    // A label written once (see write) for slots to take whole, or its stem
+    // alone (the text before its ending). Taken until the next write.
+    class Written {
+        Span whole_{0, 0}, stem_{0, 0};
+        friend class CadLabelList;
+    };
+    // Writes the label (its blanks already made "_" where wanted), whose
+    // first `stem` characters are its stem. The same text as the last one
+    // written, or its start, is read from there. The label must not view
+    // this list's own texts.
+    Written write(std::string_view label, size_t stem);
+    // Room for a label of up to n characters, written there by the caller
+    // and kept by take (the first `length` characters, the first `stem` of
+    // them its stem) as write keeps it. Nothing else may come between.
+    char* labelRoom(size_t n) {
+        if (plain_) used_ = 0, long_.clear(), last_ = {0, 0};
+        return text_.size() - used_ >= n ? text_.data() + used_ : room(n);
+    }
+    Written take(size_t length, size_t stem) {
+        Written w;
+        if (last_.length >= length && last_.length != Long && sameText(text_.data() + last_.offset, length)) {
+            w.whole_ = {last_.offset, length};
+        } else {
+            w.whole_ = last_ = {used_, length};
+            used_ += length;
+        }
+        w.stem_ = {w.whole_.offset, stem};
+        return w;
+    }
+    // Slot i given the written label, whole or its stem alone.
+    void put(size_t i, const Written& label, bool whole) {
+        if (plain_) strings_[i].assign(view(whole ? label.whole_ : label.stem_));
+        else spans_[i] = whole ? label.whole_ : label.stem_;
+    }
+    // Slot first given the whole label, the slots after it up to
+    // first + count - 1 its stem (a line's points).
+    void putRun(size_t first, size_t count, const Written& label);
+
     Ref operator[](size_t i) { return {this, i}; }
     const Ref operator[](size_t i) const { return {const_cast<CadLabelList*>(this), i}; }
     Ref at(size_t i);
@@ -130,20 +177,33 @@ public:
     friend bool operator==(const CadLabelList& a, const CadLabelList& b);
 
 private:
-    // A run of `text_`, or (length Long) the entry `offset` of `long_`.
-    struct Span {
-        uint64_t offset : 40;
-        uint64_t length : 24;
-    };
     static constexpr uint64_t Long = (uint64_t(1) << 24) - 1;
     Span spanOf(std::string_view text);
+    // Room for n more characters after the texts held.
+    char* room(size_t n);
+    // Whether the n characters at `held` are those at the end of the block.
+    bool sameText(const char* held, size_t n) const {
+        const char* made = text_.data() + used_;
+        if (n < 8 || n > 16) return std::memcmp(held, made, n) == 0;
+        // Two words that cover the text, told apart without a call.
+        uint64_t a, b, c, d;
+        std::memcpy(&a, held, 8), std::memcpy(&b, made, 8);
+        std::memcpy(&c, held + n - 8, 8), std::memcpy(&d, made + n - 8, 8);
+        return a == b && c == d;
+    }
+    std::string_view view(Span s) const {
+        return s.length == Long ? std::string_view(long_[s.offset]) : std::string_view(text_).substr(s.offset, s.length);
+    }
 
     bool plain_ = false;
     std::vector<std::string> strings_;  // the labels while plain_
     std::vector<Span> spans_;
+    // The texts of the labels, the first used_ characters of the block
+    // (while plain_, the label written last).
     std::string text_;
+    size_t used_ = 0;
     std::vector<std::string> long_;
-    Span last_{0, 0};  // the text last added to text_
+    Span last_{0, 0};  // the text last added to the block
 };
 
 }  // namespace Lib_DWGImport

@@ -3,12 +3,15 @@
 // same vertices drawn as QPainter polylines; to take at most 2 times that.
 // And the same entities converted to coded survey points, against copying
 // their vertices into plain arrays, both into outputs whose memory is
-// already touched; to take at most 2 times that.
+// already touched; to take at most 2 times that. Each case and its anchor
+// run alternately, round after round; the summary gives the median of the
+// per-round ratios, of the clock and of CPU times.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -24,9 +27,6 @@ namespace {
 
 constexpr int Width = 4000, Height = 3000;
 constexpr double E0 = 500000, N0 = 6000000, Span = 1000;
-
-#define DRAW_BENCH(f) \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 3)
 
 Mod_DWG make(const std::string& kind, int64_t i, std::vector<double> xs, std::vector<double> ys) {
     Mod_DWG e;
@@ -163,17 +163,70 @@ void PlainVertexCopy(benchmark::State& state) {
     }
 }
 
-}  // namespace
+// One round runs each case and its anchor once, one after the other, the
+// anchor first in even rounds and last in odd ones, so that a busy spell of
+// the shared machine or a warmer cache falls on both alike. A run is a fixed
+// number of passes after the case's untimed first pass.
+struct Pair {
+    const char *name, *anchor;
+    void (*run)(benchmark::State&);
+    void (*runAnchor)(benchmark::State&);
+    int passes;
+    const char* target;
+};
 
-DRAW_BENCH(CadEntitiesDrawn);
-DRAW_BENCH(PlainPolylines);
-DRAW_BENCH(CadEntitiesConverted);
-DRAW_BENCH(PlainVertexCopy);
+const Pair pairs[] = {
+    {"CadEntitiesDrawn", "PlainPolylines", CadEntitiesDrawn, PlainPolylines, 1, "2"},
+    {"CadEntitiesConverted", "PlainVertexCopy", CadEntitiesConverted, PlainVertexCopy, 5, "2"},
+};
+
+void registerRounds(int rounds) {
+    for (int r = 0; r < rounds; ++r)
+        for (const Pair& p : pairs)
+            for (int k = 0; k < 2; ++k) {
+                const bool anchor = (k == 0) == (r % 2 == 0);
+                benchmark::RegisterBenchmark(anchor ? p.anchor : p.name, anchor ? p.runAnchor : p.run)
+                    ->Unit(benchmark::kMillisecond)
+                    ->MeasureProcessCPUTime()
+                    ->UseRealTime()
+                    ->Iterations(kvr::bench::tiny() ? 1 : p.passes)
+                    ->Repetitions(1);
+            }
+}
+
+// The median of the per-round ratios of a case to its anchor (the runs with
+// the same number ran in the same round), with the least and the most.
+kvr::bench::Spread roundRatios(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> r;
+    for (size_t k = 0; k < std::min(a.size(), b.size()); ++k)
+        if (b[k] > 0) r.push_back(a[k] / b[k]);
+    return kvr::bench::spreadOf(r);
+}
+
+void printRoundRatios(const Pair& p) {
+    using namespace kvr::bench;
+    if (!hasRuns(p.name) || !hasRuns(p.anchor)) return;
+    const Spread clock = roundRatios(runTimes()[p.name], runTimes()[p.anchor]);
+    const Spread cpu = roundRatios(cpuTimes()[p.name], cpuTimes()[p.anchor]);
+    std::printf("%s / %s, median of %zu per-round ratios: clock %.2f (%.2f to %.2f), CPU %.2f (%.2f to %.2f) (target %s)\n",
+                p.name, p.anchor, clock.runs, clock.median, clock.fastest, clock.slowest, cpu.median, cpu.fastest,
+                cpu.slowest, p.target);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    kvr::bench::runInterleaved(argc, argv, [] { std::printf("entities: %zu\n", drawing().size()); });
-    kvr::bench::printRatio("CadEntitiesDrawn", "PlainPolylines", "2");
-    kvr::bench::printRatio("CadEntitiesConverted", "PlainVertexCopy", "2");
+    static kvr::bench::QuietInteraction quiet;
+    kvr::ui::setInteraction(&quiet);
+    benchmark::Initialize(&argc, argv);
+    registerRounds(kvr::bench::tiny() ? 1 : 5);
+    std::printf("entities: %zu\n", drawing().size());
+    kvr::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& [name, times] : kvr::bench::runTimes())
+        std::printf("%-30s %s\n", name.c_str(), kvr::bench::describe(kvr::bench::spreadOf(times)).c_str());
+    for (const Pair& p : pairs) printRoundRatios(p);
+    benchmark::Shutdown();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "DWG_Attributes.h"
 #include "CadTestBlocks.h"
 #include "Lib_CADLayers.h"
+#include "More_CAD_Routines.h"
 
 namespace {
 
@@ -90,6 +91,42 @@ TEST(CadImportFeatures, LabelsOfEveryKind) {
         EXPECT_EQ(r.out.upperBound(), 1000) << c.what << ": the arrays keep their size";
         EXPECT_TRUE(r.entities->contains(c.entity.KeyType + c.entity.Handle().str())) << c.what;
         EXPECT_TRUE(Lib_CADLayers::CadLayerTable && Lib_CADLayers::CadLayerTable->contains("0")) << c.what;
+    }
+}
+
+TEST(CadImportFeatures, LabelsAreTheFeatureLabelsOfEveryModeKindAndHandle) {
+    // Kinds taking turns (each kind's label start is kept), handles of every
+    // length held in place and longer ones, blanks, every label mode; into a
+    // compact list and into one handed over as strings.
+    const std::vector<std::string> kinds{"LINE", "POLYLINE", "POINT", "ARC", "FACE", "SPLINE", "ELLIPSE", "TEXT"};
+    const std::vector<std::string> handles{"", "1", "2F", "A B", "ABCDEF", "1234567", "0123456789ABCDEF 1"};
+    for (const bool plain : {false, true}) {
+        Conversion r;
+        if (plain) {
+            std::vector<std::string>& strings = r.out.labels;
+            ASSERT_EQ(strings.size(), 1001u);
+        }
+        std::vector<std::string> expected;
+        int n = 0;
+        for (int16_t mode = 0; mode <= 4; ++mode)
+            for (const std::string& handle : handles)
+                for (const std::string& kind : kinds) {
+                    ++n;
+                    Mod_DWG e = cadtest::entity(kind, n % 2 ? handle : handle + " ", {0, 1, 2}, {0, 0, double(n)});
+                    e.p_LayerName = "TOP OF BANK", e.p_Linetype = "DASH DOT";
+                    e.ImportFeatureLabel = mode;
+                    e.p_X1 = n, e.p_Radius = 1;
+                    e.setS_X(n + 1), e.setE_X(n - 1);
+                    const std::string label = More_CAD_Routines::FeatureLabel(e, "");
+                    const int32_t had = r.out.count;
+                    r.convert(e);
+                    // Points and faces: "/ST" on every point; the rest on the first.
+                    const int32_t got = r.out.count - had;
+                    EXPECT_EQ(got == 0, kind == "TEXT") << kind;
+                    for (int32_t k = 0; k < got; ++k)
+                        expected.push_back(k == 0 || kind == "POINT" || kind == "FACE" ? label + "/ST" : label);
+                }
+        EXPECT_EQ(r.labels(), expected) << (plain ? "handed over as strings" : "compact");
     }
 }
 

@@ -1,6 +1,7 @@
 // The label list of converted CAD points: the same labels as a plain list of
-// strings under every mix of writes, growth, refills and hand-overs to code
-// that takes the plain list.
+// strings under every mix of writes (labels written once and taken by
+// several slots among them), growth, refills and hand-overs to code that
+// takes the plain list.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -20,9 +21,10 @@ void expectSame(const CadLabelList& list, const std::vector<std::string>& model,
 }  // namespace
 
 TEST(CadLabelList, AgreesWithAPlainListUnderRandomWrites) {
-    // Texts that repeat (a line's points) and the empty text.
+    // Texts that repeat (a line's points), texts alike at both ends and the
+    // empty text.
     const std::vector<std::string> texts{"", "CAD_LINE_1A/ST", "CAD_LINE_1A", "CAD_POLYLINE_2F3C/ST", "CAD_POLYLINE_2F3C",
-                                         "x"};
+                                         "x", "CAD_LINE_1B/ST", "CAD_LINE_1B"};
     std::mt19937 rng(93);
     for (int run = 0; run < 4; ++run) {
         CadLabelList list{std::string()};
@@ -63,7 +65,21 @@ TEST(CadLabelList, AgreesWithAPlainListUnderRandomWrites) {
                 }
                 break;
             case 6:
-                if (rng() % 2 && !model.empty()) {
+                if (rng() % 3 == 2 && !model.empty()) {
+                    // A label written once, taken whole by one slot and as its
+                    // stem by others, or as a run.
+                    const size_t stem = rng() % (t.size() + 1);
+                    const CadLabelList::Written w = list.write(t, stem);
+                    const size_t count = rng() % (model.size() - i + 1);
+                    if (rng() % 2) {
+                        list.putRun(i, count, w);
+                        for (size_t k = 0; k < count; ++k) model[i + k] = k ? t.substr(0, stem) : t;
+                    } else {
+                        const size_t j = rng() % model.size();
+                        list.put(i, w, false), model[i] = t.substr(0, stem);
+                        list.put(j, w, true), model[j] = t;
+                    }
+                } else if (rng() % 2 && !model.empty()) {
                     // A run: the text, then its start on the slots after it.
                     const size_t count = rng() % (model.size() - i + 1), plain = rng() % (t.size() + 1);
                     list.setRun(i, count, t, plain);
@@ -111,4 +127,11 @@ TEST(CadLabelList, ReadsAsStrings) {
     EXPECT_TRUE(list[2] == longest);
     EXPECT_EQ(list[3], "after");
     EXPECT_EQ(list[1], "CAD_ARC_7/ST");
+    // So is a long label written once: whole, and as its stem.
+    const CadLabelList::Written w = list.write(longest + "/ST", longest.size());
+    list.put(4, w, true);
+    list.put(0, w, false);
+    EXPECT_TRUE(list[4] == longest + "/ST");
+    EXPECT_TRUE(list[0] == longest);
+    EXPECT_EQ(list[3], "after");
 }
