@@ -26,6 +26,7 @@
 #include "ModelVertexBuffer.h"
 #include "ModelVertexSource.h"
 #include "PagedArray.h"
+#include "PointCodes.h"
 #include "PointNoteTable.h"
 #include "PointSpriteBatch.h"
 #include "SurfaceRecord.h"
@@ -382,7 +383,7 @@ public:
     const kvr::PagedArray3<int32_t>& triangleNeighbours() const { return triangleNeighbours_; }
     const kvr::PagedArray<int16_t>& triangleFlags() const { return triangleFlags_; }
     const kvr::PagedArray<int16_t>& triangleSurfaces() const { return triangleSurfaces_; }
-    const kvr::PagedArray<std::string>& pointLabels() const { return pointLabels_; }
+    const kvr::PointCodes& pointLabels() const { return pointLabels_; }
     // The point records and note table of the build.
     const kvr::PagedArray<DirectXHelper::ModelPointRecord>& pointRecords() const { return pointRecords_; }
     const DirectXHelper::PointNoteTable& pointNotes() const { return pointNotes_; }
@@ -476,7 +477,7 @@ private:
     std::vector<int32_t> drawOrder_;
     // Where level queries start their walk, made when the triangles are taken over.
     kvr::LevelStartGrid levelStart_;
-    kvr::PagedArray<std::string> pointLabels_;
+    kvr::PointCodes pointLabels_;
     kvr::PagedArray<DirectXHelper::ModelPointRecord> pointRecords_;
     DirectXHelper::PointNoteTable pointNotes_;
     int32_t noteCount_ = 0;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "PagedArray.h"
+#include "PointCodes.h"
 
 #include "DirectXHelperRecords.h"
 #include "PointNoteTable.h"
@@ -25,7 +26,7 @@ struct ModelSaveData {
     const kvr::PagedArray<double>& Y;
     const kvr::PagedArray<double>& Z;
     int32_t pointCount;
-    const kvr::PagedArray<std::string>& labels;
+    kvr::PointCodesView labels;
     // The point records (a point's name is the first field of its record)
     // and the note table with its counts.
     const kvr::PagedArray<DirectXHelper::ModelPointRecord>& records;
