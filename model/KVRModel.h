@@ -28,6 +28,7 @@
 #include "PagedArray.h"
 #include "PointCodes.h"
 #include "PointNoteTable.h"
+#include "PointRecordStore.h"
 #include "PointSpriteBatch.h"
 #include "SurfaceRecord.h"
 
@@ -385,7 +386,7 @@ public:
     const kvr::PagedArray<int16_t>& triangleSurfaces() const { return triangleSurfaces_; }
     const kvr::PointCodes& pointLabels() const { return pointLabels_; }
     // The point records and note table of the build.
-    const kvr::PagedArray<DirectXHelper::ModelPointRecord>& pointRecords() const { return pointRecords_; }
+    const kvr::PointRecordStore& pointRecords() const { return pointRecords_; }
     const DirectXHelper::PointNoteTable& pointNotes() const { return pointNotes_; }
     int32_t noteCount() const { return noteCount_; }
     const std::array<std::string, 256>& textureNames() const { return textureNames_; }
@@ -478,7 +479,7 @@ private:
     // Where level queries start their walk, made when the triangles are taken over.
     kvr::LevelStartGrid levelStart_;
     kvr::PointCodes pointLabels_;
-    kvr::PagedArray<DirectXHelper::ModelPointRecord> pointRecords_;
+    kvr::PointRecordStore pointRecords_;
     DirectXHelper::PointNoteTable pointNotes_;
     int32_t noteCount_ = 0;
     int16_t noteColumnCount_ = 0;

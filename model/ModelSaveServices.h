@@ -17,6 +17,7 @@
 
 #include "DirectXHelperRecords.h"
 #include "PointNoteTable.h"
+#include "PointRecordStore.h"
 
 namespace ModelSaveServices {
 
@@ -29,7 +30,7 @@ struct ModelSaveData {
     kvr::PointCodesView labels;
     // The point records (a point's name is the first field of its record)
     // and the note table with its counts.
-    const kvr::PagedArray<DirectXHelper::ModelPointRecord>& records;
+    const kvr::PointRecordStore& records;
     const DirectXHelper::PointNoteTable& notes;
     int32_t noteCount;
     int16_t noteColumnCount;
