@@ -10,6 +10,7 @@
 #include "FeatureDefs.h"
 #include "FeatureItems.h"
 #include "PagedArray.h"
+#include "PointCodes.h"
 #include "Progometer.h"
 
 namespace feature_Render {
@@ -21,7 +22,7 @@ inline constexpr int32_t SkipFeatureCodingBits = 0x4000000 | 0x8000000;
 std::string badLinkMessage(int32_t pointNumber);
 
 struct FeatureBuildInput {
-    const kvr::PagedArray<std::string>& codes;          // the points' code texts, 1 to pointCount
+    kvr::PointCodesView codes;                          // the points' code texts, 1 to pointCount
     std::function<int32_t(int32_t)> flagWord;           // a point's flag word
     int32_t pointCount = 0;                             // the highest point a link may name
     int32_t first = 1, last = 0;                        // the points to interpret

@@ -26,7 +26,9 @@
 #include "ModelVertexBuffer.h"
 #include "ModelVertexSource.h"
 #include "PagedArray.h"
+#include "PointCodes.h"
 #include "PointNoteTable.h"
+#include "PointRecordStore.h"
 #include "PointSpriteBatch.h"
 #include "SurfaceRecord.h"
 
@@ -382,9 +384,9 @@ public:
     const kvr::PagedArray3<int32_t>& triangleNeighbours() const { return triangleNeighbours_; }
     const kvr::PagedArray<int16_t>& triangleFlags() const { return triangleFlags_; }
     const kvr::PagedArray<int16_t>& triangleSurfaces() const { return triangleSurfaces_; }
-    const kvr::PagedArray<std::string>& pointLabels() const { return pointLabels_; }
+    const kvr::PointCodes& pointLabels() const { return pointLabels_; }
     // The point records and note table of the build.
-    const kvr::PagedArray<DirectXHelper::ModelPointRecord>& pointRecords() const { return pointRecords_; }
+    const kvr::PointRecordStore& pointRecords() const { return pointRecords_; }
     const DirectXHelper::PointNoteTable& pointNotes() const { return pointNotes_; }
     int32_t noteCount() const { return noteCount_; }
     const std::array<std::string, 256>& textureNames() const { return textureNames_; }
@@ -476,8 +478,8 @@ private:
     std::vector<int32_t> drawOrder_;
     // Where level queries start their walk, made when the triangles are taken over.
     kvr::LevelStartGrid levelStart_;
-    kvr::PagedArray<std::string> pointLabels_;
-    kvr::PagedArray<DirectXHelper::ModelPointRecord> pointRecords_;
+    kvr::PointCodes pointLabels_;
+    kvr::PointRecordStore pointRecords_;
     DirectXHelper::PointNoteTable pointNotes_;
     int32_t noteCount_ = 0;
     int16_t noteColumnCount_ = 0;

@@ -74,8 +74,10 @@ bool KVRModel::BuildModel(ModelBuildArgs args) {
         triangleNeighbours_ = std::move(m.EdAdj);
         triangleFlags_ = std::move(m.EdCon);
         triangleSurfaces_ = std::move(m.EdLayers);
-        pointLabels_ = std::move(m.Labels);
-        if (pointLabels_.capacity() <= pointCount_) pointLabels_.redimPreserve(kvr::pageOf(pointCount_));
+        // The codes are held once per distinct text; the loader's array of
+        // one text per point goes.
+        pointLabels_ = kvr::PointCodes(m.Labels, (int64_t(kvr::pageOf(pointCount_)) + 1) * kvr::PageSize);
+        m.Labels = {};
     });
     if (!copied) return false;
     // Without memory for the start grid, level queries walk from the last triangle.

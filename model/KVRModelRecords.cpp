@@ -7,21 +7,24 @@
 void KVRModel::packRecordsAndNotes(ModelBuildArgs& args) {
     noteCount_ = args.numNotes;
     noteColumnCount_ = args.numNotesCols;
+    // Records 0 to the last of the point count's page at least.
+    const int64_t least = (int64_t(kvr::pageOf(pointCount_)) + 1) * kvr::PageSize;
     if (args.packedRecords) {
-        pointRecords_ = std::move(args.records);
+        pointRecords_ = kvr::PointRecordStore(std::move(args.records), least);
         pointNotes_ = std::move(args.notes);
-        if (pointRecords_.capacity() <= pointCount_) pointRecords_.redimPreserve(kvr::pageOf(pointCount_));
         if (pointNotes_.upperBound() < noteCount_) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
         return;
     }
     DirectXHelper::packPointNotes(pointNotes_, args.numNotes, args.noteLabels, args.notePtindex, args.noteNextptr);
     const bool none = args.PtNo.empty() && args.Target.empty() && args.Dat.empty() && args.flag.empty();
+    kvr::PagedArray<DirectXHelper::ModelPointRecord> records;
     if (none) {
         // A model handed over without records keeps empty ones.
-        pointRecords_.redim(kvr::pageOf(pointCount_));
+        records.redim(kvr::pageOf(pointCount_));
     } else {
-        DirectXHelper::packPointRecords(pointRecords_, pointCount_, args.PtNo, args.Target, args.Dat, args.flag);
+        DirectXHelper::packPointRecords(records, pointCount_, args.PtNo, args.Target, args.Dat, args.flag);
     }
+    pointRecords_ = kvr::PointRecordStore(std::move(records), 0);
 }
 
 bool KVRModel::noteAt(int32_t entry, std::string& text, int32_t& point) const {

@@ -30,7 +30,7 @@ std::string& definitionsSource() {
     return file;
 }
 
-void build(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelProgressWindow* progress) {
+void build(KVRModel& model, kvr::PointCodesView labels, ModelProgressWindow* progress) {
     model.texturePath = Lib_Browse::getTexturePath(true);
     const std::string& name = model.FileName();
     std::string presentation;
@@ -67,7 +67,7 @@ void build(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelPro
                                     model.featureItems, cancelled, model.pointCodeFlags, cad.get());
     if (progress) progress->unload();
     ModelFeatureObjects::MissingTextures missing;
-    ModelFeatureObjects::buildLineFeatures(model, labels, &missing);
+    ModelFeatureObjects::buildLineFeatures(model, &missing);
     ModelFeatureObjects::buildPointFeatures(model, &missing);
     if (!missing.empty())
         kvr::ui::msgBox(ModelFeatureObjects::missingTexturesMessage(missing), kvr::ui::vbExclamation,

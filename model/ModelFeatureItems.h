@@ -10,6 +10,7 @@
 #include "FeatureCodeLookup.h"
 #include "FeatureDefs.h"
 #include "PagedArray.h"
+#include "PointCodes.h"
 
 class KVRModel;
 class ModelProgressWindow;
@@ -22,7 +23,7 @@ inline constexpr const char* ProgressCaption = "Examining Features";
 // Loads the feature definitions for the model and builds its feature items
 // from `labels` (the points' code texts). With a progress window the build
 // shows its progress there and a cancel request leaves the items unsorted.
-void build(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelProgressWindow* progress);
+void build(KVRModel& model, kvr::PointCodesView labels, ModelProgressWindow* progress);
 
 // The features file that the program-wide feature definitions were last read
 // from (empty before any build).

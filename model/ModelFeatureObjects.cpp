@@ -92,7 +92,7 @@ std::string matchPicture(const std::string& name, const std::vector<std::string>
     return found;
 }
 
-void buildLineFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels, MissingTextures* missing) {
+void buildLineFeatures(KVRModel& model, MissingTextures* missing) {
     for (auto& f : model.lineFeatures)
         if (f) f->killMe();
     model.lineFeatures.clear();
@@ -114,7 +114,7 @@ void buildLineFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labe
         const bool customHeight = head.Height != 0;
         const float height = customHeight ? head.Height : def.Height;
         auto line = std::make_shared<KVRPolyLine>();
-        line->BuildPolyLine(model.device(), textureNoting(model, texture, missing), def.Colour, &labels, run.x, run.y, run.z,
+        line->BuildPolyLine(model.device(), textureNoting(model, texture, missing), def.Colour, nullptr, run.x, run.y, run.z,
                             height, run.n(), def.ScaleToNext);
         line->FieldCode = def.Code.raw();
         line->CodeReference = def.LineStyle.raw();

@@ -36,8 +36,7 @@ using MissingTextures = std::vector<std::string>;
 // Replaces the model's line features by those of its line items. A texture
 // that cannot be had leaves the line without its ribbon; its name is added
 // to `missing` when given.
-void buildLineFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels,
-                       MissingTextures* missing = nullptr);
+void buildLineFeatures(KVRModel& model, MissingTextures* missing = nullptr);
 // Replaces the model's point features by those of its point items. A texture
 // that cannot be had leaves the feature without its sprite; its name is added
 // to `missing` when given.

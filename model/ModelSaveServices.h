@@ -13,9 +13,11 @@
 #include <string>
 
 #include "PagedArray.h"
+#include "PointCodes.h"
 
 #include "DirectXHelperRecords.h"
 #include "PointNoteTable.h"
+#include "PointRecordStore.h"
 
 namespace ModelSaveServices {
 
@@ -25,10 +27,10 @@ struct ModelSaveData {
     const kvr::PagedArray<double>& Y;
     const kvr::PagedArray<double>& Z;
     int32_t pointCount;
-    const kvr::PagedArray<std::string>& labels;
+    kvr::PointCodesView labels;
     // The point records (a point's name is the first field of its record)
     // and the note table with its counts.
-    const kvr::PagedArray<DirectXHelper::ModelPointRecord>& records;
+    const kvr::PointRecordStore& records;
     const DirectXHelper::PointNoteTable& notes;
     int32_t noteCount;
     int16_t noteColumnCount;

@@ -20,7 +20,7 @@ const bool registered = kvr::rt::registerStateReset([] {
 
 void setFeatureLoader(FeatureLoader loader) { featureLoader = std::move(loader); }
 bool hasFeatureLoader() { return static_cast<bool>(featureLoader); }
-void loadFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelProgressWindow* progress) {
+void loadFeatures(KVRModel& model, kvr::PointCodesView labels, ModelProgressWindow* progress) {
     if (featureLoader) featureLoader(model, labels, progress);
 }
 

@@ -10,6 +10,7 @@
 
 #include "ModelFrame.h"
 #include "PagedArray.h"
+#include "PointCodes.h"
 
 class Direct3DDevice8;
 class KVRModel;
@@ -28,11 +29,11 @@ namespace ModelServices {
 // Loads the model's feature files, runs the feature coding over the labels
 // and builds the model's line and point features (the last step of a build),
 // showing its progress in the build's progress window when one is given.
-using FeatureLoader = std::function<void(KVRModel& model, const kvr::PagedArray<std::string>& labels,
+using FeatureLoader = std::function<void(KVRModel& model, kvr::PointCodesView labels,
                                          ModelProgressWindow* progress)>;
 void setFeatureLoader(FeatureLoader loader);
 bool hasFeatureLoader();
-void loadFeatures(KVRModel& model, const kvr::PagedArray<std::string>& labels, ModelProgressWindow* progress);
+void loadFeatures(KVRModel& model, kvr::PointCodesView labels, ModelProgressWindow* progress);
 
 // Calculates the model's grid lines (gridVertices, gridStripLengths) and its
 // grid buffer, at the current GridSpacing: the model's own calcGrid unless

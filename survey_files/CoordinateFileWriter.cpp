@@ -154,7 +154,7 @@ std::optional<std::string> putField(Output& out, std::string_view raw, Kind kind
 }  // namespace
 
 void WriteGPFFile(const std::string& fileName, const PagedArray<std::string>& labels,
-                  const PagedArray<std::string>& codes, const PagedArray<double>& X, const PagedArray<double>& Y,
+                  kvr::PointCodesView codes, const PagedArray<double>& X, const PagedArray<double>& Y,
                   const PagedArray<double>& Z, const PagedArray<int32_t>& noteKeys, int32_t pointCount, bool append,
                   const PointNoteTable& notes, int32_t noteCount, kvr::ui::KVR_Progometer* progress,
                   bool& succeeded, int32_t noteColumns, const std::string& shownName) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "PagedArray.h"
+#include "PointCodes.h"
 #include "PointNoteTable.h"
 #include "Progometer.h"
 
@@ -30,7 +31,7 @@ using kvr::PagedArray;
 // written under a hidden name, to be put in place of another later, is named
 // in messages as `shownName`.
 void WriteGPFFile(const std::string& fileName, const PagedArray<std::string>& labels,
-                  const PagedArray<std::string>& codes, const PagedArray<double>& X, const PagedArray<double>& Y,
+                  kvr::PointCodesView codes, const PagedArray<double>& X, const PagedArray<double>& Y,
                   const PagedArray<double>& Z, const PagedArray<int32_t>& noteKeys, int32_t pointCount, bool append,
                   const PointNoteTable& notes, int32_t noteCount, kvr::ui::KVR_Progometer* progress,
                   bool& succeeded, int32_t noteColumns, const std::string& shownName = {});
