@@ -2,6 +2,7 @@
 // The walk of a drawing's pairs behind CadSource::read(): the sections, the
 // table records, the block definitions and the entities with their vertices
 // and attributes. Private to CadSource.cpp and CadSourceRecords.cpp.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -96,7 +97,7 @@ public:
                         if (!more) return;
                         if (lazy_ && rec_ == Rec::Entity && r_.code() != 0) {
                             // The usual pair, an entity's, checked.
-                            entityPair<true>(probe_, r_.code());
+                            checkPair(r_.code());
                             continue;
                         }
                         pair();
@@ -190,7 +191,7 @@ private:
         case Rec::Block: blockPair(code); break;
         case Rec::Entity:
             if (lazy_) {
-                entityPair<true>(probe_, code);
+                checkPair(code);
             } else {
                 entityPair<false>(e_, code);
             }
@@ -419,7 +420,9 @@ private:
         if (lazy_) {
             // Only what checking the values needs: the lists whose first
             // element decides whether a later code is read.
-            start_ = r_.place();
+            heldCount_ = 0;
+            check_ = checks_[size_t(kind_)].data();
+            if (r_.binary()) start_ = r_.place();
             probe_.vertices.clear();
             probe_.bulges.clear();
             probe_.fitPoints.clear();
@@ -433,7 +436,7 @@ private:
     }
 
     // Codes whose presence a kind needs (bit per code, see mark()).
-    static uint32_t bit(int32_t code) {
+    static constexpr uint32_t bit(int32_t code) {
         switch (code) {
         case 10: return 1;
         case 11: return 2;
@@ -467,6 +470,36 @@ private:
         e.linetype = "BYLAYER";
         e.space = startSpace_;
         e.blockName.assign(blockName_);
+    }
+
+    // What the walk that reads values when asked does with an entity's pair
+    // as it passes it, by kind and code: nothing (a text, or a code the kind
+    // does not read), a check that the value is a number (Checked), or the
+    // pair taken as entityPair<true> takes it (Taken: the whole numbers, whose
+    // range is checked, and the values that decide what later codes do);
+    // above these bits, the code's bit() of the codes a kind needs.
+    static constexpr uint8_t Checked = 1, Taken = 2;
+    static constexpr size_t CheckedCodes = 512;  // codes from here on are Taken
+    static constexpr uint8_t checkOf(Kind kind, int32_t code);
+    static const std::array<std::array<uint8_t, CheckedCodes>, size_t(Kind::Other) + 1> checks_;
+
+    // An entity's pair as the walk that reads values when asked passes it:
+    // kept (its code and value, for entity()) and checked, raising what
+    // entityPair<true> raises.
+    [[gnu::always_inline]] void checkPair(int32_t code) {
+        if (heldCount_ == held_.size()) held_.resize(held_.size() * 2 + 64);
+        Held& h = held_[heldCount_++];
+        const std::string_view v = r_.textValue();
+        h.value = v.data();
+        h.size = v.size();
+        h.code = code;
+        const uint8_t c = uint32_t(code) < CheckedCodes ? check_[code] : Taken;
+        seen_ |= c >> 2;
+        if (c & Checked) {
+            if (!r_.isPlainDecimal()) (void)number();
+        } else if (c & Taken) {
+            entityPair<true>(probe_, code);
+        }
     }
 
     // A pair of the entity. When `Check`, texts are passed over and numbers
@@ -546,10 +579,11 @@ private:
 
     template <bool Check>
     void kindPair(CadEntity& e, int32_t code);
-    // The entity whose type the walk read last, its pairs read again whole
-    // into `e` (its points still in object coordinates), up to the pair or
-    // error that ended it. Errors were reported as the pairs were checked,
-    // and each pair that raised one is passed over again.
+    // The entity whose type the walk read last, its pairs taken whole into
+    // `e` (its points still in object coordinates), up to the pair or error
+    // that ended it: in a text drawing the pairs the walk kept, in a binary
+    // one read again. Errors were reported as the pairs were checked, and
+    // each pair that raised one is passed over again.
     void replay(CadEntity& e);
     // The entity the walk has reached, as a caller of the lazy walk asks for it.
     const CadEntity& made();
@@ -603,8 +637,17 @@ private:
     int64_t line_ = 0;
     CadSpace startSpace_ = CadSpace::Model;
     std::string_view blockName_;
-    // The lazy walk: where the entity's pairs start, and the values of what
-    // checking them needs.
+    // The lazy walk: the entity's pairs as they were read (a text drawing),
+    // or where they start (a binary one), and the values of what checking
+    // them needs.
+    struct Held {
+        const char* value;
+        size_t size;
+        int32_t code;
+    };
+    std::vector<Held> held_;  // the first heldCount_ are the entity's
+    size_t heldCount_ = 0;
+    const uint8_t* check_ = nullptr;  // checks_ of the entity's kind
     kvr::dxf::DxfPairReader::Place start_;
     CadEntity probe_;
     std::string_view subclass_;  // lastSubclass_ as the entity handed over ended
