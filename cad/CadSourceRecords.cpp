@@ -214,7 +214,7 @@ constexpr uint8_t CadSource::Walk::checkOf(Kind kind, int32_t code) {
             if (c == code) return true;
         return false;
     };
-    const uint8_t seen = uint8_t(bit(code) << 2);
+    const uint8_t seen = uint8_t(bit(code) << 3);
     if (in({5, 8, 6})) return seen;
     if (in({62, 420, 370, 67, 100})) return seen | Taken;
     if (in({210, 220, 230})) return seen | Checked;
@@ -225,7 +225,8 @@ constexpr uint8_t CadSource::Walk::checkOf(Kind kind, int32_t code) {
     case Kind::Circle:
     case Kind::Arc: return in({10, 20, 30, 40, 50, 51}) ? checked : seen;
     case Kind::Ellipse: return in({10, 20, 30, 11, 21, 31, 40, 41, 42}) ? checked : seen;
-    case Kind::LwPolyline: return code == 38 ? checked : in({10, 20, 42, 70}) ? taken : seen;
+    case Kind::LwPolyline:
+        return code == 38 ? checked : code == 10 ? seen | Opening : in({20, 42}) ? seen | InList : code == 70 ? taken : seen;
     case Kind::Polyline: return code == 30 ? checked : in({70, 66}) ? taken : seen;
     case Kind::Face:
     case Kind::Solid: return code >= 10 && code <= 33 && code % 10 <= 3 ? checked : code == 70 ? taken : seen;

@@ -81,27 +81,40 @@ public:
             // failure starts at the pair after the failing one.
             bool more = false, took = false, notDxf = false;
             if (!run.step([&] {
+                    bool read = false;  // a pair read and not yet used
                     for (;;) {
-                        took = false;
-                        try {
-                            more = r_.next();
-                        } catch (const kvr::rt::Error&) {
-                            if (anyPair_) throw;
-                            notDxf = true;
-                            kvr::rt::raise(kvr::rt::InvalidCall,
-                                           s_.fileName_ +
-                                               " is not a DXF drawing: it does not begin with a group "
-                                               "code. Save the drawing as DXF and open that.");
+                        if (!read) {
+                            took = false;
+                            try {
+                                more = r_.next();
+                            } catch (const kvr::rt::Error&) {
+                                if (anyPair_) throw;
+                                notDxf = true;
+                                kvr::rt::raise(kvr::rt::InvalidCall,
+                                               s_.fileName_ +
+                                                   " is not a DXF drawing: it does not begin with a group "
+                                                   "code. Save the drawing as DXF and open that.");
+                            }
+                            took = anyPair_ = true;
+                            if (!more) return;
                         }
-                        took = anyPair_ = true;
-                        if (!more) return;
-                        if (lazy_ && rec_ == Rec::Entity && r_.code() != 0) {
-                            // The usual pair, an entity's, checked.
-                            checkPair(r_.code());
-                            continue;
-                        }
+                        read = false;
                         pair();
                         if (eof_) return;
+                        if (lazy_ && rec_ == Rec::Entity && !r_.binary()) {
+                            // The entity's own pairs, each checked, up to the
+                            // next record, whose pair is then used above.
+                            for (;;) {
+                                took = false;
+                                more = r_.next();
+                                took = true;
+                                if (!more) return;
+                                const int32_t code = r_.code();
+                                if (code == 0) break;
+                                checkPair(code);
+                            }
+                            read = true;
+                        }
                     }
                 }) ||
                 notDxf)
@@ -372,6 +385,14 @@ private:
 
     // --- entities ----------------------------------------------------------
     void entityRecord(std::string_view type) {
+        const Kind kind = kindOf(type);
+        if (kind == Kind::Other || kind == Kind::Attrib) otherRecord(type, kind);
+        else entityStarts(type, kind);
+    }
+    // A record of the entities that is no entity of a known kind but an
+    // attribute: a vertex or attribute of an open parent, the end of one,
+    // or an entity.
+    void otherRecord(std::string_view type, Kind kind) {
         if (type == "VERTEX" && polyOpen_) {
             vertex_ = {};
             bulge_ = 0;
@@ -395,10 +416,13 @@ private:
             rec_ = Rec::Ignored;
             return;
         }
+        entityStarts(type, kind);
+    }
+    void entityStarts(std::string_view type, Kind kind) {
         closeOpenParent();
         type_ = type;
         line_ = r_.line();
-        kind_ = kindOf(type);
+        kind_ = kind;
         seen_ = 0;
         hatchPath_ = false;
         hatchDone_ = false;
@@ -421,6 +445,7 @@ private:
             // Only what checking the values needs: the lists whose first
             // element decides whether a later code is read.
             heldCount_ = 0;
+            listOpen_ = false;
             check_ = checks_[size_t(kind_)].data();
             if (r_.binary()) start_ = r_.place();
             probe_.vertices.clear();
@@ -474,11 +499,13 @@ private:
 
     // What the walk that reads values when asked does with an entity's pair
     // as it passes it, by kind and code: nothing (a text, or a code the kind
-    // does not read), a check that the value is a number (Checked), or the
-    // pair taken as entityPair<true> takes it (Taken: the whole numbers, whose
+    // does not read), a check that the value is a number (Checked), the same
+    // check opening a list (Opening: a lightweight polyline's vertex) or made
+    // only once a list is open (InList: the rest of the vertex), or the pair
+    // taken as entityPair<true> takes it (Taken: the whole numbers, whose
     // range is checked, and the values that decide what later codes do);
-    // above these bits, the code's bit() of the codes a kind needs.
-    static constexpr uint8_t Checked = 1, Taken = 2;
+    // above these three bits, the code's bit() of the codes a kind needs.
+    static constexpr uint8_t Checked = 1, Taken = 2, Opening = 3, InList = 4;
     static constexpr size_t CheckedCodes = 512;  // codes from here on are Taken
     static constexpr uint8_t checkOf(Kind kind, int32_t code);
     static const std::array<std::array<uint8_t, CheckedCodes>, size_t(Kind::Other) + 1> checks_;
@@ -494,12 +521,15 @@ private:
         h.size = v.size();
         h.code = code;
         const uint8_t c = uint32_t(code) < CheckedCodes ? check_[code] : Taken;
-        seen_ |= c >> 2;
-        if (c & Checked) {
-            if (!r_.isPlainDecimal()) (void)number();
-        } else if (c & Taken) {
+        seen_ |= c >> 3;
+        const unsigned action = c & 7u;
+        if (action == Taken) {
             entityPair<true>(probe_, code);
+            return;
         }
+        if (action == 0 || (action == InList && !listOpen_)) return;
+        if (!r_.isPlainDecimal()) (void)number();
+        listOpen_ |= action == Opening;
     }
 
     // A pair of the entity. When `Check`, texts are passed over and numbers
@@ -648,6 +678,7 @@ private:
     std::vector<Held> held_;  // the first heldCount_ are the entity's
     size_t heldCount_ = 0;
     const uint8_t* check_ = nullptr;  // checks_ of the entity's kind
+    bool listOpen_ = false;           // a list of the entity has begun (Opening)
     kvr::dxf::DxfPairReader::Place start_;
     CadEntity probe_;
     std::string_view subclass_;  // lastSubclass_ as the entity handed over ended
