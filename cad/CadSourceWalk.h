@@ -105,10 +105,17 @@ public:
                             // The entity's own pairs, each checked, up to the
                             // next record, whose pair is then used above.
                             for (;;) {
-                                took = false;
-                                more = r_.next();
-                                took = true;
-                                if (!more) return;
+                                bool another;
+                                try {
+                                    another = r_.next();
+                                } catch (const kvr::rt::Error&) {
+                                    took = false;
+                                    throw;
+                                }
+                                if (!another) {
+                                    more = false;
+                                    return;
+                                }
                                 const int32_t code = r_.code();
                                 if (code == 0) break;
                                 checkPair(code);
@@ -514,7 +521,7 @@ private:
     // kept (its code and value, for entity()) and checked, raising what
     // entityPair<true> raises.
     [[gnu::always_inline]] void checkPair(int32_t code) {
-        if (heldCount_ == held_.size()) held_.resize(held_.size() * 2 + 64);
+        if (heldCount_ == heldRoom_) held_.resize(heldRoom_ = heldRoom_ * 2 + 64);
         Held& h = held_[heldCount_++];
         const std::string_view v = r_.textValue();
         h.value = v.data();
@@ -677,6 +684,7 @@ private:
     };
     std::vector<Held> held_;  // the first heldCount_ are the entity's
     size_t heldCount_ = 0;
+    size_t heldRoom_ = 0;  // held_.size()
     const uint8_t* check_ = nullptr;  // checks_ of the entity's kind
     bool listOpen_ = false;           // a list of the entity has begun (Opening)
     kvr::dxf::DxfPairReader::Place start_;
