@@ -3,6 +3,7 @@
 // hand-over of finished entities (see CadSourceWalk.h).
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 
 #include "CadSourceWalk.h"
 #include "Lib_Autocad.h"
@@ -204,6 +205,57 @@ void CadSource::Walk::kindPair(CadEntity& e, int32_t code) {
 template void CadSource::Walk::kindPair<true>(CadEntity& e, int32_t code);
 template void CadSource::Walk::kindPair<false>(CadEntity& e, int32_t code);
 
+// What entityPair<true> does with each code of each kind, by its text: the
+// codes it reads as plain numbers, those it passes over and those it reads
+// as whole numbers or whose use depends on what came before.
+constexpr uint8_t CadSource::Walk::checkOf(Kind kind, int32_t code) {
+    const auto in = [code](std::initializer_list<int32_t> codes) {
+        for (int32_t c : codes)
+            if (c == code) return true;
+        return false;
+    };
+    const uint8_t seen = uint8_t(bit(code) << 3);
+    if (in({5, 8, 6})) return seen;
+    if (in({62, 420, 370, 67, 100})) return seen | Taken;
+    if (in({210, 220, 230})) return seen | Checked;
+    const uint8_t checked = seen | Checked, taken = seen | Taken;
+    switch (kind) {
+    case Kind::Line:
+    case Kind::Point: return in({10, 20, 30, 11, 21, 31, 50}) ? checked : seen;
+    case Kind::Circle:
+    case Kind::Arc: return in({10, 20, 30, 40, 50, 51}) ? checked : seen;
+    case Kind::Ellipse: return in({10, 20, 30, 11, 21, 31, 40, 41, 42}) ? checked : seen;
+    case Kind::LwPolyline:
+        return code == 38 ? checked : code == 10 ? seen | Opening : in({20, 42}) ? seen | InList : code == 70 ? taken : seen;
+    case Kind::Polyline: return code == 30 ? checked : in({70, 66}) ? taken : seen;
+    case Kind::Face:
+    case Kind::Solid: return code >= 10 && code <= 33 && code % 10 <= 3 ? checked : code == 70 ? taken : seen;
+    case Kind::Text:
+    case Kind::AttDef:
+    case Kind::Attrib:
+    case Kind::MText:
+        if (in({10, 20, 30, 11, 21, 31, 40, 50}) || (code == 41 && kind == Kind::MText)) return checked;
+        return code == 70 && kind == Kind::AttDef ? taken : seen;
+    case Kind::Insert:
+    case Kind::Dimension:
+        if (in({10, 20, 30, 11, 21, 31, 50}) || (in({41, 42, 43}) && kind == Kind::Insert)) return checked;
+        return code == 66 || (code == 70 && kind == Kind::Dimension) ? taken : seen;
+    case Kind::Hatch: return in({91, 75, 98, 10, 20, 30}) ? taken : seen;
+    case Kind::Spline: return in({10, 20, 30, 11, 21, 31, 70}) ? taken : seen;
+    case Kind::Viewport: return in({10, 20, 30, 40, 41}) ? checked : code == 68 ? taken : seen;
+    case Kind::Other: return seen;
+    }
+    return taken;
+}
+
+const std::array<std::array<uint8_t, CadSource::Walk::CheckedCodes>, size_t(CadSource::Walk::Kind::Other) + 1>
+    CadSource::Walk::checks_ = [] {
+        std::array<std::array<uint8_t, CheckedCodes>, size_t(Kind::Other) + 1> t{};
+        for (size_t k = 0; k < t.size(); ++k)
+            for (size_t code = 0; code < CheckedCodes; ++code) t[k][code] = checkOf(Kind(k), int32_t(code));
+        return t;
+    }();
+
 void CadSource::Walk::replay(CadEntity& e) {
     start(e);
     hatchPath_ = false;
@@ -211,6 +263,21 @@ void CadSource::Walk::replay(CadEntity& e) {
     mtextChunks_.clear();
     // The walk's reader goes back to read them, and then on to where it was.
     const kvr::dxf::DxfPairReader::Place now = r_.place();
+    if (!r_.binary()) {
+        // The pairs as the walk kept them: shown to the reader one by one.
+        for (size_t i = 0; i < heldCount_; ++i) {
+            const Held& h = held_[i];
+            r_.show(h.code, {h.value, h.size});
+            try {
+                entityPair<false>(e, h.code);
+            } catch (const kvr::rt::Error&) {
+                // Reported when the pair was checked, and passed over then.
+            }
+        }
+        r_.goTo(now);
+        if (kind_ == Kind::MText && !mtextChunks_.empty()) e.text = mtextChunks_ + e.text;
+        return;
+    }
     r_.goTo(start_);
     for (;;) {
         try {

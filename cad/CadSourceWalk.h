@@ -2,6 +2,7 @@
 // The walk of a drawing's pairs behind CadSource::read(): the sections, the
 // table records, the block definitions and the entities with their vertices
 // and attributes. Private to CadSource.cpp and CadSourceRecords.cpp.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -80,27 +81,47 @@ public:
             // failure starts at the pair after the failing one.
             bool more = false, took = false, notDxf = false;
             if (!run.step([&] {
+                    bool read = false;  // a pair read and not yet used
                     for (;;) {
-                        took = false;
-                        try {
-                            more = r_.next();
-                        } catch (const kvr::rt::Error&) {
-                            if (anyPair_) throw;
-                            notDxf = true;
-                            kvr::rt::raise(kvr::rt::InvalidCall,
-                                           s_.fileName_ +
-                                               " is not a DXF drawing: it does not begin with a group "
-                                               "code. Save the drawing as DXF and open that.");
+                        if (!read) {
+                            took = false;
+                            try {
+                                more = r_.next();
+                            } catch (const kvr::rt::Error&) {
+                                if (anyPair_) throw;
+                                notDxf = true;
+                                kvr::rt::raise(kvr::rt::InvalidCall,
+                                               s_.fileName_ +
+                                                   " is not a DXF drawing: it does not begin with a group "
+                                                   "code. Save the drawing as DXF and open that.");
+                            }
+                            took = anyPair_ = true;
+                            if (!more) return;
                         }
-                        took = anyPair_ = true;
-                        if (!more) return;
-                        if (lazy_ && rec_ == Rec::Entity && r_.code() != 0) {
-                            // The usual pair, an entity's, checked.
-                            entityPair<true>(probe_, r_.code());
-                            continue;
-                        }
+                        read = false;
                         pair();
                         if (eof_) return;
+                        if (lazy_ && rec_ == Rec::Entity && !r_.binary()) {
+                            // The entity's own pairs, each checked, up to the
+                            // next record, whose pair is then used above.
+                            for (;;) {
+                                bool another;
+                                try {
+                                    another = r_.next();
+                                } catch (const kvr::rt::Error&) {
+                                    took = false;
+                                    throw;
+                                }
+                                if (!another) {
+                                    more = false;
+                                    return;
+                                }
+                                const int32_t code = r_.code();
+                                if (code == 0) break;
+                                checkPair(code);
+                            }
+                            read = true;
+                        }
                     }
                 }) ||
                 notDxf)
@@ -190,7 +211,7 @@ private:
         case Rec::Block: blockPair(code); break;
         case Rec::Entity:
             if (lazy_) {
-                entityPair<true>(probe_, code);
+                checkPair(code);
             } else {
                 entityPair<false>(e_, code);
             }
@@ -371,6 +392,14 @@ private:
 
     // --- entities ----------------------------------------------------------
     void entityRecord(std::string_view type) {
+        const Kind kind = kindOf(type);
+        if (kind == Kind::Other || kind == Kind::Attrib) otherRecord(type, kind);
+        else entityStarts(type, kind);
+    }
+    // A record of the entities that is no entity of a known kind but an
+    // attribute: a vertex or attribute of an open parent, the end of one,
+    // or an entity.
+    void otherRecord(std::string_view type, Kind kind) {
         if (type == "VERTEX" && polyOpen_) {
             vertex_ = {};
             bulge_ = 0;
@@ -394,10 +423,13 @@ private:
             rec_ = Rec::Ignored;
             return;
         }
+        entityStarts(type, kind);
+    }
+    void entityStarts(std::string_view type, Kind kind) {
         closeOpenParent();
         type_ = type;
         line_ = r_.line();
-        kind_ = kindOf(type);
+        kind_ = kind;
         seen_ = 0;
         hatchPath_ = false;
         hatchDone_ = false;
@@ -419,7 +451,10 @@ private:
         if (lazy_) {
             // Only what checking the values needs: the lists whose first
             // element decides whether a later code is read.
-            start_ = r_.place();
+            heldCount_ = 0;
+            listOpen_ = false;
+            check_ = checks_[size_t(kind_)].data();
+            if (r_.binary()) start_ = r_.place();
             probe_.vertices.clear();
             probe_.bulges.clear();
             probe_.fitPoints.clear();
@@ -433,7 +468,7 @@ private:
     }
 
     // Codes whose presence a kind needs (bit per code, see mark()).
-    static uint32_t bit(int32_t code) {
+    static constexpr uint32_t bit(int32_t code) {
         switch (code) {
         case 10: return 1;
         case 11: return 2;
@@ -467,6 +502,41 @@ private:
         e.linetype = "BYLAYER";
         e.space = startSpace_;
         e.blockName.assign(blockName_);
+    }
+
+    // What the walk that reads values when asked does with an entity's pair
+    // as it passes it, by kind and code: nothing (a text, or a code the kind
+    // does not read), a check that the value is a number (Checked), the same
+    // check opening a list (Opening: a lightweight polyline's vertex) or made
+    // only once a list is open (InList: the rest of the vertex), or the pair
+    // taken as entityPair<true> takes it (Taken: the whole numbers, whose
+    // range is checked, and the values that decide what later codes do);
+    // above these three bits, the code's bit() of the codes a kind needs.
+    static constexpr uint8_t Checked = 1, Taken = 2, Opening = 3, InList = 4;
+    static constexpr size_t CheckedCodes = 512;  // codes from here on are Taken
+    static constexpr uint8_t checkOf(Kind kind, int32_t code);
+    static const std::array<std::array<uint8_t, CheckedCodes>, size_t(Kind::Other) + 1> checks_;
+
+    // An entity's pair as the walk that reads values when asked passes it:
+    // kept (its code and value, for entity()) and checked, raising what
+    // entityPair<true> raises.
+    [[gnu::always_inline]] void checkPair(int32_t code) {
+        if (heldCount_ == heldRoom_) held_.resize(heldRoom_ = heldRoom_ * 2 + 64);
+        Held& h = held_[heldCount_++];
+        const std::string_view v = r_.textValue();
+        h.value = v.data();
+        h.size = v.size();
+        h.code = code;
+        const uint8_t c = uint32_t(code) < CheckedCodes ? check_[code] : Taken;
+        seen_ |= c >> 3;
+        const unsigned action = c & 7u;
+        if (action == Taken) {
+            entityPair<true>(probe_, code);
+            return;
+        }
+        if (action == 0 || (action == InList && !listOpen_)) return;
+        if (!r_.isPlainDecimal()) (void)number();
+        listOpen_ |= action == Opening;
     }
 
     // A pair of the entity. When `Check`, texts are passed over and numbers
@@ -546,10 +616,11 @@ private:
 
     template <bool Check>
     void kindPair(CadEntity& e, int32_t code);
-    // The entity whose type the walk read last, its pairs read again whole
-    // into `e` (its points still in object coordinates), up to the pair or
-    // error that ended it. Errors were reported as the pairs were checked,
-    // and each pair that raised one is passed over again.
+    // The entity whose type the walk read last, its pairs taken whole into
+    // `e` (its points still in object coordinates), up to the pair or error
+    // that ended it: in a text drawing the pairs the walk kept, in a binary
+    // one read again. Errors were reported as the pairs were checked, and
+    // each pair that raised one is passed over again.
     void replay(CadEntity& e);
     // The entity the walk has reached, as a caller of the lazy walk asks for it.
     const CadEntity& made();
@@ -603,8 +674,19 @@ private:
     int64_t line_ = 0;
     CadSpace startSpace_ = CadSpace::Model;
     std::string_view blockName_;
-    // The lazy walk: where the entity's pairs start, and the values of what
-    // checking them needs.
+    // The lazy walk: the entity's pairs as they were read (a text drawing),
+    // or where they start (a binary one), and the values of what checking
+    // them needs.
+    struct Held {
+        const char* value;
+        size_t size;
+        int32_t code;
+    };
+    std::vector<Held> held_;  // the first heldCount_ are the entity's
+    size_t heldCount_ = 0;
+    size_t heldRoom_ = 0;  // held_.size()
+    const uint8_t* check_ = nullptr;  // checks_ of the entity's kind
+    bool listOpen_ = false;           // a list of the entity has begun (Opening)
     kvr::dxf::DxfPairReader::Place start_;
     CadEntity probe_;
     std::string_view subclass_;  // lastSubclass_ as the entity handed over ended

@@ -159,6 +159,20 @@ public:
         numTextMade_ = false;
     }
 
+    // A text pair read before, its code and value as they stood, shown again:
+    // code(), raw(), number() and the rest give that pair (its line is not
+    // kept). Reading goes on from where the reader stands; goTo() brings back
+    // the pair it last read.
+    void show(int32_t code, std::string_view value) {
+        code_ = code;
+        value_ = value;
+        kind_ = Kind::Text;
+        numTextMade_ = false;
+    }
+    // The value line of a text pair as it stands (raw() without the test for
+    // a binary value): what show() takes back.
+    std::string_view textValue() const { return value_; }
+
     // Text drawings: the next line as it stands, for copying blocks byte for
     // byte; false at the end. Pairs go on after the lines taken this way.
     bool nextRawLine(std::string_view& line);

@@ -380,10 +380,10 @@ std::string headOf(std::string_view type, int64_t line, CadSpace space, std::str
 }
 
 // Asked: 0 nothing, 1 every entity, 2 every other one, twice.
-Outcome outcome(const std::string& bytes, int answer, int asked, bool walk) {
+Outcome outcome(const std::string& bytes, int answer, int asked, bool walk, int answers = 8) {
     Outcome o;
     ui().reset();
-    for (int i = 0; i < 8; ++i) ui().queueAnswer(answer);
+    for (int i = 0; i < answers; ++i) ui().queueAnswer(answer);
     CadSource s(bytes, "broken.dxf");
     if (walk) {
         o.done = s.walk([&](const CadWalkEntity& e) {
@@ -491,4 +491,46 @@ TEST(CadSource, TheWalkReportsAsTheReadAndGivesItsEntitiesWhenAsked) {
     }
     // Many of the variants give messages.
     EXPECT_GT(reported, int(drawings.size()) / 3);
+}
+
+// The walk checks each value as the read reads it, whatever the code and the
+// kind: every code up to past the last one an entity reads, and some extended
+// data codes, given a value that is no number, a whole number past 16 bits
+// or one past 32, in an entity of every type, before and after the codes
+// that place it, each value answered Ignore.
+TEST(CadSource, TheWalkChecksEveryCodeOfEveryKindAsTheReadReadsIt) {
+    const std::vector<std::string> types{"LINE",   "POINT",  "CIRCLE",  "ARC",       "ELLIPSE", "LWPOLYLINE", "POLYLINE",
+                                         "3DFACE", "SOLID",  "TRACE",   "TEXT",      "MTEXT",   "ATTDEF",     "ATTRIB",
+                                         "INSERT", "MINSERT", "DIMENSION", "HATCH", "SPLINE",  "VIEWPORT",   "WIPEOUT"};
+    const kvr::test::DxfPairs placing{{10, "1"}, {20, "2"}, {30, "0"}, {11, "3"}, {21, "4"}, {12, "5"}, {40, "1"}, {2, "B"}};
+    std::vector<int> codes;
+    for (int c = 1; c < 530; ++c) codes.push_back(c);
+    codes.insert(codes.end(), {1000, 1010, 1040, 1071});
+    int reported = 0, drawings = 0;
+    for (int code : codes)
+        for (const char* value : {"1.5x", "99999", "3000000000"})
+            for (bool first : {true, false}) {
+                kvr::test::DxfPairs d{{0, "SECTION"}, {2, "ENTITIES"}};
+                for (const std::string& type : types) {
+                    d.push_back({0, type});
+                    if (first) d.push_back({code, value});
+                    d.insert(d.end(), placing.begin(), placing.end());
+                    if (!first) d.push_back({code, value});
+                }
+                d.insert(d.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+                const std::string bytes = kvr::test::textDxf(d, "\n");
+                SCOPED_TRACE("code " + std::to_string(code) + " value " + value + (first ? " first" : " last"));
+                const int answers = 2 * int(types.size());
+                const Outcome read = outcome(bytes, kvr::ui::vbIgnore, 1, false, answers);
+                expectSame(outcome(bytes, kvr::ui::vbIgnore, 1, true, answers), read);
+                Outcome nothingAsked = outcome(bytes, kvr::ui::vbIgnore, 0, true, answers);
+                nothingAsked.entities = read.entities;
+                expectSame(nothingAsked, read);
+                reported += !read.messages.empty();
+                ++drawings;
+                if (HasFailure()) return;
+            }
+    // The codes read as numbers give messages.
+    EXPECT_GT(reported, 60);
+    EXPECT_LT(reported, drawings / 2);
 }
