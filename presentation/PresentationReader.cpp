@@ -110,11 +110,12 @@ class Reader {
 public:
     Reader(PresentationData& d, const std::string& path, size_t lines) : d_(d), path_(path) {
         // A long file is mostly texts and layers: room for their names and
-        // layers at once, in place of growing step by step.
+        // layers at once, in place of growing step by step (every line may
+        // name a layer of its own).
         if (lines > 1000) {
             sizeHint_ = lines;
             index_.reserve(lines);
-            d_.layerNames.reserve(256 + lines / 2);
+            d_.layerNames.reserve(256 + lines);
             d_.freeTexts.reserve(d_.freeTexts.size() + lines / 2);
         }
         for (size_t i = 0; i < d_.layerNames.size(); ++i) remember(i);
