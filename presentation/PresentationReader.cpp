@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "AtomicWrite.h"
 #include "Cp1252.h"
@@ -110,11 +113,12 @@ class Reader {
 public:
     Reader(PresentationData& d, const std::string& path, size_t lines) : d_(d), path_(path) {
         // A long file is mostly texts and layers: room for their names and
-        // layers at once, in place of growing step by step.
+        // layers at once, in place of growing step by step (every line may
+        // name a layer of its own).
         if (lines > 1000) {
             sizeHint_ = lines;
             index_.reserve(lines);
-            d_.layerNames.reserve(256 + lines / 2);
+            d_.layerNames.reserve(256 + lines);
             d_.freeTexts.reserve(d_.freeTexts.size() + lines / 2);
         }
         for (size_t i = 0; i < d_.layerNames.size(); ++i) remember(i);
@@ -423,12 +427,18 @@ private:
     size_t sizeHint_ = 0;
 };
 
-// The number of line ends, found a line at a time.
+// The number of line ends, counted sixteen bytes at a time where it can.
 size_t lineCount(std::string_view text) {
-    size_t n = 0;
-    for (const char *p = text.data(), *end = p + text.size();
-         (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) != nullptr; ++p)
-        ++n;
+    size_t n = 0, i = 0;
+    const char* p = text.data();
+#if defined(__SSE2__)
+    const __m128i ends = _mm_set1_epi8('\n');
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        n += size_t(__builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ends)))));
+    }
+#endif
+    for (; i < text.size(); ++i) n += p[i] == '\n';
     return n;
 }
 

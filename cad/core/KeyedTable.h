@@ -96,6 +96,18 @@ public:
         items_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
         return {&items_.back().second, true};
     }
+    // The record under `key` (its hash, hashOf, given); when the key is new,
+    // the record `make()` returns is added at the end under it (the second
+    // member true), built once in place of a default one filled after.
+    template <class Make>
+    std::pair<T*, bool> findOrMake(std::string_view key, uint64_t h, Make&& make) {
+        room(items_.size() + 1);
+        const size_t i = probe(key, h);
+        if (marks_[i]) return {&items_[slots_[i] - 1].second, false};
+        items_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(make()));
+        fill(i, h, items_.size());
+        return {&items_.back().second, true};
+    }
     // Starts bringing the index slot of `key` into the cache, for a look-up or
     // an addition soon after; room for `more` records is made first, so that
     // the addition finds the slot where it was fetched.

@@ -149,7 +149,7 @@ void LayerNameIndex::room(size_t n) {
     slots_.assign(size, 0);
     for (size_t j = 0; j < entries_.size(); ++j) {
         const std::string_view t = text(entries_[j]);
-        const uint64_t h = std::hash<std::string_view>{}(t);
+        const uint64_t h = hashOf(t);
         const size_t i = probe(t, h);
         marks_[i] = static_cast<uint8_t>(0x80 | (h >> 57));
         slots_[i] = static_cast<uint32_t>(j);
@@ -158,7 +158,7 @@ void LayerNameIndex::room(size_t n) {
 
 int32_t LayerNameIndex::find(std::string_view lower) const {
     if (marks_.empty()) return -1;
-    const size_t i = probe(lower, std::hash<std::string_view>{}(lower));
+    const size_t i = probe(lower, hashOf(lower));
     return marks_[i] ? entries_[slots_[i]].number : -1;
 }
 
@@ -334,17 +334,6 @@ std::string_view trimSpaces(std::string_view s) {
     return s;
 }
 
-// GenerateLayerKey into `key`, reusing its storage.
-void layerKeyInto(std::string_view name, std::string& key) {
-    key.resize(name.size());
-    size_t n = 0;
-    for (char c : name) {
-        if (c >= 'a' && c <= 'z') key[n++] = char(c - 'a' + 'A');
-        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) key[n++] = c;
-    }
-    key.resize(n);
-}
-
 // `f` equal to the lower-case ASCII word `word`, letter case ignored.
 bool asciiWordNoCase(std::string_view f, std::string_view word) {
     if (f.size() != word.size()) return false;
@@ -392,6 +381,40 @@ bool colourField(std::string_view f, int32_t& colour) {
     return true;
 }
 
+// A plain decimal of one to fifteen digits, a point among them or after
+// them and a minus sign before, without exponent, read as from_chars reads
+// it: its digits as a whole number and the power of ten of its fraction are
+// both exact in a double, so their quotient is the correctly rounded value.
+// False for any other form (the caller reads it the general way).
+bool shortDecimal(std::string_view f, double& value) {
+    static constexpr double tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = f.data();
+    const char* const e = p + f.size();
+    const bool negative = p < e && *p == '-';
+    p += negative;
+    uint64_t digits = 0;
+    int count = 0, fraction = 0;
+    bool point = false;
+    for (; p < e; ++p) {
+        const unsigned d = unsigned(static_cast<unsigned char>(*p)) - '0';
+        if (d < 10) {
+            digits = digits * 10 + d;
+            ++count;
+            fraction += point;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+        if (count > 15) return false;
+    }
+    if (!count) return false;
+    const double v = double(digits) / tens[fraction];
+    value = negative ? -v : v;
+    return true;
+}
+
 }  // namespace
 
 bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::string_view line,
@@ -399,17 +422,11 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
                                       int32_t& maxLayer) {
     // Without quotes and NULs the field splitter cuts at every comma and
     // trims the spaces of each piece: the same cut on views of the line.
-    // One pass over the line finds the first eight fields and any quote or
+    // One pass over the line finds the first eight commas and any quote or
     // NUL, sixteen bytes at a time where it can.
     line = trimSpaces(line);
-    std::string_view f[8];
-    size_t k = 0, start = 0;
-    const auto comma = [&](size_t at) {
-        if (k < 8) {
-            f[k++] = trimSpaces(line.substr(start, at - start));
-            start = at + 1;
-        }
-    };
+    size_t cut[8];  // where the first k commas are
+    size_t k = 0;
     const char* p = line.data();
     size_t i = 0;
 #if defined(__SSE2__)
@@ -417,29 +434,60 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
     for (; i + 16 <= line.size(); i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, nuls)))) return false;
-        for (unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas))); m; m &= m - 1)
-            comma(i + size_t(__builtin_ctz(m)));
+        for (unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas))); m && k < 8; m &= m - 1)
+            cut[k++] = i + size_t(__builtin_ctz(m));
     }
 #endif
     for (; i < line.size(); ++i) {
         const char c = p[i];
         if (c == '"' || c == '\0') return false;
-        if (c == ',') comma(i);
+        if (c == ',' && k < 8) cut[k++] = i;
     }
     if (k < 7) return false;  // fewer than eight fields
-    if (k == 7) f[7] = trimSpaces(line.substr(start));
-    if (f[0].substr(0, 6) != "LAYER=" || f[0].find("LAYER=", 6) != std::string_view::npos) return false;
-    const std::string_view name = f[0].substr(6);
-    thread_local std::string key, lower;
-    layerKeyInto(name, key);
-    if (key.empty()) return false;
-    lower.assign(name);
-    for (char& c : lower) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            lower = kvr::rt::LCase(name);
-            break;
+    // Field j: from after comma j-1 to comma j (the last of eight to the end
+    // when there is no eighth comma), its spaces trimmed.
+    const auto field = [&](size_t j) {
+        const size_t from = j ? cut[j - 1] + 1 : 0;
+        const size_t to = j < k ? cut[j] : line.size();
+        return trimSpaces(line.substr(from, to - from));
+    };
+    const std::string_view first = field(0);
+    if (first.substr(0, 6) != "LAYER=" || first.find("LAYER=", 6) != std::string_view::npos) return false;
+    const std::string_view name = first.substr(6);
+    // The key and the lower-cased name in one pass over the name, made on
+    // the stack for a name of the usual length.
+    char shortKey[64], shortLower[64];
+    std::string longKey, longLower;
+    char* keyAt = shortKey;
+    char* lowerAt = shortLower;
+    if (name.size() > sizeof shortKey) {
+        longKey.resize(name.size());
+        longLower.resize(name.size());
+        keyAt = longKey.data();
+        lowerAt = longLower.data();
+    }
+    size_t keyLength = 0;
+    bool plain = true;
+    for (size_t j = 0; j < name.size(); ++j) {
+        const char c = name[j];
+        if (c >= 'a' && c <= 'z') {
+            keyAt[keyLength++] = char(c - 'a' + 'A');
+            lowerAt[j] = c;
+        } else if (c >= 'A' && c <= 'Z') {
+            keyAt[keyLength++] = c;
+            lowerAt[j] = char(c - 'A' + 'a');
+        } else {
+            if (c >= '0' && c <= '9') keyAt[keyLength++] = c;
+            else if (static_cast<unsigned char>(c) >= 0x80) plain = false;
+            lowerAt[j] = c;
         }
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+    if (!keyLength) return false;
+    const std::string_view key(keyAt, keyLength);
+    std::string_view lower(lowerAt, name.size());
+    if (!plain) {
+        longLower = kvr::rt::LCase(name);
+        lower = longLower;
     }
     // The slots of the name and the key are fetched while the numbers are read.
     const uint64_t lowerHash = LayerNameIndex::hashOf(lower);
@@ -449,8 +497,9 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
     int32_t colour = 0;
     double width = 0;
     bool visible = false, incModel = false, xSection = false;
-    if (!colourField(f[2], colour) || !flagWord(f[3], visible) || !flagWord(f[4], incModel) ||
-        !flagWord(f[5], xSection) || !PRESENT::plainNumber(f[6], width))
+    const std::string_view widthText = field(6);
+    if (!colourField(field(2), colour) || !flagWord(field(3), visible) || !flagWord(field(4), incModel) ||
+        !flagWord(field(5), xSection) || !(shortDecimal(widthText, width) || PRESENT::plainNumber(widthText, width)))
         return false;
     const auto [number, added] = lowerIndex.tryAdd(lower, int32_t(layerNames.size()), lowerHash);
     if (added) {
@@ -458,16 +507,23 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
         maxLayer = number;
     }
     if (!table) table.emplace();
-    KVR_Layers& l = *table->findOrAdd(key, keyHash).first;
-    l.Name.assign(name);
-    l.LineType.assign(f[1]);
-    l.Colour = colour;
-    l.Visible = visible;
-    l.IncModel = incModel;
-    l.XSection = xSection;
-    l.LineWidth = width;
-    l.Decription.assign(f[7]);
-    l.Index = number;
+    const std::string_view lineType = field(1), description = field(7);
+    // A new key's record is made whole from the line; a held one takes every
+    // member from it.
+    const auto [l, made] = table->findOrMake(key, keyHash, [&] {
+        return KVR_Layers{std::string(name), std::string(lineType), colour, visible, incModel, xSection, width,
+                          std::string(description), number};
+    });
+    if (made) return true;
+    l->Name.assign(name);
+    l->LineType.assign(lineType);
+    l->Colour = colour;
+    l->Visible = visible;
+    l->IncModel = incModel;
+    l->XSection = xSection;
+    l->LineWidth = width;
+    l->Decription.assign(description);
+    l->Index = number;
     return true;
 }
 

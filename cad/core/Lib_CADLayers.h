@@ -8,6 +8,7 @@
 // Tables keep their records in insertion order under exact keys; the empty
 // key is never stored.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,7 +62,36 @@ struct CadLayerRecord {
     bool Visible = false;
 };
 
-using LayerTable = KeyedTable<KVR_Layers>;
+// The hash of a layer key or a lower-cased layer name, most of them short:
+// a text of up to 16 bytes is read as two overlapping words (its length
+// mixed in, so every byte counts), which two wide multiplies mix; a longer
+// one goes through std::hash.
+struct ShortTextHash {
+    size_t operator()(std::string_view s) const noexcept {
+        const size_t n = s.size();
+        if (n > 16) return std::hash<std::string_view>{}(s);
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+        uint64_t a = 0, b = 0;
+        if (n >= 8) {
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + n - 8, 8);
+        } else if (n >= 4) {
+            uint32_t x, y;
+            std::memcpy(&x, p, 4);
+            std::memcpy(&y, p + n - 4, 4);
+            a = x;
+            b = y;
+        } else if (n > 0) {
+            a = uint64_t(p[0]) << 16 | uint64_t(p[n >> 1]) << 8 | p[n - 1];
+        }
+        const unsigned __int128 m = static_cast<unsigned __int128>(a ^ 0x9E3779B97F4A7C15ULL) * (b ^ 0xBF58476D1CE4E5B9ULL ^ n);
+        const uint64_t h = uint64_t(m) ^ uint64_t(m >> 64);
+        const unsigned __int128 m2 = static_cast<unsigned __int128>(h ^ 0x94D049BB133111EBULL) * 0x2545F4914F6CDD1DULL;
+        return size_t(uint64_t(m2) ^ uint64_t(m2 >> 64));
+    }
+};
+
+using LayerTable = KeyedTable<KVR_Layers, std::string, ShortTextHash>;
 // Entity styles under their kind followed directly by their handle.
 using EntityTable = KeyedTable<CAD_Layer_Data>;
 
@@ -118,7 +148,7 @@ public:
     // Starts bringing the slot of `lower` into the cache, for a look-up soon after.
     void prefetch(std::string_view lower) const { prefetchHashed(hashOf(lower)); }
     void prefetchHashed(uint64_t h) const;
-    static uint64_t hashOf(std::string_view lower) { return std::hash<std::string_view>{}(lower); }
+    static uint64_t hashOf(std::string_view lower) { return ShortTextHash{}(lower); }
 
 private:
     struct Entry {

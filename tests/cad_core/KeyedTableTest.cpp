@@ -1,8 +1,9 @@
 // The keyed table against a plain list searched from the front: random
 // adds, first adds, replacements (whole or in place), removals and lookups,
 // also on copies and across the index's growth, give the same records in
-// the same order; with std::string keys and with the compact handle keys
-// (short ones held in place, longer ones apart).
+// the same order; with std::string keys (also under the layers' short-text
+// hash) and with the compact handle keys (short ones held in place, longer
+// ones apart).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 #include "CadHandle.h"
 #include "KeyedTable.h"
+#include "Lib_CADLayers.h"
 
 namespace {
 
@@ -84,11 +86,17 @@ void behavesAsAListSearchedFromTheFront(bool handles = false) {
             // Replaced whole, or found (or added) and filled in place.
             if (step % 2) {
                 t.put(k, v);
-            } else {
+            } else if (step % 4 == 0) {
                 t.prefetch(k);
                 const auto [record, added] = t.findOrAdd(k);
                 EXPECT_EQ(added, findPlain(p, k) == nullptr) << k;
                 if (added) EXPECT_EQ(*record, 0) << k;
+                *record = v;
+            } else {
+                // Made whole when new, filled in place when held.
+                const auto [record, made] = t.findOrMake(k, Table::hashOf(k), [&] { return v + 1; });
+                EXPECT_EQ(made, findPlain(p, k) == nullptr) << k;
+                if (made) EXPECT_EQ(*record, v + 1) << k;
                 *record = v;
             }
             bool held = false;
@@ -133,7 +141,10 @@ void behavesAsAListSearchedFromTheFront(bool handles = false) {
     EXPECT_EQ(*reserved.find("X"), 1);
 }
 
-TEST(KeyedTable, BehavesAsAListSearchedFromTheFront) { behavesAsAListSearchedFromTheFront<Lib_CADLayers::KeyedTable<int>>(); }
+TEST(KeyedTable, BehavesAsAListSearchedFromTheFront) {
+    behavesAsAListSearchedFromTheFront<Lib_CADLayers::KeyedTable<int>>();
+    behavesAsAListSearchedFromTheFront<Lib_CADLayers::KeyedTable<int, std::string, Lib_CADLayers::ShortTextHash>>();
+}
 
 TEST(KeyedTable, WithHandleKeysBehavesAsAListSearchedFromTheFront) {
     behavesAsAListSearchedFromTheFront<Lib_CADLayers::KeyedTable<int, kvr::cad::CadHandle>>(true);

@@ -48,6 +48,24 @@ TEST(LayerKey, KeepsOnlyAsciiLettersAndDigitsUpperCased) {
     for (const auto& c : cases) EXPECT_EQ(GenerateLayerKey(c.name), c.key) << c.name;
 }
 
+// The short-text hash sees every byte and the length: a text of up to 40
+// bytes with any one byte changed, or one byte longer, hashes otherwise.
+TEST(LayerKey, TheShortTextHashSeesEveryByteAndTheLength) {
+    const ShortTextHash hash;
+    for (size_t n = 0; n <= 40; ++n) {
+        std::string text;
+        for (size_t i = 0; i < n; ++i) text += char('A' + i % 26);
+        const size_t h = hash(text);
+        EXPECT_NE(hash(text + 'A'), h) << text;
+        EXPECT_NE(hash(text + '\0'), h) << text;
+        for (size_t i = 0; i < n; ++i) {
+            std::string other = text;
+            other[i] ^= 1;
+            EXPECT_NE(hash(other), h) << text << " at " << i;
+        }
+    }
+}
+
 TEST(LayerTable, ReaderLayersAreAddedAndRefreshed) {
     std::optional<LayerTable> t;
     AddLayersToLayersList(t, {"--", 1, "X", true});

@@ -3,6 +3,8 @@
 // descriptions with commas, quotes and line breaks kept safe.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Lib_CADLayers.h"
 #include "PRESENT.h"
 #include "PresentationLine.h"
@@ -153,6 +155,23 @@ TEST(PresentationLayers, ALineTakenStraightFromItsTextMatchesItsFieldsReadOneByO
         {"LAYER=Trees,,2147483648,True,True,True,0.2,a", false},   // colour overflows: reported
         {"LAYER=Trees,,3.5,True,True,True,0.2,a", true},           // rounded to even
         {"LAYER=Trees,,1e3,True,True,True,0.2,a", true},
+        // Widths: plain decimals of up to fifteen digits and longer ones,
+        // exponents, a point at either end, signs, and forms no number has.
+        {"LAYER=Trees,,1,True,True,True,123456789012345,a", true},
+        {"LAYER=Trees,,1,True,True,True,-1234567.89012345,a", true},
+        {"LAYER=Trees,,1,True,True,True,0.30000000000000004,a", true},
+        {"LAYER=Trees,,1,True,True,True,9007199254740993,a", true},
+        {"LAYER=Trees,,1,True,True,True,0.000000000000001,a", true},
+        {"LAYER=Trees,,1,True,True,True,00012.500,a", true},
+        {"LAYER=Trees,,1,True,True,True,1.,a", true},
+        {"LAYER=Trees,,1,True,True,True,-.5,a", true},
+        {"LAYER=Trees,,1,True,True,True,-0.0,a", true},
+        {"LAYER=Trees,,1,True,True,True,1.5e-3,a", true},
+        {"LAYER=Trees,,1,True,True,True,.,a", false},
+        {"LAYER=Trees,,1,True,True,True,-,a", false},
+        {"LAYER=Trees,,1,True,True,True,1.2.3,a", false},
+        {"LAYER=Trees,,1,True,True,True,+1,a", false},
+        {"LAYER=Trees,,1,True,True,True,1 5,a", false},
         {"LAYER=Trees,,&H10,True,True,True,0.2,a", false},
         {"LAYER=Trees,,1,1,0,-1,0.2,a", false},                    // numeric flags
         {"LAYER=Trees,,1,True,True,True,0.2", false},              // seven fields
@@ -190,6 +209,11 @@ TEST(PresentationLayers, ALineTakenStraightFromItsTextMatchesItsFieldsReadOneByO
             EXPECT_EQ(kvr::test::ui().shown().size(), 0u);
         }
         EXPECT_EQ(straight, split);
+        // A zero width keeps its sign either way.
+        if (straight && split && straight->size() == split->size())
+            for (size_t i = 0; i < split->size(); ++i)
+                EXPECT_EQ(std::signbit(straight->items()[i].second.LineWidth),
+                          std::signbit(split->items()[i].second.LineWidth));
         EXPECT_EQ(straightNames, splitNames);
         EXPECT_EQ(straightMax, splitMax);
         for (const std::string& name : splitNames)
