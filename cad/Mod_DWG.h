@@ -205,6 +205,11 @@ public:
     void sizePointLists(int32_t n);
     // Appends point NoPoints + 1, growing the lists by 10 past the need.
     void appendPoint(double x, double y, double z);
+    // The point lists of a record not yet written are cut from `arena` (a
+    // table's records share one); fitPoints gives back the room past the
+    // values written once a converter is done.
+    void placePointsIn(kvr::cad::CadPointArena* arena) { Points_.placeIn(arena); }
+    void fitPoints() { Points_.fit(); }
 
     // Appends the arc's points to the caller's lists (slot 0 unused, No_Pnts
     // the last used): with arcOption 1 its start (labelled featureLabel +

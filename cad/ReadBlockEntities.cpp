@@ -128,6 +128,7 @@ BlockEntityWalk::BlockEntityWalk(std::string documentName, BlockReadTables table
     : document_(std::move(documentName)),
       documentText_(document_),
       t_(tables),
+      points_(tables.pointArena),
       o_(options),
       blockHandle_(std::move(blockHandle)),
       converters_(options.converters ? *options.converters : programConverters(options.threeDFaces)),
@@ -256,7 +257,9 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
         }
     } pending{t_.records};
     Mod_DWG& record = t_.records.startLast();
+    record.placePointsIn(points_.get());
     if (!(*converter)(record, in)) return;
+    record.fitPoints();
     if (record.Handle() == blockHandle_) record.setHandle(blockHandle_ + "#" + std::to_string(e.line));
     record.FileName = documentText_;
     pending.open = false;
@@ -298,11 +301,14 @@ int32_t ReadBlockEntities(const std::string& documentName, const std::vector<Cad
 
 BlockEntityReader blockEntityReader(const std::string& documentName, const Lib_Autocad::CadFonts* fonts,
                                     CadReaderLayers& layers, const BlockTable& blocks, const BlockReadOptions& options) {
-    return [documentName, fonts, &layers, &blocks, options](const kvr::cad::CadBlockDefinition& block,
+    // The blocks' records share one arena for their points.
+    const kvr::cad::CadPointArenaRef points;
+    return [documentName, fonts, &layers, &blocks, options, points](const kvr::cad::CadBlockDefinition& block,
                                                              Lib_CADLayers::KeyedTable<Mod_DWG, kvr::cad::CadHandle, kvr::cad::CadHandleHash>& entities,
                                                              CadEntityCounts& counts, const std::string& prefix) {
-        return ReadBlockEntities(documentName, block.entities, {entities, counts, layers, nullptr, &blocks, fonts},
-                                 options, prefix);
+        return ReadBlockEntities(documentName, block.entities,
+                                 {entities, counts, layers, nullptr, &blocks, fonts, nullptr, points.get()}, options,
+                                 prefix);
     };
 }
 

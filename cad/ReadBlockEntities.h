@@ -91,6 +91,8 @@ struct BlockReadTables {
     // When given, the style entries are noted here instead (addNotedStyles
     // makes them later) and `styles` is not filled.
     std::vector<CadStyleNote>* styleNotes = nullptr;
+    // The memory the records' point lists are cut from (none: the walk's own).
+    kvr::cad::CadPointArena* pointArena = nullptr;
 };
 
 // One walk of ReadBlockEntities, an entity at a time (a drawing's space is
@@ -119,6 +121,7 @@ private:
     std::string document_;
     kvr::cad::CadText documentText_;  // the same, as records hold it
     BlockReadTables t_;
+    kvr::cad::CadPointArenaRef points_;
     BlockReadOptions o_;
     std::string blockHandle_;
     const CadConverterTable& converters_;
