@@ -55,6 +55,14 @@ void Mod_DWG::sizePointLists(int32_t n) {
     Points_.assignAll(points + 11, points + 2);
 }
 
+void Mod_DWG::setTextLines(std::vector<std::string> lines, size_t count) {
+    if (lines.size() > count) lines.resize(count);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    Rare& r = rare();
+    r.TextLines = std::move(lines);
+    r.TextCount = count;
+}
+
 void Mod_DWG::appendPoint(double x, double y, double z) {
     const size_t next = size_t(NoPoints) + 1;
     if (next >= Points_.size(0)) Points_.resizeAll(next + 10);
@@ -101,7 +109,7 @@ bool Mod_DWG::IsText_SportHight(int32_t Index, double& retVal, bool CheckLimits,
     const bool text = is("TEXT") || is("MTEXT");
     const bool attDef = !text && is("ATTDEF") && p_AttribType() != "Elevation";
     if (!text && !attDef) return false;
-    const std::vector<std::string>& lines = All_Text();
+    const kvr::cad::CadTextLines lines = All_Text();
     if (Index < 0 || size_t(Index) >= lines.size()) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
     const std::string& line = lines[size_t(Index)];
     double value = 0;

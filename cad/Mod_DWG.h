@@ -16,6 +16,7 @@
 #include "CadSource.h"
 #include "CadPointLists.h"
 #include "CadText.h"
+#include "CadTextLines.h"
 #include "DWG_Attributes.h"
 #include "Lib_CADLayers.h"
 #include "More_CAD_Routines.h"
@@ -173,12 +174,23 @@ public:
     double r_Z0() const { return level(s_Z()); }
     double r_Z1() const { return level(p_Z1); }
     double r_Z2() const { return level(e_Z()); }
-    // Text lines (slot 0 unused by the converters that fill them).
+    // Text lines (slot 0 unused by the converters that fill them). The
+    // lines past the last one with text read empty and take no memory.
     const std::string& Text(int32_t i) const { return All_Text().at(size_t(i)); }
-    const std::vector<std::string>& All_Text() const {
-        return Rare_ ? Rare_->TextLines.get() : SlotList<std::string>().get();
+    kvr::cad::CadTextLines All_Text() const {
+        return Rare_ ? kvr::cad::CadTextLines(Rare_->TextLines, Rare_->TextCount) : kvr::cad::CadTextLines();
     }
-    void setAll_Text(std::vector<std::string> v) { rare().TextLines.set(std::move(v)); }
+    void setAll_Text(std::vector<std::string> v) {
+        const size_t n = v.size();
+        setTextLines(std::move(v), n);
+    }
+    // The lines become `count` long: these, then empty ones.
+    void setTextLines(std::vector<std::string> lines, size_t count);
+    // The lines held (up to the last with text).
+    const std::vector<std::string>& heldTextLines() const {
+        static const std::vector<std::string> none;
+        return Rare_ ? Rare_->TextLines : none;
+    }
     std::vector<double>& bulges() { return rare().Bulges.edit(); }
     int32_t HatchLoopCount() const { return Rare_ ? int32_t(Rare_->HatchLoops.get().size()) - 1 : 0; }
     CAD_HatchLoopDetails& HatchObject(int32_t i) { return rare().HatchLoops.edit().at(size_t(i)); }
@@ -285,7 +297,8 @@ private:
     // The lists only texts, hatches and polylines of bulges fill, apart:
     // most records never hold them.
     struct Rare {
-        SlotList<std::string> TextLines;
+        std::vector<std::string> TextLines;  // the first of TextCount lines
+        size_t TextCount = 1;
         SlotList<double> Bulges;
         SlotList<CAD_HatchLoopDetails> HatchLoops;
         SlotList<std::string> InnerHandles;

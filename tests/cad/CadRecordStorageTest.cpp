@@ -254,6 +254,47 @@ TEST(CadPointLists, SlotsPastTheLastPointReadZeroEveryWay) {
     EXPECT_THROW((void)copy.Z_Data(14), std::out_of_range);
 }
 
+// A record's text lines read as the whole list written (or `count` long,
+// the lines past those given empty) every way they are read, through
+// copies, while only the lines up to the last with text are held.
+TEST(CadTextLines, ReadAsTheWholeListWhileHoldingOnlyLinesWithText) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        Lines given;
+        long count;  // -1: written whole with setAll_Text
+        Lines want;
+        size_t held;
+    };
+    const Case cases[] = {
+        {{"", "A", "", ""}, -1, {"", "A", "", ""}, 2},
+        {{}, -1, {}, 0},
+        {{"", ""}, -1, {"", ""}, 0},
+        {{"", "A", "B"}, 13, {"", "A", "B", "", "", "", "", "", "", "", "", "", ""}, 3},
+        {{"", "A", "B"}, 2, {"", "A"}, 2},
+        {{"X", "", "Y"}, 4, {"X", "", "Y", ""}, 3},
+    };
+    for (const Case& c : cases) {
+        Mod_DWG r;
+        if (c.count < 0) r.setAll_Text(c.given);
+        else r.setTextLines(c.given, size_t(c.count));
+        const Mod_DWG copy = r;
+        for (const Mod_DWG* m : {static_cast<const Mod_DWG*>(&r), &copy}) {
+            EXPECT_EQ(m->All_Text(), c.want);
+            EXPECT_EQ(m->All_Text().vector(), c.want);
+            EXPECT_EQ(Lines(m->All_Text().begin(), m->All_Text().end()), c.want);
+            for (size_t i = 0; i < c.want.size(); ++i) EXPECT_EQ(m->Text(int32_t(i)), c.want[i]) << i;
+            EXPECT_THROW((void)m->Text(int32_t(c.want.size())), std::out_of_range);
+            EXPECT_EQ(m->heldTextLines().size(), c.held);
+        }
+        if (c.want.empty()) continue;
+        const auto last = r.All_Text().end() - 1;  // its run is gone at the semicolon
+        EXPECT_EQ(*last, c.want.back());
+    }
+    const Mod_DWG fresh;
+    EXPECT_EQ(fresh.All_Text(), Lines{""});
+    EXPECT_TRUE(fresh.heldTextLines().empty());
+}
+
 // A record built in place at the end of its table is kept under a new key,
 // dropped under a held one (the first record stays), or taken away; the
 // table then looks its keys up as one filled with addFirst.
