@@ -68,7 +68,8 @@ void takeTextFields(Mod_DWG& r, const CadConversionInput& in) {
     if (in.layerKeyText) r.p_LayerKey = *in.layerKeyText;
     else r.p_LayerKey = Lib_CADLayers::GenerateLayerKey(in.layerName);
     r.p_Colour = in.colour;
-    r.setHandle(in.importHandle.empty() ? e.handle : in.importHandle + e.handle);
+    if (in.importHandle.empty()) r.setHandle(e.handle);
+    else r.setHandle(in.importHandle + e.handle);
 }
 
 }  // namespace

@@ -12,10 +12,11 @@
 // take no more than this each, besides their points.
 static_assert(sizeof(Mod_DWG) <= 168);
 
-void Mod_DWG::beginConversion(const std::string& keyType, const CadConversionInput& in) {
+void Mod_DWG::beginConversion(const kvr::cad::CadText& keyType, const CadConversionInput& in) {
     const kvr::cad::CadEntity& e = *in.entity;
     KeyType = keyType;
-    Handle_ = in.importHandle.empty() ? e.handle : in.importHandle + e.handle;
+    if (in.importHandle.empty()) Handle_ = e.handle;
+    else Handle_ = in.importHandle + e.handle;
     p_LayerNo = in.layerNo;
     if (in.layerNameText) p_LayerName = *in.layerNameText;
     else p_LayerName = kvr::rt::UCase(in.layerName);

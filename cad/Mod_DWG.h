@@ -116,40 +116,40 @@ public:
     void setE_Z(double v) { editDetail().e_Z = v; }
     double p_arcLength() const { return detail().p_arcLength; }
     void setP_arcLength(double v) { editDetail().p_arcLength = v; }
-    double pX_Major() const { return detail().pX_Major; }
-    void setPX_Major(double v) { editDetail().pX_Major = v; }
-    double pY_Major() const { return detail().pY_Major; }
-    void setPY_Major(double v) { editDetail().pY_Major = v; }
-    double pX_Minor() const { return detail().pX_Minor; }
-    void setPX_Minor(double v) { editDetail().pX_Minor = v; }
-    double pY_Minor() const { return detail().pY_Minor; }
-    void setPY_Minor(double v) { editDetail().pY_Minor = v; }
-    double pX_MajorRadius() const { return detail().pX_MajorRadius; }
-    void setPX_MajorRadius(double v) { editDetail().pX_MajorRadius = v; }
-    double pX_MinorRadius() const { return detail().pX_MinorRadius; }
-    void setPX_MinorRadius(double v) { editDetail().pX_MinorRadius = v; }
-    double p_Ratio() const { return detail().p_Ratio; }
-    void setP_Ratio(double v) { editDetail().p_Ratio = v; }
-    double p_Scale_X() const { return detail().p_Scale_X; }
-    void setP_Scale_X(double v) { editDetail().p_Scale_X = v; }
-    double p_Scale_Y() const { return detail().p_Scale_Y; }
-    void setP_Scale_Y(double v) { editDetail().p_Scale_Y = v; }
-    double p_Scale_Z() const { return detail().p_Scale_Z; }
-    void setP_Scale_Z(double v) { editDetail().p_Scale_Z = v; }
-    double p_Unit() const { return detail().p_Unit; }
-    void setP_Unit(double v) { editDetail().p_Unit = v; }
+    double pX_Major() const { return detail().more().pX_Major; }
+    void setPX_Major(double v) { editDetail().editMore().pX_Major = v; }
+    double pY_Major() const { return detail().more().pY_Major; }
+    void setPY_Major(double v) { editDetail().editMore().pY_Major = v; }
+    double pX_Minor() const { return detail().more().pX_Minor; }
+    void setPX_Minor(double v) { editDetail().editMore().pX_Minor = v; }
+    double pY_Minor() const { return detail().more().pY_Minor; }
+    void setPY_Minor(double v) { editDetail().editMore().pY_Minor = v; }
+    double pX_MajorRadius() const { return detail().more().pX_MajorRadius; }
+    void setPX_MajorRadius(double v) { editDetail().editMore().pX_MajorRadius = v; }
+    double pX_MinorRadius() const { return detail().more().pX_MinorRadius; }
+    void setPX_MinorRadius(double v) { editDetail().editMore().pX_MinorRadius = v; }
+    double p_Ratio() const { return detail().more().p_Ratio; }
+    void setP_Ratio(double v) { editDetail().editMore().p_Ratio = v; }
+    double p_Scale_X() const { return detail().more().p_Scale_X; }
+    void setP_Scale_X(double v) { editDetail().editMore().p_Scale_X = v; }
+    double p_Scale_Y() const { return detail().more().p_Scale_Y; }
+    void setP_Scale_Y(double v) { editDetail().editMore().p_Scale_Y = v; }
+    double p_Scale_Z() const { return detail().more().p_Scale_Z; }
+    void setP_Scale_Z(double v) { editDetail().editMore().p_Scale_Z = v; }
+    double p_Unit() const { return detail().more().p_Unit; }
+    void setP_Unit(double v) { editDetail().editMore().p_Unit = v; }
     double SweepAngle() const { return detail().SweepAngle; }
     void setSweepAngle(double v) { editDetail().SweepAngle = v; }
     double AxisAngle() const { return detail().AxisAngle; }
     void setAxisAngle(double v) { editDetail().AxisAngle = v; }
     double AxisLength() const { return detail().AxisLength; }
     void setAxisLength(double v) { editDetail().AxisLength = v; }
-    int32_t p_NoTotalSplinePts() const { return detail().p_NoTotalSplinePts; }
-    void setP_NoTotalSplinePts(int32_t v) { editDetail().p_NoTotalSplinePts = v; }
-    const kvr::cad::CadText& p_Block() const { return detail().p_Block; }
-    void setP_Block(kvr::cad::CadText v) { editDetail().p_Block = v; }
-    const kvr::cad::CadText& p_AttribType() const { return detail().p_AttribType; }
-    void setP_AttribType(kvr::cad::CadText v) { editDetail().p_AttribType = v; }
+    int32_t p_NoTotalSplinePts() const { return detail().more().p_NoTotalSplinePts; }
+    void setP_NoTotalSplinePts(int32_t v) { editDetail().editMore().p_NoTotalSplinePts = v; }
+    const kvr::cad::CadText& p_Block() const { return detail().more().p_Block; }
+    void setP_Block(kvr::cad::CadText v) { editDetail().editMore().p_Block = v; }
+    const kvr::cad::CadText& p_AttribType() const { return detail().more().p_AttribType; }
+    void setP_AttribType(kvr::cad::CadText v) { editDetail().editMore().p_AttribType = v; }
 
     // The rotation, size and typeface of a text (a block reference: its
     // rotation), held with its text lines; 0 and empty when never set.
@@ -207,7 +207,7 @@ public:
     // Key type, handle (prefix + the entity's), layer number, upper-cased
     // name and key, colour, upper-cased linetype, width and extents (the
     // entity's box, not scaled).
-    void beginConversion(const std::string& keyType, const CadConversionInput& in);
+    void beginConversion(const kvr::cad::CadText& keyType, const CadConversionInput& in);
     // A point read from the entity: the coordinate fix, the level filter
     // (each limit on its own; a level equal to a limit passes) and the unit
     // scale. False when the level filter stops the converter.
@@ -335,20 +335,52 @@ private:
         return *Rare_.p;
     }
 
-    struct Detail {
-        double p_startAngle = 0, p_endAngle = 0;
-        double s_X = 0, s_Y = 0, s_Z = 0;
-        double e_X = 0, e_Y = 0, e_Z = 0;
-        double p_arcLength = 0;
+    // The values of ellipses, block references, splines and attribute
+    // definitions, apart from those arcs set too: an arc's block is small.
+    struct More {
         double pX_Major = 0, pY_Major = 0, pX_Minor = 0, pY_Minor = 0;
         double pX_MajorRadius = 0, pX_MinorRadius = 0;
         double p_Ratio = 0;
         double p_Scale_X = 0, p_Scale_Y = 0, p_Scale_Z = 0;
         double p_Unit = 1.0;
-        double SweepAngle = 0, AxisAngle = 0, AxisLength = 0;
         int32_t p_NoTotalSplinePts = 0;
         kvr::cad::CadText p_Block;
         kvr::cad::CadText p_AttribType;
+    };
+    struct MorePtr {
+        MorePtr() = default;
+        MorePtr(const MorePtr& o) : p(o.p ? new More(*o.p) : nullptr) {}
+        MorePtr(MorePtr&& o) noexcept : p(o.p) { o.p = nullptr; }
+        MorePtr& operator=(const MorePtr& o) {
+            if (this != &o) {
+                More* n = o.p ? new More(*o.p) : nullptr;
+                delete p;
+                p = n;
+            }
+            return *this;
+        }
+        MorePtr& operator=(MorePtr&& o) noexcept {
+            std::swap(p, o.p);
+            return *this;
+        }
+        ~MorePtr() { delete p; }
+        More* p = nullptr;
+    };
+    struct Detail {
+        double p_startAngle = 0, p_endAngle = 0;
+        double s_X = 0, s_Y = 0, s_Z = 0;
+        double e_X = 0, e_Y = 0, e_Z = 0;
+        double p_arcLength = 0;
+        double SweepAngle = 0, AxisAngle = 0, AxisLength = 0;
+        MorePtr More_;
+        const More& more() const {
+            static const More none;
+            return More_.p ? *More_.p : none;
+        }
+        More& editMore() {
+            if (!More_.p) More_.p = new More;
+            return *More_.p;
+        }
     };
     // A record holds its Detail only once one of its values is set: the
     // many records of a drawing whose kind sets none keep 8 bytes for them.

@@ -39,8 +39,10 @@ int32_t IsEntity_Selected(const std::string& key, int32_t index) {
     return s->IsSelected(index) ? index : 0;
 }
 
-void requireTypedView(const CadEntity& e) {
-    if (e.type.empty()) return;
+// Whether the entity offers the view its class names (an entity without a
+// type name, or of a class not listed, does).
+bool offersTypedView(const CadEntity& e) {
+    if (e.type.empty()) return true;
     static const std::pair<std::string_view, std::string_view> views[] = {
         {"AcDbLine", "LINE"},         {"AcDbPoint", "POINT"},
         {"AcDbCircle", "CIRCLE"},     {"AcDbArc", "ARC"},
@@ -53,12 +55,14 @@ void requireTypedView(const CadEntity& e) {
         {"AcDbDimension", "DIMENSION"}, {"AcDbHatch", "HATCH"},
         {"AcDbSpline", "SPLINE"},     {"AcDbViewport", "VIEWPORT"}};
     for (const auto& [cls, type] : views)
-        if (cls == e.className) {
-            if (e.type != type)
-                kvr::rt::raise(NoTypedView, "The entity " + e.handle + " (" + e.type + ") does not offer the " +
-                                                e.className + " view its class names.");
-            return;
-        }
+        if (cls == e.className) return e.type == type;
+    return true;
+}
+
+void requireTypedView(const CadEntity& e) {
+    if (!offersTypedView(e))
+        kvr::rt::raise(NoTypedView, "The entity " + e.handle + " (" + e.type + ") does not offer the " + e.className +
+                                        " view its class names.");
 }
 
 const CadConverterTable& programConverters(bool threeDFaces) {
@@ -188,6 +192,26 @@ const BlockEntityWalk::LinetypeSeen& BlockEntityWalk::linetypeOf(const std::stri
     return slot;
 }
 
+const BlockEntityWalk::KindSeen& BlockEntityWalk::kindOf(const CadEntity& e) {
+    for (const KindSeen& k : kindsSeen_)
+        if (k.className == e.className && k.type == e.type) return k;
+    KindSeen k;
+    k.className = e.className;
+    k.type = e.type;
+    const Row row = rowOf(e.className);
+    k.row = int32_t(row);
+    k.viewOffered = offersTypedView(e);
+    static const std::string blockReference = "AcDbBlockReference";
+    k.converter = converters_.find(row == Row::Insert && e.className == "AcDbInsert" ? blockReference : e.className);
+    if (kindsSeen_.size() < SeenKept) {
+        kindsSeen_.push_back(std::move(k));
+        return kindsSeen_.back();
+    }
+    KindSeen& slot = kindsSeen_[nextKindSeen_++ % SeenKept];
+    slot = std::move(k);
+    return slot;
+}
+
 void BlockEntityWalk::dispatch(const CadEntity& e) {
     // The index slot of the record's handle comes into the cache while the
     // record is made.
@@ -199,7 +223,10 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
     const CadColour c = colourOf(e);
     const int32_t colour = c.trueColour < 0 && c.index == 256 ? -1 : Return_Colour_RGB(c);
 
-    const Row row = rowOf(e.className);
+    const KindSeen& kind = kindOf(e);
+    const Row row = Row(kind.row);
+    const bool viewOffered = kind.viewOffered;
+    const CadConverter* converter = kind.converter;
     switch (row) {
     case Row::None: return;
     case Row::AttDef:
@@ -219,10 +246,7 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
     }
     default: break;
     }
-    requireTypedView(e);
-    static const std::string blockReference = "AcDbBlockReference";
-    const CadConverter* converter =
-        converters_.find(row == Row::Insert && e.className == "AcDbInsert" ? blockReference : e.className);
+    if (!viewOffered) requireTypedView(e);
     if (!converter) return;
 
     CadEntityCounts counts;

@@ -142,11 +142,21 @@ private:
         std::string raw;
         kvr::cad::CadText upper, asGiven;
     };
+    // The same for the class and type names: the dispatch row, whether the
+    // entity offers the view its class names and the converter.
+    struct KindSeen {
+        std::string className, type;
+        int32_t row = 0;
+        bool viewOffered = true;
+        const CadConverter* converter = nullptr;
+    };
     const LayerSeen& layerOf(const std::string& raw);
     const LinetypeSeen& linetypeOf(const std::string& raw);
+    const KindSeen& kindOf(const kvr::cad::CadEntity& e);
     std::vector<LayerSeen> layersSeen_;
     std::vector<LinetypeSeen> linetypesSeen_;
-    size_t nextLayerSeen_ = 0, nextLinetypeSeen_ = 0;
+    std::vector<KindSeen> kindsSeen_;
+    size_t nextLayerSeen_ = 0, nextLinetypeSeen_ = 0, nextKindSeen_ = 0;
 };
 
 // The whole of one space or block: returns the number of records taken.
