@@ -294,8 +294,12 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
         return;
     }
     if (blockHandle_.empty() && styled(row)) {
-        if (t_.styleNotes)
+        if (t_.styleNotes) {
             t_.styleNotes->push_back({uint32_t(t_.records.size() - 1), colour, linetypeGiven});
+            const kvr::cad::CadText& layerName = t_.records.items().back().second.p_LayerName;
+            if (t_.styledLayers && styledLayersSeen_.insert(&layerName.str()).second)
+                t_.styledLayers->push_back(layerName);
+        }
         else if (t_.styles)
             Add_Entity_To_Dictionary_With_Style(t_.records.items().back().second, colour, e.linetype, *t_.styles);
     }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "CadEntityConversion.h"
@@ -93,6 +94,9 @@ struct BlockReadTables {
     std::vector<CadStyleNote>* styleNotes = nullptr;
     // The memory the records' point lists are cut from (none: the walk's own).
     kvr::cad::CadPointArena* pointArena = nullptr;
+    // When given with styleNotes: the layer names of the noted records, each
+    // once, in the order first noted.
+    std::vector<kvr::cad::CadText>* styledLayers = nullptr;
 };
 
 // One walk of ReadBlockEntities, an entity at a time (a drawing's space is
@@ -156,6 +160,7 @@ private:
     std::vector<LayerSeen> layersSeen_;
     std::vector<LinetypeSeen> linetypesSeen_;
     std::vector<KindSeen> kindsSeen_;
+    std::unordered_set<const std::string*> styledLayersSeen_;
     size_t nextLayerSeen_ = 0, nextLinetypeSeen_ = 0, nextKindSeen_ = 0;
 };
 
