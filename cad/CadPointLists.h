@@ -110,6 +110,8 @@ private:
 // it to the records it builds; it is held by a count of its holders (each
 // record with lists cut from it, and whoever hands it out) and freed whole
 // when the last one lets go, so a record moved elsewhere keeps its points.
+// Like the records of one table, the records of one arena are used by one
+// thread at a time (the count itself may be let go from any).
 class CadPointArena {
 public:
     // A new arena, held once by the caller.
