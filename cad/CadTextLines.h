@@ -1,7 +1,7 @@
 #pragma once
 // The text lines of a CAD entity record as a read-only run: `count` lines,
 // of which only the first ones held have text; the rest read empty and take
-// no memory (a text of one line in lists of thirteen slots holds two).
+// no memory (a text of one line in lists of eleven slots holds two).
 #include <cstddef>
 #include <iterator>
 #include <ostream>
