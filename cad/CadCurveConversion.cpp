@@ -120,7 +120,8 @@ bool Add_Arc(Mod_DWG& r, const CadConversionInput& in) {
     if (!r.takePoint(in, e.position, cx, cy, cz, false) || !r.takePoint(in, e.start, sx, sy, sz, false) ||
         !r.takePoint(in, e.end, ex, ey, ez, false))
         return false;
-    r.beginConversion("ARC", in);
+    static const kvr::cad::CadText keyType("ARC");
+    r.beginConversion(keyType, in);
     r.p_ClockWise = e.normal.z == -1 ? -1 : 0;
     r.p_Radius = e.radius * in.blockUnit;
     r.setP_arcLength(e.arcLength);
@@ -161,7 +162,8 @@ bool Add_Circle(Mod_DWG& r, const CadConversionInput& in) {
     const CadEntity& e = *in.entity;
     double x, y, z;
     if (!r.takePoint(in, e.position, x, y, z, true)) return false;
-    r.beginConversion("CIRCLE", in);
+    static const kvr::cad::CadText keyType("CIRCLE");
+    r.beginConversion(keyType, in);
     r.p_X1 = x, r.p_Y1 = y, r.p_Z1 = z;
     r.p_Radius = e.radius * in.blockUnit;
     count(in, &CadEntityCounts::Count_Circle);
@@ -175,7 +177,8 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
     if (!r.takePoint(in, e.position, cx, cy, cz, false) || !r.takePoint(in, e.start, sx, sy, sz, false) ||
         !r.takePoint(in, e.end, ex, ey, ez, false))
         return false;
-    r.beginConversion("ELLIPSE", in);
+    static const kvr::cad::CadText keyType("ELLIPSE");
+    r.beginConversion(keyType, in);
     r.p_X1 = cx, r.p_Y1 = cy, r.p_Z1 = cz;
     r.setP_Ratio(e.ratio);
     r.setP_startAngle(e.startAngle);
@@ -268,7 +271,8 @@ bool Add_Spline(Mod_DWG& r, const CadConversionInput& in) {
         if (in.importLevelMax != Mod_DWG::NoUpperLimit && p.z > in.importLevelMax) return false;
     }
     r.setP_NoTotalSplinePts(int32_t(defining.size()));
-    r.beginConversion("SPLINE", in);
+    static const kvr::cad::CadText keyType("SPLINE");
+    r.beginConversion(keyType, in);
     count(in, &CadEntityCounts::Count_Spline);
     r.NoPoints = 0;
     if (defining.empty()) return true;

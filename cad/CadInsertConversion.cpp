@@ -20,7 +20,8 @@ std::string insertBlockName(const std::string& name) {
 bool Add_Insert(Mod_DWG& r, const CadConversionInput& in) {
     const CadEntity& e = *in.entity;
     r.KeyType = "INSERT";
-    r.setHandle(in.importHandle.empty() ? e.handle : in.importHandle + e.handle);
+    if (in.importHandle.empty()) r.setHandle(e.handle);
+    else r.setHandle(in.importHandle + e.handle);
     if (in.counts) ++in.counts->Count_Insertions;
     r.setP_Unit(e.unitFactor == 0 ? 1.0 : e.unitFactor);
     r.p_X1 = e.position.x, r.p_Y1 = e.position.y, r.p_Z1 = e.position.z;

@@ -76,7 +76,8 @@ bool Add_Line(Mod_DWG& r, const CadConversionInput& in) {
     const CadEntity& e = *in.entity;
     double x1, y1, z1, x2, y2, z2;
     if (!r.takePoint(in, e.start, x1, y1, z1, true) || !r.takePoint(in, e.end, x2, y2, z2, true)) return false;
-    r.beginConversion("LINE", in);
+    static const kvr::cad::CadText keyType("LINE");
+    r.beginConversion(keyType, in);
     count(in, &CadEntityCounts::Count_line);
     r.sizePointLists(2);
     r.appendPoint(x1, y1, z1);
@@ -87,7 +88,8 @@ bool Add_Line(Mod_DWG& r, const CadConversionInput& in) {
 bool Add_PolyLine(Mod_DWG& r, const CadConversionInput& in) {
     const CadEntity& e = *in.entity;
     r.NoPoints = 0;
-    r.beginConversion("POLYLINE", in);
+    static const kvr::cad::CadText keyType("POLYLINE");
+    r.beginConversion(keyType, in);
     const std::string& kind = e.className;
     const bool face = kind == "AcDbFace";
     const bool bulged = kind == "AcDbPolyline" || kind == "AcDb2dPolyline";
@@ -123,7 +125,8 @@ bool Add_PolyLine(Mod_DWG& r, const CadConversionInput& in) {
 bool Add_Face(Mod_DWG& r, const CadConversionInput& in) {
     const CadEntity& e = *in.entity;
     r.NoPoints = 0;
-    r.beginConversion("FACE", in);
+    static const kvr::cad::CadText keyType("FACE");
+    r.beginConversion(keyType, in);
     if (e.className != "AcDbFace") {
         reportOtherKind("Add 3dFace", e);
         return false;
@@ -145,7 +148,8 @@ bool Add_Point(Mod_DWG& r, const CadConversionInput& in) {
     const CadEntity& e = *in.entity;
     double x, y, z;
     if (!r.takePoint(in, e.position, x, y, z, false)) return false;
-    r.beginConversion("POINT", in);
+    static const kvr::cad::CadText keyType("POINT");
+    r.beginConversion(keyType, in);
     count(in, &CadEntityCounts::Count_Point);
     r.NoPoints += 1;
     r.p_X1 = x;
@@ -158,7 +162,8 @@ bool Add_Point(Mod_DWG& r, const CadConversionInput& in) {
 
 bool Add_Viewport(Mod_DWG& r, const CadConversionInput& in) {
     const CadEntity& e = *in.entity;
-    r.beginConversion("VIEWPORT", in);
+    static const kvr::cad::CadText keyType("VIEWPORT");
+    r.beginConversion(keyType, in);
     if (e.mode == 2) return false;
     count(in, &CadEntityCounts::Count_VP);
     r.p_Linetype = "CONTINUOUS";

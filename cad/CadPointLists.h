@@ -10,6 +10,7 @@
 // take no memory, so a line of two points keeps three slots a list, not the
 // thirteen its lists are long.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -104,129 +105,304 @@ private:
     size_t s_ = 0, n_ = 0;
 };
 
+// Memory for the point lists of many records, cut from large chunks in
+// turn: one allocation per chunk in place of one per record. A reader hands
+// it to the records it builds; it is held by a count of its holders (each
+// record with lists cut from it, and whoever hands it out) and freed whole
+// when the last one lets go, so a record moved elsewhere keeps its points.
+// Like the records of one table, the records of one arena are used by one
+// thread at a time (the count itself may be let go from any).
+class CadPointArena {
+public:
+    // A new arena, held once by the caller.
+    static CadPointArena* make() { return new CadPointArena; }
+    void retain() { refs_.fetch_add(1, std::memory_order_relaxed); }
+    void release() {
+        if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    }
+    // `bytes` (a multiple of 8) of fresh memory, 8-aligned.
+    void* take(size_t bytes) {
+        if (bytes > size_t(end_ - next_)) {
+            if (bytes > LargestPiece) return chunk(bytes, false);
+            chunk(std::max(bytes, nextChunk_), true);
+            nextChunk_ = std::min(nextChunk_ * 2, LargestChunk);
+        }
+        void* p = next_;
+        next_ += bytes;
+        return p;
+    }
+    // The piece at p, `bytes` long, is no longer used: the last piece taken
+    // is taken back, any other stays until the arena goes.
+    void giveBack(void* p, size_t bytes) {
+        if (static_cast<char*>(p) + bytes == next_) next_ = static_cast<char*>(p);
+    }
+    // Whether the last piece taken, at p and `bytes` long, grew (or shrank)
+    // in place to `wanted` bytes.
+    bool resizeLast(void* p, size_t bytes, size_t wanted) {
+        char* c = static_cast<char*>(p);
+        if (c + bytes != next_ || wanted > size_t(end_ - c)) return false;
+        next_ = c + wanted;
+        return true;
+    }
+    CadPointArena(const CadPointArena&) = delete;
+    CadPointArena& operator=(const CadPointArena&) = delete;
+
+private:
+    static constexpr size_t FirstChunk = size_t(4) << 10, LargestChunk = size_t(1) << 20;
+    static constexpr size_t LargestPiece = LargestChunk / 4;
+    struct Chunk {
+        Chunk* prev;
+        size_t unused;
+    };
+    CadPointArena() = default;
+    ~CadPointArena() {
+        while (chunks_) {
+            Chunk* prev = chunks_->prev;
+            std::free(chunks_);
+            chunks_ = prev;
+        }
+    }
+    // A chunk of room for `bytes`; the current one when `current` (else a
+    // piece of its own, returned).
+    void* chunk(size_t bytes, bool current) {
+        auto* c = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + bytes));
+        if (!c) throw std::bad_alloc();
+        c->prev = chunks_;
+        c->unused = 0;
+        chunks_ = c;
+        char* room = reinterpret_cast<char*>(c + 1);
+        if (current) next_ = room, end_ = room + bytes;
+        return room;
+    }
+    std::atomic<size_t> refs_{1};
+    Chunk* chunks_ = nullptr;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    size_t nextChunk_ = FirstChunk;
+};
+
+// One holder's hold on an arena: copies hold it again.
+class CadPointArenaRef {
+public:
+    CadPointArenaRef() : a_(CadPointArena::make()) {}
+    explicit CadPointArenaRef(CadPointArena* a) : a_(a ? a : CadPointArena::make()) {
+        if (a) a_->retain();
+    }
+    CadPointArenaRef(const CadPointArenaRef& o) : a_(o.a_) { a_->retain(); }
+    CadPointArenaRef& operator=(const CadPointArenaRef& o) {
+        o.a_->retain();
+        a_->release();
+        a_ = o.a_;
+        return *this;
+    }
+    ~CadPointArenaRef() { a_->release(); }
+    CadPointArena* get() const { return a_; }
+
+private:
+    CadPointArena* a_;
+};
+
+// The lists of one record. A record may be placed in an arena before it
+// writes any list: its block is then cut from the arena. Every copy owns a
+// block of its own (a record copied out of a table keeps its points when
+// the table goes); a move hands the block over, arena and all.
 class CadPointLists {
 public:
     CadPointLists() = default;
-    CadPointLists(const CadPointLists& o) : b_(copyOf(o.b_)) {}
-    CadPointLists(CadPointLists&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
+    CadPointLists(const CadPointLists& o) : w_(word(copyOf(o.block()))) {}
+    CadPointLists(CadPointLists&& o) noexcept : w_(o.w_) { o.w_ = 0; }
     CadPointLists& operator=(const CadPointLists& o) {
         if (this != &o) {
-            Block* n = copyOf(o.b_);
-            std::free(b_);
-            b_ = n;
+            Block* n = copyOf(o.block());
+            let();
+            w_ = word(n);
         }
         return *this;
     }
     CadPointLists& operator=(CadPointLists&& o) noexcept {
-        std::swap(b_, o.b_);
+        std::swap(w_, o.w_);
         return *this;
     }
-    ~CadPointLists() { std::free(b_); }
+    ~CadPointLists() { let(); }
+
+    // Lists written from now on are cut from `arena`; only for lists never
+    // written (a record that holds lists keeps them where they are).
+    void placeIn(CadPointArena* arena) {
+        if (block() || !arena) return;
+        arena->retain();
+        let();
+        w_ = reinterpret_cast<uintptr_t>(arena) | 1;
+    }
+    // The room past the values held is given back, when the block is the
+    // last piece cut from its arena.
+    void fit() {
+        Block* b = block();
+        if (!b || !b->arena) return;
+        const uint32_t need = std::max({b->s[0], b->s[1], b->s[2], 1u});
+        if (need >= b->cap || !b->arena->resizeLast(b, bytesOf(b->cap), bytesOf(need))) return;
+        double* v = b->values();
+        for (int k = 1; k < 3; ++k) std::memmove(v + size_t(k) * need, v + size_t(k) * b->cap, b->s[k] * sizeof(double));
+        b->cap = need;
+    }
 
     // List 0 (X), 1 (Y) or 2 (Z).
     CadValues list(int k) const {
-        if (!b_) return {nullptr, 0, 1};
-        return {b_->values() + size_t(k) * b_->cap, b_->s[k], b_->n[k]};
+        const Block* b = block();
+        if (!b) return {nullptr, 0, 1};
+        return {b->values() + size_t(k) * b->cap, b->s[k], b->n[k]};
     }
     // List k's values, every slot held (for writing any of them).
     double* edit(int k) {
-        held();
-        hold(k, b_->n[k]);
-        return b_->values() + size_t(k) * b_->cap;
+        Block* b = held();
+        hold(k, b->n[k]);
+        return block()->values() + size_t(k) * block()->cap;
     }
     // Slot i of list k becomes v; a slot past the list's end is never read,
     // so nothing is kept for it.
     void put(int k, size_t i, double v) {
-        held();
-        if (i >= b_->n[k]) return;
-        if (i >= b_->s[k]) hold(k, i + 1);
-        b_->values()[size_t(k) * b_->cap + i] = v;
+        Block* b = held();
+        if (i >= b->n[k]) return;
+        if (i >= b->s[k]) hold(k, i + 1);
+        b = block();
+        b->values()[size_t(k) * b->cap + i] = v;
     }
-    uint32_t size(int k) const { return b_ ? b_->n[k] : 1; }
+    uint32_t size(int k) const {
+        const Block* b = block();
+        return b ? b->n[k] : 1;
+    }
     // List k becomes these values.
     void set(int k, const std::vector<double>& v) {
         held();
         reserve(v.size());
-        if (!v.empty()) std::memcpy(b_->values() + size_t(k) * b_->cap, v.data(), v.size() * sizeof(double));
-        b_->n[k] = b_->s[k] = uint32_t(v.size());
+        Block* b = block();
+        if (!v.empty()) std::memcpy(b->values() + size_t(k) * b->cap, v.data(), v.size() * sizeof(double));
+        b->n[k] = b->s[k] = uint32_t(v.size());
     }
     // Every list n zeros; room held for `room` values a list (the slots
     // written next).
     void assignAll(size_t n, size_t room = 1) {
-        if (!b_ || b_->cap < room) {
-            std::free(b_);
-            b_ = make(std::min(std::max<size_t>(room, 1), std::max<size_t>(n, 1)));
+        Block* b = block();
+        if (!b || b->cap < room) {
+            b = make(std::min(std::max<size_t>(room, 1), std::max<size_t>(n, 1)), arena());
+            let();
+            w_ = word(b);
         }
-        for (int k = 0; k < 3; ++k) b_->n[k] = uint32_t(n), b_->s[k] = 0;
+        for (int k = 0; k < 3; ++k) b->n[k] = uint32_t(n), b->s[k] = 0;
     }
     // Every list resized to n, values past a list's old end zero.
     void resizeAll(size_t n) {
-        held();
+        Block* b = held();
         for (int k = 0; k < 3; ++k) {
-            b_->n[k] = uint32_t(n);
-            b_->s[k] = std::min(b_->s[k], uint32_t(n));
+            b->n[k] = uint32_t(n);
+            b->s[k] = std::min(b->s[k], uint32_t(n));
         }
     }
 
 private:
-    // n: each list's size; s: the values it holds (the rest read 0).
+    // n: each list's size; s: the values it holds (the rest read 0); the
+    // arena the block was cut from (none: its own allocation).
     struct Block {
         uint32_t n[3];
         uint32_t s[3];
         uint32_t cap;
         uint32_t unused;
+        CadPointArena* arena;
         double* values() { return reinterpret_cast<double*>(this + 1); }
+        const double* values() const { return reinterpret_cast<const double*>(this + 1); }
     };
     static_assert(sizeof(Block) % alignof(double) == 0);
-    static Block* make(size_t cap) {
+    static size_t bytesOf(size_t cap) { return sizeof(Block) + 3 * cap * sizeof(double); }
+    static uintptr_t word(Block* b) { return reinterpret_cast<uintptr_t>(b); }
+    // The word: 0 (fresh lists), an arena with the low bit set (fresh lists
+    // to be cut from it) or the block.
+    Block* block() const { return (w_ & 1) ? nullptr : reinterpret_cast<Block*>(w_); }
+    CadPointArena* arena() const {
+        if (w_ & 1) return reinterpret_cast<CadPointArena*>(w_ & ~uintptr_t(1));
+        return w_ ? block()->arena : nullptr;
+    }
+    // A block with room for cap values a list, empty lists; one cut from an
+    // arena holds it.
+    static Block* make(size_t cap, CadPointArena* arena) {
         cap = std::max<size_t>(cap, 1);
-        auto* b = static_cast<Block*>(std::malloc(sizeof(Block) + 3 * cap * sizeof(double)));
-        if (!b) throw std::bad_alloc();
+        Block* b;
+        if (arena) {
+            b = static_cast<Block*>(arena->take(bytesOf(cap)));
+            arena->retain();
+        } else {
+            b = static_cast<Block*>(std::malloc(bytesOf(cap)));
+            if (!b) throw std::bad_alloc();
+        }
         b->cap = uint32_t(cap);
         b->unused = 0;
+        b->arena = arena;
         for (int k = 0; k < 3; ++k) b->n[k] = b->s[k] = 0;
         return b;
     }
+    static void drop(Block* b) {
+        if (!b->arena) return std::free(b);
+        CadPointArena* a = b->arena;
+        a->giveBack(b, bytesOf(b->cap));
+        a->release();
+    }
+    // Lets go of the block or the arena held (the word then stale).
+    void let() {
+        if (w_ & 1)
+            arena()->release();
+        else if (w_)
+            drop(block());
+    }
     static Block* copyOf(const Block* o) {
         if (!o) return nullptr;
-        Block* b = make(std::max({o->s[0], o->s[1], o->s[2], 1u}));
+        Block* b = make(std::max({o->s[0], o->s[1], o->s[2], 1u}), nullptr);
         for (int k = 0; k < 3; ++k) {
             b->n[k] = o->n[k];
             b->s[k] = o->s[k];
-            std::memcpy(b->values() + size_t(k) * b->cap, const_cast<Block*>(o)->values() + size_t(k) * o->cap,
-                        o->s[k] * sizeof(double));
+            std::memcpy(b->values() + size_t(k) * b->cap, o->values() + size_t(k) * o->cap, o->s[k] * sizeof(double));
         }
         return b;
     }
-    // A block holding the fresh lists (each the single slot 0).
-    void held() {
-        if (b_) return;
-        b_ = make(1);
-        for (int k = 0; k < 3; ++k) b_->n[k] = 1;
+    // The block, made with the fresh lists (each the single slot 0) when
+    // none is held yet.
+    Block* held() {
+        if (Block* b = block()) return b;
+        Block* b = make(1, arena());
+        let();
+        w_ = word(b);
+        for (int k = 0; k < 3; ++k) b->n[k] = 1;
+        return b;
     }
     // List k holds its first m values (the new ones 0).
     void hold(int k, size_t m) {
-        if (m <= b_->s[k]) return;
-        if (m > b_->cap) reserve(std::max<size_t>(m, size_t(b_->cap) * 2));
-        double* v = b_->values() + size_t(k) * b_->cap;
-        std::fill(v + b_->s[k], v + m, 0.0);
-        b_->s[k] = uint32_t(m);
+        Block* b = block();
+        if (m <= b->s[k]) return;
+        if (m > b->cap) reserve(std::max<size_t>(m, size_t(b->cap) * 2));
+        b = block();
+        double* v = b->values() + size_t(k) * b->cap;
+        std::fill(v + b->s[k], v + m, 0.0);
+        b->s[k] = uint32_t(m);
     }
-    // Room for n values in every list, the values kept.
+    // Room for n values in every list, the values kept. The last piece cut
+    // from an arena grows where it is.
     void reserve(size_t n) {
-        if (n <= b_->cap) return;
-        Block* nb = make(n);
-        for (int k = 0; k < 3; ++k) {
-            nb->n[k] = b_->n[k];
-            nb->s[k] = b_->s[k];
-            std::memcpy(nb->values() + size_t(k) * nb->cap, b_->values() + size_t(k) * b_->cap,
-                        b_->s[k] * sizeof(double));
+        Block* b = block();
+        if (n <= b->cap) return;
+        if (b->arena && b->arena->resizeLast(b, bytesOf(b->cap), bytesOf(n))) {
+            double* v = b->values();
+            for (int k = 2; k >= 1; --k) std::memmove(v + size_t(k) * n, v + size_t(k) * b->cap, b->s[k] * sizeof(double));
+            b->cap = uint32_t(n);
+            return;
         }
-        std::free(b_);
-        b_ = nb;
+        Block* nb = make(n, b->arena);
+        for (int k = 0; k < 3; ++k) {
+            nb->n[k] = b->n[k];
+            nb->s[k] = b->s[k];
+            std::memcpy(nb->values() + size_t(k) * nb->cap, b->values() + size_t(k) * b->cap, b->s[k] * sizeof(double));
+        }
+        drop(b);
+        w_ = word(nb);
     }
 
-    Block* b_ = nullptr;
+    uintptr_t w_ = 0;
 };
 
 }  // namespace kvr::cad

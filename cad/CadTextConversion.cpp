@@ -1,5 +1,6 @@
 #include "CadTextConversion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Lib_AutocadText.h"
@@ -37,18 +38,22 @@ void count(const CadConversionInput& in) {
 
 // Stores each line of the text (split at carriage return and line feed) as
 // the record's next point, line k at y - step × k.
+// The lines grow to the length of the point lists.
 void storeLines(Mod_DWG& r, const std::string& text, double x, double y, double z, double step) {
-    std::vector<std::string> lines = r.All_Text();
+    std::vector<std::string> lines = r.heldTextLines();
+    size_t count = r.All_Text().size();
     size_t from = 0;
     for (int32_t k = 0;; ++k) {
         const size_t at = text.find("\r\n", from);
         r.appendPoint(x, y - step * k, z);
-        if (lines.size() < r.All_X_Data().size()) lines.resize(r.All_X_Data().size());
-        lines[size_t(r.NoPoints)] = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        count = std::max<size_t>(count, r.All_X_Data().size());
+        const size_t i = size_t(r.NoPoints);
+        if (lines.size() <= i) lines.resize(i + 1);
+        lines[i] = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
         if (at == std::string::npos) break;
         from = at + 2;
     }
-    r.setAll_Text(std::move(lines));
+    r.setTextLines(std::move(lines), count);
 }
 
 // The fields both converters set from the entity and the reader's values.
@@ -63,7 +68,8 @@ void takeTextFields(Mod_DWG& r, const CadConversionInput& in) {
     if (in.layerKeyText) r.p_LayerKey = *in.layerKeyText;
     else r.p_LayerKey = Lib_CADLayers::GenerateLayerKey(in.layerName);
     r.p_Colour = in.colour;
-    r.setHandle(in.importHandle.empty() ? e.handle : in.importHandle + e.handle);
+    if (in.importHandle.empty()) r.setHandle(e.handle);
+    else r.setHandle(in.importHandle + e.handle);
 }
 
 }  // namespace

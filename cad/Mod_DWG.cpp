@@ -12,10 +12,11 @@
 // take no more than this each, besides their points.
 static_assert(sizeof(Mod_DWG) <= 168);
 
-void Mod_DWG::beginConversion(const std::string& keyType, const CadConversionInput& in) {
+void Mod_DWG::beginConversion(const kvr::cad::CadText& keyType, const CadConversionInput& in) {
     const kvr::cad::CadEntity& e = *in.entity;
     KeyType = keyType;
-    Handle_ = in.importHandle.empty() ? e.handle : in.importHandle + e.handle;
+    if (in.importHandle.empty()) Handle_ = e.handle;
+    else Handle_ = in.importHandle + e.handle;
     p_LayerNo = in.layerNo;
     if (in.layerNameText) p_LayerName = *in.layerNameText;
     else p_LayerName = kvr::rt::UCase(in.layerName);
@@ -53,6 +54,14 @@ bool Mod_DWG::takePoint(const CadConversionInput& in, const kvr::cad::CadPoint& 
 void Mod_DWG::sizePointLists(int32_t n) {
     const size_t points = size_t(std::max(n, 0));
     Points_.assignAll(points + 11, points + 2);
+}
+
+void Mod_DWG::setTextLines(std::vector<std::string> lines, size_t count) {
+    if (lines.size() > count) lines.resize(count);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    Rare& r = rare();
+    r.TextLines = std::move(lines);
+    r.TextCount = count;
 }
 
 void Mod_DWG::appendPoint(double x, double y, double z) {
@@ -101,7 +110,7 @@ bool Mod_DWG::IsText_SportHight(int32_t Index, double& retVal, bool CheckLimits,
     const bool text = is("TEXT") || is("MTEXT");
     const bool attDef = !text && is("ATTDEF") && p_AttribType() != "Elevation";
     if (!text && !attDef) return false;
-    const std::vector<std::string>& lines = All_Text();
+    const kvr::cad::CadTextLines lines = All_Text();
     if (Index < 0 || size_t(Index) >= lines.size()) kvr::rt::raise(kvr::rt::SubscriptOutOfRange);
     const std::string& line = lines[size_t(Index)];
     double value = 0;

@@ -16,6 +16,7 @@
 #include "CadSource.h"
 #include "CadPointLists.h"
 #include "CadText.h"
+#include "CadTextLines.h"
 #include "DWG_Attributes.h"
 #include "Lib_CADLayers.h"
 #include "More_CAD_Routines.h"
@@ -115,40 +116,40 @@ public:
     void setE_Z(double v) { editDetail().e_Z = v; }
     double p_arcLength() const { return detail().p_arcLength; }
     void setP_arcLength(double v) { editDetail().p_arcLength = v; }
-    double pX_Major() const { return detail().pX_Major; }
-    void setPX_Major(double v) { editDetail().pX_Major = v; }
-    double pY_Major() const { return detail().pY_Major; }
-    void setPY_Major(double v) { editDetail().pY_Major = v; }
-    double pX_Minor() const { return detail().pX_Minor; }
-    void setPX_Minor(double v) { editDetail().pX_Minor = v; }
-    double pY_Minor() const { return detail().pY_Minor; }
-    void setPY_Minor(double v) { editDetail().pY_Minor = v; }
-    double pX_MajorRadius() const { return detail().pX_MajorRadius; }
-    void setPX_MajorRadius(double v) { editDetail().pX_MajorRadius = v; }
-    double pX_MinorRadius() const { return detail().pX_MinorRadius; }
-    void setPX_MinorRadius(double v) { editDetail().pX_MinorRadius = v; }
-    double p_Ratio() const { return detail().p_Ratio; }
-    void setP_Ratio(double v) { editDetail().p_Ratio = v; }
-    double p_Scale_X() const { return detail().p_Scale_X; }
-    void setP_Scale_X(double v) { editDetail().p_Scale_X = v; }
-    double p_Scale_Y() const { return detail().p_Scale_Y; }
-    void setP_Scale_Y(double v) { editDetail().p_Scale_Y = v; }
-    double p_Scale_Z() const { return detail().p_Scale_Z; }
-    void setP_Scale_Z(double v) { editDetail().p_Scale_Z = v; }
-    double p_Unit() const { return detail().p_Unit; }
-    void setP_Unit(double v) { editDetail().p_Unit = v; }
+    double pX_Major() const { return detail().more().pX_Major; }
+    void setPX_Major(double v) { editDetail().editMore().pX_Major = v; }
+    double pY_Major() const { return detail().more().pY_Major; }
+    void setPY_Major(double v) { editDetail().editMore().pY_Major = v; }
+    double pX_Minor() const { return detail().more().pX_Minor; }
+    void setPX_Minor(double v) { editDetail().editMore().pX_Minor = v; }
+    double pY_Minor() const { return detail().more().pY_Minor; }
+    void setPY_Minor(double v) { editDetail().editMore().pY_Minor = v; }
+    double pX_MajorRadius() const { return detail().more().pX_MajorRadius; }
+    void setPX_MajorRadius(double v) { editDetail().editMore().pX_MajorRadius = v; }
+    double pX_MinorRadius() const { return detail().more().pX_MinorRadius; }
+    void setPX_MinorRadius(double v) { editDetail().editMore().pX_MinorRadius = v; }
+    double p_Ratio() const { return detail().more().p_Ratio; }
+    void setP_Ratio(double v) { editDetail().editMore().p_Ratio = v; }
+    double p_Scale_X() const { return detail().more().p_Scale_X; }
+    void setP_Scale_X(double v) { editDetail().editMore().p_Scale_X = v; }
+    double p_Scale_Y() const { return detail().more().p_Scale_Y; }
+    void setP_Scale_Y(double v) { editDetail().editMore().p_Scale_Y = v; }
+    double p_Scale_Z() const { return detail().more().p_Scale_Z; }
+    void setP_Scale_Z(double v) { editDetail().editMore().p_Scale_Z = v; }
+    double p_Unit() const { return detail().more().p_Unit; }
+    void setP_Unit(double v) { editDetail().editMore().p_Unit = v; }
     double SweepAngle() const { return detail().SweepAngle; }
     void setSweepAngle(double v) { editDetail().SweepAngle = v; }
     double AxisAngle() const { return detail().AxisAngle; }
     void setAxisAngle(double v) { editDetail().AxisAngle = v; }
     double AxisLength() const { return detail().AxisLength; }
     void setAxisLength(double v) { editDetail().AxisLength = v; }
-    int32_t p_NoTotalSplinePts() const { return detail().p_NoTotalSplinePts; }
-    void setP_NoTotalSplinePts(int32_t v) { editDetail().p_NoTotalSplinePts = v; }
-    const kvr::cad::CadText& p_Block() const { return detail().p_Block; }
-    void setP_Block(kvr::cad::CadText v) { editDetail().p_Block = v; }
-    const kvr::cad::CadText& p_AttribType() const { return detail().p_AttribType; }
-    void setP_AttribType(kvr::cad::CadText v) { editDetail().p_AttribType = v; }
+    int32_t p_NoTotalSplinePts() const { return detail().more().p_NoTotalSplinePts; }
+    void setP_NoTotalSplinePts(int32_t v) { editDetail().editMore().p_NoTotalSplinePts = v; }
+    const kvr::cad::CadText& p_Block() const { return detail().more().p_Block; }
+    void setP_Block(kvr::cad::CadText v) { editDetail().editMore().p_Block = v; }
+    const kvr::cad::CadText& p_AttribType() const { return detail().more().p_AttribType; }
+    void setP_AttribType(kvr::cad::CadText v) { editDetail().editMore().p_AttribType = v; }
 
     // The rotation, size and typeface of a text (a block reference: its
     // rotation), held with its text lines; 0 and empty when never set.
@@ -173,12 +174,23 @@ public:
     double r_Z0() const { return level(s_Z()); }
     double r_Z1() const { return level(p_Z1); }
     double r_Z2() const { return level(e_Z()); }
-    // Text lines (slot 0 unused by the converters that fill them).
+    // Text lines (slot 0 unused by the converters that fill them). The
+    // lines past the last one with text read empty and take no memory.
     const std::string& Text(int32_t i) const { return All_Text().at(size_t(i)); }
-    const std::vector<std::string>& All_Text() const {
-        return Rare_ ? Rare_->TextLines.get() : SlotList<std::string>().get();
+    kvr::cad::CadTextLines All_Text() const {
+        return Rare_ ? kvr::cad::CadTextLines(Rare_->TextLines, Rare_->TextCount) : kvr::cad::CadTextLines();
     }
-    void setAll_Text(std::vector<std::string> v) { rare().TextLines.set(std::move(v)); }
+    void setAll_Text(std::vector<std::string> v) {
+        const size_t n = v.size();
+        setTextLines(std::move(v), n);
+    }
+    // The lines become `count` long: these, then empty ones.
+    void setTextLines(std::vector<std::string> lines, size_t count);
+    // The lines held (up to the last with text).
+    const std::vector<std::string>& heldTextLines() const {
+        static const std::vector<std::string> none;
+        return Rare_ ? Rare_->TextLines : none;
+    }
     std::vector<double>& bulges() { return rare().Bulges.edit(); }
     int32_t HatchLoopCount() const { return Rare_ ? int32_t(Rare_->HatchLoops.get().size()) - 1 : 0; }
     CAD_HatchLoopDetails& HatchObject(int32_t i) { return rare().HatchLoops.edit().at(size_t(i)); }
@@ -195,7 +207,7 @@ public:
     // Key type, handle (prefix + the entity's), layer number, upper-cased
     // name and key, colour, upper-cased linetype, width and extents (the
     // entity's box, not scaled).
-    void beginConversion(const std::string& keyType, const CadConversionInput& in);
+    void beginConversion(const kvr::cad::CadText& keyType, const CadConversionInput& in);
     // A point read from the entity: the coordinate fix, the level filter
     // (each limit on its own; a level equal to a limit passes) and the unit
     // scale. False when the level filter stops the converter.
@@ -205,6 +217,11 @@ public:
     void sizePointLists(int32_t n);
     // Appends point NoPoints + 1, growing the lists by 10 past the need.
     void appendPoint(double x, double y, double z);
+    // The point lists of a record not yet written are cut from `arena` (a
+    // table's records share one); fitPoints gives back the room past the
+    // values written once a converter is done.
+    void placePointsIn(kvr::cad::CadPointArena* arena) { Points_.placeIn(arena); }
+    void fitPoints() { Points_.fit(); }
 
     // Appends the arc's points to the caller's lists (slot 0 unused, No_Pnts
     // the last used): with arcOption 1 its start (labelled featureLabel +
@@ -280,7 +297,8 @@ private:
     // The lists only texts, hatches and polylines of bulges fill, apart:
     // most records never hold them.
     struct Rare {
-        SlotList<std::string> TextLines;
+        std::vector<std::string> TextLines;  // the first of TextCount lines
+        size_t TextCount = 1;
         SlotList<double> Bulges;
         SlotList<CAD_HatchLoopDetails> HatchLoops;
         SlotList<std::string> InnerHandles;
@@ -317,20 +335,52 @@ private:
         return *Rare_.p;
     }
 
-    struct Detail {
-        double p_startAngle = 0, p_endAngle = 0;
-        double s_X = 0, s_Y = 0, s_Z = 0;
-        double e_X = 0, e_Y = 0, e_Z = 0;
-        double p_arcLength = 0;
+    // The values of ellipses, block references, splines and attribute
+    // definitions, apart from those arcs set too: an arc's block is small.
+    struct More {
         double pX_Major = 0, pY_Major = 0, pX_Minor = 0, pY_Minor = 0;
         double pX_MajorRadius = 0, pX_MinorRadius = 0;
         double p_Ratio = 0;
         double p_Scale_X = 0, p_Scale_Y = 0, p_Scale_Z = 0;
         double p_Unit = 1.0;
-        double SweepAngle = 0, AxisAngle = 0, AxisLength = 0;
         int32_t p_NoTotalSplinePts = 0;
         kvr::cad::CadText p_Block;
         kvr::cad::CadText p_AttribType;
+    };
+    struct MorePtr {
+        MorePtr() = default;
+        MorePtr(const MorePtr& o) : p(o.p ? new More(*o.p) : nullptr) {}
+        MorePtr(MorePtr&& o) noexcept : p(o.p) { o.p = nullptr; }
+        MorePtr& operator=(const MorePtr& o) {
+            if (this != &o) {
+                More* n = o.p ? new More(*o.p) : nullptr;
+                delete p;
+                p = n;
+            }
+            return *this;
+        }
+        MorePtr& operator=(MorePtr&& o) noexcept {
+            std::swap(p, o.p);
+            return *this;
+        }
+        ~MorePtr() { delete p; }
+        More* p = nullptr;
+    };
+    struct Detail {
+        double p_startAngle = 0, p_endAngle = 0;
+        double s_X = 0, s_Y = 0, s_Z = 0;
+        double e_X = 0, e_Y = 0, e_Z = 0;
+        double p_arcLength = 0;
+        double SweepAngle = 0, AxisAngle = 0, AxisLength = 0;
+        MorePtr More_;
+        const More& more() const {
+            static const More none;
+            return More_.p ? *More_.p : none;
+        }
+        More& editMore() {
+            if (!More_.p) More_.p = new More;
+            return *More_.p;
+        }
     };
     // A record holds its Detail only once one of its values is set: the
     // many records of a drawing whose kind sets none keep 8 bytes for them.

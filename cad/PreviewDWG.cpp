@@ -166,9 +166,10 @@ bool PreviewDWG::ReadDrawing(CadSource& source_, bool loadPaperSpace, const Bloc
     const CadSpace space = loadPaperSpace ? CadSpace::Paper : CadSpace::Model;
     bool fontsMade = false;
     if (!mod_dispBlockDWG) mod_dispBlockDWG.emplace();
+    std::vector<kvr::cad::CadText> styledLayers;
     BlockEntityWalk walk(source->fileName(),
                          {*Collect, counts_, layers_, &entityLayerData_, &*mod_dispBlockDWG, &*FontDirectory,
-                          &styleNotes_},
+                          &styleNotes_, nullptr, &styledLayers},
                          options);
     const bool complete = source->read([&](const CadEntity& e) {
         if (e.space != space || walk.stopped()) return;
@@ -222,8 +223,10 @@ bool PreviewDWG::ReadDrawing(CadSource& source_, bool loadPaperSpace, const Bloc
     for (const auto& l : layers_.layers()) names.push_back(l.Name);
     std::optional<Lib_CADLayers::EntityTable> usedLayers;
     usedLayers.emplace();
-    for (const CadStyleNote& n : styleNotes_) {
-        const std::string& layer = Collect->items()[n.record].second.p_LayerName;
+    // The noted records' layers, each once in the order first noted (the
+    // walk gathered them, so the records are not read again here).
+    for (const kvr::cad::CadText& name : styledLayers) {
+        const std::string& layer = name;
         if (usedLayers->contains(layer)) continue;
         Lib_CADLayers::CAD_Layer_Data d;
         d.layerName = layer;

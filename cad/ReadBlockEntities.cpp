@@ -39,8 +39,10 @@ int32_t IsEntity_Selected(const std::string& key, int32_t index) {
     return s->IsSelected(index) ? index : 0;
 }
 
-void requireTypedView(const CadEntity& e) {
-    if (e.type.empty()) return;
+// Whether the entity offers the view its class names (an entity without a
+// type name, or of a class not listed, does).
+bool offersTypedView(const CadEntity& e) {
+    if (e.type.empty()) return true;
     static const std::pair<std::string_view, std::string_view> views[] = {
         {"AcDbLine", "LINE"},         {"AcDbPoint", "POINT"},
         {"AcDbCircle", "CIRCLE"},     {"AcDbArc", "ARC"},
@@ -53,12 +55,14 @@ void requireTypedView(const CadEntity& e) {
         {"AcDbDimension", "DIMENSION"}, {"AcDbHatch", "HATCH"},
         {"AcDbSpline", "SPLINE"},     {"AcDbViewport", "VIEWPORT"}};
     for (const auto& [cls, type] : views)
-        if (cls == e.className) {
-            if (e.type != type)
-                kvr::rt::raise(NoTypedView, "The entity " + e.handle + " (" + e.type + ") does not offer the " +
-                                                e.className + " view its class names.");
-            return;
-        }
+        if (cls == e.className) return e.type == type;
+    return true;
+}
+
+void requireTypedView(const CadEntity& e) {
+    if (!offersTypedView(e))
+        kvr::rt::raise(NoTypedView, "The entity " + e.handle + " (" + e.type + ") does not offer the " + e.className +
+                                        " view its class names.");
 }
 
 const CadConverterTable& programConverters(bool threeDFaces) {
@@ -128,6 +132,7 @@ BlockEntityWalk::BlockEntityWalk(std::string documentName, BlockReadTables table
     : document_(std::move(documentName)),
       documentText_(document_),
       t_(tables),
+      points_(tables.pointArena),
       o_(options),
       blockHandle_(std::move(blockHandle)),
       converters_(options.converters ? *options.converters : programConverters(options.threeDFaces)),
@@ -187,6 +192,26 @@ const BlockEntityWalk::LinetypeSeen& BlockEntityWalk::linetypeOf(const std::stri
     return slot;
 }
 
+const BlockEntityWalk::KindSeen& BlockEntityWalk::kindOf(const CadEntity& e) {
+    for (const KindSeen& k : kindsSeen_)
+        if (k.className == e.className && k.type == e.type) return k;
+    KindSeen k;
+    k.className = e.className;
+    k.type = e.type;
+    const Row row = rowOf(e.className);
+    k.row = int32_t(row);
+    k.viewOffered = offersTypedView(e);
+    static const std::string blockReference = "AcDbBlockReference";
+    k.converter = converters_.find(row == Row::Insert && e.className == "AcDbInsert" ? blockReference : e.className);
+    if (kindsSeen_.size() < SeenKept) {
+        kindsSeen_.push_back(std::move(k));
+        return kindsSeen_.back();
+    }
+    KindSeen& slot = kindsSeen_[nextKindSeen_++ % SeenKept];
+    slot = std::move(k);
+    return slot;
+}
+
 void BlockEntityWalk::dispatch(const CadEntity& e) {
     // The index slot of the record's handle comes into the cache while the
     // record is made.
@@ -198,7 +223,10 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
     const CadColour c = colourOf(e);
     const int32_t colour = c.trueColour < 0 && c.index == 256 ? -1 : Return_Colour_RGB(c);
 
-    const Row row = rowOf(e.className);
+    const KindSeen& kind = kindOf(e);
+    const Row row = Row(kind.row);
+    const bool viewOffered = kind.viewOffered;
+    const CadConverter* converter = kind.converter;
     switch (row) {
     case Row::None: return;
     case Row::AttDef:
@@ -218,10 +246,7 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
     }
     default: break;
     }
-    requireTypedView(e);
-    static const std::string blockReference = "AcDbBlockReference";
-    const CadConverter* converter =
-        converters_.find(row == Row::Insert && e.className == "AcDbInsert" ? blockReference : e.className);
+    if (!viewOffered) requireTypedView(e);
     if (!converter) return;
 
     CadEntityCounts counts;
@@ -256,7 +281,9 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
         }
     } pending{t_.records};
     Mod_DWG& record = t_.records.startLast();
+    record.placePointsIn(points_.get());
     if (!(*converter)(record, in)) return;
+    record.fitPoints();
     if (record.Handle() == blockHandle_) record.setHandle(blockHandle_ + "#" + std::to_string(e.line));
     record.FileName = documentText_;
     pending.open = false;
@@ -267,8 +294,12 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
         return;
     }
     if (blockHandle_.empty() && styled(row)) {
-        if (t_.styleNotes)
+        if (t_.styleNotes) {
             t_.styleNotes->push_back({uint32_t(t_.records.size() - 1), colour, linetypeGiven});
+            const kvr::cad::CadText& layerName = t_.records.items().back().second.p_LayerName;
+            if (t_.styledLayers && styledLayersSeen_.insert(&layerName.str()).second)
+                t_.styledLayers->push_back(layerName);
+        }
         else if (t_.styles)
             Add_Entity_To_Dictionary_With_Style(t_.records.items().back().second, colour, e.linetype, *t_.styles);
     }
@@ -298,11 +329,14 @@ int32_t ReadBlockEntities(const std::string& documentName, const std::vector<Cad
 
 BlockEntityReader blockEntityReader(const std::string& documentName, const Lib_Autocad::CadFonts* fonts,
                                     CadReaderLayers& layers, const BlockTable& blocks, const BlockReadOptions& options) {
-    return [documentName, fonts, &layers, &blocks, options](const kvr::cad::CadBlockDefinition& block,
+    // The blocks' records share one arena for their points.
+    const kvr::cad::CadPointArenaRef points;
+    return [documentName, fonts, &layers, &blocks, options, points](const kvr::cad::CadBlockDefinition& block,
                                                              Lib_CADLayers::KeyedTable<Mod_DWG, kvr::cad::CadHandle, kvr::cad::CadHandleHash>& entities,
                                                              CadEntityCounts& counts, const std::string& prefix) {
-        return ReadBlockEntities(documentName, block.entities, {entities, counts, layers, nullptr, &blocks, fonts},
-                                 options, prefix);
+        return ReadBlockEntities(documentName, block.entities,
+                                 {entities, counts, layers, nullptr, &blocks, fonts, nullptr, points.get()}, options,
+                                 prefix);
     };
 }
 

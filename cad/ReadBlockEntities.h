@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "CadEntityConversion.h"
@@ -91,6 +92,11 @@ struct BlockReadTables {
     // When given, the style entries are noted here instead (addNotedStyles
     // makes them later) and `styles` is not filled.
     std::vector<CadStyleNote>* styleNotes = nullptr;
+    // The memory the records' point lists are cut from (none: the walk's own).
+    kvr::cad::CadPointArena* pointArena = nullptr;
+    // When given with styleNotes: the layer names of the noted records, each
+    // once, in the order first noted.
+    std::vector<kvr::cad::CadText>* styledLayers = nullptr;
 };
 
 // One walk of ReadBlockEntities, an entity at a time (a drawing's space is
@@ -119,6 +125,7 @@ private:
     std::string document_;
     kvr::cad::CadText documentText_;  // the same, as records hold it
     BlockReadTables t_;
+    kvr::cad::CadPointArenaRef points_;
     BlockReadOptions o_;
     std::string blockHandle_;
     const CadConverterTable& converters_;
@@ -139,11 +146,22 @@ private:
         std::string raw;
         kvr::cad::CadText upper, asGiven;
     };
+    // The same for the class and type names: the dispatch row, whether the
+    // entity offers the view its class names and the converter.
+    struct KindSeen {
+        std::string className, type;
+        int32_t row = 0;
+        bool viewOffered = true;
+        const CadConverter* converter = nullptr;
+    };
     const LayerSeen& layerOf(const std::string& raw);
     const LinetypeSeen& linetypeOf(const std::string& raw);
+    const KindSeen& kindOf(const kvr::cad::CadEntity& e);
     std::vector<LayerSeen> layersSeen_;
     std::vector<LinetypeSeen> linetypesSeen_;
-    size_t nextLayerSeen_ = 0, nextLinetypeSeen_ = 0;
+    std::vector<KindSeen> kindsSeen_;
+    std::unordered_set<const std::string*> styledLayersSeen_;
+    size_t nextLayerSeen_ = 0, nextLinetypeSeen_ = 0, nextKindSeen_ = 0;
 };
 
 // The whole of one space or block: returns the number of records taken.

@@ -26,11 +26,6 @@ Pool& pool() {
 
 }  // namespace
 
-const std::string* CadText::blank() {
-    static const std::string* e = intern(std::string_view());
-    return e;
-}
-
 const std::string* CadText::intern(std::string_view s) {
     // Records of one drawing repeat a handful of texts: a small per-thread
     // table answers those without the lock.

@@ -56,7 +56,11 @@ public:
     friend std::ostream& operator<<(std::ostream& o, const CadText& t) { return o << *t.s_; }
 
 private:
-    static const std::string* blank();
+    // Inline: every fresh record makes several blank texts.
+    static const std::string* blank() {
+        static const std::string* const e = intern(std::string_view());
+        return e;
+    }
     static const std::string* intern(std::string_view s);
     const std::string* s_;
 };

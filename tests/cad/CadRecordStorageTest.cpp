@@ -2,6 +2,8 @@
 // lists in one block, and records built in place in their keyed table.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,6 +90,128 @@ TEST(CadPointLists, BehaveAsThreeVectors) {
     }
 }
 
+// Lists cut from an arena behave as lists of their own: records placed in
+// it, in a table that grows and closes up, and outside it, are written,
+// grown, fitted, copied, moved and swapped at random; every record reads as
+// its plain vectors throughout, also after the arena's first holder let go
+// and after the table went (the records moved out of it keep their points).
+TEST(CadPointArena, ListsReadAsPlainVectorsThroughCopiesMovesAndGrowth) {
+    using kvr::cad::CadPointArenaRef;
+    using Plain = std::array<std::vector<double>, 3>;
+    const Plain fresh = {std::vector<double>{0.0}, {0.0}, {0.0}};
+    std::mt19937 rng(931);
+    for (int trial = 0; trial < 60; ++trial) {
+        std::optional<CadPointArenaRef> arena(std::in_place);
+        std::vector<CadPointLists> table, outside(6);
+        std::vector<Plain> tablePlain, outsidePlain(6, fresh);
+        auto check = [&](const char* when) {
+            for (size_t i = 0; i < table.size(); ++i)
+                for (int k = 0; k < 3; ++k) ASSERT_EQ(table[i].list(k), tablePlain[i][k]) << when << " table " << i;
+            for (size_t i = 0; i < outside.size(); ++i)
+                for (int k = 0; k < 3; ++k) ASSERT_EQ(outside[i].list(k), outsidePlain[i][k]) << when << " outside " << i;
+        };
+        auto write = [&](CadPointLists& lists, Plain& plain) {
+            const int k = int(rng() % 3);
+            switch (rng() % 5) {
+            case 0: {
+                std::vector<double> v(rng() % 40);
+                for (double& x : v) x = double(rng() % 1000) / 7;
+                lists.set(k, v);
+                plain[k] = v;
+                break;
+            }
+            case 1: {
+                const size_t n = rng() % 30, room = rng() % 8;
+                lists.assignAll(n, room);
+                for (auto& p : plain) p.assign(n, 0.0);
+                break;
+            }
+            case 2: {
+                const size_t n = rng() % 60;
+                lists.resizeAll(n);
+                for (auto& p : plain) p.resize(n);
+                break;
+            }
+            case 3: {  // appending, as converters add points
+                const size_t i = plain[k].empty() ? 0 : rng() % plain[k].size();
+                const double v = double(rng() % 100);
+                lists.put(k, i, v);
+                if (i < plain[k].size()) plain[k][i] = v;
+                break;
+            }
+            default:
+                if (plain[k].empty()) break;
+                const size_t i = rng() % plain[k].size();
+                lists.edit(k)[i] = plain[k][i] = double(rng() % 100) + 0.5;
+            }
+        };
+        for (int step = 0; step < 300; ++step) {
+            const size_t o = rng() % outside.size();
+            const size_t t = table.empty() ? 0 : rng() % table.size();
+            switch (rng() % 9) {
+            case 0:
+            case 1:  // a new record of the table (the table may move every record)
+                table.emplace_back().placeIn(arena->get());
+                tablePlain.push_back(fresh);
+                break;
+            case 2:  // the newest record written a few times, as its converter does
+                if (table.empty()) break;
+                for (int n = int(rng() % 4); n >= 0; --n) write(table.back(), tablePlain.back());
+                write(table[t], tablePlain[t]);
+                break;
+            case 3:
+                write(outside[o], outsidePlain[o]);
+                break;
+            case 4:
+                if (!table.empty()) table[t].fit();
+                break;
+            case 5:  // copied out, by construction or assignment
+                if (table.empty()) break;
+                if (rng() % 2) {
+                    CadPointLists copy(table[t]);
+                    outside[o] = std::move(copy);
+                } else {
+                    outside[o] = table[t];
+                }
+                outsidePlain[o] = tablePlain[t];
+                break;
+            case 6:  // moved out; the place left is refilled
+                if (table.empty()) break;
+                outside[o] = std::move(table[t]);
+                outsidePlain[o] = tablePlain[t];
+                table[t] = CadPointLists();
+                table[t].placeIn(arena->get());
+                tablePlain[t] = fresh;
+                break;
+            case 7:  // copied or moved in
+                if (table.empty()) break;
+                tablePlain[t] = outsidePlain[o];
+                if (rng() % 2) {
+                    table[t] = outside[o];
+                } else {
+                    table[t] = std::move(outside[o]);
+                    outside[o] = CadPointLists();
+                    outsidePlain[o] = fresh;
+                }
+                break;
+            default:  // a record taken out of the table, the rest closing up
+                if (table.empty()) break;
+                table.erase(table.begin() + std::ptrdiff_t(t));
+                tablePlain.erase(tablePlain.begin() + std::ptrdiff_t(t));
+            }
+            check("step");
+        }
+        arena.reset();
+        check("arena let go");
+        for (size_t i = 0; i < table.size(); ++i) write(table[i], tablePlain[i]);
+        check("written after");
+        table.clear();
+        check("table gone");
+        for (size_t i = 0; i < outside.size(); ++i) write(outside[i], outsidePlain[i]);
+        check("outside written");
+    }
+}
+
 TEST(CadPointLists, ARecordsPointsGrowAndKeepTheirSlots) {
     Mod_DWG r;
     r.sizePointLists(2);
@@ -128,6 +252,47 @@ TEST(CadPointLists, SlotsPastTheLastPointReadZeroEveryWay) {
     EXPECT_EQ(std::vector<double>(copy.All_Y_Data()), (std::vector<double>{0, 6, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(copy.Z_Data(13), 0);
     EXPECT_THROW((void)copy.Z_Data(14), std::out_of_range);
+}
+
+// A record's text lines read as the whole list written (or `count` long,
+// the lines past those given empty) every way they are read, through
+// copies, while only the lines up to the last with text are held.
+TEST(CadTextLines, ReadAsTheWholeListWhileHoldingOnlyLinesWithText) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        Lines given;
+        long count;  // -1: written whole with setAll_Text
+        Lines want;
+        size_t held;
+    };
+    const Case cases[] = {
+        {{"", "A", "", ""}, -1, {"", "A", "", ""}, 2},
+        {{}, -1, {}, 0},
+        {{"", ""}, -1, {"", ""}, 0},
+        {{"", "A", "B"}, 13, {"", "A", "B", "", "", "", "", "", "", "", "", "", ""}, 3},
+        {{"", "A", "B"}, 2, {"", "A"}, 2},
+        {{"X", "", "Y"}, 4, {"X", "", "Y", ""}, 3},
+    };
+    for (const Case& c : cases) {
+        Mod_DWG r;
+        if (c.count < 0) r.setAll_Text(c.given);
+        else r.setTextLines(c.given, size_t(c.count));
+        const Mod_DWG copy = r;
+        for (const Mod_DWG* m : {static_cast<const Mod_DWG*>(&r), &copy}) {
+            EXPECT_EQ(m->All_Text(), c.want);
+            EXPECT_EQ(m->All_Text().vector(), c.want);
+            EXPECT_EQ(Lines(m->All_Text().begin(), m->All_Text().end()), c.want);
+            for (size_t i = 0; i < c.want.size(); ++i) EXPECT_EQ(m->Text(int32_t(i)), c.want[i]) << i;
+            EXPECT_THROW((void)m->Text(int32_t(c.want.size())), std::out_of_range);
+            EXPECT_EQ(m->heldTextLines().size(), c.held);
+        }
+        if (c.want.empty()) continue;
+        const auto last = r.All_Text().end() - 1;  // its run is gone at the semicolon
+        EXPECT_EQ(*last, c.want.back());
+    }
+    const Mod_DWG fresh;
+    EXPECT_EQ(fresh.All_Text(), Lines{""});
+    EXPECT_TRUE(fresh.heldTextLines().empty());
 }
 
 // A record built in place at the end of its table is kept under a new key,
