@@ -11,6 +11,7 @@
 
 #include "Errors.h"
 #include "PlanSupport.h"
+#include "PreviewArcSteps.h"
 
 namespace Lib_DWGImport {
 
@@ -196,6 +197,15 @@ bool PreviewStrokeBatch::takeArc(QPainter& painter, uint32_t colour, const QRect
     } else {
         path_.moveTo(-0.5, ty > 0 ? 0 : 4);
         path_.lineTo(-0.5, ty > 0 ? 4 : 0);
+    }
+    // The arc as the lines the stroke would cut its curves into, unless a
+    // line is too short for the path to keep or the arc closes (a closed
+    // subpath's stroke reads its last curve's control point).
+    if (arcStrokeSteps(box, a0, span, steps_) &&
+        (steps_.front().x() != steps_.back().x() || steps_.front().y() != steps_.back().y())) {
+        path_.moveTo(steps_[0]);
+        for (size_t i = 1; i < steps_.size(); ++i) path_.lineTo(steps_[i]);
+        return true;
     }
     path_.arcMoveTo(box, a0);
     path_.arcTo(box, a0, span);

@@ -59,6 +59,7 @@ private:
     PenKey key_{};
     QPen pen_;
     QPainterPath path_;
+    std::vector<QPointF> steps_;
     double right_ = 0, bottom_ = 0;
 };
 
