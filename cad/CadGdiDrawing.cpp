@@ -129,12 +129,26 @@ constexpr double WholeTurnDegrees = 359.999, LeastTurnDegrees = 1e-6;
 
 void PreviewStrokeBatch::flush() {
     if (!painter_) return;
+    drawGathered();
+    painter_ = nullptr;
+}
+
+void PreviewStrokeBatch::drawGathered() {
     if (!path_.isEmpty()) {
         const PenForEntity pen(*painter_, pen_);
         painter_->drawPath(path_);
     }
-    path_.clear();
-    painter_ = nullptr;
+    path_.clear();  // its memory kept for the next run
+    elements_ = 0;
+}
+
+void PreviewStrokeBatch::gathered(size_t elements) {
+    // A path of some thousands of steps is drawn as it is: a path of a whole
+    // drawing would be copied as it grows and again to be drawn, and would
+    // push the records out of the caches.
+    constexpr size_t MostElements = 4096;
+    elements_ += elements;
+    if (elements_ >= MostElements) drawGathered();
 }
 
 bool PreviewStrokeBatch::open(QPainter& painter, uint32_t colour) {
@@ -173,6 +187,7 @@ bool PreviewStrokeBatch::takePolyline(QPainter& painter, uint32_t colour, const 
     if (!open(painter, colour)) return false;
     path_.moveTo(pts[0]);
     for (size_t i = 1; i < n; ++i) path_.lineTo(pts[i]);
+    gathered(n);
     return true;
 }
 
@@ -205,10 +220,12 @@ bool PreviewStrokeBatch::takeArc(QPainter& painter, uint32_t colour, const QRect
         (steps_.front().x() != steps_.back().x() || steps_.front().y() != steps_.back().y())) {
         path_.moveTo(steps_[0]);
         for (size_t i = 1; i < steps_.size(); ++i) path_.lineTo(steps_[i]);
+        gathered(2 + steps_.size());
         return true;
     }
     path_.arcMoveTo(box, a0);
     path_.arcTo(box, a0, span);
+    gathered(2 + 1 + 3 * 5);
     return true;
 }
 

@@ -52,6 +52,10 @@ private:
         bool operator==(const PenKey&) const = default;
     };
     bool open(QPainter& painter, uint32_t colour);
+    // Draws the path gathered so far and starts another in the same pen.
+    void drawGathered();
+    // Counts elements added to the path, drawing it when it is long.
+    void gathered(size_t elements);
     bool inside(double x, double y) const { return x >= 2 && y >= 2 && x <= right_ && y <= bottom_; }
 
     kvr::ui::DrawingSurface& surface_;
@@ -60,6 +64,7 @@ private:
     QPen pen_;
     QPainterPath path_;
     std::vector<QPointF> steps_;
+    size_t elements_ = 0;
     double right_ = 0, bottom_ = 0;
 };
 
