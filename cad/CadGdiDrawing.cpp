@@ -142,11 +142,16 @@ void PreviewStrokeBatch::drawGathered() {
     elements_ = 0;
 }
 
+void PreviewStrokeBatch::addSteps(const QPointF* pts, size_t n) {
+    // One polygon added: the path's lineTo would check each point again and
+    // leave out one within its tolerance of the point before, which no
+    // gathered step is.
+    poly_.resize(qsizetype(n));
+    std::copy(pts, pts + n, poly_.begin());
+    path_.addPolygon(poly_);
+}
+
 void PreviewStrokeBatch::gathered(size_t elements) {
-    // A path of some thousands of steps is drawn as it is: a path of a whole
-    // drawing would be copied as it grows and again to be drawn, and would
-    // push the records out of the caches.
-    constexpr size_t MostElements = 4096;
     elements_ += elements;
     if (elements_ >= MostElements) drawGathered();
 }
@@ -185,8 +190,7 @@ bool PreviewStrokeBatch::takePolyline(QPainter& painter, uint32_t colour, const 
         return false;
     }
     if (!open(painter, colour)) return false;
-    path_.moveTo(pts[0]);
-    for (size_t i = 1; i < n; ++i) path_.lineTo(pts[i]);
+    addSteps(pts, n);
     gathered(n);
     return true;
 }
@@ -218,8 +222,7 @@ bool PreviewStrokeBatch::takeArc(QPainter& painter, uint32_t colour, const QRect
     // subpath's stroke reads its last curve's control point).
     if (arcStrokeSteps(box, a0, span, steps_) &&
         (steps_.front().x() != steps_.back().x() || steps_.front().y() != steps_.back().y())) {
-        path_.moveTo(steps_[0]);
-        for (size_t i = 1; i < steps_.size(); ++i) path_.lineTo(steps_[i]);
+        addSteps(steps_.data(), steps_.size());
         gathered(2 + steps_.size());
         return true;
     }

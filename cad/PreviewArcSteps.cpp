@@ -1,5 +1,6 @@
 #include "PreviewArcSteps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QPainterPath>
@@ -74,8 +75,10 @@ struct Cubic {
 };
 
 // The cubics of the arc (three points each after its start, into curves),
-// answering its start; count 0 for an empty arc.
-QPointF curvesForArc(const QRectF& rect, qreal startAngle, qreal sweepLength, QPointF* curves, int* count) {
+// answering its start; count 0 for an empty arc. startPoint and endPoint:
+// the ellipse's points at the arc's ends (sweep held to a whole turn).
+QPointF curvesForArc(const QRectF& rect, qreal startAngle, qreal sweepLength, const QPointF& startPoint,
+                     const QPointF& endPoint, QPointF* curves, int* count) {
     *count = 0;
     if (rect.isNull()) return QPointF();
     const qreal x = rect.x(), y = rect.y();
@@ -124,8 +127,6 @@ QPointF curvesForArc(const QRectF& rect, qreal startAngle, qreal sweepLength, QP
         const int j = 3 * (3 - ((startSegment % 4) + 4) % 4);
         return delta > 0 ? points[j + 3] : points[j];
     }
-    QPointF startPoint, endPoint;
-    qt_find_ellipse_coords(rect, startAngle, sweepLength, &startPoint, &endPoint);
     for (int i = startSegment; i != end; i += delta) {
         const int j = 3 * (3 - ((i % 4) + 4) % 4);
         Cubic b = delta > 0 ? Cubic::of(points[j + 3], points[j + 2], points[j + 1], points[j])
@@ -200,12 +201,14 @@ bool cutCubic(Flat* p, int level, std::vector<QPointF>& out) {
 bool arcStrokeSteps(const QRectF& box, double startAngle, double sweep, std::vector<QPointF>& out) {
     out.clear();
     if (box.isNull()) return false;
-    QPointF start;
-    qt_find_ellipse_coords(box, startAngle, 0, &start, nullptr);
+    // Both ends at once: the start does not depend on the sweep, so it is
+    // also the point arcMoveTo moves to.
+    QPointF start, end;
+    qt_find_ellipse_coords(box, startAngle, std::clamp(sweep, -360.0, 360.0), &start, &end);
     out.push_back(start);
     QPointF curves[15];
     int count = 0;
-    const QPointF curveStart = curvesForArc(box, startAngle, sweep, curves, &count);
+    const QPointF curveStart = curvesForArc(box, startAngle, sweep, start, end, curves, &count);
     // QPainterPath::arcTo: a line to the curves' start unless it is (within
     // its tolerance) where the path is; a curve whose points all are where
     // the path is is left out.
