@@ -199,8 +199,8 @@ int16_t runDrawStyle(PreviewRun* r, const kvr::cad::CadText& linetypeText, const
     const std::string& linetype = linetypeText.str();
     const std::string& layerKey = layerKeyText.str();
     if (!r) return Set_DrawStyle(linetype, layerKey);
-    PreviewRun::Style& slot = r->styles[(reinterpret_cast<uintptr_t>(&linetype) / 32 ^
-                                         reinterpret_cast<uintptr_t>(&layerKey) / 32) % std::size(r->styles)];
+    PreviewRun::Style& slot =
+        r->styles[PreviewRun::slotOf(reinterpret_cast<uintptr_t>(&linetype) * 3 + reinterpret_cast<uintptr_t>(&layerKey))];
     if (slot.linetype == &linetype && slot.layerKey == &layerKey) return slot.style;
     try {
         slot = {&linetype, &layerKey, drawStyleOf(linetype, layerKey)};
@@ -214,7 +214,7 @@ int16_t runDrawStyle(PreviewRun* r, const kvr::cad::CadText& linetypeText, const
 int32_t runDrawColour(PreviewRun* r, const Mod_DWG& e, const kvr::cad::CadText& layerKey, int32_t colourOverride) {
     if (!r || colourOverride >= 0 || e.p_Colour >= 0) return entityDrawColour(e, colourOverride);
     const std::string* key = &layerKey.str();
-    PreviewRun::Colour& slot = r->colours[(reinterpret_cast<uintptr_t>(key) / 32) % std::size(r->colours)];
+    PreviewRun::Colour& slot = r->colours[PreviewRun::slotOf(reinterpret_cast<uintptr_t>(key))];
     if (slot.layerKey != key) slot = {key, entityDrawColour(e, colourOverride)};
     return slot.colour;
 }

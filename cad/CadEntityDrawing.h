@@ -66,8 +66,12 @@ struct PreviewRun {
         const std::string* layerKey = nullptr;
         int32_t colour = 0;
     };
-    Style styles[8];
-    Colour colours[8];
+    // The slot of a key made of text addresses: a multiplicative hash's top
+    // bits, as neighbouring texts differ only in their low bits.
+    static constexpr int SlotBits = 5;
+    static size_t slotOf(uintptr_t key) { return size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> (64 - SlotBits)); }
+    Style styles[1 << SlotBits];
+    Colour colours[1 << SlotBits];
 };
 
 // The same on the run's picture, the line-like entities gathered into its

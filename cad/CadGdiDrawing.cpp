@@ -11,6 +11,7 @@
 
 #include "Errors.h"
 #include "PlanSupport.h"
+#include "PreviewArcSteps.h"
 
 namespace Lib_DWGImport {
 
@@ -128,12 +129,31 @@ constexpr double WholeTurnDegrees = 359.999, LeastTurnDegrees = 1e-6;
 
 void PreviewStrokeBatch::flush() {
     if (!painter_) return;
+    drawGathered();
+    painter_ = nullptr;
+}
+
+void PreviewStrokeBatch::drawGathered() {
     if (!path_.isEmpty()) {
         const PenForEntity pen(*painter_, pen_);
         painter_->drawPath(path_);
     }
-    path_.clear();
-    painter_ = nullptr;
+    path_.clear();  // its memory kept for the next run
+    elements_ = 0;
+}
+
+void PreviewStrokeBatch::addSteps(const QPointF* pts, size_t n) {
+    // One polygon added: the path's lineTo would check each point again and
+    // leave out one within its tolerance of the point before, which no
+    // gathered step is.
+    poly_.resize(qsizetype(n));
+    std::copy(pts, pts + n, poly_.begin());
+    path_.addPolygon(poly_);
+}
+
+void PreviewStrokeBatch::gathered(size_t elements) {
+    elements_ += elements;
+    if (elements_ >= MostElements) drawGathered();
 }
 
 bool PreviewStrokeBatch::open(QPainter& painter, uint32_t colour) {
@@ -170,8 +190,8 @@ bool PreviewStrokeBatch::takePolyline(QPainter& painter, uint32_t colour, const 
         return false;
     }
     if (!open(painter, colour)) return false;
-    path_.moveTo(pts[0]);
-    for (size_t i = 1; i < n; ++i) path_.lineTo(pts[i]);
+    addSteps(pts, n);
+    gathered(n);
     return true;
 }
 
@@ -197,8 +217,18 @@ bool PreviewStrokeBatch::takeArc(QPainter& painter, uint32_t colour, const QRect
         path_.moveTo(-0.5, ty > 0 ? 0 : 4);
         path_.lineTo(-0.5, ty > 0 ? 4 : 0);
     }
+    // The arc as the lines the stroke would cut its curves into, unless a
+    // line is too short for the path to keep or the arc closes (a closed
+    // subpath's stroke reads its last curve's control point).
+    if (arcStrokeSteps(box, a0, span, steps_) &&
+        (steps_.front().x() != steps_.back().x() || steps_.front().y() != steps_.back().y())) {
+        addSteps(steps_.data(), steps_.size());
+        gathered(2 + steps_.size());
+        return true;
+    }
     path_.arcMoveTo(box, a0);
     path_.arcTo(box, a0, span);
+    gathered(2 + 1 + 3 * 5);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QPainterPath>
 #include <QPen>
+#include <QPolygonF>
 
 #include "CadInsertTransforms.h"
 #include "DrawingSurface.h"
@@ -31,7 +32,9 @@ struct PixelPoint {
 // batch flushes when it ends).
 class PreviewStrokeBatch {
 public:
-    explicit PreviewStrokeBatch(kvr::ui::DrawingSurface& surface) : surface_(surface) {}
+    explicit PreviewStrokeBatch(kvr::ui::DrawingSurface& surface) : surface_(surface) {
+        path_.reserve(MostElements + 1024);
+    }
     ~PreviewStrokeBatch() { flush(); }
     PreviewStrokeBatch(const PreviewStrokeBatch&) = delete;
     PreviewStrokeBatch& operator=(const PreviewStrokeBatch&) = delete;
@@ -52,6 +55,16 @@ private:
         bool operator==(const PenKey&) const = default;
     };
     bool open(QPainter& painter, uint32_t colour);
+    // Draws the path gathered so far and starts another in the same pen.
+    void drawGathered();
+    // Counts elements added to the path, drawing it when it is long: a
+    // path of some thousands of steps is drawn as it is, as one of a whole
+    // drawing would be copied as it grows and again to be drawn, and would
+    // push the records out of the caches.
+    static constexpr size_t MostElements = 4096;
+    void gathered(size_t elements);
+    // The subpath through the points.
+    void addSteps(const QPointF* pts, size_t n);
     bool inside(double x, double y) const { return x >= 2 && y >= 2 && x <= right_ && y <= bottom_; }
 
     kvr::ui::DrawingSurface& surface_;
@@ -59,6 +72,9 @@ private:
     PenKey key_{};
     QPen pen_;
     QPainterPath path_;
+    std::vector<QPointF> steps_;
+    QPolygonF poly_;
+    size_t elements_ = 0;
     double right_ = 0, bottom_ = 0;
 };
 

@@ -22,8 +22,10 @@ struct DrawModeKept {
 
 // A drawing of many records waits mostly for their memory: the records a
 // few places ahead are asked for early, their fields the drawing reads
-// first, then their points.
-void prefetchAhead(const std::vector<RecordTable::Item>& items, size_t i) {
+// first, then their points. Inlined where it is called: a function of
+// prefetches alone has no effect the compiler must keep, and a call to it
+// is dropped.
+[[gnu::always_inline]] inline void prefetchAhead(const std::vector<RecordTable::Item>& items, size_t i) {
     constexpr size_t Records = 8, Points = 4;
     if (i + Records < items.size()) {
         const char* r = reinterpret_cast<const char*>(&items[i + Records]);

@@ -27,8 +27,9 @@ struct Shape {
 
 // Shapes where a path of many is most likely to differ from one at a time:
 // small arcs starting near a quarter turn, whole turns, tiny or closed
-// polylines, shapes across the picture's edge, a pen changing now and then.
-std::vector<Shape> shapes(unsigned seed, int width, int height) {
+// polylines, shapes across the picture's edge, a pen changing now and then
+// (or never: a run longer than the batch draws at once).
+std::vector<Shape> shapes(unsigned seed, int width, int height, bool onePen = false) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(0, 1);
     std::vector<Shape> out;
@@ -36,8 +37,8 @@ std::vector<Shape> shapes(unsigned seed, int width, int height) {
     int style = 0;
     uint32_t colour = 0;
     for (int i = 0; i < 3000; ++i) {
-        if (u(rng) < 0.05) colour = colours[int(u(rng) * 3)];
-        if (u(rng) < 0.02) style = u(rng) < 0.7 ? 0 : 1 + int(u(rng) * 4);
+        if (u(rng) < 0.05 && !onePen) colour = colours[int(u(rng) * 3)];
+        if (u(rng) < 0.02 && !onePen) style = u(rng) < 0.7 ? 0 : 1 + int(u(rng) * 4);
         Shape s;
         s.colour = colour;
         s.style = style;
@@ -93,7 +94,7 @@ TEST(PreviewStrokeBatch, APathOfManyDrawsThePixelsOfEachShapeDrawnAlone) {
     int taken = 0, left = 0;
     for (unsigned seed = 1; seed <= 12; ++seed)
         for (bool clip : {false, true}) {
-            const std::vector<Shape> all = shapes(seed, W, H);
+            const std::vector<Shape> all = shapes(seed, W, H, seed % 4 == 0);
             kvr::plan::PictureBox one(W, H), many(W, H);
             {
                 QPainter& p = *one.activePainter();

@@ -1,0 +1,230 @@
+#include "PreviewArcSteps.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPainterPath>
+#include <QtMath>
+
+// The point of an ellipse at an angle, as QPainterPath places the ends of
+// an arc: exported by the Qt GUI library, so both ends are its own.
+Q_GUI_EXPORT void qt_find_ellipse_coords(const QRectF& r, qreal angle, qreal length, QPointF* startPoint,
+                                         QPointF* endPoint);
+
+namespace Lib_DWGImport {
+
+namespace {
+
+// Every value here must come out bit for bit as the painter's own: the
+// expressions keep its order of operations, and this file is built without
+// fused multiply-adds.
+constexpr qreal Kappa = 0.5522847498;
+
+// The parameter of a quarter-circle cubic at an angle of 0 to 90 degrees:
+// two Newton steps from the angle's share of the quarter towards its
+// cosine, two from there towards its sine, and their mean.
+qreal tForArcAngle(qreal angle) {
+    if (qFuzzyIsNull(angle)) return 0;
+    if (qFuzzyCompare(angle, qreal(90))) return 1;
+    const qreal radians = qDegreesToRadians(angle);
+    const qreal cosAngle = qCos(radians);
+    const qreal sinAngle = qSin(radians);
+    qreal tc = angle / 90;
+    tc -= ((((2 - 3 * Kappa) * tc + 3 * (Kappa - 1)) * tc) * tc + 1 - cosAngle) /
+          (((6 - 9 * Kappa) * tc + 6 * (Kappa - 1)) * tc);
+    tc -= ((((2 - 3 * Kappa) * tc + 3 * (Kappa - 1)) * tc) * tc + 1 - cosAngle) /
+          (((6 - 9 * Kappa) * tc + 6 * (Kappa - 1)) * tc);
+    qreal ts = tc;
+    ts -= ((((3 * Kappa - 2) * ts - 6 * Kappa + 3) * ts + 3 * Kappa) * ts - sinAngle) /
+          (((9 * Kappa - 6) * ts + 12 * Kappa - 6) * ts + 3 * Kappa);
+    ts -= ((((3 * Kappa - 2) * ts - 6 * Kappa + 3) * ts + 3 * Kappa) * ts - sinAngle) /
+          (((9 * Kappa - 6) * ts + 12 * Kappa - 6) * ts + 3 * Kappa);
+    return 0.5 * (tc + ts);
+}
+
+struct Cubic {
+    qreal x1, y1, x2, y2, x3, y3, x4, y4;
+    static Cubic of(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d) {
+        return {a.x(), a.y(), b.x(), b.y(), c.x(), c.y(), d.x(), d.y()};
+    }
+    // The part before t into *left; this becomes the part after it.
+    void splitLeft(qreal t, Cubic* left) {
+        left->x1 = x1;
+        left->y1 = y1;
+        left->x2 = x1 + t * (x2 - x1);
+        left->y2 = y1 + t * (y2 - y1);
+        left->x3 = x2 + t * (x3 - x2);
+        left->y3 = y2 + t * (y3 - y2);
+        x3 = x3 + t * (x4 - x3);
+        y3 = y3 + t * (y4 - y3);
+        x2 = left->x3 + t * (x3 - left->x3);
+        y2 = left->y3 + t * (y3 - left->y3);
+        left->x3 = left->x2 + t * (left->x3 - left->x2);
+        left->y3 = left->y2 + t * (left->y3 - left->y2);
+        left->x4 = x1 = left->x3 + t * (x2 - left->x3);
+        left->y4 = y1 = left->y3 + t * (y2 - left->y3);
+    }
+    Cubic onInterval(qreal t0, qreal t1) const {
+        if (t0 == 0 && t1 == 1) return *this;
+        Cubic rest = *this, result;
+        rest.splitLeft(t0, &result);
+        const qreal trueT = (t1 - t0) / (1 - t0);
+        rest.splitLeft(trueT, &result);
+        return result;
+    }
+};
+
+// The cubics of the arc (three points each after its start, into curves),
+// answering its start; count 0 for an empty arc. startPoint and endPoint:
+// the ellipse's points at the arc's ends (sweep held to a whole turn).
+QPointF curvesForArc(const QRectF& rect, qreal startAngle, qreal sweepLength, const QPointF& startPoint,
+                     const QPointF& endPoint, QPointF* curves, int* count) {
+    *count = 0;
+    if (rect.isNull()) return QPointF();
+    const qreal x = rect.x(), y = rect.y();
+    const qreal w = rect.width(), w2 = rect.width() / 2, w2k = w2 * Kappa;
+    const qreal h = rect.height(), h2 = rect.height() / 2, h2k = h2 * Kappa;
+    const QPointF points[16] = {QPointF(x + w, y + h2),
+                                QPointF(x + w, y + h2 + h2k), QPointF(x + w2 + w2k, y + h), QPointF(x + w2, y + h),
+                                QPointF(x + w2 - w2k, y + h), QPointF(x, y + h2 + h2k), QPointF(x, y + h2),
+                                QPointF(x, y + h2 - h2k), QPointF(x + w2 - w2k, y), QPointF(x + w2, y),
+                                QPointF(x + w2 + w2k, y), QPointF(x + w, y + h2 - h2k), QPointF(x + w, y + h2)};
+    if (sweepLength > 360) sweepLength = 360;
+    else if (sweepLength < -360) sweepLength = -360;
+    if (startAngle == 0.0) {
+        if (sweepLength == 360.0) {
+            for (int i = 11; i >= 0; --i) curves[(*count)++] = points[i];
+            return points[12];
+        }
+        if (sweepLength == -360.0) {
+            for (int i = 1; i <= 12; ++i) curves[(*count)++] = points[i];
+            return points[0];
+        }
+    }
+    int startSegment = qFloor(startAngle / 90);
+    int endSegment = qFloor((startAngle + sweepLength) / 90);
+    qreal startT = (startAngle - startSegment * 90) / 90;
+    qreal endT = (startAngle + sweepLength - endSegment * 90) / 90;
+    const int delta = sweepLength > 0 ? 1 : -1;
+    if (delta < 0) {
+        startT = 1 - startT;
+        endT = 1 - endT;
+    }
+    if (qFuzzyIsNull(startT - qreal(1))) {
+        startT = 0;
+        startSegment += delta;
+    }
+    if (qFuzzyIsNull(endT)) {
+        endT = 1;
+        endSegment -= delta;
+    }
+    startT = tForArcAngle(startT * 90);
+    endT = tForArcAngle(endT * 90);
+    const bool splitAtStart = !qFuzzyIsNull(startT);
+    const bool splitAtEnd = !qFuzzyIsNull(endT - qreal(1));
+    const int end = endSegment + delta;
+    if (startSegment == end) {
+        const int j = 3 * (3 - ((startSegment % 4) + 4) % 4);
+        return delta > 0 ? points[j + 3] : points[j];
+    }
+    for (int i = startSegment; i != end; i += delta) {
+        const int j = 3 * (3 - ((i % 4) + 4) % 4);
+        Cubic b = delta > 0 ? Cubic::of(points[j + 3], points[j + 2], points[j + 1], points[j])
+                            : Cubic::of(points[j], points[j + 1], points[j + 2], points[j + 3]);
+        if (startSegment == endSegment && qFuzzyCompare(startT, endT)) return startPoint;
+        if (i == startSegment) {
+            if (i == endSegment && splitAtEnd) b = b.onInterval(startT, endT);
+            else if (splitAtStart) b = b.onInterval(startT, 1);
+        } else if (i == endSegment && splitAtEnd) {
+            b = b.onInterval(0, endT);
+        }
+        curves[(*count)++] = QPointF(b.x2, b.y2);
+        curves[(*count)++] = QPointF(b.x3, b.y3);
+        curves[(*count)++] = QPointF(b.x4, b.y4);
+    }
+    curves[*count - 1] = endPoint;
+    return startPoint;
+}
+
+// The stroke's cutting of one cubic into lines: halves while either
+// control point lies a quarter of the chord's length (in the sum of its
+// sides) off the chord, at most six times over; each line's end appended.
+// points[3] is the start and points[0] the end, as the halves are kept.
+struct Flat {
+    qreal x, y;
+};
+
+void splitInHalves(Flat* p) {
+    const qreal half = .5;
+    qreal a, b, c, d;
+    p[6].x = p[3].x;
+    c = p[1].x;
+    d = p[2].x;
+    p[1].x = a = (p[0].x + c) * half;
+    p[5].x = b = (p[3].x + d) * half;
+    c = (c + d) * half;
+    p[2].x = a = (a + c) * half;
+    p[4].x = b = (b + c) * half;
+    p[3].x = (a + b) * half;
+    p[6].y = p[3].y;
+    c = p[1].y;
+    d = p[2].y;
+    p[1].y = a = (p[0].y + c) * half;
+    p[5].y = b = (p[3].y + d) * half;
+    c = (c + d) * half;
+    p[2].y = a = (a + c) * half;
+    p[4].y = b = (b + c) * half;
+    p[3].y = (a + b) * half;
+}
+
+// False when a line's end is one QPainterPath::lineTo would take as the
+// point before it (and drop).
+bool cutCubic(Flat* p, int level, std::vector<QPointF>& out) {
+    if (level) {
+        const qreal dx = p[3].x - p[0].x, dy = p[3].y - p[0].y;
+        const qreal len = qreal(.25) * (qAbs(dx) + qAbs(dy));
+        if (qAbs(dx * (p[0].y - p[2].y) - dy * (p[0].x - p[2].x)) >= len ||
+            qAbs(dx * (p[0].y - p[1].y) - dy * (p[0].x - p[1].x)) >= len) {
+            splitInHalves(p);
+            --level;
+            return cutCubic(p + 3, level, out) && cutCubic(p, level, out);
+        }
+    }
+    const QPointF to(p[0].x, p[0].y);
+    if (to == out.back()) return false;
+    out.push_back(to);
+    return true;
+}
+
+}  // namespace
+
+bool arcStrokeSteps(const QRectF& box, double startAngle, double sweep, std::vector<QPointF>& out) {
+    out.clear();
+    if (box.isNull()) return false;
+    // Both ends at once: the start does not depend on the sweep, so it is
+    // also the point arcMoveTo moves to.
+    QPointF start, end;
+    qt_find_ellipse_coords(box, startAngle, std::clamp(sweep, -360.0, 360.0), &start, &end);
+    out.push_back(start);
+    QPointF curves[15];
+    int count = 0;
+    const QPointF curveStart = curvesForArc(box, startAngle, sweep, start, end, curves, &count);
+    // QPainterPath::arcTo: a line to the curves' start unless it is (within
+    // its tolerance) where the path is; a curve whose points all are where
+    // the path is is left out.
+    if (!(curveStart == out.back())) out.push_back(curveStart);
+    for (int i = 0; i < count; i += 3) {
+        const QPointF from = out.back();
+        if (from == curves[i] && curves[i] == curves[i + 1] && curves[i + 1] == curves[i + 2]) continue;
+        constexpr int MostHalvings = 6;
+        Flat p[3 * MostHalvings + 4];
+        p[3] = {from.x(), from.y()};
+        p[2] = {curves[i].x(), curves[i].y()};
+        p[1] = {curves[i + 1].x(), curves[i + 1].y()};
+        p[0] = {curves[i + 2].x(), curves[i + 2].y()};
+        if (!cutCubic(p, MostHalvings, out)) return false;
+    }
+    return true;
+}
+
+}  // namespace Lib_DWGImport
