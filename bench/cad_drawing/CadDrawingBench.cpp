@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -180,37 +181,15 @@ const Pair pairs[] = {
     {"CadEntitiesConverted", "PlainVertexCopy", CadEntitiesConverted, PlainVertexCopy, 5, "2"},
 };
 
-void registerRounds(int rounds) {
-    for (int r = 0; r < rounds; ++r)
-        for (const Pair& p : pairs)
-            for (int k = 0; k < 2; ++k) {
-                const bool anchor = (k == 0) == (r % 2 == 0);
-                benchmark::RegisterBenchmark(anchor ? p.anchor : p.name, anchor ? p.runAnchor : p.run)
-                    ->Unit(benchmark::kMillisecond)
-                    ->MeasureProcessCPUTime()
-                    ->UseRealTime()
-                    ->Iterations(kvr::bench::tiny() ? 1 : p.passes)
-                    ->Repetitions(1);
-            }
-}
-
-// The median of the per-round ratios of a case to its anchor (the runs with
-// the same number ran in the same round), with the least and the most.
-kvr::bench::Spread roundRatios(const std::vector<double>& a, const std::vector<double>& b) {
-    std::vector<double> r;
-    for (size_t k = 0; k < std::min(a.size(), b.size()); ++k)
-        if (b[k] > 0) r.push_back(a[k] / b[k]);
-    return kvr::bench::spreadOf(r);
-}
-
-void printRoundRatios(const Pair& p) {
-    using namespace kvr::bench;
-    if (!hasRuns(p.name) || !hasRuns(p.anchor)) return;
-    const Spread clock = roundRatios(runTimes()[p.name], runTimes()[p.anchor]);
-    const Spread cpu = roundRatios(cpuTimes()[p.name], cpuTimes()[p.anchor]);
-    std::printf("%s / %s, median of %zu per-round ratios: clock %.2f (%.2f to %.2f), CPU %.2f (%.2f to %.2f) (target %s)\n",
-                p.name, p.anchor, clock.runs, clock.median, clock.fastest, clock.slowest, cpu.median, cpu.fastest,
-                cpu.slowest, p.target);
+void registerCases() {
+    for (const Pair& p : pairs)
+        for (const bool anchor : {false, true})
+            benchmark::RegisterBenchmark(anchor ? p.anchor : p.name, anchor ? p.runAnchor : p.run)
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
+                ->UseRealTime()
+                ->Iterations(kvr::bench::tiny() ? 1 : p.passes)
+                ->Repetitions(1);
 }
 
 }  // namespace
@@ -219,14 +198,25 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     static kvr::bench::QuietInteraction quiet;
     kvr::ui::setInteraction(&quiet);
+    // A --benchmark_filter given picks the cases; a pair runs when its case does.
+    std::regex filter(".");
+    for (int i = 1; i < argc; ++i)
+        if (std::string arg = argv[i]; arg.rfind("--benchmark_filter=", 0) == 0) filter = std::regex(arg.substr(19));
     benchmark::Initialize(&argc, argv);
-    registerRounds(kvr::bench::tiny() ? 1 : 5);
+    registerCases();
     std::printf("entities: %zu\n", drawing().size());
     kvr::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const int rounds = kvr::bench::tiny() ? 1 : 5;
+    for (int r = 0; r < rounds; ++r)
+        for (const Pair& p : pairs)
+            for (int k = 0; k < 2 && std::regex_search(p.name, filter); ++k) {
+                const bool anchor = (k == 0) == (r % 2 == 0);
+                kvr::bench::currentRound() = r;
+                benchmark::RunSpecifiedBenchmarks(&reporter, std::string("^") + (anchor ? p.anchor : p.name) + "(/|$)");
+            }
     for (const auto& [name, times] : kvr::bench::runTimes())
         std::printf("%-30s %s\n", name.c_str(), kvr::bench::describe(kvr::bench::spreadOf(times)).c_str());
-    for (const Pair& p : pairs) printRoundRatios(p);
+    for (const Pair& p : pairs) kvr::bench::printRatio(p.name, p.anchor, p.target);
     benchmark::Shutdown();
     return 0;
 }
