@@ -1,5 +1,6 @@
 // 1,000,000 CAD entities (lines, five-vertex polylines, arcs with their
-// vertices, small texts) drawn into a 4,000 x 3,000 picture, against the
+// vertices, small texts; their point lists cut from one arena in the order of
+// the entities, as the reader keeps them) drawn into a 4,000 x 3,000 picture, against the
 // same vertices drawn as QPainter polylines; to take at most 2 times that.
 // And the same entities converted to coded survey points, against copying
 // their vertices into plain arrays, both into outputs whose memory is
@@ -29,8 +30,16 @@ namespace {
 constexpr int Width = 4000, Height = 3000;
 constexpr double E0 = 500000, N0 = 6000000, Span = 1000;
 
+// The drawing's point lists, cut from one arena in the order of the
+// entities, as the reader keeps them.
+kvr::cad::CadPointArena* pointArena() {
+    static const kvr::cad::CadPointArenaRef arena;
+    return arena.get();
+}
+
 Mod_DWG make(const std::string& kind, int64_t i, std::vector<double> xs, std::vector<double> ys) {
     Mod_DWG e;
+    e.placePointsIn(pointArena());
     e.KeyType = kind;
     char handle[32];
     std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(0x100 + i));
@@ -42,6 +51,7 @@ Mod_DWG make(const std::string& kind, int64_t i, std::vector<double> xs, std::ve
     e.setAll_X_Data(std::move(xs));
     e.setAll_Y_Data(std::move(ys));
     e.setAll_Z_Data(std::move(zs));
+    e.fitPoints();
     e.p_Colour = 0x202020;
     return e;
 }
