@@ -1,6 +1,7 @@
 #include "CadImportFeatures.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -180,24 +181,35 @@ void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::Ar
     class IntoArrays final : public ArcPointSink {
     public:
         IntoArrays(CadPointArrays& out, const CadLabelList::Written& label)
-            : out_(out), base_(out.count), label_(label) {}
+            : out_(out), base_(out.count), upper_(out.upperBound()), label_(label) {
+            point();
+        }
         void room(int32_t upper) override {
             const int32_t last = base_ + upper;
-            if (last <= out_.upperBound()) return;
+            if (last <= upper_) return;
             const size_t size = static_cast<size_t>(last) + 1;
             out_.labels.resize(size);
             for (auto* v : {&out_.X, &out_.Y, &out_.Z}) growWithZeros(*v, size);
+            upper_ = last;
+            point();
         }
         void put(int32_t i, bool start, double x, double y, double z) override {
-            const size_t k = static_cast<size_t>(base_ + i);
-            out_.X[k] = x, out_.Y[k] = y, out_.Z[k] = z;
-            out_.labels.put(k, label_, start);
+            const size_t k = static_cast<size_t>(i);
+            x_[k] = x, y_[k] = y, z_[k] = z;
+            out_.labels.put(static_cast<size_t>(base_) + k, label_, start);
         }
 
     private:
+        // Where the arc's point 0 goes in each array (moved as they grow).
+        void point() {
+            const size_t b = static_cast<size_t>(base_);
+            x_ = out_.X.data() + b, y_ = out_.Y.data() + b, z_ = out_.Z.data() + b;
+        }
         CadPointArrays& out_;
         const int32_t base_;
+        int32_t upper_;
         const CadLabelList::Written& label_;
+        double *x_ = nullptr, *y_ = nullptr, *z_ = nullptr;
     };
     const CadLabelList::Written label = writeStartLabel(out, e, Kind::Arc);
     IntoArrays into(out, label);
@@ -210,8 +222,12 @@ void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::Ar
 struct Levels {
     double lowest, highest;
     bool on;
+    // Told by the bits: no other double equals -1e38 or 1e38.
     Levels(double low, double high)
-        : lowest(low), highest(high), on(low != Mod_DWG::NoLowerLimit && high != Mod_DWG::NoUpperLimit) {}
+        : lowest(low),
+          highest(high),
+          on(std::bit_cast<uint64_t>(low) != std::bit_cast<uint64_t>(Mod_DWG::NoLowerLimit) &&
+             std::bit_cast<uint64_t>(high) != std::bit_cast<uint64_t>(Mod_DWG::NoUpperLimit)) {}
     bool within(double z) const { return lowest <= z && z <= highest; }
     bool outside(double z) const { return on && !within(z); }
 };
@@ -302,6 +318,38 @@ void convertPoints(const Mod_DWG& e, Kind kind, bool shown, CadPointArrays& out,
     }
 }
 
+// Whether the entity's layer is the one the run put into CadLayerTable last
+// (putting it in again would change nothing).
+bool layerAddedLast(const CadConversionTables& tables, int32_t layerNo) {
+    const auto* layers = tables.layers;
+    return layers && layerNo >= 0 && static_cast<size_t>(layerNo) < layers->size() &&
+           tables.layerAdded == &(*layers)[size_t(layerNo)];
+}
+
+// The entity into the entity table and its attribute texts into the free
+// texts; false when a step failed and the entity goes no further.
+[[gnu::noinline]] bool addToTables(const Mod_DWG& e, const CadConversionTables& tables, double lowestLevel,
+                                   double highestLevel) {
+    ConversionSteps run;
+    ConversionLayers layers(tables);
+    // Without an entity table there is nothing to add to it.
+    if (tables.entities && *tables.entities && tables.layers)
+        if (!run.step([&] { Add_Entity_To_Dictionary(e, *tables.layers, *tables.entities); })) return false;
+    if (!e.attributes.empty() && tables.texts && tables.textCount) {
+        for (const auto& item : e.attributes.items()) {
+            const auto& attribute = item.second;
+            if (!run.step([&] {
+                    const DwgAttributeView view(attribute);
+                    double value = 0;
+                    Lib_Autocad::AddAttributeText(view, *tables.texts, *tables.textCount, layers, value, false,
+                                                  lowestLevel, highestLevel, 1, 0, true);
+                }))
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void CadPointArrays::growTo(int32_t n) {
@@ -322,27 +370,18 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
     // The points of a line are fetched while the rest of it is looked at.
     if (isLinear(kind))
         if (const double* points = e.All_X_Data().data()) __builtin_prefetch(points);
-    const Levels levels(lowestLevel, highestLevel);
 
     ConversionSteps run;
-    ConversionLayers layers(tables);
-    if (!run.step([&] { layers.addLayerToTable(e.p_LayerNo); })) return;
-    // Without an entity table there is nothing to add to it.
-    if (tables.entities && *tables.entities && tables.layers)
-        if (!run.step([&] { Add_Entity_To_Dictionary(e, *tables.layers, *tables.entities); })) return;
-    if (!e.attributes.empty() && tables.texts && tables.textCount) {
-        for (const auto& item : e.attributes.items()) {
-            const auto& attribute = item.second;
-            if (!run.step([&] {
-                    const DwgAttributeView view(attribute);
-                    double value = 0;
-                    Lib_Autocad::AddAttributeText(view, *tables.texts, *tables.textCount, layers, value, false,
-                                                  lowestLevel, highestLevel, 1, 0, true);
-                }))
-                return;
-        }
+    if (!layerAddedLast(tables, e.p_LayerNo)) {
+        ConversionLayers layers(tables);
+        if (!run.step([&] { layers.addLayerToTable(e.p_LayerNo); })) return;
     }
-    run.step([&] { convertPoints(e, kind, shown, out, tables, levels, arcOption); });
+    if (((tables.entities && *tables.entities && tables.layers) || !e.attributes.empty()) &&
+        !addToTables(e, tables, lowestLevel, highestLevel))
+        return;
+    // Other kinds give no point.
+    if (kind != Kind::Other)
+        run.step([&] { convertPoints(e, kind, shown, out, tables, Levels(lowestLevel, highestLevel), arcOption); });
 }
 
 int32_t Add_Cad_Blocks(const std::string& blockName, CadBlockTableView* source, CadBlockTableView& collected,
