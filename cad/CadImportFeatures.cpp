@@ -1,6 +1,7 @@
 #include "CadImportFeatures.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -102,31 +103,58 @@ CadLabelList::Written writeLabel(CadPointArrays& out, const Mod_DWG& e, std::str
     return out.labels.write(label, stem);
 }
 
-// The same with "/ST" after it. The common label, "CAD_", the entity's own
-// kind, "_" and its handle, is written in place: the start of each kind is
-// made once and kept (interned kinds live as long as the program), and a
-// handle held in place is copied with its 8 bytes.
-CadLabelList::Written writeStartLabel(CadPointArrays& out, const Mod_DWG& e) {
-    struct KindStart {
-        const std::string* kind = nullptr;
-        size_t length = 0;
-        char text[32] = {};
-    };
-    thread_local KindStart starts[8];
+// The kinds the conversion tells apart, found once an entity from its
+// interned kind text (interned texts are told apart by their address).
+enum class Kind : uint8_t { Other, Line, Polyline, Point, Arc, Circle, Insert, Face, Spline, Ellipse, Dimension };
+
+struct Kinds {
+    kvr::cad::CadText Line{"LINE"}, Polyline{"POLYLINE"}, Point{"POINT"}, Arc{"ARC"}, Circle{"CIRCLE"},
+        Insert{"INSERT"}, Face{"FACE"}, Spline{"SPLINE"}, Ellipse{"ELLIPSE"}, Dimension{"DIMENSION"};
+    Kind of(const kvr::cad::CadText& k) const {
+        if (k == Line) return Kind::Line;
+        if (k == Polyline) return Kind::Polyline;
+        if (k == Point) return Kind::Point;
+        if (k == Arc) return Kind::Arc;
+        if (k == Circle) return Kind::Circle;
+        if (k == Insert) return Kind::Insert;
+        if (k == Face) return Kind::Face;
+        if (k == Spline) return Kind::Spline;
+        if (k == Ellipse) return Kind::Ellipse;
+        if (k == Dimension) return Kind::Dimension;
+        return Kind::Other;
+    }
+};
+const Kinds kinds;
+
+bool isLinear(Kind k) { return k == Kind::Line || k == Kind::Polyline || k == Kind::Spline || k == Kind::Ellipse; }
+
+// "CAD_", the kind's name and "_": the start of the label of an entity of a
+// kind that starts lines (no kind's name holds a blank).
+struct StartText {
+    char text[32] = {};
+    size_t length = 0;
+    constexpr StartText() = default;
+    constexpr StartText(std::string_view kind) : length(5 + kind.size()) {
+        const std::string_view cad = "CAD_";
+        for (size_t i = 0; i < cad.size(); ++i) text[i] = cad[i];
+        for (size_t i = 0; i < kind.size(); ++i) text[4 + i] = kind[i];
+        text[4 + kind.size()] = '_';
+    }
+};
+// By Kind, in its order.
+constexpr StartText startTexts[] = {{},        {"LINE"},   {"POLYLINE"}, {"POINT"},   {"ARC"},      {"CIRCLE"},
+                                    {"INSERT"}, {"FACE"},   {"SPLINE"},   {"ELLIPSE"}, {"DIMENSION"}};
+
+// The entity's label with "/ST" after it. The common label, "CAD_", the
+// entity's own kind, "_" and its handle, is written in place: a handle held
+// in place is copied with its 8 bytes.
+CadLabelList::Written writeStartLabel(CadPointArrays& out, const Mod_DWG& e, Kind kind) {
     using kvr::cad::CadHandle;
     const CadHandle& handle = e.Handle();
     const size_t handleSize = handle.size();
-    const std::string& k = e.KeyType.str();
-    if (e.ImportFeatureLabel != 0 || handleSize > CadHandle::InPlace || 5 + k.size() > sizeof starts[0].text)
+    if (e.ImportFeatureLabel != 0 || handleSize > CadHandle::InPlace || kind == Kind::Other)
         return writeLabel(out, e, "", "/ST");
-    KindStart& start = starts[(reinterpret_cast<uintptr_t>(&k) >> 5) % std::size(starts)];
-    if (start.kind != &k) {
-        std::memcpy(start.text, "CAD_", 4);
-        std::memcpy(start.text + 4, k.data(), k.size());
-        std::replace(start.text + 4, start.text + 4 + k.size(), ' ', '_');
-        start.text[4 + k.size()] = '_';
-        start.length = 5 + k.size(), start.kind = &k;
-    }
+    const StartText& start = startTexts[size_t(kind)];
     char* const p = out.labels.labelRoom(sizeof start.text + sizeof(CadHandle) + 4);
     std::memcpy(p, start.text, sizeof start.text);
     char* const h = p + start.length;
@@ -137,7 +165,7 @@ CadLabelList::Written writeStartLabel(CadPointArrays& out, const Mod_DWG& e) {
     std::memcpy(&w, h, sizeof w);
     constexpr uint64_t Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
     w ^= Ones * ' ';
-    if ((w - Ones) & ~w & Highs)
+    if ((w - Ones) & ~w & Highs) [[unlikely]]
         for (size_t i = 0; i < handleSize; ++i)
             if (h[i] == ' ') h[i] = '_';
     const size_t stem = start.length + handleSize;
@@ -153,70 +181,160 @@ void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::Ar
     class IntoArrays final : public ArcPointSink {
     public:
         IntoArrays(CadPointArrays& out, const CadLabelList::Written& label)
-            : out_(out), base_(out.count), label_(label) {}
+            : out_(out), base_(out.count), upper_(out.upperBound()), label_(label) {
+            point();
+        }
         void room(int32_t upper) override {
             const int32_t last = base_ + upper;
-            if (last <= out_.upperBound()) return;
+            if (last <= upper_) return;
             const size_t size = static_cast<size_t>(last) + 1;
-            out_.labels.resize(size), out_.X.resize(size), out_.Y.resize(size), out_.Z.resize(size);
+            out_.labels.resize(size);
+            for (auto* v : {&out_.X, &out_.Y, &out_.Z}) growWithZeros(*v, size);
+            upper_ = last;
+            point();
         }
         void put(int32_t i, bool start, double x, double y, double z) override {
-            const size_t k = static_cast<size_t>(base_ + i);
-            out_.X[k] = x, out_.Y[k] = y, out_.Z[k] = z;
-            out_.labels.put(k, label_, start);
+            const size_t k = static_cast<size_t>(i);
+            x_[k] = x, y_[k] = y, z_[k] = z;
+            out_.labels.put(static_cast<size_t>(base_) + k, label_, start);
         }
 
     private:
+        // Where the arc's point 0 goes in each array (moved as they grow).
+        void point() {
+            const size_t b = static_cast<size_t>(base_);
+            x_ = out_.X.data() + b, y_ = out_.Y.data() + b, z_ = out_.Z.data() + b;
+        }
         CadPointArrays& out_;
         const int32_t base_;
+        int32_t upper_;
         const CadLabelList::Written& label_;
+        double *x_ = nullptr, *y_ = nullptr, *z_ = nullptr;
     };
-    const CadLabelList::Written label = writeStartLabel(out, e);
+    const CadLabelList::Written label = writeStartLabel(out, e, Kind::Arc);
     IntoArrays into(out, label);
     int32_t n = 0;
     explodeArcPoints(const_cast<Mod_DWG&>(e), arcOption, arcRange, n, into, 1.0);
     out.count += n;
 }
 
-// The kinds as interned texts: told apart by their address.
-struct Kinds {
-    kvr::cad::CadText Point{"POINT"}, Circle{"CIRCLE"}, Arc{"ARC"}, Polyline{"POLYLINE"}, Spline{"SPLINE"},
-        Line{"LINE"}, Ellipse{"ELLIPSE"}, Insert{"INSERT"}, Dimension{"DIMENSION"}, Face{"FACE"};
+// The level range: on unless its lowest is -1e38 or its highest 1e38.
+struct Levels {
+    double lowest, highest;
+    bool on;
+    // Told by the bits: no other double equals -1e38 or 1e38.
+    Levels(double low, double high)
+        : lowest(low),
+          highest(high),
+          on(std::bit_cast<uint64_t>(low) != std::bit_cast<uint64_t>(Mod_DWG::NoLowerLimit) &&
+             std::bit_cast<uint64_t>(high) != std::bit_cast<uint64_t>(Mod_DWG::NoUpperLimit)) {}
+    bool within(double z) const { return lowest <= z && z <= highest; }
+    bool outside(double z) const { return on && !within(z); }
 };
-const Kinds kinds;
 
-}  // namespace
-
-void CadPointArrays::growTo(int32_t n) {
-    const size_t size = static_cast<size_t>(std::max(n, 0)) + 1;
-    if (size <= labels.size()) return;
-    labels.resize(size);
-    // New slots 0.
-    X.resize(size);
-    Y.resize(size);
-    Z.resize(size);
+// The entity's points, by its kind (see ImportEntityAsFeatures).
+void convertPoints(const Mod_DWG& e, Kind kind, bool shown, CadPointArrays& out, const CadConversionTables& tables,
+                   const Levels& levels, int16_t arcOption) {
+    switch (kind) {
+    case Kind::Line:
+    case Kind::Polyline:
+    case Kind::Spline:
+    case Kind::Ellipse: {
+        const kvr::cad::CadValues xs = e.All_X_Data(), ys = e.All_Y_Data(), zs = e.All_Z_Data();
+        const int32_t n = std::min<int32_t>(e.NoPoints, static_cast<int32_t>(xs.size()) - 1);
+        if (levels.on)
+            for (int32_t i = 1; i <= n; ++i)
+                if (!levels.within(e.Z_Data(i))) return;
+        if (n < 1) return;
+        if (out.count + n >= out.upperBound()) out.growTo(out.count + n + 500);
+        // The first point starts the line; the rest share its label.
+        const CadLabelList::Written label = writeStartLabel(out, e, kind);
+        const size_t first = static_cast<size_t>(out.count) + 1, m = size_t(n);
+        double *const x = out.X.data() + first, *const y = out.Y.data() + first, *const z = out.Z.data() + first;
+        if (xs.stored() > m && ys.stored() > m && zs.stored() > m && !e.Import_levels_as_Minus_Nine_Nine_Nine) {
+            // Every point held, levels as they stand: read from the lists.
+            const double *const xv = xs.data() + 1, *const yv = ys.data() + 1, *const zv = zs.data() + 1;
+            for (size_t i = 0; i < m; ++i) x[i] = xv[i], y[i] = yv[i], z[i] = zv[i];
+        } else {
+            for (int32_t i = 1; i <= n; ++i) {
+                const size_t k = size_t(i - 1);
+                x[k] = e.X_Data(i), y[k] = e.Y_Data(i), z[k] = e.Z_Data(i);
+            }
+        }
+        out.count += n;
+        out.labels.putRun(first, m, label);
+        return;
+    }
+    case Kind::Point:
+        if (levels.outside(e.r_Z1())) return;
+        storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), writeStartLabel(out, e, kind));
+        return;
+    case Kind::Circle:
+        if (levels.outside(e.r_Z1())) return;
+        storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), writeLabel(out, e, "", "/C" + labelNumber(2 * e.p_Radius)));
+        return;
+    case Kind::Arc:
+        if (levels.on && (!levels.within(e.r_Z0()) || !levels.within(e.r_Z1()) || !levels.within(e.r_Z2()))) return;
+        explodeArc(e, arcOption, tables.arcRange, out);
+        return;
+    case Kind::Insert:
+    case Kind::Dimension: {
+        if (!shown) return;
+        if (levels.outside(e.r_Z1())) return;
+        std::string ending = "/ST";
+        if (e.p_Rotation() != 0) ending += "/R" + labelNumber(wrapTwoPi(e.p_Rotation()) * 57.29577951308238);
+        if (e.p_Scale_X() != 0) ending += "/S" + labelNumber(e.p_Scale_X());
+        if (e.p_Scale_Y() != 0) ending += "/W" + labelNumber(e.p_Scale_Y());
+        storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), writeLabel(out, e, e.p_Block(), ending));
+        if (tables.collectedBlocks) Add_Cad_Blocks(e.p_Block(), tables.sourceBlocks, *tables.collectedBlocks, false);
+        return;
+    }
+    case Kind::Face: {
+        const int32_t n = std::min<int32_t>(e.NoPoints, static_cast<int32_t>(e.All_X_Data().size()) - 1);
+        std::optional<CadLabelList::Written> label;  // written with the first vertex stored
+        for (int32_t i = 1; i <= n; ++i) {
+            const double x = e.X_Data(i), y = e.Y_Data(i), z = e.Z_Data(i);
+            if (!levels.within(z)) continue;
+            // Only stored points count as duplicates, not spare slots.
+            bool held = false;
+            for (int32_t j = 1; j <= out.count && !held; ++j) {
+                const size_t k = static_cast<size_t>(j);
+                held = out.X[k] == x && out.Y[k] == y && out.Z[k] == z;
+            }
+            if (held) continue;
+            if (!label) label = writeStartLabel(out, e, kind);
+            ++out.count;
+            if (out.count > out.upperBound()) out.growTo(out.count + 10);
+            const size_t k = static_cast<size_t>(out.count);
+            out.X[k] = x;
+            out.Y[k] = y;
+            out.Z[k] = z;
+            out.labels.put(k, *label, true);
+        }
+        return;
+    }
+    case Kind::Other:
+        return;
+    }
 }
 
-std::string labelNumber(double value) { return kvr::rt::Format(value, "0.000"); }
+// Whether the entity's layer is the one the run put into CadLayerTable last
+// (putting it in again would change nothing).
+bool layerAddedLast(const CadConversionTables& tables, int32_t layerNo) {
+    const auto* layers = tables.layers;
+    return layers && layerNo >= 0 && static_cast<size_t>(layerNo) < layers->size() &&
+           tables.layerAdded == &(*layers)[size_t(layerNo)];
+}
 
-void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConversionTables& tables,
-                            double lowestLevel, double highestLevel, bool allLayers, int16_t arcOption) {
-    if (!allLayers && !layerShown(tables.layerVisible, e.p_LayerNo)) return;
-    const kvr::cad::CadText& kind = e.KeyType;
-    // The points of a line are fetched while the rest of it is looked at.
-    const bool linear = kind == kinds.Polyline || kind == kinds.Line || kind == kinds.Spline || kind == kinds.Ellipse;
-    if (linear)
-        if (const double* points = e.All_X_Data().data()) __builtin_prefetch(points);
-    const bool rangeOn = lowestLevel != Mod_DWG::NoLowerLimit && highestLevel != Mod_DWG::NoUpperLimit;
-    const auto within = [&](double z) { return lowestLevel <= z && z <= highestLevel; };
-    const auto outside = [&](double z) { return rangeOn && !within(z); };
-
+// The entity into the entity table and its attribute texts into the free
+// texts; false when a step failed and the entity goes no further.
+[[gnu::noinline]] bool addToTables(const Mod_DWG& e, const CadConversionTables& tables, double lowestLevel,
+                                   double highestLevel) {
     ConversionSteps run;
     ConversionLayers layers(tables);
-    if (!run.step([&] { layers.addLayerToTable(e.p_LayerNo); })) return;
     // Without an entity table there is nothing to add to it.
     if (tables.entities && *tables.entities && tables.layers)
-        if (!run.step([&] { Add_Entity_To_Dictionary(e, *tables.layers, *tables.entities); })) return;
+        if (!run.step([&] { Add_Entity_To_Dictionary(e, *tables.layers, *tables.entities); })) return false;
     if (!e.attributes.empty() && tables.texts && tables.textCount) {
         for (const auto& item : e.attributes.items()) {
             const auto& attribute = item.second;
@@ -226,74 +344,44 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
                     Lib_Autocad::AddAttributeText(view, *tables.texts, *tables.textCount, layers, value, false,
                                                   lowestLevel, highestLevel, 1, 0, true);
                 }))
-                return;
+                return false;
         }
     }
-    run.step([&] {
-        if (kind == kinds.Point || kind == kinds.Circle) {
-            if (outside(e.r_Z1())) return;
-            if (kind == kinds.Circle) storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), writeLabel(out, e, "", "/C" + labelNumber(2 * e.p_Radius)));
-            else storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), writeStartLabel(out, e));
-        } else if (kind == kinds.Arc) {
-            if (rangeOn && (!within(e.r_Z0()) || !within(e.r_Z1()) || !within(e.r_Z2()))) return;
-            explodeArc(e, arcOption, tables.arcRange, out);
-        } else if (linear) {
-            const kvr::cad::CadValues xs = e.All_X_Data(), ys = e.All_Y_Data(), zs = e.All_Z_Data();
-            const int32_t n = std::min<int32_t>(e.NoPoints, static_cast<int32_t>(xs.size()) - 1);
-            if (rangeOn)
-                for (int32_t i = 1; i <= n; ++i)
-                    if (!within(e.Z_Data(i))) return;
-            if (n < 1) return;
-            if (out.count + n >= out.upperBound()) out.growTo(out.count + n + 500);
-            // The first point starts the line; the rest share its label.
-            const CadLabelList::Written label = writeStartLabel(out, e);
-            const size_t first = static_cast<size_t>(out.count) + 1, m = size_t(n);
-            double *const x = out.X.data() + first, *const y = out.Y.data() + first, *const z = out.Z.data() + first;
-            if (xs.stored() > m && ys.stored() > m && zs.stored() > m && !e.Import_levels_as_Minus_Nine_Nine_Nine) {
-                // Every point held, levels as they stand: read from the lists.
-                const double *const xv = xs.data() + 1, *const yv = ys.data() + 1, *const zv = zs.data() + 1;
-                for (size_t i = 0; i < m; ++i) x[i] = xv[i], y[i] = yv[i], z[i] = zv[i];
-            } else {
-                for (int32_t i = 1; i <= n; ++i) {
-                    const size_t k = size_t(i - 1);
-                    x[k] = e.X_Data(i), y[k] = e.Y_Data(i), z[k] = e.Z_Data(i);
-                }
-            }
-            out.count += n;
-            out.labels.putRun(first, m, label);
-        } else if (kind == kinds.Insert || kind == kinds.Dimension) {
-            if (!layerShown(tables.layerVisible, e.p_LayerNo)) return;
-            if (outside(e.r_Z1())) return;
-            std::string ending = "/ST";
-            if (e.p_Rotation() != 0) ending += "/R" + labelNumber(wrapTwoPi(e.p_Rotation()) * 57.29577951308238);
-            if (e.p_Scale_X() != 0) ending += "/S" + labelNumber(e.p_Scale_X());
-            if (e.p_Scale_Y() != 0) ending += "/W" + labelNumber(e.p_Scale_Y());
-            storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), writeLabel(out, e, e.p_Block(), ending));
-            if (tables.collectedBlocks) Add_Cad_Blocks(e.p_Block(), tables.sourceBlocks, *tables.collectedBlocks, false);
-        } else if (kind == kinds.Face) {
-            const int32_t n = std::min<int32_t>(e.NoPoints, static_cast<int32_t>(e.All_X_Data().size()) - 1);
-            std::optional<CadLabelList::Written> label;  // written with the first vertex stored
-            for (int32_t i = 1; i <= n; ++i) {
-                const double x = e.X_Data(i), y = e.Y_Data(i), z = e.Z_Data(i);
-                if (!within(z)) continue;
-                // Only stored points count as duplicates, not spare slots.
-                bool held = false;
-                for (int32_t j = 1; j <= out.count && !held; ++j) {
-                    const size_t k = static_cast<size_t>(j);
-                    held = out.X[k] == x && out.Y[k] == y && out.Z[k] == z;
-                }
-                if (held) continue;
-                if (!label) label = writeStartLabel(out, e);
-                ++out.count;
-                if (out.count > out.upperBound()) out.growTo(out.count + 10);
-                const size_t k = static_cast<size_t>(out.count);
-                out.X[k] = x;
-                out.Y[k] = y;
-                out.Z[k] = z;
-                out.labels.put(k, *label, true);
-            }
-        }
-    });
+    return true;
+}
+
+}  // namespace
+
+void CadPointArrays::growTo(int32_t n) {
+    const size_t size = static_cast<size_t>(std::max(n, 0)) + 1;
+    if (size <= labels.size()) return;
+    labels.resize(size);
+    // New slots 0.
+    for (auto* v : {&X, &Y, &Z}) growWithZeros(*v, size);
+}
+
+std::string labelNumber(double value) { return kvr::rt::Format(value, "0.000"); }
+
+void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConversionTables& tables,
+                            double lowestLevel, double highestLevel, bool allLayers, int16_t arcOption) {
+    const bool shown = layerShown(tables.layerVisible, e.p_LayerNo);
+    if (!allLayers && !shown) return;
+    const Kind kind = kinds.of(e.KeyType);
+    // The points of a line are fetched while the rest of it is looked at.
+    if (isLinear(kind))
+        if (const double* points = e.All_X_Data().data()) __builtin_prefetch(points);
+
+    ConversionSteps run;
+    if (!layerAddedLast(tables, e.p_LayerNo)) {
+        ConversionLayers layers(tables);
+        if (!run.step([&] { layers.addLayerToTable(e.p_LayerNo); })) return;
+    }
+    if (((tables.entities && *tables.entities && tables.layers) || !e.attributes.empty()) &&
+        !addToTables(e, tables, lowestLevel, highestLevel))
+        return;
+    // Other kinds give no point.
+    if (kind != Kind::Other)
+        run.step([&] { convertPoints(e, kind, shown, out, tables, Levels(lowestLevel, highestLevel), arcOption); });
 }
 
 int32_t Add_Cad_Blocks(const std::string& blockName, CadBlockTableView* source, CadBlockTableView& collected,

@@ -58,14 +58,9 @@ CadLabelList::Written CadLabelList::write(std::string_view label, size_t stem) {
     return take(length, std::min(stem, length));
 }
 
-void CadLabelList::putRun(size_t first, size_t count, const Written& label) {
-    if (count == 0) return;
+void CadLabelList::putRunPlain(size_t first, size_t count, const Written& label) {
     put(first, label, true);
-    if (plain_) {
-        for (size_t k = 1; k < count; ++k) strings_[first + k].assign(view(label.stem_));
-        return;
-    }
-    std::fill_n(spans_.begin() + std::ptrdiff_t(first + 1), count - 1, label.stem_);
+    for (size_t k = 1; k < count; ++k) strings_[first + k].assign(view(label.stem_));
 }
 
 void CadLabelList::set(size_t i, std::string_view text) {
@@ -108,7 +103,8 @@ void CadLabelList::setRun(size_t first, size_t count, std::string_view text, siz
 
 void CadLabelList::resize(size_t n) {
     if (plain_) strings_.resize(n);
-    else spans_.resize(n);  // new spans empty
+    else if (n <= spans_.size()) spans_.resize(n);
+    else growWithZeros(spans_, n);  // new spans empty
 }
 
 void CadLabelList::reserve(size_t n) {

@@ -8,6 +8,7 @@
 // The spot-height readers fill a plain list of strings: handed one (the
 // conversion to std::vector<std::string>&), the list keeps its labels there
 // from then on, until it is filled afresh with assign.
+#include <algorithm>
 #include <cstddef>
 #include <compare>
 #include <cstdint>
@@ -17,10 +18,27 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace Lib_DWGImport {
+
+// Grows v to n elements (never shrinks it), the new ones all-zero bytes,
+// copied from a block of zeros: a copy is a vectorised move where the fill
+// of a resize is a loop of single stores. T is trivially copyable and all
+// zero bytes are its zero value.
+template <class T>
+void growWithZeros(std::vector<T>& v, size_t n) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    static const T zeros[256] = {};
+    if (n <= v.size()) return;
+    if (n > v.capacity()) v.reserve(std::max(n, 2 * v.capacity()));
+    while (v.size() < n) {
+        const size_t k = std::min(n - v.size(), std::size(zeros));
+        v.insert(v.end(), zeros, zeros + k);
+    }
+}
 
 class CadLabelList {
 public:
@@ -163,7 +181,13 @@ public:
     }
     // Slot first given the whole label, the slots after it up to
     // first + count - 1 its stem (a line's points).
-    void putRun(size_t first, size_t count, const Written& label);
+    void putRun(size_t first, size_t count, const Written& label) {
+        if (count == 0) return;
+        if (plain_) return putRunPlain(first, count, label);
+        Span* const s = spans_.data() + first;
+        s[0] = label.whole_;
+        for (size_t k = 1; k < count; ++k) s[k] = label.stem_;
+    }
 
     Ref operator[](size_t i) { return {this, i}; }
     const Ref operator[](size_t i) const { return {const_cast<CadLabelList*>(this), i}; }
@@ -179,17 +203,23 @@ public:
 private:
     static constexpr uint64_t Long = (uint64_t(1) << 24) - 1;
     Span spanOf(std::string_view text);
+    void putRunPlain(size_t first, size_t count, const Written& label);
     // Room for n more characters after the texts held.
     char* room(size_t n);
     // Whether the n characters at `held` are those at the end of the block.
     bool sameText(const char* held, size_t n) const {
         const char* made = text_.data() + used_;
-        if (n < 8 || n > 16) return std::memcmp(held, made, n) == 0;
-        // Two words that cover the text, told apart without a call.
-        uint64_t a, b, c, d;
-        std::memcpy(&a, held, 8), std::memcpy(&b, made, 8);
-        std::memcpy(&c, held + n - 8, 8), std::memcpy(&d, made + n - 8, 8);
-        return a == b && c == d;
+        if (n < 8 || n > 32) return std::memcmp(held, made, n) == 0;
+        // Words that cover the text, told apart without a call.
+        const auto word = [](const char* p) {
+            uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
+        uint64_t differ = (word(held) ^ word(made)) | (word(held + n - 8) ^ word(made + n - 8));
+        if (n > 16) differ |= word(held + 8) ^ word(made + 8);
+        if (n > 24) differ |= word(held + 16) ^ word(made + 16);
+        return differ == 0;
     }
     std::string_view view(Span s) const {
         return s.length == Long ? std::string_view(long_[s.offset]) : std::string_view(text_).substr(s.offset, s.length);

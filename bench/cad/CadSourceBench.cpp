@@ -3,9 +3,9 @@
 // layer) into CAD entities, against the pair reader's own pass and the plain
 // pair loop over the same bytes, and the pair reader's pass reading the
 // numbers of the coordinate and measure codes. The walk is to take at most
-// 1.5 times the pair reader's pass. The runs are interleaved with those of the layers
-// benchmark (LayersSectionBench.cpp); the summary gives the ratios of the
-// medians, of the clock and of the process's CPU times.
+// 1.5 times the pair reader's pass. The runs go in rounds with those of the
+// layers benchmark (LayersSectionBench.cpp); the summary gives the median of
+// the per-round ratios, of the clock and of the process's CPU times.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,7 +20,7 @@
 namespace {
 
 #define CAD_BENCH(f) \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 5)
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()
 
 struct Drawing {
     std::string bytes;
@@ -168,7 +168,7 @@ CAD_BENCH(BM_CadSourceWalkEveryBoxAsked);
 }  // namespace
 
 int main(int argc, char** argv) {
-    kvr::bench::runInterleaved(argc, argv, [] {
+    kvr::bench::runInterleaved(argc, argv, 5, [] {
         std::printf("drawing: %.1f MB, %lld entities\n", double(drawing().bytes.size()) / 1e6,
                     static_cast<long long>(drawing().entities));
     });

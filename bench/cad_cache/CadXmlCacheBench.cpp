@@ -25,7 +25,7 @@ using namespace Lib_DWGImport;
 namespace {
 
 #define CACHE_BENCH(f) \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 3)
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()
 
 struct Tables {
     BlockTable blocks;
@@ -197,7 +197,7 @@ CACHE_BENCH(BM_PlainPugixmlRead);
 }  // namespace
 
 int main(int argc, char** argv) {
-    kvr::bench::runInterleaved(argc, argv, [] {
+    kvr::bench::runInterleaved(argc, argv, 3, [] {
         std::printf("cache: %lld entity styles, %lld blocks\n", static_cast<long long>(tables().styles.size()),
                     static_cast<long long>(tables().blocks.size()));
     });

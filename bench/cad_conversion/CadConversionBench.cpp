@@ -24,7 +24,7 @@
 namespace {
 
 #define CONVERSION_BENCH(f) \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 5)
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()
 
 struct Writer {
     std::string text;
@@ -208,7 +208,7 @@ CONVERSION_BENCH(BM_ConvertMixedDrawing);
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    kvr::bench::runInterleaved(argc, argv, [] {
+    kvr::bench::runInterleaved(argc, argv, 5, [] {
         std::printf("spot heights: %zu texts; conversion: %zu entities\n", levelsReader().Collect->size(),
                     size_t(kvr::bench::size(1'000'000, 2'000)));
     });

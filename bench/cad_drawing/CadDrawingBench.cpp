@@ -1,5 +1,6 @@
 // 1,000,000 CAD entities (lines, five-vertex polylines, arcs with their
-// vertices, small texts) drawn into a 4,000 x 3,000 picture, against the
+// vertices, small texts; their point lists cut from one arena in the order of
+// the entities, as the reader keeps them) drawn into a 4,000 x 3,000 picture, against the
 // same vertices drawn as QPainter polylines; to take at most 2 times that.
 // And the same entities converted to coded survey points, against copying
 // their vertices into plain arrays, both into outputs whose memory is
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,16 @@ namespace {
 constexpr int Width = 4000, Height = 3000;
 constexpr double E0 = 500000, N0 = 6000000, Span = 1000;
 
+// The drawing's point lists, cut from one arena in the order of the
+// entities, as the reader keeps them.
+kvr::cad::CadPointArena* pointArena() {
+    static const kvr::cad::CadPointArenaRef arena;
+    return arena.get();
+}
+
 Mod_DWG make(const std::string& kind, int64_t i, std::vector<double> xs, std::vector<double> ys) {
     Mod_DWG e;
+    e.placePointsIn(pointArena());
     e.KeyType = kind;
     char handle[32];
     std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(0x100 + i));
@@ -41,6 +51,7 @@ Mod_DWG make(const std::string& kind, int64_t i, std::vector<double> xs, std::ve
     e.setAll_X_Data(std::move(xs));
     e.setAll_Y_Data(std::move(ys));
     e.setAll_Z_Data(std::move(zs));
+    e.fitPoints();
     e.p_Colour = 0x202020;
     return e;
 }
@@ -180,37 +191,15 @@ const Pair pairs[] = {
     {"CadEntitiesConverted", "PlainVertexCopy", CadEntitiesConverted, PlainVertexCopy, 5, "2"},
 };
 
-void registerRounds(int rounds) {
-    for (int r = 0; r < rounds; ++r)
-        for (const Pair& p : pairs)
-            for (int k = 0; k < 2; ++k) {
-                const bool anchor = (k == 0) == (r % 2 == 0);
-                benchmark::RegisterBenchmark(anchor ? p.anchor : p.name, anchor ? p.runAnchor : p.run)
-                    ->Unit(benchmark::kMillisecond)
-                    ->MeasureProcessCPUTime()
-                    ->UseRealTime()
-                    ->Iterations(kvr::bench::tiny() ? 1 : p.passes)
-                    ->Repetitions(1);
-            }
-}
-
-// The median of the per-round ratios of a case to its anchor (the runs with
-// the same number ran in the same round), with the least and the most.
-kvr::bench::Spread roundRatios(const std::vector<double>& a, const std::vector<double>& b) {
-    std::vector<double> r;
-    for (size_t k = 0; k < std::min(a.size(), b.size()); ++k)
-        if (b[k] > 0) r.push_back(a[k] / b[k]);
-    return kvr::bench::spreadOf(r);
-}
-
-void printRoundRatios(const Pair& p) {
-    using namespace kvr::bench;
-    if (!hasRuns(p.name) || !hasRuns(p.anchor)) return;
-    const Spread clock = roundRatios(runTimes()[p.name], runTimes()[p.anchor]);
-    const Spread cpu = roundRatios(cpuTimes()[p.name], cpuTimes()[p.anchor]);
-    std::printf("%s / %s, median of %zu per-round ratios: clock %.2f (%.2f to %.2f), CPU %.2f (%.2f to %.2f) (target %s)\n",
-                p.name, p.anchor, clock.runs, clock.median, clock.fastest, clock.slowest, cpu.median, cpu.fastest,
-                cpu.slowest, p.target);
+void registerCases() {
+    for (const Pair& p : pairs)
+        for (const bool anchor : {false, true})
+            benchmark::RegisterBenchmark(anchor ? p.anchor : p.name, anchor ? p.runAnchor : p.run)
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
+                ->UseRealTime()
+                ->Iterations(kvr::bench::tiny() ? 1 : p.passes)
+                ->Repetitions(1);
 }
 
 }  // namespace
@@ -219,14 +208,25 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     static kvr::bench::QuietInteraction quiet;
     kvr::ui::setInteraction(&quiet);
+    // A --benchmark_filter given picks the cases; a pair runs when its case does.
+    std::regex filter(".");
+    for (int i = 1; i < argc; ++i)
+        if (std::string arg = argv[i]; arg.rfind("--benchmark_filter=", 0) == 0) filter = std::regex(arg.substr(19));
     benchmark::Initialize(&argc, argv);
-    registerRounds(kvr::bench::tiny() ? 1 : 5);
+    registerCases();
     std::printf("entities: %zu\n", drawing().size());
     kvr::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const int rounds = kvr::bench::tiny() ? 1 : 5;
+    for (int r = 0; r < rounds; ++r)
+        for (const Pair& p : pairs)
+            for (int k = 0; k < 2 && std::regex_search(p.name, filter); ++k) {
+                const bool anchor = (k == 0) == (r % 2 == 0);
+                kvr::bench::currentRound() = r;
+                benchmark::RunSpecifiedBenchmarks(&reporter, std::string("^") + (anchor ? p.anchor : p.name) + "(/|$)");
+            }
     for (const auto& [name, times] : kvr::bench::runTimes())
         std::printf("%-30s %s\n", name.c_str(), kvr::bench::describe(kvr::bench::spreadOf(times)).c_str());
-    for (const Pair& p : pairs) printRoundRatios(p);
+    for (const Pair& p : pairs) kvr::bench::printRatio(p.name, p.anchor, p.target);
     benchmark::Shutdown();
     return 0;
 }

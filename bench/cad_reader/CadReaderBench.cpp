@@ -32,7 +32,7 @@
 namespace {
 
 #define READER_BENCH(f) \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 5)
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()
 
 // The drawing written twice from the same pairs: as text and as binary.
 struct Drawing {
@@ -298,7 +298,7 @@ READER_BENCH(BM_QPainterPolylines);
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     Lib_DWGImport::registerCadEntityDrawing();
-    kvr::bench::runInterleaved(argc, argv, [] {
+    kvr::bench::runInterleaved(argc, argv, 5, [] {
         std::printf("drawing: %.1f MB text, %.1f MB binary, %lld entities; faces drawing %.1f MB\n",
                     double(drawing().text.size()) / 1e6, double(drawing().binary.size()) / 1e6,
                     static_cast<long long>(drawing().entities), double(faces().text.size()) / 1e6);

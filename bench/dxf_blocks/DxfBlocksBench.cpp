@@ -7,8 +7,8 @@
 // measured over two drawings of about 50 MB without blocks, one of 3D faces,
 // points and 3D polylines and one of lines, points, circles, arcs,
 // lightweight polylines and texts, each against the plain loop over its own
-// bytes. The runs are interleaved; the summary gives the ratios of the
-// medians.
+// bytes. The runs go in rounds; the summary gives the median of the
+// per-round ratios.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 #define DXF_BENCH(f) \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 5)
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()
 
 class Writer {
 public:
@@ -326,7 +326,7 @@ DXF_BENCH(BM_ReadWithEntitiesOn)->Arg(0)->Arg(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-    kvr::bench::runInterleaved(argc, argv, [] {
+    kvr::bench::runInterleaved(argc, argv, 5, [] {
         std::printf("drawing: %.1f MB, %lld blocks; faces %.1f MB, mixed %.1f MB\n",
                     double(fs::file_size(drawing().file)) / 1e6, static_cast<long long>(drawing().blocks),
                     double(fs::file_size(entitiesDrawing(0))) / 1e6, double(fs::file_size(entitiesDrawing(1))) / 1e6);

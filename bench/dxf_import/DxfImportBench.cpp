@@ -3,8 +3,8 @@
 // bytes: lines split with memchr, codes and coordinates read with
 // std::from_chars. The import should take at most 1.5 times the plain loop,
 // the pair reader alone at most 1.2 times, and the binary twin no longer than
-// the text file. The runs are interleaved; the summary gives the ratios of
-// the medians.
+// the text file. The runs go in rounds; the summary gives the median of the
+// per-round ratios.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -25,7 +25,7 @@
 namespace {
 
 #define DXF_BENCH(f) \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 5)
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()
 
 std::string tempFile(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("kvr_dxf_" + name + std::to_string(getpid()) + ".dxf")).string();
@@ -235,7 +235,7 @@ DXF_BENCH(BM_Import)->Arg(0)->Arg(1)->Arg(2);
 }  // namespace
 
 int main(int argc, char** argv) {
-    kvr::bench::runInterleaved(argc, argv, [] {
+    kvr::bench::runInterleaved(argc, argv, 5, [] {
         std::printf("faces: %.1f MB, polyfaces: %.1f MB\n", double(std::filesystem::file_size(files().faces)) / 1e6,
                     double(std::filesystem::file_size(files().polyfaces)) / 1e6);
     });

@@ -114,14 +114,14 @@ void BM_BuildFeatures(benchmark::State& state) {
 }
 
 #define FEATURE_BENCH(f) \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 7)
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()
 FEATURE_BENCH(BM_ReadGPF);
 FEATURE_BENCH(BM_BuildFeatures);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    kvr::bench::runInterleaved(argc, argv, [] {
+    kvr::bench::runInterleaved(argc, argv, 7, [] {
         std::printf("coded points: %d\n", static_cast<int>(model().count));
     });
     kvr::bench::printRatio("BM_BuildFeatures", "BM_ReadGPF", "<= 1.5");

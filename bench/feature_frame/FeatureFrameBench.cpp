@@ -8,7 +8,7 @@
 // offscreen device with the camera over the whole model and read the picture
 // back; the plain frame does the same in a context of its own, culling back
 // faces only when the model does. The summary gives the median of the
-// per-repetition ratios, of clock and of CPU times, and how many pixels of
+// per-round ratios, of clock and of CPU times, and how many pixels of
 // the two pictures differ (the plain frame draws the lines, then the ribbons,
 // the program a fence's line then its ribbon, and lights in shaders of its
 // own, so a few may).
@@ -196,36 +196,21 @@ void BM_FramePlainOpenGl(benchmark::State& state) {
 }
 
 #define FRAME_BENCH(f) \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kvr::bench::tiny() ? 1 : 5)->Repetitions(kvr::bench::tiny() ? 1 : 5)
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kvr::bench::tiny() ? 1 : 5)
 FRAME_BENCH(BM_FrameWithoutFeatures);
 FRAME_BENCH(BM_FrameWithFeatures);
 FRAME_BENCH(BM_FramePlainOpenGl);
-
-// The median of the ratios of a's and b's times repetition by repetition,
-// of clock and of CPU times.
-void printRepetitionRatio(const std::string& a, const std::string& b, const char* target) {
-    using namespace kvr::bench;
-    const auto median = [](const std::vector<double>& x, const std::vector<double>& y) {
-        std::vector<double> r;
-        for (size_t k = 0; k < std::min(x.size(), y.size()); ++k)
-            if (y[k] > 0) r.push_back(x[k] / y[k]);
-        return spreadOf(r).median;
-    };
-    if (!hasRuns(a) || !hasRuns(b)) return;
-    std::printf("%s / %s, median of per-repetition ratios: clock %.2f, CPU %.2f (target %s)\n", a.c_str(),
-                b.c_str(), median(runTimes()[a], runTimes()[b]), median(cpuTimes()[a], cpuTimes()[b]), target);
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const auto folder = kvr::bench::programFolder("feature-frame");
-    kvr::bench::runInterleaved(argc, argv, [] {
+    kvr::bench::runInterleaved(argc, argv, 5, [] {
         std::printf("model points: %d\n", static_cast<int>(gridModel().model.NumPts));
     });
-    printRepetitionRatio("BM_FrameWithFeatures", "BM_FramePlainOpenGl", "<= 1.1");
-    printRepetitionRatio("BM_FrameWithFeatures", "BM_FrameWithoutFeatures", "<= 1.5");
+    kvr::bench::printRatio("BM_FrameWithFeatures", "BM_FramePlainOpenGl", "<= 1.1");
+    kvr::bench::printRatio("BM_FrameWithFeatures", "BM_FrameWithoutFeatures", "<= 1.5");
     const auto& a = programPicture();
     const auto& b = plainPicture();
     if (!a.empty() && a.size() == b.size()) {

@@ -4,7 +4,7 @@
 // coordinates with std::from_chars; the writer against formatting every
 // point's label, code and coordinates with std::to_chars and writing them, and
 // against writing ready-made bytes. Prints the median and spread of the
-// repetitions of each and the ratios of the medians.
+// repetitions of each and the median of the per-round ratios.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -254,7 +254,7 @@ void BM_BaselineWriteBytesSynced(benchmark::State& state) {
 // Each is run several times, interleaved with the others, and compared by the
 // median of its repetitions; the spread shows how steady they were.
 #define GPF_BENCH(f) \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 9)
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()
 GPF_BENCH(BM_ReadGPF);
 GPF_BENCH(BM_BaselineSplitParse);
 GPF_BENCH(BM_WriteGPF);
@@ -266,7 +266,7 @@ GPF_BENCH(BM_BaselineWriteBytesSynced);
 }  // namespace
 
 int main(int argc, char** argv) {
-    kvr::bench::runInterleaved(argc, argv, [] {
+    kvr::bench::runInterleaved(argc, argv, 9, [] {
         std::printf("points: %d, file: %.1f MB\n", static_cast<int>(model().count), sourceBytes().size() / 1e6);
     });
     kvr::bench::printRatio("BM_ReadGPF", "BM_BaselineSplitParse", "<= 2");

@@ -2,7 +2,7 @@
 // loading it against reading its bytes into memory; appending one event to
 // it against appending to a one-event file; merging 100,000 new events into
 // it against rewriting it whole. Prints the median and spread of the
-// repetitions of each and the ratios of the medians.
+// repetitions of each and the median of the per-round ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -135,18 +135,18 @@ void BM_MergeIntoLarge(benchmark::State& state) {
 }
 
 #define HISTORY_BENCH(f) \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 7)
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()
 HISTORY_BENCH(BM_ReadBytes);
 HISTORY_BENCH(BM_LoadHistory);
 HISTORY_BENCH(BM_RewriteLarge);
 HISTORY_BENCH(BM_MergeIntoLarge);
-BENCHMARK(BM_AppendToLarge)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 7);
-BENCHMARK(BM_AppendToSmall)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(kvr::bench::tiny() ? 1 : 7);
+BENCHMARK(BM_AppendToLarge)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_AppendToSmall)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    kvr::bench::runInterleaved(argc, argv, [] {
+    kvr::bench::runInterleaved(argc, argv, 7, [] {
         std::printf("events: %lld, file: %.1f MB, merged: %lld\n", static_cast<long long>(eventCount()),
                     largeBytes().size() / 1e6, static_cast<long long>(mergeCount()));
     });

@@ -1,5 +1,5 @@
 // The history tools at 1,000,000 rows and events (1,000 under
-// KVR_BENCH_TINY), the repetitions of every case interleaved. The targets: a
+// KVR_BENCH_TINY), every case run once a round. The targets: a
 // search of the history list's Event column takes at most 2 times
 // BM_SubstringScan (a plain case-insensitive substring scan of the same
 // column texts); archiving half of a 1,000,000-event history (78 MB) at most
@@ -8,7 +8,7 @@
 // name, flushed and renamed, as every history write is);
 // BM_CopyHistoryFileFlushed (the same, read whole into memory first) and
 // BM_CopyHistoryFile (the system's copy, not flushed) are shown beside it.
-// The summary gives the median of the per-repetition ratios, of clock and of
+// The summary gives the median of the per-round ratios, of clock and of
 // CPU times.
 #include <benchmark/benchmark.h>
 
@@ -39,7 +39,6 @@ using namespace Lib_History;
 namespace {
 
 int64_t rows(const benchmark::State& state) { return kvr::bench::size(state.range(0), 1000); }
-int reps() { return kvr::bench::tiny() ? 1 : 7; }
 // The file cases run a set number of times a repetition, each after the
 // same preparation.
 int iterations() { return kvr::bench::tiny() ? 1 : 3; }
@@ -76,7 +75,7 @@ void BM_SubstringScan(benchmark::State& state) {
         benchmark::DoNotOptimize(hits.data());
     }
 }
-BENCHMARK(BM_SubstringScan)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(reps());
+BENCHMARK(BM_SubstringScan)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_SearchHistoryRows(benchmark::State& state) {
     const HistorySearchTable& t = table(rows(state));
@@ -88,7 +87,7 @@ void BM_SearchHistoryRows(benchmark::State& state) {
         benchmark::DoNotOptimize(found.data());
     }
 }
-BENCHMARK(BM_SearchHistoryRows)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(reps());
+BENCHMARK(BM_SearchHistoryRows)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // ---- Archiving ----
 
@@ -143,7 +142,7 @@ void BM_CopyHistoryFile(benchmark::State& state) {
     }
     state.counters["MB"] = double(historyBytes(n).size()) / 1e6;
 }
-BENCHMARK(BM_CopyHistoryFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(iterations())->Repetitions(reps());
+BENCHMARK(BM_CopyHistoryFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(iterations());
 
 // The same copy made durable: written through the program's replace
 // mechanism, which flushes it to disk, as every history write is.
@@ -156,7 +155,7 @@ void BM_CopyHistoryFileFlushed(benchmark::State& state) {
         kvr::io::replaceFileContents(folder() / "copy.bin", bytes);
     }
 }
-BENCHMARK(BM_CopyHistoryFileFlushed)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(iterations())->Repetitions(reps());
+BENCHMARK(BM_CopyHistoryFileFlushed)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(iterations());
 
 // The same copy a block at a time: the file opened through the file layer and
 // read in blocks of 1 MB into one buffer, written by the file layer's writer
@@ -179,7 +178,7 @@ void BM_CopyHistoryFileStreamed(benchmark::State& state) {
         out.commit();
     }
 }
-BENCHMARK(BM_CopyHistoryFileStreamed)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(iterations())->Repetitions(reps());
+BENCHMARK(BM_CopyHistoryFileStreamed)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(iterations());
 
 void BM_ArchiveHistory(benchmark::State& state) {
     const int64_t n = rows(state);
@@ -193,38 +192,19 @@ void BM_ArchiveHistory(benchmark::State& state) {
         if (r != ArchiveOutcome::Archived) state.SkipWithError("the archive failed");
     }
 }
-BENCHMARK(BM_ArchiveHistory)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(iterations())->Repetitions(reps());
-
-// The median of the ratios of a's and b's times repetition by repetition
-// (the interleaving runs the k-th repetitions of the cases side by side).
-double medianRatio(const std::vector<double>& a, const std::vector<double>& b) {
-    std::vector<double> r;
-    for (size_t k = 0; k < a.size() && k < b.size(); ++k)
-        if (b[k] > 0) r.push_back(a[k] / b[k]);
-    if (r.empty()) return 0;
-    std::sort(r.begin(), r.end());
-    return r.size() % 2 ? r[r.size() / 2] : (r[r.size() / 2 - 1] + r[r.size() / 2]) / 2;
-}
-
-void printRepetitionRatio(const std::string& a, const std::string& b, const char* target) {
-    using kvr::bench::cpuTimes;
-    using kvr::bench::runTimes;
-    if (!runTimes().count(a) || !runTimes().count(b)) return;
-    std::printf("%s / %s, median of per-repetition ratios: clock %.2f, CPU %.2f (target %s)\n", a.c_str(), b.c_str(),
-                medianRatio(runTimes()[a], runTimes()[b]), medianRatio(cpuTimes()[a], cpuTimes()[b]), target);
-}
+BENCHMARK(BM_ArchiveHistory)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(iterations());
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    kvr::bench::runInterleaved(argc, argv, [] {
+    kvr::bench::runInterleaved(argc, argv, 7, [] {
         std::printf("rows and events: %lld, History.bin: %.1f MB\n", static_cast<long long>(kvr::bench::size(1000000)),
                     double(historyBytes(kvr::bench::size(1000000)).size()) / 1e6);
     });
-    printRepetitionRatio("BM_SearchHistoryRows/1000000", "BM_SubstringScan/1000000", "<= 2");
-    printRepetitionRatio("BM_ArchiveHistory/1000000", "BM_CopyHistoryFileStreamed/1000000", "<= 3");
-    printRepetitionRatio("BM_ArchiveHistory/1000000", "BM_CopyHistoryFileFlushed/1000000", "<= 3");
-    printRepetitionRatio("BM_ArchiveHistory/1000000", "BM_CopyHistoryFile/1000000", "");
+    kvr::bench::printRatio("BM_SearchHistoryRows/1000000", "BM_SubstringScan/1000000", "<= 2");
+    kvr::bench::printRatio("BM_ArchiveHistory/1000000", "BM_CopyHistoryFileStreamed/1000000", "<= 3");
+    kvr::bench::printRatio("BM_ArchiveHistory/1000000", "BM_CopyHistoryFileFlushed/1000000", "<= 3");
+    kvr::bench::printRatio("BM_ArchiveHistory/1000000", "BM_CopyHistoryFile/1000000", "");
     std::error_code ec;
     fs::remove_all(folder(), ec);
     benchmark::Shutdown();

@@ -3,7 +3,7 @@
 // numbers with std::from_chars into flat arrays. The targets: the import
 // takes at most twice the baseline's time, and its peak memory (each run once
 // in a fresh child process) is at most twice the baseline's. The runs are
-// interleaved; the summary gives the ratio of the medians.
+// run in rounds; the summary gives the median of the per-round ratios.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -132,8 +132,7 @@ void BM_PugixmlFromCharsBaseline(benchmark::State& state) {
         ->Unit(benchmark::kMillisecond)    \
         ->MeasureProcessCPUTime()          \
         ->UseRealTime()                    \
-        ->Iterations(1)                    \
-        ->Repetitions(kvr::bench::tiny() ? 1 : 5)
+        ->Iterations(1)
 LANDXML_BENCH(BM_LandXmlTinImport);
 LANDXML_BENCH(BM_PugixmlFromCharsBaseline);
 
@@ -176,7 +175,7 @@ int main(int argc, char** argv) {
     file();
     const double ours = peakMb([] { return importOurs(file()); });
     const double baseline = peakMb([] { return importBaseline(file()); });
-    kvr::bench::runInterleaved(argc, argv, [] {
+    kvr::bench::runInterleaved(argc, argv, 5, [] {
         std::printf("points: %lld, faces: %lld\n", static_cast<long long>(file().points),
                     static_cast<long long>(file().faces));
     });

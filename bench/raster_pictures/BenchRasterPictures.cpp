@@ -1,7 +1,7 @@
 // Raster pictures, each case against the picture library called directly on
 // the same file (its load, its own rescale or rotation, and one conversion of
-// the result to a picture), run alternately and compared by the median of the
-// per-repetition ratios. The targets: loading a 10,000 x 8,000 JPEG with
+// the result to a picture), run in rounds and compared by the median of the
+// per-round ratios. The targets: loading a 10,000 x 8,000 JPEG with
 // LoadImageFile and turning it 30 degrees with RotatePicture, loading it at
 // half its width, and loading it or a 200 MB BMP as it is, each at most 1.1
 // times its anchor; cDIB reads and writes the BMP in at most 1.5 times
@@ -188,9 +188,9 @@ void BM_BmpBytesBaseline(benchmark::State& state) {
     std::remove(out.c_str());
 }
 
-// One iteration a repetition; the repetitions of every case interleaved.
+// One iteration a run; every case runs once a round.
 #define RASTER_BENCH(f) \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kvr::bench::tiny() ? 1 : 5)
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->Iterations(1)
 RASTER_BENCH(BM_LoadImageFileAndRotatePicture);
 RASTER_BENCH(BM_LibraryLoadRotateBaseline);
 RASTER_BENCH(BM_LoadImageFileRescaled);
@@ -202,22 +202,6 @@ RASTER_BENCH(BM_LibraryLoadBmpBaseline);
 RASTER_BENCH(BM_DibReadAndWrite);
 RASTER_BENCH(BM_BmpBytesBaseline);
 
-// The median of the per-repetition ratios of `a` to `b` (the repetitions
-// with the same number ran in the same round), by clock and by CPU time.
-void printPairedRatio(const char* a, const char* b, const char* target) {
-    if (!kvr::bench::hasRuns(a) || !kvr::bench::hasRuns(b)) return;
-    const auto median = [](const std::vector<double>& x, const std::vector<double>& y) {
-        std::vector<double> r;
-        for (size_t i = 0; i < std::min(x.size(), y.size()); ++i)
-            if (y[i] > 0) r.push_back(x[i] / y[i]);
-        return kvr::bench::spreadOf(r);
-    };
-    const kvr::bench::Spread clock = median(kvr::bench::runTimes()[a], kvr::bench::runTimes()[b]);
-    const kvr::bench::Spread cpu = median(kvr::bench::cpuTimes()[a], kvr::bench::cpuTimes()[b]);
-    std::printf("%s / %s: median ratio %.2f (%.2f to %.2f), of CPU times %.2f (%.2f to %.2f) (target %s)\n", a, b,
-                clock.median, clock.fastest, clock.slowest, cpu.median, cpu.fastest, cpu.slowest, target);
-}
-
 struct Cleanup {
     ~Cleanup() {
         std::error_code ec;
@@ -228,12 +212,12 @@ struct Cleanup {
 }  // namespace
 
 int main(int argc, char** argv) {
-    kvr::bench::runInterleaved(argc, argv, [] {});
-    printPairedRatio("BM_LoadImageFileAndRotatePicture", "BM_LibraryLoadRotateBaseline", "<= 1.1");
-    printPairedRatio("BM_LoadImageFileRescaled", "BM_LibraryLoadRescaleBaseline", "<= 1.1");
-    printPairedRatio("BM_LoadImageFileJpeg", "BM_LibraryLoadJpegBaseline", "<= 1.1");
-    printPairedRatio("BM_LoadImageFileBmp", "BM_LibraryLoadBmpBaseline", "<= 1.1");
-    printPairedRatio("BM_DibReadAndWrite", "BM_BmpBytesBaseline", "<= 1.5");
+    kvr::bench::runInterleaved(argc, argv, 5, [] {});
+    kvr::bench::printRatio("BM_LoadImageFileAndRotatePicture", "BM_LibraryLoadRotateBaseline", "<= 1.1");
+    kvr::bench::printRatio("BM_LoadImageFileRescaled", "BM_LibraryLoadRescaleBaseline", "<= 1.1");
+    kvr::bench::printRatio("BM_LoadImageFileJpeg", "BM_LibraryLoadJpegBaseline", "<= 1.1");
+    kvr::bench::printRatio("BM_LoadImageFileBmp", "BM_LibraryLoadBmpBaseline", "<= 1.1");
+    kvr::bench::printRatio("BM_DibReadAndWrite", "BM_BmpBytesBaseline", "<= 1.5");
     benchmark::Shutdown();
     return 0;
 }

@@ -20,13 +20,29 @@ inline std::map<std::string, std::vector<double>>& runTimes() {
     return times;
 }
 
-// Records one run of `name` that began at `start`, in milliseconds.
-inline void recordRun(const std::string& name, std::chrono::steady_clock::time_point start) {
-    runTimes()[name].push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+// The round the runs now recorded ran in.
+inline int& currentRound() {
+    static int round = 0;
+    return round;
 }
 
-inline void recordValue(const std::string& name, double value) { runTimes()[name].push_back(value); }
+// The round each recorded run of a case ran in, beside its time in
+// runTimes().
+inline std::map<std::string, std::vector<int>>& runRounds() {
+    static std::map<std::string, std::vector<int>> rounds;
+    return rounds;
+}
+
+// Records one value of `name` in the current round.
+inline void recordValue(const std::string& name, double value) {
+    runTimes()[name].push_back(value);
+    runRounds()[name].push_back(currentRound());
+}
+
+// Records one run of `name` that began at `start`, in milliseconds.
+inline void recordRun(const std::string& name, std::chrono::steady_clock::time_point start) {
+    recordValue(name, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
 
 inline Spread spreadOf(std::vector<double> v) {
     Spread s;
@@ -38,6 +54,22 @@ inline Spread spreadOf(std::vector<double> v) {
     s.slowest = v.back();
     s.runs = n;
     return s;
+}
+
+// The ratios of a's times to b's, each of a's runs paired with b's run of the
+// same round (the k-th of a round with the k-th of b's in that round).
+inline std::vector<double> pairedRatios(const std::vector<double>& a, const std::vector<int>& aRounds,
+                                        const std::vector<double>& b, const std::vector<int>& bRounds) {
+    std::vector<double> r;
+    std::vector<bool> used(b.size(), false);
+    for (size_t i = 0; i < a.size() && i < aRounds.size(); ++i)
+        for (size_t j = 0; j < b.size() && j < bRounds.size(); ++j)
+            if (!used[j] && bRounds[j] == aRounds[i]) {
+                used[j] = true;
+                if (b[j] > 0) r.push_back(a[i] / b[j]);
+                break;
+            }
+    return r;
 }
 
 inline bool hasRuns(const std::string& name) { return runTimes().count(name) != 0; }

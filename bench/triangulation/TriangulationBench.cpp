@@ -1,8 +1,9 @@
 // Triangulating survey-like point sets of 100,000 and 1,000,000 points (and
 // 4,000,000 with KVR_BENCH_LARGE set), each timed beside a peer Delaunay
 // triangulation of the same points by range insert (when the peer library is
-// installed). The summary gives the median and spread of the runs, the ratio
-// of the medians and the time per n log2 n. With KVR_BENCH_CHECK set every
+// installed). The summary gives the median and spread of the runs, the
+// median of the per-round ratios, the ratio of the medians and the time per
+// n log2 n. With KVR_BENCH_CHECK set every
 // network is checked after its first run (anticlockwise, symmetric, Delaunay,
 // every point placed, the hull covered).
 #include <benchmark/benchmark.h>
@@ -217,19 +218,16 @@ std::vector<int64_t> sizes() {
 }
 
 void registerAll() {
-    const int iterations = kvr::bench::tiny() ? 1 : 5;
     for (const char* kind : Kinds)
         for (int64_t n : sizes()) {
             const std::string name = std::string(kind) + "/" + std::to_string(n);
             benchmark::RegisterBenchmark(("Ours/" + name).c_str(), ours, std::string(kind), n)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->Repetitions(iterations);
+                ->Iterations(1);
 #ifdef KVR_BENCH_PEER
             benchmark::RegisterBenchmark(("Peer/" + name).c_str(), peer, std::string(kind), n)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->Repetitions(iterations);
+                ->Iterations(1);
 #endif
         }
 }
@@ -238,18 +236,23 @@ void registerAll() {
 
 int main(int argc, char** argv) {
     registerAll();
-    // Runs interleaved, ours and the peer's in random order, so that a busy
-    // spell of the machine does not fall on one side alone (a flag given on
-    // the command line wins).
+    // Runs in rounds, each running every case once, ours and the peer's in
+    // an order shuffled anew each round, so that a busy spell of the machine
+    // does not fall on one side alone and each of our runs is compared with
+    // the peer's of the same round (a flag given on the command line wins).
     std::vector<char*> args(argv, argv + argc);
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, interleave);
     argc = static_cast<int>(args.size());
     argv = args.data();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    // Summary: our runs beside the peer's, the ratio of the medians, and our
-    // median per n log2 n (flat when the growth is n log n).
+    for (int r = 0; r < (kvr::bench::tiny() ? 1 : 5); ++r) {
+        kvr::bench::currentRound() = r;
+        benchmark::RunSpecifiedBenchmarks();
+    }
+    // Summary: our runs beside the peer's, the median of the per-round
+    // ratios, the ratio of the medians, and our median per n log2 n (flat
+    // when the growth is n log n).
     for (const char* kind : Kinds)
         for (int64_t n : sizes()) {
             const std::string rest = std::string(kind) + "/" + std::to_string(n);
@@ -259,11 +262,18 @@ int main(int argc, char** argv) {
             const double perNLogN = o.median * 1e6 / (pts * std::log2(pts));
             std::printf("%-22s ours %s  %.2f ns per n log n\n", rest.c_str(), kvr::bench::describe(o).c_str(), perNLogN);
             if (kvr::bench::hasRuns("Peer/" + rest)) {
-                const auto p = kvr::bench::spreadOf("Peer/" + rest);
-                std::printf("%-22s peer %s  ratio of medians %.2f, of median CPU times %.2f\n", "",
-                            kvr::bench::describe(p).c_str(), o.median / p.median,
-                            kvr::bench::spreadOf("cpu:Ours/" + rest).median /
-                                kvr::bench::spreadOf("cpu:Peer/" + rest).median);
+                using namespace kvr::bench;
+                const auto p = spreadOf("Peer/" + rest);
+                const auto paired = [&](const std::string& prefix) {
+                    const std::string a = prefix + "Ours/" + rest, b = prefix + "Peer/" + rest;
+                    return spreadOf(pairedRatios(runTimes()[a], runRounds()[a], runTimes()[b], runRounds()[b]));
+                };
+                const Spread clock = paired(""), cpu = paired("cpu:");
+                std::printf("%-22s peer %s  median of %zu per-round ratios: clock %.2f (%.2f to %.2f), CPU %.2f "
+                            "(%.2f to %.2f); ratio of medians %.2f, of median CPU times %.2f\n",
+                            "", describe(p).c_str(), clock.runs, clock.median, clock.fastest, clock.slowest,
+                            cpu.median, cpu.fastest, cpu.slowest, o.median / p.median,
+                            spreadOf("cpu:Ours/" + rest).median / spreadOf("cpu:Peer/" + rest).median);
             }
             if (checks().count(rest)) std::printf("%-22s %s\n", "", checks()[rest].c_str());
         }

@@ -106,6 +106,24 @@ TEST(CadLabelList, AgreesWithAPlainListUnderRandomWrites) {
     }
 }
 
+TEST(CadLabelList, ALabelWrittenAfterOneAlikeButForOneCharacterKeepsItsOwnText) {
+    // Every length up to 40 and every place of the one character that
+    // differs: the second label must not be read from the first.
+    for (size_t n = 1; n <= 40; ++n)
+        for (size_t at = 0; at < n; ++at) {
+            std::string a(n, 'a');
+            for (size_t k = 0; k < n; ++k) a[k] = char('A' + k % 26);
+            std::string b = a;
+            b[at] = '#';
+            CadLabelList list;
+            list.resize(3);
+            list.put(1, list.write(a, n), true);
+            list.put(2, list.write(b, n), true);
+            ASSERT_EQ(list[1], a) << n << " " << at;
+            ASSERT_EQ(list[2], b) << n << " " << at;
+        }
+}
+
 TEST(CadLabelList, ReadsAsStrings) {
     CadLabelList list;
     list.assign(3, "old");
