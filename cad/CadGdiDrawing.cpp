@@ -131,6 +131,7 @@ void PreviewStrokeBatch::flush() {
     if (!painter_) return;
     drawGathered();
     painter_ = nullptr;
+    direct_.reset();
 }
 
 void PreviewStrokeBatch::drawGathered() {
@@ -169,6 +170,8 @@ bool PreviewStrokeBatch::open(QPainter& painter, uint32_t colour) {
     painter_ = &painter;
     key_ = key;
     pen_ = std::move(pen);
+    direct_.emplace(painter, pen_);
+    if (!direct_->valid()) direct_.reset();
     right_ = surface_.ClientWidth() - 3.0;
     bottom_ = surface_.ClientHeight() - 3.0;
     return true;
@@ -190,6 +193,10 @@ bool PreviewStrokeBatch::takePolyline(QPainter& painter, uint32_t colour, const 
         return false;
     }
     if (!open(painter, colour)) return false;
+    if (direct_) {
+        direct_->polyline(pts, n);
+        return true;
+    }
     addSteps(pts, n);
     gathered(n);
     return true;
@@ -206,6 +213,19 @@ bool PreviewStrokeBatch::takeArc(QPainter& painter, uint32_t colour, const QRect
         return false;
     }
     if (!open(painter, colour)) return false;
+    if (direct_) {
+        if (arcStrokeSteps(box, a0, span, steps_) &&
+            (steps_.front().x() != steps_.back().x() || steps_.front().y() != steps_.back().y())) {
+            direct_->polyline(steps_.data(), steps_.size(), true);
+        } else {
+            QPainterPath path;
+            path.arcMoveTo(box, a0);
+            path.arcTo(box, a0, span);
+            const PenForEntity pen(*painter_, pen_);
+            painter_->drawPath(path);
+        }
+        return true;
+    }
     // The arc's starting direction on the picture (y down), and the step
     // above or left of the picture that goes the same way.
     const double a = a0 * M_PI / 180, way = span > 0 ? 1 : -1;
