@@ -118,7 +118,10 @@ bool OnePixelLines::cut(double& x1, double& y1, double& x2, double& y2) {
 bool OnePixelLines::line(double rx1, double ry1, double rx2, double ry2, int ends) {
     bool drew = std::fabs(rx2 - rx1) + std::fabs(ry2 - ry1) >= 1.0;
     if (!(std::isfinite(rx1) && std::isfinite(ry1) && std::isfinite(rx2) && std::isfinite(ry2))) return true;
-    if (cut(rx1, ry1, rx2, ry2)) return true;
+    // Most lines lie wholly inside: nothing to cut.
+    const bool inside = rx1 >= xmin_ && rx1 <= xmax_ && rx2 >= xmin_ && rx2 <= xmax_ && ry1 >= ymin_ &&
+                        ry1 <= ymax_ && ry2 >= ymin_ && ry2 <= ymax_;
+    if (!inside && cut(rx1, ry1, rx2, ry2)) return true;
     // The major axis is called "along" and the minor "across": rows when the
     // line is steeper than 45 degrees, columns otherwise.
     const int x1 = sixtyFourths(rx1), y1 = sixtyFourths(ry1), x2 = sixtyFourths(rx2), y2 = sixtyFourths(ry2);
