@@ -21,8 +21,12 @@ bool ofThirtyTwoBits(const QImage& image) {
 // A coordinate in 1/64 pixel, truncated towards zero.
 int sixtyFourths(double v) { return static_cast<int>(v * 64.); }
 
-// a / b in 1/65536.
-int64_t fixedRatio(int a, int b) { return (int64_t(a) * 65536) / b; }
+// a / b in 1/65536 (in 32 bits where a * 65536 fits them: the quicker
+// division, the same quotient).
+int64_t fixedRatio(int a, int b) {
+    if (a >= -0x7fff && a <= 0x7fff) return (a * 65536) / b;
+    return (int64_t(a) * 65536) / b;
+}
 
 }  // namespace
 
