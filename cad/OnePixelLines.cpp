@@ -34,14 +34,15 @@ OnePixelLines::OnePixelLines(QPainter& p, const QPen& pen) {
     if (!p.isActive() || !p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster) return;
     QPaintDevice* device = p.device();
     if (!device || device->devType() != QInternal::Image) return;
-    if (p.hasClipping() || p.testRenderHint(QPainter::Antialiasing) || !p.combinedTransform().isIdentity() ||
+    if (p.hasClipping() || p.testRenderHint(QPainter::Antialiasing) || !p.deviceTransform().isIdentity() ||
         p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1.0)
         return;
     if (pen.style() != Qt::SolidLine || pen.widthF() != 1.0 || pen.brush().style() != Qt::SolidPattern ||
         !pen.brush().transform().isIdentity() || pen.color().alpha() != 255)
         return;
     QImage& image = *static_cast<QImage*>(device);
-    if (!ofThirtyTwoBits(image) || image.width() <= 0 || image.height() <= 0) return;
+    if (!ofThirtyTwoBits(image) || image.width() <= 0 || image.height() <= 0 || image.devicePixelRatio() != 1.0)
+        return;
     // The painter draws into the image's pixels where they are (bits() would
     // copy them away from it were the image shared).
     pixels_ = reinterpret_cast<uint32_t*>(const_cast<uchar*>(image.constBits()));

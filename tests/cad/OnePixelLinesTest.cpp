@@ -121,7 +121,9 @@ TEST(OnePixelLines, DrawsOnlyWhereThePainterWouldDrawPlainly) {
     struct Case {
         const char* what;
         QImage::Format format;
-        int setting;  // 0 none, 1 clip, 2 antialiasing, 3 transform, 4 composition, 5 opacity
+        // 0 none, 1 clip, 2 antialiasing, 3 transform, 4 composition, 5 opacity,
+        // 6 two device pixels a pixel
+        int setting;
         QPen pen;
         bool valid;
     } cases[] = {
@@ -133,12 +135,14 @@ TEST(OnePixelLines, DrawsOnlyWhereThePainterWouldDrawPlainly) {
         {"transform", QImage::Format_RGB32, 3, QPen(Qt::black, 1), false},
         {"xor", QImage::Format_RGB32, 4, QPen(Qt::black, 1), false},
         {"opacity", QImage::Format_RGB32, 5, QPen(Qt::black, 1), false},
+        {"high density", QImage::Format_RGB32, 6, QPen(Qt::black, 1), false},
         {"wide", QImage::Format_RGB32, 0, QPen(Qt::black, 2), false},
         {"dashed", QImage::Format_RGB32, 0, QPen(Qt::black, 1, Qt::DashLine), false},
         {"translucent", QImage::Format_RGB32, 0, QPen(QColor(0, 0, 0, 128), 1), false},
     };
     for (const Case& c : cases) {
         QImage image(20, 20, c.format);
+        if (c.setting == 6) image.setDevicePixelRatio(2);
         QPainter p(&image);
         if (c.setting == 1) p.setClipRect(2, 2, 10, 10);
         if (c.setting == 2) p.setRenderHint(QPainter::Antialiasing);
