@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include <QBrush>
@@ -131,6 +132,7 @@ void PreviewStrokeBatch::flush() {
     if (!painter_) return;
     drawGathered();
     painter_ = nullptr;
+    direct_.reset();
 }
 
 void PreviewStrokeBatch::drawGathered() {
@@ -169,6 +171,8 @@ bool PreviewStrokeBatch::open(QPainter& painter, uint32_t colour) {
     painter_ = &painter;
     key_ = key;
     pen_ = std::move(pen);
+    direct_.emplace(painter, pen_);
+    if (!direct_->valid()) direct_.reset();
     right_ = surface_.ClientWidth() - 3.0;
     bottom_ = surface_.ClientHeight() - 3.0;
     return true;
@@ -190,6 +194,10 @@ bool PreviewStrokeBatch::takePolyline(QPainter& painter, uint32_t colour, const 
         return false;
     }
     if (!open(painter, colour)) return false;
+    if (direct_) {
+        direct_->polyline(pts, n);
+        return true;
+    }
     addSteps(pts, n);
     gathered(n);
     return true;
@@ -206,6 +214,19 @@ bool PreviewStrokeBatch::takeArc(QPainter& painter, uint32_t colour, const QRect
         return false;
     }
     if (!open(painter, colour)) return false;
+    if (direct_) {
+        if (arcStrokeSteps(box, a0, span, steps_) &&
+            (steps_.front().x() != steps_.back().x() || steps_.front().y() != steps_.back().y())) {
+            direct_->polyline(steps_.data(), steps_.size(), true);
+        } else {
+            QPainterPath path;
+            path.arcMoveTo(box, a0);
+            path.arcTo(box, a0, span);
+            const PenForEntity pen(*painter_, pen_);
+            painter_->drawPath(path);
+        }
+        return true;
+    }
     // The arc's starting direction on the picture (y down), and the step
     // above or left of the picture that goes the same way.
     const double a = a0 * M_PI / 180, way = span > 0 ? 1 : -1;
@@ -312,6 +333,26 @@ bool DrawPolyLineAPI(PreviewStrokeBatch& batch, const Mod_DWG& entity, InsertSta
 
 namespace {
 
+// std::atan2 remembered: an arc's ends lie on whole pixels and its centre on
+// whole or half pixels, so a drawing's arcs ask for the same few pairs
+// again and again. Keyed by the pair's bits, so the answer is the one it
+// would compute.
+double keptAtan2(double y, double x) {
+    struct Kept {
+        uint64_t y = 0, x = 0;
+        double angle = 0;
+        bool made = false;
+    };
+    static thread_local Kept kept[512];
+    uint64_t by = 0, bx = 0;
+    std::memcpy(&by, &y, sizeof by);
+    std::memcpy(&bx, &x, sizeof bx);
+    Kept& k = kept[((by * 0x9E3779B97F4A7C15ull) ^ (bx * 0xC2B2AE3D27D4EB4Full)) >> 55];
+    if (k.made && k.y == by && k.x == bx) return k.angle;
+    k = {by, bx, std::atan2(y, x), true};
+    return k.angle;
+}
+
 void drawArc(kvr::ui::DrawingSurface& surface, const Mod_DWG& e, InsertStack& transforms, int32_t count,
              int32_t colour, PreviewStrokeBatch* batch) {
     double cx = e.p_X1, cy = e.p_Y1, r = e.p_Radius, sx = e.s_X(), sy = e.s_Y(), ex = e.e_X(), ey = e.e_Y();
@@ -337,8 +378,8 @@ void drawArc(kvr::ui::DrawingSurface& surface, const Mod_DWG& e, InsertStack& tr
     if (!p) return;
     // Angles as the picture shows them (y down), anticlockwise in degrees.
     const double mx = (double(c1.x) + c2.x) / 2, my = (double(c1.y) + c2.y) / 2;
-    const double a0 = std::atan2(-(ps.y - my), ps.x - mx) * 180 / M_PI;
-    const double a1 = std::atan2(-(pe.y - my), pe.x - mx) * 180 / M_PI;
+    const double a0 = keptAtan2(-(ps.y - my), ps.x - mx) * 180 / M_PI;
+    const double a1 = keptAtan2(-(pe.y - my), pe.x - mx) * 180 / M_PI;
     double span = std::fmod(a1 - a0, 360.0);
     if (span <= 0) span += 360;  // equal rays: the whole circle
     if (clockwise) span = span - 360 == 0 ? -360 : span - 360;

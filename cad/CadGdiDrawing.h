@@ -4,6 +4,7 @@
 // vertices, an arc of the entity's circle, and hatch boundary loops filled
 // with their pattern (alternate fill). Pictures only, never the printer.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <QPainterPath>
@@ -13,6 +14,7 @@
 #include "CadInsertTransforms.h"
 #include "DrawingSurface.h"
 #include "Mod_DWG.h"
+#include "OnePixelLines.h"
 
 namespace Lib_DWGImport {
 
@@ -29,7 +31,9 @@ struct PixelPoint {
 // least 8 pixels across and short of a whole turn. Any other shape, pen or
 // painter state draws what is gathered first and then draws at once; the
 // owner flushes before it draws anything else on the picture (and the
-// batch flushes when it ends).
+// batch flushes when it ends). On a plain picture (no clip: see
+// OnePixelLines) what it takes is drawn at once, straight into the
+// picture's pixels, each shape as the painter draws it alone.
 class PreviewStrokeBatch {
 public:
     explicit PreviewStrokeBatch(kvr::ui::DrawingSurface& surface) : surface_(surface) {
@@ -69,6 +73,7 @@ private:
 
     kvr::ui::DrawingSurface& surface_;
     QPainter* painter_ = nullptr;
+    std::optional<OnePixelLines> direct_;
     PenKey key_{};
     QPen pen_;
     QPainterPath path_;

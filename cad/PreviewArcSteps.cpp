@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <QPainterPath>
 #include <QtMath>
-
-// The point of an ellipse at an angle, as QPainterPath places the ends of
-// an arc: exported by the Qt GUI library, so both ends are its own.
-Q_GUI_EXPORT void qt_find_ellipse_coords(const QRectF& r, qreal angle, qreal length, QPointF* startPoint,
-                                         QPointF* endPoint);
 
 namespace Lib_DWGImport {
 
@@ -40,6 +37,25 @@ qreal tForArcAngle(qreal angle) {
     ts -= ((((3 * Kappa - 2) * ts - 6 * Kappa + 3) * ts + 3 * Kappa) * ts - sinAngle) /
           (((9 * Kappa - 6) * ts + 12 * Kappa - 6) * ts + 3 * Kappa);
     return 0.5 * (tc + ts);
+}
+
+// tForArcAngle remembered: a drawing's arcs start and end on whole pixels
+// about centres on whole or half pixels, so the same few angles come back
+// again and again, and each costs a sine and a cosine. Keyed by the
+// angle's bits, so the answer is the one it would compute.
+qreal keptTForArcAngle(qreal angle) {
+    struct Kept {
+        uint64_t bits = 0;
+        qreal t = 0;
+        bool made = false;
+    };
+    static thread_local Kept kept[1024];
+    uint64_t bits = 0;
+    std::memcpy(&bits, &angle, sizeof bits);
+    Kept& k = kept[(bits * 0x9E3779B97F4A7C15ull) >> 54];
+    if (k.made && k.bits == bits) return k.t;
+    k = {bits, tForArcAngle(angle), true};
+    return k.t;
 }
 
 struct Cubic {
@@ -118,8 +134,8 @@ QPointF curvesForArc(const QRectF& rect, qreal startAngle, qreal sweepLength, co
         endT = 1;
         endSegment -= delta;
     }
-    startT = tForArcAngle(startT * 90);
-    endT = tForArcAngle(endT * 90);
+    startT = keptTForArcAngle(startT * 90);
+    endT = keptTForArcAngle(endT * 90);
     const bool splitAtStart = !qFuzzyIsNull(startT);
     const bool splitAtEnd = !qFuzzyIsNull(endT - qreal(1));
     const int end = endSegment + delta;
@@ -198,13 +214,42 @@ bool cutCubic(Flat* p, int level, std::vector<QPointF>& out) {
 
 }  // namespace
 
+void ellipseArcEnds(const QRectF& r, double angle, double length, QPointF& start, QPointF& end) {
+    if (r.isNull()) {
+        start = end = QPointF();
+        return;
+    }
+    const qreal w2 = r.width() / 2, h2 = r.height() / 2;
+    const qreal angles[2] = {angle, angle + length};
+    QPointF* points[2] = {&start, &end};
+    for (int i = 0; i < 2; ++i) {
+        // The quarter turn the angle falls in and the cubic's parameter there.
+        const qreal theta = angles[i] - 360 * qFloor(angles[i] / 360);
+        qreal t = theta / 90;
+        const int quarter = int(t);
+        t -= quarter;
+        t = keptTForArcAngle(90 * t);
+        if (quarter & 1) t = 1 - t;
+        // The Bernstein weights of the quarter circle's cubic at t.
+        const qreal mt = 1. - t;
+        qreal b = mt * mt, c = t * t;
+        const qreal d = c * t, a = b * mt;
+        b *= 3. * t;
+        c *= 3. * mt;
+        QPointF p(a + b + c * Kappa, d + c + b * Kappa);
+        if (quarter == 1 || quarter == 2) p.rx() = -p.x();
+        if (quarter == 0 || quarter == 1) p.ry() = -p.y();
+        *points[i] = r.center() + QPointF(w2 * p.x(), h2 * p.y());
+    }
+}
+
 bool arcStrokeSteps(const QRectF& box, double startAngle, double sweep, std::vector<QPointF>& out) {
     out.clear();
     if (box.isNull()) return false;
     // Both ends at once: the start does not depend on the sweep, so it is
     // also the point arcMoveTo moves to.
     QPointF start, end;
-    qt_find_ellipse_coords(box, startAngle, std::clamp(sweep, -360.0, 360.0), &start, &end);
+    ellipseArcEnds(box, startAngle, std::clamp(sweep, -360.0, 360.0), start, end);
     out.push_back(start);
     QPointF curves[15];
     int count = 0;

@@ -21,4 +21,9 @@ namespace Lib_DWGImport {
 // keep: the caller draws that arc as a curve).
 bool arcStrokeSteps(const QRectF& box, double startAngle, double sweep, std::vector<QPointF>& out);
 
+// The points of the ellipse in `box` at `angle` and at `angle + length`
+// degrees, as QPainterPath places an arc's ends (each on the quarter turn's
+// cubic, not on the true ellipse); both 0, 0 for an empty box.
+void ellipseArcEnds(const QRectF& box, double angle, double length, QPointF& start, QPointF& end);
+
 }  // namespace Lib_DWGImport

@@ -14,6 +14,11 @@
 
 #include "PreviewArcSteps.h"
 
+// The painter path's own placing of an arc's ends, exported by the Qt GUI
+// library.
+Q_GUI_EXPORT void qt_find_ellipse_coords(const QRectF& r, qreal angle, qreal length, QPointF* startPoint,
+                                         QPointF* endPoint);
+
 namespace {
 
 using Lib_DWGImport::arcStrokeSteps;
@@ -104,6 +109,25 @@ TEST(PreviewArcSteps, StartAndEndAreThePathsOwn) {
         EXPECT_TRUE(steps.front().x() == first.x && steps.front().y() == first.y) << c.a0 << " " << c.span;
         EXPECT_TRUE(steps.back().x() == last.x && steps.back().y() == last.y) << c.a0 << " " << c.span;
     }
+}
+
+// The ends computed here (with their curve parameters remembered between
+// calls) are the painter path's own, bit for bit, for random arcs asked
+// for twice each, the second time after others.
+TEST(PreviewArcSteps, EllipseEndsAreThePaintersBitForBit) {
+    std::mt19937 rng(7);
+    std::vector<Arc> arcs;
+    for (int i = 0; i < 20000; ++i) arcs.push_back(randomArc(rng));
+    arcs.push_back({QRectF(10, 10, 0, 5), 30, 60});  // empty box
+    for (int round = 0; round < 2; ++round)
+        for (const Arc& a : arcs) {
+            QPointF s, e, qs, qe;
+            Lib_DWGImport::ellipseArcEnds(a.box, a.a0, a.span, s, e);
+            qt_find_ellipse_coords(a.box, a.a0, a.span, &qs, &qe);
+            ASSERT_TRUE(s.x() == qs.x() && s.y() == qs.y() && e.x() == qe.x() && e.y() == qe.y())
+                << "box " << a.box.x() << " " << a.box.y() << " " << a.box.width() << " " << a.box.height()
+                << ", from " << a.a0 << " through " << a.span;
+        }
 }
 
 }  // namespace
