@@ -178,6 +178,7 @@ struct CadBlockDefinition {
 };
 
 class CadWalkEntity;
+enum class CadEntityType;  // CadGeometry.h
 
 class CadSource {
 public:
@@ -250,6 +251,7 @@ private:
                   const std::function<void(const CadWalkEntity&)>* walked);
     CadBox blockBoxGuarded(std::string_view name, int depth) const;
     void finishBox(CadEntity& e, int depth) const;
+    void finishBox(CadEntity& e, int depth, CadEntityType t) const;
     friend class Walk;
 
     std::string bytes_;
