@@ -23,13 +23,13 @@ bool upright(const CadPoint& n) { return n.x == 0 && n.y == 0 && n.z == 1; }
 struct Axes {
     CadPoint x{1, 0, 0}, y{0, 1, 0};
 };
-Axes axesOf(const CadPoint& normal) {
-    if (upright(normal)) return {};
+Axes axesOfTilted(const CadPoint& normal) {
     const CadPoint o = ocsToWorld({0, 0, 0}, normal);
     const CadPoint ax = ocsToWorld({1, 0, 0}, normal);
     const CadPoint ay = ocsToWorld({0, 1, 0}, normal);
     return {{ax.x - o.x, ax.y - o.y, ax.z - o.z}, {ay.x - o.x, ay.y - o.y, ay.z - o.z}};
 }
+inline Axes axesOf(const CadPoint& normal) { return upright(normal) ? Axes{} : axesOfTilted(normal); }
 
 // Sines and cosines, angles and turns of the same arguments come back again
 // and again (every circle of a drawing asks for the same start, end and
@@ -39,13 +39,22 @@ Axes axesOf(const CadPoint& normal) {
 class TrigMemo {
 public:
     void sinCos(double t, double& s, double& c) {
+        // Two places for each argument: angles that meet in one slot (an
+        // arc's start and end) are both kept.
         const uint64_t k = std::bit_cast<uint64_t>(t);
-        Entry& e = sinCos_[slot(k)];
-        if (!e.used || e.a != k) {
-            e = {k, 0, std::cos(t), std::sin(t), true};
+        const size_t i = slot(k);
+        Entry* e = &sinCos_[i];
+        if (!e->used || e->a != k) {
+            Entry& other = sinCos_[i ^ 1];
+            if (other.used && other.a == k) {
+                e = &other;
+            } else {
+                other = *e;
+                *e = {k, 0, std::cos(t), std::sin(t), true};
+            }
         }
-        c = e.x;
-        s = e.y;
+        c = e->x;
+        s = e->y;
     }
     double atan2(double y, double x) {
         const uint64_t a = std::bit_cast<uint64_t>(y), b = std::bit_cast<uint64_t>(x);

@@ -177,11 +177,36 @@ private:
     [[gnu::always_inline]] static void setInPlace(std::string& s, std::string_view v) {
         const size_t n = v.size(), had = s.size();
         if (n <= had) {
-            if (n != 0) std::memcpy(s.data(), v.data(), n);
-            s.resize(n);
+            copyShort(s.data(), v.data(), n);
+            if (n != had) s.erase(n);
         } else {
-            if (had != 0) std::memcpy(s.data(), v.data(), had);
+            copyShort(s.data(), v.data(), had);
             s.append(v.data() + had, n - had);
+        }
+    }
+    // n bytes from `from` to `to`, short runs in two overlapping moves
+    // (the runs do not overlap each other).
+    [[gnu::always_inline]] static void copyShort(char* to, const char* from, size_t n) {
+        if (n >= 8) {
+            if (n > 16) {
+                std::memcpy(to, from, n);
+                return;
+            }
+            uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        } else if (n >= 4) {
+            uint32_t a, b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else if (n != 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
         }
     }
     // The value of a code the walk reads as a number. When `Check`, the value
@@ -211,7 +236,9 @@ private:
         }
     }
     // A value as a finite number (a binary drawing can hold any bit pattern).
-    double number() const {
+    // One function with the reader's reading of plain decimals in it, called
+    // from every code that reads a number.
+    [[gnu::flatten, gnu::noinline]] double number() const {
         const double v = r_.number();
         if (!std::isfinite(v)) r_.fail(kvr::rt::Overflow, "a number out of range");
         return v;
