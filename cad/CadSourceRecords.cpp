@@ -80,11 +80,21 @@ void CadSource::Walk::kindPairOf(CadEntity& e, int32_t code) {
         return;
     case Kind::Face:
     case Kind::Solid:
-        if (code >= 10 && code <= 33 && code % 10 <= 3) {
-            CadPoint& c = e.corners[size_t(code % 10)];
-            (code < 20 ? c.x : code < 30 ? c.y : c.z) = num();
-        } else if (code == 70) {
-            e.flags = int16();
+        switch (code) {
+        case 10: e.corners[0].x = num(); break;
+        case 20: e.corners[0].y = num(); break;
+        case 30: e.corners[0].z = num(); break;
+        case 11: e.corners[1].x = num(); break;
+        case 21: e.corners[1].y = num(); break;
+        case 31: e.corners[1].z = num(); break;
+        case 12: e.corners[2].x = num(); break;
+        case 22: e.corners[2].y = num(); break;
+        case 32: e.corners[2].z = num(); break;
+        case 13: e.corners[3].x = num(); break;
+        case 23: e.corners[3].y = num(); break;
+        case 33: e.corners[3].z = num(); break;
+        case 70: e.flags = int16(); break;
+        default: break;
         }
         return;
     case Kind::Text:

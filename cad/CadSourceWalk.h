@@ -103,11 +103,11 @@ public:
                         read = false;
                         pair();
                         if (eof_) return;
-                        if (rec_ == Rec::Entity && !lazy_) {
-                            // The entity's own pairs, taken by its kind's
-                            // reading of them, up to the next record, whose
-                            // pair is then used above.
-                            if (!(this->*wholePairs_)(took)) {
+                        if ((rec_ == Rec::Entity && !lazy_) || rec_ == Rec::Vertex) {
+                            // The entity's (or vertex's) own pairs, taken by
+                            // its kind's reading of them, up to the next
+                            // record, whose pair is then used above.
+                            if (!(rec_ == Rec::Vertex ? vertexPairs(took) : (this->*wholePairs_)(took))) {
                                 more = false;
                                 return;
                             }
@@ -678,6 +678,22 @@ private:
             const int32_t code = r_.code();
             if (code == 0) return true;
             entityPairOf<false, K>(e_, code);
+        }
+    }
+    // The same for the pairs of a vertex.
+    bool vertexPairs(bool& took) {
+        for (;;) {
+            bool another;
+            try {
+                another = r_.next();
+            } catch (const kvr::rt::Error&) {
+                took = false;
+                throw;
+            }
+            if (!another) return false;
+            const int32_t code = r_.code();
+            if (code == 0) return true;
+            vertexPair(code);
         }
     }
     using WholePairs = bool (Walk::*)(bool&);
