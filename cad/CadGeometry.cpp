@@ -23,13 +23,13 @@ bool upright(const CadPoint& n) { return n.x == 0 && n.y == 0 && n.z == 1; }
 struct Axes {
     CadPoint x{1, 0, 0}, y{0, 1, 0};
 };
-Axes axesOf(const CadPoint& normal) {
-    if (upright(normal)) return {};
+Axes axesOfTilted(const CadPoint& normal) {
     const CadPoint o = ocsToWorld({0, 0, 0}, normal);
     const CadPoint ax = ocsToWorld({1, 0, 0}, normal);
     const CadPoint ay = ocsToWorld({0, 1, 0}, normal);
     return {{ax.x - o.x, ax.y - o.y, ax.z - o.z}, {ay.x - o.x, ay.y - o.y, ay.z - o.z}};
 }
+inline Axes axesOf(const CadPoint& normal) { return upright(normal) ? Axes{} : axesOfTilted(normal); }
 
 // Sines and cosines, angles and turns of the same arguments come back again
 // and again (every circle of a drawing asks for the same start, end and
@@ -39,13 +39,22 @@ Axes axesOf(const CadPoint& normal) {
 class TrigMemo {
 public:
     void sinCos(double t, double& s, double& c) {
+        // Two places for each argument: angles that meet in one slot (an
+        // arc's start and end) are both kept.
         const uint64_t k = std::bit_cast<uint64_t>(t);
-        Entry& e = sinCos_[slot(k)];
-        if (!e.used || e.a != k) {
-            e = {k, 0, std::cos(t), std::sin(t), true};
+        const size_t i = slot(k);
+        Entry* e = &sinCos_[i];
+        if (!e->used || e->a != k) {
+            Entry& other = sinCos_[i ^ 1];
+            if (other.used && other.a == k) {
+                e = &other;
+            } else {
+                other = *e;
+                *e = {k, 0, std::cos(t), std::sin(t), true};
+            }
         }
-        c = e.x;
-        s = e.y;
+        c = e->x;
+        s = e->y;
     }
     double atan2(double y, double x) {
         const uint64_t a = std::bit_cast<uint64_t>(y), b = std::bit_cast<uint64_t>(x);
@@ -61,6 +70,19 @@ public:
         return e.x;
     }
 
+    // The angles at which addCurve() finds the box of a circle or arc lying
+    // in its own plane (its axes (r, 0, 0) and (0, r, 0), r finite and not
+    // 0), as their cosines and sines: the start, the end, and the turning
+    // points inside the sweep, in addCurve()'s order. They depend only on
+    // the start, the end (a circle: the full turn) and the sign of r.
+    struct Turns {
+        uint64_t a = 0, b = 0;
+        bool circle = false, negative = false, used = false;
+        int count = 0;
+        double cos[6]{}, sin[6]{};
+    };
+    const Turns& turns(double a, double b, bool circle, bool negative);
+
 private:
     struct Entry {
         uint64_t a = 0, b = 0;
@@ -69,6 +91,7 @@ private:
     };
     static size_t slot(uint64_t k) { return size_t((k * 0x9E3779B97F4A7C15ull) >> 58); }
     Entry sinCos_[64], atan2_[64], turns_[64];
+    Turns curves_[64];
 };
 
 TrigMemo& trig() {
@@ -76,10 +99,14 @@ TrigMemo& trig() {
     return memo;
 }
 
+CadPoint along(const CadPoint& c, const CadPoint& u, const CadPoint& v, double ct, double st) {
+    return {c.x + ct * u.x + st * v.x, c.y + ct * u.y + st * v.y, c.z + ct * u.z + st * v.z};
+}
+
 CadPoint along(const CadPoint& c, const CadPoint& u, const CadPoint& v, double t) {
     double ct, st;
     trig().sinCos(t, st, ct);
-    return {c.x + ct * u.x + st * v.x, c.y + ct * u.y + st * v.y, c.z + ct * u.z + st * v.z};
+    return along(c, u, v, ct, st);
 }
 
 // The sweep from a to b counter-clockwise, in (0, 2π].
@@ -87,6 +114,32 @@ double sweep(double a, double b) {
     double s = std::fmod(b - a, TwoPi);
     if (s <= 0) s += TwoPi;
     return s;
+}
+
+const TrigMemo::Turns& TrigMemo::turns(double a, double b, bool circle, bool negative) {
+    const uint64_t p = std::bit_cast<uint64_t>(a), q = circle ? 0 : std::bit_cast<uint64_t>(b);
+    Turns& e = curves_[slot(p * 31 + q + (circle ? 2 : 0) + (negative ? 1 : 0))];
+    if (e.used && e.a == p && e.b == q && e.circle == circle && e.negative == negative) return e;
+    e = {};
+    e.a = p, e.b = q, e.circle = circle, e.negative = negative;
+    const double s = circle ? TwoPi : sweep(a, b);
+    auto at = [&](double t) { sinCos(t, e.sin[e.count], e.cos[e.count]), ++e.count; };
+    at(a);
+    at(a + s);
+    // The axes' components as addCurve() sees them: r, 0·r and 0·r; the
+    // turning points depend on their signs only.
+    const double r = negative ? -1.0 : 1.0;
+    const double uc[3] = {r, 0 * r, 0 * r}, vc[3] = {0 * r, r, 0 * r};
+    for (int i = 0; i < 3; ++i) {
+        if (uc[i] == 0 && vc[i] == 0) continue;
+        const double t0 = atan2(vc[i], uc[i]);
+        for (double t : {t0, t0 + std::numbers::pi}) {
+            const double d = turnFrom(t, a);
+            if (d <= s) at(a + d);
+        }
+    }
+    e.used = true;
+    return e;
 }
 
 // Adds to the box the curve c + cos t·u + sin t·v for t from a through the
@@ -129,8 +182,9 @@ CadPoint ocsToWorldTilted(const CadPoint& p, const CadPoint& normal) {
     return {w.x, w.y, w.z};
 }
 
-void placeInWorld(CadEntity& e) {
-    const Type t = typeOf(e.type);
+void placeInWorld(CadEntity& e) { placeInWorld(e, typeOf(e.type)); }
+
+void placeInWorld(CadEntity& e, const Type t) {
     const CadPoint& n = e.normal;
     if (t == Type::Point) {
         e.position = e.start;
@@ -183,9 +237,10 @@ void placeInWorld(CadEntity& e) {
     }
 }
 
-CadBox ownBox(const CadEntity& e) {
+CadBox ownBox(const CadEntity& e) { return ownBox(e, typeOf(e.type)); }
+
+CadBox ownBox(const CadEntity& e, const Type t) {
     CadBox box;
-    const Type t = typeOf(e.type);
     if (t == Type::Line) {
         box.add(e.start);
         box.add(e.end);
@@ -193,8 +248,15 @@ CadBox ownBox(const CadEntity& e) {
         box.add(e.position);
     } else if (t == Type::Circle || t == Type::Arc) {
         const Axes a = axesOf(e.normal);
-        const double s = t == Type::Circle ? TwoPi : sweep(e.startAngle, e.endAngle);
-        addCurve(box, e.position, scaled(a.x, e.radius), scaled(a.y, e.radius), e.startAngle, s);
+        const CadPoint u = scaled(a.x, e.radius), v = scaled(a.y, e.radius);
+        if (upright(e.normal) && std::isfinite(e.radius) && e.radius != 0) {
+            // addCurve()'s points, from the angles kept for arcs of the same ends.
+            const TrigMemo::Turns& k = trig().turns(e.startAngle, e.endAngle, t == Type::Circle, e.radius < 0);
+            for (int i = 0; i < k.count; ++i) box.add(along(e.position, u, v, k.cos[i], k.sin[i]));
+        } else {
+            const double s = t == Type::Circle ? TwoPi : sweep(e.startAngle, e.endAngle);
+            addCurve(box, e.position, u, v, e.startAngle, s);
+        }
     } else if (t == Type::Ellipse) {
         const double s = std::abs(e.endAngle - e.startAngle - TwoPi) < 1E-12 || e.endAngle == e.startAngle
                              ? TwoPi
@@ -303,8 +365,9 @@ CadBox CadSource::blockBoxGuarded(std::string_view name, int depth) const {
     return box;
 }
 
-void CadSource::finishBox(CadEntity& e, int depth) const {
-    const Type t = typeOf(e.type);
+void CadSource::finishBox(CadEntity& e, int depth) const { finishBox(e, depth, typeOf(e.type)); }
+
+void CadSource::finishBox(CadEntity& e, int depth, CadEntityType t) const {
     if (t == Type::Insert || t == Type::MInsert) {
         const CadBlockDefinition* b = block(e.blockRef);
         if (b) {
@@ -322,7 +385,7 @@ void CadSource::finishBox(CadEntity& e, int depth) const {
             e.box.add(e.end);
         }
     } else {
-        e.box = ownBox(e);
+        e.box = ownBox(e, t);
     }
 }
 

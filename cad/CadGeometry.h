@@ -66,4 +66,9 @@ inline CadEntityType cadEntityType(std::string_view t) {
     }
 }
 
+// placeInWorld() and ownBox() of an entity whose type `t` is known
+// (cadEntityType(e.type)).
+void placeInWorld(CadEntity& e, CadEntityType t);
+CadBox ownBox(const CadEntity& e, CadEntityType t);
+
 }  // namespace kvr::cad

@@ -48,8 +48,9 @@ struct CadBox {
     bool empty() const { return min.x > max.x; }
     void add(const CadPoint& p) {
         // A point beyond the range of numbers (from a drawing's extreme
-        // values) has no place in a box.
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
+        // values) has no place in a box: x - x is 0 for a finite x, and not
+        // a number for an infinite one or one that is not a number.
+        if (!((p.x - p.x) + (p.y - p.y) + (p.z - p.z) == 0)) return;
         min.x = std::min(min.x, p.x);
         min.y = std::min(min.y, p.y);
         min.z = std::min(min.z, p.z);
@@ -178,6 +179,7 @@ struct CadBlockDefinition {
 };
 
 class CadWalkEntity;
+enum class CadEntityType;  // CadGeometry.h
 
 class CadSource {
 public:
@@ -250,6 +252,7 @@ private:
                   const std::function<void(const CadWalkEntity&)>* walked);
     CadBox blockBoxGuarded(std::string_view name, int depth) const;
     void finishBox(CadEntity& e, int depth) const;
+    void finishBox(CadEntity& e, int depth, CadEntityType t) const;
     friend class Walk;
 
     std::string bytes_;

@@ -10,11 +10,13 @@
 
 namespace kvr::cad {
 
-template <bool Check>
-void CadSource::Walk::kindPair(CadEntity& e, int32_t code) {
+template <bool Check, CadSource::Walk::Kind K>
+void CadSource::Walk::kindPairOf(CadEntity& e, int32_t code) {
     auto num = [&]() [[gnu::always_inline]] { return value<Check>(); };
-    auto setText = [&](std::string& out, std::string_view v) { put<Check>(out, v); };
-    switch (kind_) {
+    auto setText = [&](std::string& out, std::string_view v, uint16_t given) [[gnu::always_inline]] {
+        put<Check>(out, v, given);
+    };
+    switch (K) {
     case Kind::Line:
     case Kind::Point:
         switch (code) {
@@ -78,11 +80,21 @@ void CadSource::Walk::kindPair(CadEntity& e, int32_t code) {
         return;
     case Kind::Face:
     case Kind::Solid:
-        if (code >= 10 && code <= 33 && code % 10 <= 3) {
-            CadPoint& c = e.corners[size_t(code % 10)];
-            (code < 20 ? c.x : code < 30 ? c.y : c.z) = num();
-        } else if (code == 70) {
-            e.flags = int16();
+        switch (code) {
+        case 10: e.corners[0].x = num(); break;
+        case 20: e.corners[0].y = num(); break;
+        case 30: e.corners[0].z = num(); break;
+        case 11: e.corners[1].x = num(); break;
+        case 21: e.corners[1].y = num(); break;
+        case 31: e.corners[1].z = num(); break;
+        case 12: e.corners[2].x = num(); break;
+        case 22: e.corners[2].y = num(); break;
+        case 32: e.corners[2].z = num(); break;
+        case 13: e.corners[3].x = num(); break;
+        case 23: e.corners[3].y = num(); break;
+        case 33: e.corners[3].z = num(); break;
+        case 70: e.flags = int16(); break;
+        default: break;
         }
         return;
     case Kind::Text:
@@ -98,23 +110,23 @@ void CadSource::Walk::kindPair(CadEntity& e, int32_t code) {
         case 31: e.end.z = num(); break;
         case 40: e.textHeight = num(); break;
         case 41:
-            if (kind_ == Kind::MText) e.referenceWidth = num();
+            if (K == Kind::MText) e.referenceWidth = num();
             break;
         // A multi-line text holds its rotation in radians, the others in degrees.
-        case 50: e.rotation = kind_ == Kind::MText ? num() : radians(num()); break;
-        case 1: setText(e.text, r_.raw()); break;
+        case 50: e.rotation = K == Kind::MText ? num() : radians(num()); break;
+        case 1: setText(e.text, r_.raw(), GivenText); break;
         case 3:
-            if (kind_ == Kind::MText) {
+            if (K == Kind::MText) {
                 if constexpr (!Check) mtextChunks_ += text(r_.raw());
             }
-            else setText(e.prompt, r_.raw());
+            else setText(e.prompt, r_.raw(), GivenPrompt);
             break;
         case 2:
-            if (kind_ == Kind::AttDef || kind_ == Kind::Attrib) setText(e.tag, r_.raw());
+            if (K == Kind::AttDef || K == Kind::Attrib) setText(e.tag, r_.raw(), GivenTag);
             break;
-        case 7: setText(e.styleName, r_.trimmed()); break;
+        case 7: setText(e.styleName, r_.trimmed(), GivenStyle); break;
         case 70:
-            if (kind_ == Kind::AttDef) e.flags = int16();
+            if (K == Kind::AttDef) e.flags = int16();
             break;
         default: break;
         }
@@ -122,7 +134,7 @@ void CadSource::Walk::kindPair(CadEntity& e, int32_t code) {
     case Kind::Insert:
     case Kind::Dimension:
         switch (code) {
-        case 2: setText(e.blockRef, r_.raw()); break;
+        case 2: setText(e.blockRef, r_.raw(), GivenBlockRef); break;
         case 10: e.position.x = num(); break;
         case 20: e.position.y = num(); break;
         case 30: e.position.z = num(); break;
@@ -130,28 +142,28 @@ void CadSource::Walk::kindPair(CadEntity& e, int32_t code) {
         case 21: e.end.y = num(); break;
         case 31: e.end.z = num(); break;
         case 41:
-            if (kind_ == Kind::Insert) e.scaleX = num();
+            if (K == Kind::Insert) e.scaleX = num();
             break;
         case 42:
-            if (kind_ == Kind::Insert) e.scaleY = num();
+            if (K == Kind::Insert) e.scaleY = num();
             break;
         case 43:
-            if (kind_ == Kind::Insert) e.scaleZ = num();
+            if (K == Kind::Insert) e.scaleZ = num();
             break;
         case 50: e.rotation = radians(num()); break;
         case 66: e.hasAttributes = r_.integer() != 0; break;
         case 70:
-            if (kind_ == Kind::Dimension) e.flags = int16();
+            if (K == Kind::Dimension) e.flags = int16();
             break;
         case 1:
-            if (kind_ == Kind::Dimension) setText(e.text, r_.raw());
+            if (K == Kind::Dimension) setText(e.text, r_.raw(), GivenText);
             break;
         default: break;
         }
         return;
     case Kind::Hatch:
         switch (code) {
-        case 2: setText(e.text, r_.raw()); break;
+        case 2: setText(e.text, r_.raw(), GivenText); break;
         case 91: hatchPath_ = true; break;
         case 75:
         case 98: hatchDone_ = hatchPath_; break;
@@ -202,8 +214,29 @@ void CadSource::Walk::kindPair(CadEntity& e, int32_t code) {
     }
 }
 
+template <bool Check>
+void CadSource::Walk::kindPair(CadEntity& e, int32_t code) {
+    switch (kind_) {
+#define KIND(k) \
+    case Kind::k: kindPairOf<Check, Kind::k>(e, code); return;
+        KIND(Line) KIND(Point) KIND(Circle) KIND(Arc) KIND(Ellipse) KIND(LwPolyline) KIND(Polyline) KIND(Face)
+        KIND(Solid) KIND(Text) KIND(MText) KIND(AttDef) KIND(Attrib) KIND(Insert) KIND(Dimension) KIND(Hatch)
+        KIND(Spline) KIND(Viewport) KIND(Other)
+#undef KIND
+    }
+}
+
 template void CadSource::Walk::kindPair<true>(CadEntity& e, int32_t code);
 template void CadSource::Walk::kindPair<false>(CadEntity& e, int32_t code);
+
+const std::array<CadSource::Walk::WholePairs, size_t(CadSource::Walk::Kind::Other) + 1> CadSource::Walk::wholePairsOf_ = {
+    &Walk::wholeEntityPairs<Kind::Line>,       &Walk::wholeEntityPairs<Kind::Point>,     &Walk::wholeEntityPairs<Kind::Circle>,
+    &Walk::wholeEntityPairs<Kind::Arc>,        &Walk::wholeEntityPairs<Kind::Ellipse>,   &Walk::wholeEntityPairs<Kind::LwPolyline>,
+    &Walk::wholeEntityPairs<Kind::Polyline>,   &Walk::wholeEntityPairs<Kind::Face>,      &Walk::wholeEntityPairs<Kind::Solid>,
+    &Walk::wholeEntityPairs<Kind::Text>,       &Walk::wholeEntityPairs<Kind::MText>,     &Walk::wholeEntityPairs<Kind::AttDef>,
+    &Walk::wholeEntityPairs<Kind::Attrib>,     &Walk::wholeEntityPairs<Kind::Insert>,    &Walk::wholeEntityPairs<Kind::Dimension>,
+    &Walk::wholeEntityPairs<Kind::Hatch>,      &Walk::wholeEntityPairs<Kind::Spline>,    &Walk::wholeEntityPairs<Kind::Viewport>,
+    &Walk::wholeEntityPairs<Kind::Other>};
 
 // What entityPair<true> does with each code of each kind, by its text: the
 // codes it reads as plain numbers, those it passes over and those it reads
@@ -275,6 +308,7 @@ void CadSource::Walk::replay(CadEntity& e) {
             }
         }
         r_.goTo(now);
+        settle(e);
         if (kind_ == Kind::MText && !mtextChunks_.empty()) e.text = mtextChunks_ + e.text;
         return;
     }
@@ -292,6 +326,7 @@ void CadSource::Walk::replay(CadEntity& e) {
         }
     }
     r_.goTo(now);
+    settle(e);
     if (kind_ == Kind::MText && !mtextChunks_.empty()) e.text = mtextChunks_ + e.text;
 }
 
@@ -300,8 +335,8 @@ const CadEntity& CadSource::Walk::made() {
         replay(e_);
         lastSubclass_ = subclass_;
         className(e_, kind_);
-        placeInWorld(e_);
-        s_.finishBox(e_, 0);
+        placeInWorld(e_, entityType_);
+        s_.finishBox(e_, 0, entityType_);
         made_ = true;
     }
     return e_;
@@ -399,18 +434,20 @@ void CadSource::Walk::endRecord() {
                 break;
             }
             replay(e_);
-        } else if (kind_ == Kind::MText && !mtextChunks_.empty()) {
-            e_.text = mtextChunks_ + e_.text;
+        } else {
+            settle(e_);
+            if (kind_ == Kind::MText && !mtextChunks_.empty()) e_.text = mtextChunks_ + e_.text;
         }
         if (kind_ == Kind::Polyline || (kind_ == Kind::Insert && e_.hasAttributes)) {
             // Its vertices or attributes follow, up to SEQEND.
             std::swap(parent_, e_);
             parentKind_ = kind_;
+            parentType_ = entityType_;
             (kind_ == Kind::Polyline ? polyOpen_ : insertOpen_) = true;
             return;
         }
         className(e_, kind_);
-        deliver(e_);
+        deliver(e_, entityType_);
         break;
     }
     case Rec::Vertex:
@@ -441,34 +478,34 @@ void CadSource::Walk::closeOpenParent() {
     if (!polyOpen_ && !insertOpen_) return;
     polyOpen_ = insertOpen_ = false;
     className(parent_, parentKind_);
-    deliver(parent_);
+    deliver(parent_, parentType_);
 }
 
 void CadSource::Walk::className(CadEntity& e, Kind kind) {
     switch (kind) {
-    case Kind::Line: e.className = "AcDbLine"; break;
-    case Kind::Point: e.className = "AcDbPoint"; break;
-    case Kind::Circle: e.className = "AcDbCircle"; break;
-    case Kind::Arc: e.className = "AcDbArc"; break;
-    case Kind::Ellipse: e.className = "AcDbEllipse"; break;
-    case Kind::LwPolyline: e.className = "AcDbPolyline"; break;
+    case Kind::Line: setInPlace(e.className, "AcDbLine"); break;
+    case Kind::Point: setInPlace(e.className, "AcDbPoint"); break;
+    case Kind::Circle: setInPlace(e.className, "AcDbCircle"); break;
+    case Kind::Arc: setInPlace(e.className, "AcDbArc"); break;
+    case Kind::Ellipse: setInPlace(e.className, "AcDbEllipse"); break;
+    case Kind::LwPolyline: setInPlace(e.className, "AcDbPolyline"); break;
     case Kind::Polyline:
-        e.className = (e.flags & 64)   ? "AcDbPolyFaceMesh"
-                      : (e.flags & 16) ? "AcDbPolygonMesh"
-                      : (e.flags & 8)  ? "AcDb3dPolyline"
-                                       : "AcDb2dPolyline";
+        setInPlace(e.className, (e.flags & 64)   ? "AcDbPolyFaceMesh"
+                                : (e.flags & 16) ? "AcDbPolygonMesh"
+                                : (e.flags & 8)  ? "AcDb3dPolyline"
+                                                 : "AcDb2dPolyline");
         break;
-    case Kind::Face: e.className = "AcDbFace"; break;
-    case Kind::Solid: e.className = e.type == "TRACE" ? "AcDbTrace" : "AcDbSolid"; break;
-    case Kind::Text: e.className = "AcDbText"; break;
-    case Kind::MText: e.className = "AcDbMText"; break;
-    case Kind::AttDef: e.className = "AcDbAttributeDefinition"; break;
-    case Kind::Attrib: e.className = "AcDbAttribute"; break;
-    case Kind::Insert: e.className = e.type == "MINSERT" ? "AcDbMInsertBlock" : "AcDbBlockReference"; break;
-    case Kind::Dimension: e.className = "AcDbDimension"; break;
-    case Kind::Hatch: e.className = "AcDbHatch"; break;
-    case Kind::Spline: e.className = "AcDbSpline"; break;
-    case Kind::Viewport: e.className = "AcDbViewport"; break;
+    case Kind::Face: setInPlace(e.className, "AcDbFace"); break;
+    case Kind::Solid: setInPlace(e.className, e.type == "TRACE" ? "AcDbTrace" : "AcDbSolid"); break;
+    case Kind::Text: setInPlace(e.className, "AcDbText"); break;
+    case Kind::MText: setInPlace(e.className, "AcDbMText"); break;
+    case Kind::AttDef: setInPlace(e.className, "AcDbAttributeDefinition"); break;
+    case Kind::Attrib: setInPlace(e.className, "AcDbAttribute"); break;
+    case Kind::Insert: setInPlace(e.className, e.type == "MINSERT" ? "AcDbMInsertBlock" : "AcDbBlockReference"); break;
+    case Kind::Dimension: setInPlace(e.className, "AcDbDimension"); break;
+    case Kind::Hatch: setInPlace(e.className, "AcDbHatch"); break;
+    case Kind::Spline: setInPlace(e.className, "AcDbSpline"); break;
+    case Kind::Viewport: setInPlace(e.className, "AcDbViewport"); break;
     case Kind::Other: {
         // The class its last subclass marker names, else one made from its type.
         if (!lastSubclass_.empty() && lastSubclass_ != "AcDbEntity") e.className.assign(lastSubclass_);
@@ -486,15 +523,15 @@ void CadSource::Walk::className(CadEntity& e, Kind kind) {
     lastSubclass_ = {};
 }
 
-void CadSource::Walk::deliver(CadEntity& e) {
-    placeInWorld(e);
+void CadSource::Walk::deliver(CadEntity& e, CadEntityType t) {
+    placeInWorld(e, t);
     if (e.space == CadSpace::Block) {
         // Boxes of block entities are made when the whole drawing is read
         // (an insert's box needs the blocks it places).
         s_.blocks_.back().entities.push_back(e);
         return;
     }
-    s_.finishBox(e, 0);
+    s_.finishBox(e, 0, t);
     if (onEntity_) (*onEntity_)(e);
     else (*onWalked_)(CadWalkEntity(*this, &e));
 }

@@ -4,6 +4,7 @@
 // and attributes. Private to CadSource.cpp and CadSourceRecords.cpp.
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <numbers>
@@ -34,8 +35,9 @@ public:
     };
     // The kind of an entity type: a trace is read as a solid, a multiple
     // insert as an insert.
-    static Kind kindOf(std::string_view t) {
-        switch (cadEntityType(t)) {
+    static Kind kindOf(std::string_view t) { return kindOf(cadEntityType(t)); }
+    static Kind kindOf(CadEntityType t) {
+        switch (t) {
         case CadEntityType::Line: return Kind::Line;
         case CadEntityType::Point: return Kind::Point;
         case CadEntityType::Circle: return Kind::Circle;
@@ -101,9 +103,17 @@ public:
                         read = false;
                         pair();
                         if (eof_) return;
-                        if (lazy_ && rec_ == Rec::Entity && !r_.binary()) {
-                            // The entity's own pairs, each checked, up to the
-                            // next record, whose pair is then used above.
+                        if ((rec_ == Rec::Entity && !lazy_) || rec_ == Rec::Vertex) {
+                            // The entity's (or vertex's) own pairs, taken by
+                            // its kind's reading of them, up to the next
+                            // record, whose pair is then used above.
+                            if (!(rec_ == Rec::Vertex ? vertexPairs(took) : (this->*wholePairs_)(took))) {
+                                more = false;
+                                return;
+                            }
+                            read = true;
+                        } else if (rec_ == Rec::Entity && !r_.binary()) {
+                            // The same for the lazy walk, each pair checked.
                             for (;;) {
                                 bool another;
                                 try {
@@ -159,7 +169,45 @@ private:
     }
     void setText(std::string& out, std::string_view v) const {
         if (kvr::dxf::needsDecoding(v)) out = kvr::dxf::drawingText(v, utf8_);
-        else out.assign(v.data(), v.size());
+        else setInPlace(out, v);
+    }
+    // `s` made `v` in the storage it has: the bytes it holds are written
+    // over, and only what goes beyond them is appended (no general replace
+    // for the short texts an entity is made of). `v` is never inside `s`.
+    [[gnu::always_inline]] static void setInPlace(std::string& s, std::string_view v) {
+        const size_t n = v.size(), had = s.size();
+        if (n <= had) {
+            copyShort(s.data(), v.data(), n);
+            if (n != had) s.erase(n);
+        } else {
+            copyShort(s.data(), v.data(), had);
+            s.append(v.data() + had, n - had);
+        }
+    }
+    // n bytes from `from` to `to`, short runs in two overlapping moves
+    // (the runs do not overlap each other).
+    [[gnu::always_inline]] static void copyShort(char* to, const char* from, size_t n) {
+        if (n >= 8) {
+            if (n > 16) {
+                std::memcpy(to, from, n);
+                return;
+            }
+            uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        } else if (n >= 4) {
+            uint32_t a, b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else if (n != 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
     }
     // The value of a code the walk reads as a number. When `Check`, the value
     // is only checked, and raises the same error at the same pair as reading
@@ -173,12 +221,24 @@ private:
             return number();
         }
     }
+    // The texts of an entity a pair gives (Given): each is noted, and those
+    // the entity's pairs did not give are emptied when it ends (settle()),
+    // so that a text keeps its storage from one entity to the next.
+    enum Given : uint16_t {
+        GivenHandle = 1, GivenLayer = 2, GivenLinetype = 4, GivenText = 8, GivenStyle = 16, GivenPrompt = 32,
+        GivenTag = 64, GivenBlockRef = 128
+    };
     template <bool Check>
-    void put(std::string& out, std::string_view v) const {
-        if constexpr (!Check) setText(out, v);
+    [[gnu::always_inline]] void put(std::string& out, std::string_view v, uint16_t given) {
+        if constexpr (!Check) {
+            given_ |= given;
+            setText(out, v);
+        }
     }
     // A value as a finite number (a binary drawing can hold any bit pattern).
-    double number() const {
+    // One function with the reader's reading of plain decimals in it, called
+    // from every code that reads a number.
+    [[gnu::flatten, gnu::noinline]] double number() const {
         const double v = r_.number();
         if (!std::isfinite(v)) r_.fail(kvr::rt::Overflow, "a number out of range");
         return v;
@@ -392,14 +452,15 @@ private:
 
     // --- entities ----------------------------------------------------------
     void entityRecord(std::string_view type) {
-        const Kind kind = kindOf(type);
-        if (kind == Kind::Other || kind == Kind::Attrib) otherRecord(type, kind);
-        else entityStarts(type, kind);
+        const CadEntityType t = cadEntityType(type);
+        const Kind kind = kindOf(t);
+        if (kind == Kind::Other || kind == Kind::Attrib) otherRecord(type, kind, t);
+        else entityStarts(type, kind, t);
     }
     // A record of the entities that is no entity of a known kind but an
     // attribute: a vertex or attribute of an open parent, the end of one,
     // or an entity.
-    void otherRecord(std::string_view type, Kind kind) {
+    void otherRecord(std::string_view type, Kind kind, CadEntityType t) {
         if (type == "VERTEX" && polyOpen_) {
             vertex_ = {};
             bulge_ = 0;
@@ -423,13 +484,14 @@ private:
             rec_ = Rec::Ignored;
             return;
         }
-        entityStarts(type, kind);
+        entityStarts(type, kind, t);
     }
-    void entityStarts(std::string_view type, Kind kind) {
+    void entityStarts(std::string_view type, Kind kind, CadEntityType t) {
         closeOpenParent();
         type_ = type;
         line_ = r_.line();
         kind_ = kind;
+        entityType_ = t;
         seen_ = 0;
         hatchPath_ = false;
         hatchDone_ = false;
@@ -463,6 +525,7 @@ private:
             probe_.space = startSpace_;
         } else {
             start(e_);
+            wholePairs_ = wholePairsOf_[size_t(kind)];
         }
         rec_ = Rec::Entity;
     }
@@ -495,13 +558,34 @@ private:
     }
 
     // An entity as it starts: its type, line and space, nothing else set.
-    void start(CadEntity& e) const {
-        e.clear();
-        e.type.assign(type_);
-        e.line = line_;
-        e.linetype = "BYLAYER";
+    // Its texts keep what they held, written over as pairs give them and
+    // emptied by settle() when they do not.
+    void start(CadEntity& e) {
+        given_ = 0;
+        setInPlace(e.type, type_);
+        setInPlace(e.blockName, blockName_);
+        e.vertices.clear(), e.bulges.clear(), e.fitPoints.clear(), e.controlPoints.clear();
+        e.attributes.clear();
+        e.colourNumber = 256;
+        e.trueColour = -1;
+        e.lineWeight = -1;
+        e.normal = {0, 0, 1};
         e.space = startSpace_;
-        e.blockName.assign(blockName_);
+        e.line = line_;
+        e.box = CadBox{};
+        e.start = e.end = e.position = {};
+        e.radius = e.startAngle = e.endAngle = e.arcLength = 0;
+        e.closed = false;
+        e.elevation = 0;
+        e.flags = 0;
+        e.corners = {};
+        e.width = e.height = 0;
+        e.mode = 0;
+        e.majorAxis = e.minorAxis = {};
+        e.majorRadius = e.minorRadius = e.ratio = 0;
+        e.textHeight = e.rotation = e.referenceWidth = 0;
+        e.scaleX = e.scaleY = e.scaleZ = e.unitFactor = 1;
+        e.hasAttributes = false;
     }
 
     // What the walk that reads values when asked does with an entity's pair
@@ -544,25 +628,76 @@ private:
     // read all the same.
     template <bool Check>
     void entityPair(CadEntity& e, int32_t code) {
+        if (!commonPair<Check>(e, code)) kindPair<Check>(e, code);
+    }
+    // The same for an entity of kind K (kind_).
+    template <bool Check, Kind K>
+    [[gnu::always_inline]] void entityPairOf(CadEntity& e, int32_t code) {
+        if (!commonPair<Check>(e, code)) kindPairOf<Check, K>(e, code);
+    }
+    // The codes every kind reads alike; false for the others.
+    template <bool Check>
+    [[gnu::always_inline]] bool commonPair(CadEntity& e, int32_t code) {
         seen_ |= bit(code);
         switch (code) {
         case 5:
-            if constexpr (!Check) e.handle.assign(r_.trimmed());
-            return;
-        case 8: put<Check>(e.layer, r_.trimmed()); return;
-        case 6: put<Check>(e.linetype, r_.trimmed()); return;
-        case 62: e.colourNumber = int16(); return;
-        case 420: e.trueColour = r_.integer() & 0xFFFFFF; return;
-        case 370: e.lineWeight = int16(); return;
-        case 67: e.space = r_.integer() == 1 ? CadSpace::Paper : e.space; return;
-        case 210: e.normal.x = value<Check>(); return;
-        case 220: e.normal.y = value<Check>(); return;
-        case 230: e.normal.z = value<Check>(); return;
-        case 100: lastSubclass_ = r_.trimmed(); return;
-        default: break;
+            if constexpr (!Check) {
+                given_ |= GivenHandle;
+                setInPlace(e.handle, r_.trimmed());
+            }
+            return true;
+        case 8: put<Check>(e.layer, r_.trimmed(), GivenLayer); return true;
+        case 6: put<Check>(e.linetype, r_.trimmed(), GivenLinetype); return true;
+        case 62: e.colourNumber = int16(); return true;
+        case 420: e.trueColour = r_.integer() & 0xFFFFFF; return true;
+        case 370: e.lineWeight = int16(); return true;
+        case 67: e.space = r_.integer() == 1 ? CadSpace::Paper : e.space; return true;
+        case 210: e.normal.x = value<Check>(); return true;
+        case 220: e.normal.y = value<Check>(); return true;
+        case 230: e.normal.z = value<Check>(); return true;
+        case 100: lastSubclass_ = r_.trimmed(); return true;
+        default: return false;
         }
-        kindPair<Check>(e, code);
     }
+    // The pairs of an entity of kind K as read() takes them, from the one
+    // after its type up to the next record's: true when that pair is read
+    // (the reader stands at it), false at the end of the pairs. An error is
+    // raised as the pair-by-pair walk raises it (`took` false when the
+    // reader raised it).
+    template <Kind K>
+    bool wholeEntityPairs(bool& took) {
+        for (;;) {
+            bool another;
+            try {
+                another = r_.next();
+            } catch (const kvr::rt::Error&) {
+                took = false;
+                throw;
+            }
+            if (!another) return false;
+            const int32_t code = r_.code();
+            if (code == 0) return true;
+            entityPairOf<false, K>(e_, code);
+        }
+    }
+    // The same for the pairs of a vertex.
+    bool vertexPairs(bool& took) {
+        for (;;) {
+            bool another;
+            try {
+                another = r_.next();
+            } catch (const kvr::rt::Error&) {
+                took = false;
+                throw;
+            }
+            if (!another) return false;
+            const int32_t code = r_.code();
+            if (code == 0) return true;
+            vertexPair(code);
+        }
+    }
+    using WholePairs = bool (Walk::*)(bool&);
+    static const std::array<WholePairs, size_t(Kind::Other) + 1> wholePairsOf_;
 
     // A layout object: its plot settings, then its layout fields.
     void layoutPair(int32_t code) {
@@ -616,6 +751,20 @@ private:
 
     template <bool Check>
     void kindPair(CadEntity& e, int32_t code);
+    template <bool Check, Kind K>
+    void kindPairOf(CadEntity& e, int32_t code);
+    // The texts of `e` its pairs did not give emptied (see Given), the
+    // linetype "BYLAYER".
+    void settle(CadEntity& e) {
+        if (!(given_ & GivenHandle)) e.handle.clear();
+        if (!(given_ & GivenLayer)) e.layer.clear();
+        if (!(given_ & GivenLinetype)) setInPlace(e.linetype, "BYLAYER");
+        if (!(given_ & GivenText)) e.text.clear();
+        if (!(given_ & GivenStyle)) e.styleName.clear();
+        if (!(given_ & GivenPrompt)) e.prompt.clear();
+        if (!(given_ & GivenTag)) e.tag.clear();
+        if (!(given_ & GivenBlockRef)) e.blockRef.clear();
+    }
     // The entity whose type the walk read last, its pairs taken whole into
     // `e` (its points still in object coordinates), up to the pair or error
     // that ended it: in a text drawing the pairs the walk kept, in a binary
@@ -628,7 +777,7 @@ private:
     void attribPair(int32_t code);
     void endRecord();
     void closeOpenParent();
-    void deliver(CadEntity& e);
+    void deliver(CadEntity& e, CadEntityType t);
     void className(CadEntity& e, Kind kind);
 
 private:
@@ -667,6 +816,9 @@ private:
 
     CadEntity e_;
     Kind kind_ = Kind::Other;
+    CadEntityType entityType_ = CadEntityType::Other;  // kind_'s type as the drawing names it
+    WholePairs wholePairs_ = nullptr;                   // wholePairsOf_ of kind_
+    uint16_t given_ = 0;                                // the texts e_'s pairs gave (Given)
     uint32_t seen_ = 0;
     // The entity being read: its type and line, and its space and block as
     // its place in the drawing gives them.
@@ -697,6 +849,7 @@ private:
     // An open POLYLINE or INSERT, waiting for its VERTEX or ATTRIB records.
     CadEntity parent_;
     Kind parentKind_ = Kind::Other;
+    CadEntityType parentType_ = CadEntityType::Other;
     bool polyOpen_ = false, insertOpen_ = false;
     CadPoint vertex_;
     double bulge_ = 0;

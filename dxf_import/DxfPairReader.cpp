@@ -249,7 +249,7 @@ double DxfPairReader::numberWholeWay() const {
     return v;
 }
 
-int32_t DxfPairReader::integer() const {
+int32_t DxfPairReader::integerWholeWay() const {
     const double v = number();
     if (!(v >= -2147483648.5 && v < 2147483647.5))
         fail(rt::Overflow, "the value of group " + std::to_string(code_) + " is too large");

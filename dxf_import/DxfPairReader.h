@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -122,7 +123,7 @@ public:
     inline double number() const;
     // The value as a whole number in 32 bits: number() rounded half to even;
     // overflow (6) beyond the range.
-    int32_t integer() const;
+    inline int32_t integer() const;
     // The leading number of the value (0 when it starts with none).
     double leadingNumber() const;
     // True when number() would succeed.
@@ -200,6 +201,7 @@ private:
     std::string_view numberText() const;
     inline bool plainNumber(double& out) const;
     double numberWholeWay() const;
+    int32_t integerWholeWay() const;
 
     enum class Kind { Text, Real, Integer };
     std::string_view bytes_;
@@ -330,8 +332,18 @@ inline bool DxfPairReader::isPlainDecimal() const {
 
 inline double DxfPairReader::number() const {
     double v;
-    if (kind_ == Kind::Text && plainNumber(v)) return v;
+    if (kind_ == Kind::Text) {
+        if (plainNumber(v)) return v;
+    } else if (std::isfinite(numeric_)) {
+        return numeric_;  // a binary value, as numberWholeWay() gives it
+    }
     return numberWholeWay();
+}
+
+inline int32_t DxfPairReader::integer() const {
+    // A binary whole number in range is its own rounding.
+    if (kind_ == Kind::Integer && numeric_ >= -2147483648.0 && numeric_ <= 2147483647.0) return static_cast<int32_t>(numeric_);
+    return integerWholeWay();
 }
 
 inline bool DxfPairReader::next() {

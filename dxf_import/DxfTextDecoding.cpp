@@ -79,7 +79,7 @@ bool utf8Version(std::string_view acadver) {
     return v >= 1021;
 }
 
-bool needsDecoding(std::string_view value) {
+bool needsDecodingWholeWay(std::string_view value) {
     for (size_t i = 0; i < value.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(value[i]);
         if (c >= 0x80) return true;

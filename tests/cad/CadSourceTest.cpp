@@ -534,3 +534,117 @@ TEST(CadSource, TheWalkChecksEveryCodeOfEveryKindAsTheReadReadsIt) {
     EXPECT_GT(reported, 60);
     EXPECT_LT(reported, drawings / 2);
 }
+
+// Each entity of a long drawing reads as it reads alone, its line aside:
+// nothing of one entity (a handle, layer, linetype, text, style, prompt,
+// tag or block name it has and the next lacks, a longer or shorter text)
+// is left in the next. Text and binary, in many random orders.
+TEST(CadSource, EveryEntityReadsAsItDoesAlone) {
+    using kvr::test::DxfPairs;
+    const std::vector<DxfPairs> pool{
+        {{0, "LINE"}, {5, "1F"}, {8, "KERB"}, {6, "DASHED"}, {10, "1"}, {20, "2"}, {30, "3"}, {11, "4"}, {21, "5"}, {31, "6"}},
+        {{0, "LINE"}, {10, "-1"}, {20, "2"}, {11, "4.5"}, {21, "5"}},
+        {{0, "POINT"}, {5, "ABCDEF0123456789AB"}, {8, "A LAYER WITH A NAME OF MANY LETTERS"}, {10, "7"}, {20, "8"}},
+        {{0, "TEXT"}, {5, "2A"}, {8, "LABELS"}, {1, "Caf\\U+00E9 and more text than fits in place"}, {7, "ROMANS"},
+         {10, "1"}, {20, "1"}, {40, "0.5"}, {50, "30"}},
+        {{0, "TEXT"}, {1, "x"}, {10, "2"}, {20, "2"}, {40, "1"}},
+        {{0, "TEXT"}, {8, "\xc9TAGE"}, {10, "2"}, {20, "2"}, {40, "1"}},
+        {{0, "MTEXT"}, {5, "2B"}, {3, "first chunk, "}, {1, "last"}, {10, "0"}, {20, "0"}, {40, "2"}, {41, "9"}},
+        {{0, "ATTDEF"}, {8, "0"}, {1, "default"}, {2, "TAG"}, {3, "Prompt of the attribute"}, {7, "STANDARD"},
+         {10, "3"}, {20, "4"}, {40, "1"}, {70, "2"}},
+        {{0, "ATTDEF"}, {2, "T"}, {10, "3"}, {20, "4"}},
+        {{0, "INSERT"}, {5, "3C"}, {6, "HIDDEN"}, {2, "NO SUCH BLOCK"}, {10, "5"}, {20, "6"}, {41, "2"}, {50, "90"}},
+        {{0, "DIMENSION"}, {1, "<> m"}, {2, "*D1"}, {10, "1"}, {20, "1"}, {11, "2"}, {21, "2"}, {70, "1"}},
+        {{0, "HATCH"}, {8, "FILL"}, {2, "ANSI31"}, {30, "1"}, {91, "1"}, {92, "1"}, {93, "2"}, {10, "0"}, {20, "0"},
+         {10, "1"}, {20, "1"}, {75, "0"}},
+        {{0, "CIRCLE"}, {62, "3"}, {420, "255"}, {370, "25"}, {10, "1"}, {20, "1"}, {40, "-2"}},
+        {{0, "ARC"}, {210, "0"}, {220, "0"}, {230, "-1"}, {10, "1"}, {20, "1"}, {40, "2"}, {50, "10"}, {51, "100"}},
+        {{0, "ARC"}, {10, "1"}, {20, "1"}, {40, "-2"}, {50, "10"}, {51, "100"}},
+        {{0, "LWPOLYLINE"}, {8, "FENCE"}, {90, "2"}, {70, "1"}, {10, "0"}, {20, "0"}, {42, "0.5"}, {10, "1"}, {20, "0"}},
+        {{0, "WIPEOUT"}, {5, "4D"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbWipeout"}, {10, "1"}, {20, "2"}},
+        {{0, "ELLIPSE"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "0"}, {40, "0.5"}, {41, "0"}, {42, "3"}},
+        {{0, "POLYLINE"}, {5, "5E"}, {66, "1"}, {70, "8"}, {0, "VERTEX"}, {10, "1"}, {20, "2"}, {30, "3"}, {42, "0.5"},
+         {0, "VERTEX"}, {10, "4"}, {20, "5"}, {30, "6"}, {0, "SEQEND"}},
+        {{0, "3DFACE"}, {10, "0"}, {20, "0"}, {30, "1"}, {11, "1"}, {21, "0"}, {12, "1"}, {22, "1"}, {13, "0"}, {23, "1"}},
+        {{0, "SOLID"}, {210, "0"}, {220, "1"}, {230, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {12, "1"}, {22, "1"}},
+        {{0, "SPLINE"}, {70, "8"}, {10, "0"}, {20, "0"}, {30, "0"}, {10, "1"}, {20, "2"}, {30, "0"}, {11, "5"}, {21, "5"}},
+        {{0, "VIEWPORT"}, {10, "5"}, {20, "4"}, {40, "10"}, {41, "8"}, {68, "1"}},
+    };
+    auto drawing = [](const std::vector<const DxfPairs*>& pieces) {
+        DxfPairs d{{0, "SECTION"}, {2, "ENTITIES"}};
+        for (const DxfPairs* p : pieces) d.insert(d.end(), p->begin(), p->end());
+        d.insert(d.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+        return d;
+    };
+    auto dumps = [](const std::string& bytes) {
+        std::vector<std::string> out;
+        CadSource s(bytes, "pieces.dxf");
+        EXPECT_TRUE(s.read([&](const CadEntity& e) {
+            CadEntity lineless = e;
+            lineless.line = 0;
+            out.push_back(kvr::test::dumpEntity(lineless));
+        }));
+        return out;
+    };
+    for (bool binary : {false, true}) {
+        auto bytesOf = [&](const DxfPairs& d) { return binary ? kvr::test::binaryDxf(d) : kvr::test::textDxf(d, "\n"); };
+        std::vector<std::string> alone;
+        for (const DxfPairs& p : pool) {
+            const std::vector<std::string> one = dumps(bytesOf(drawing({&p})));
+            ASSERT_EQ(one.size(), 1u);
+            alone.push_back(one[0]);
+        }
+        std::mt19937 rng(93);
+        for (int round = 0; round < 20; ++round) {
+            std::vector<size_t> order;
+            std::vector<const DxfPairs*> pieces;
+            for (int i = 0; i < 60; ++i) {
+                order.push_back(rng() % pool.size());
+                pieces.push_back(&pool[order.back()]);
+            }
+            const std::vector<std::string> got = dumps(bytesOf(drawing(pieces)));
+            ASSERT_EQ(got.size(), order.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                ASSERT_EQ(got[i], alone[order[i]]) << (binary ? "binary" : "text") << ", round " << round << ", entity " << i;
+        }
+    }
+}
+
+// Circles and arcs in their own plane, of either sign of radius, whose ends
+// come back again and again with other centres and radii: each box holds
+// every point of the curve and no more.
+TEST(CadGeometry, BoxesOfArcsWithEndsSeenBeforeHoldEverySampledPointAndNoMore) {
+    std::mt19937 rng(94);
+    const double angles[] = {0, 0.5, 1, std::numbers::pi / 2, 2.5, std::numbers::pi, 4, 5.5, 2 * std::numbers::pi};
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int round = 0; round < 400; ++round) {
+        CadEntity e;
+        e.type = round % 3 == 0 ? "CIRCLE" : "ARC";
+        e.position = {100 * u(rng), 100 * u(rng), u(rng)};
+        e.radius = (1 + std::abs(u(rng)) * 5) * (rng() % 2 ? -1 : 1);
+        e.startAngle = angles[rng() % std::size(angles)];
+        e.endAngle = angles[rng() % std::size(angles)];
+        placeInWorld(e);
+        CadBox sampled;
+        const double sweep = e.type == "CIRCLE" ? 2 * std::numbers::pi : [&] {
+            double s = std::fmod(e.endAngle - e.startAngle, 2 * std::numbers::pi);
+            return s <= 0 ? s + 2 * std::numbers::pi : s;
+        }();
+        for (int i = 0; i <= 20000; ++i) {
+            const double t = e.startAngle + sweep * i / 20000;
+            sampled.add({e.position.x + e.radius * std::cos(t), e.position.y + e.radius * std::sin(t), e.position.z});
+        }
+        const CadBox box = ownBox(e);
+        SCOPED_TRACE(e.type + " round " + std::to_string(round));
+        const double tol = 1E-9, slack = 1E-3;
+        for (auto [got, want] : {std::pair{box.min.x, sampled.min.x}, {box.min.y, sampled.min.y}, {box.min.z, sampled.min.z}}) {
+            EXPECT_LE(got, want + tol);
+            EXPECT_GE(got, want - slack);
+        }
+        for (auto [got, want] : {std::pair{box.max.x, sampled.max.x}, {box.max.y, sampled.max.y}, {box.max.z, sampled.max.z}}) {
+            EXPECT_GE(got, want - tol);
+            EXPECT_LE(got, want + slack);
+        }
+        if (HasFailure()) return;
+    }
+}

@@ -38,3 +38,35 @@ TEST(DxfTextDecoding, ReleasesFrom2007OnAreUtf8) {
     for (const char* v : {"AC1021", " AC1024 ", "AC1027", "AC1032"}) EXPECT_TRUE(utf8Version(v)) << v;
     for (const char* v : {"AC1009", "AC1015", "AC1018", "", "AC10", "ACXXXX", "AC10210"}) EXPECT_FALSE(utf8Version(v)) << v;
 }
+
+// Whether a text needs decoding is told eight bytes at a time; it must be
+// what looking at every byte tells: a byte above 127 or a \U+ escape
+// anywhere, in texts of every length up to a few words.
+TEST(DxfTextDecoding, AWordAtATimeTellsWhatEveryByteTells) {
+    auto byteByByte = [](std::string_view v) {
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (static_cast<unsigned char>(v[i]) >= 0x80) return true;
+            if (v[i] == '\\' && i + 2 < v.size() && (v[i + 1] == 'U' || v[i + 1] == 'u') && v[i + 2] == '+') return true;
+        }
+        return false;
+    };
+    const std::string letters = std::string("aZ0 \\U+u") + "\x7F\x80\xFF\x5B\x5D\xDC\x01";
+    uint32_t seed = 93;
+    int needing = 0, cases = 0;
+    for (size_t length = 0; length <= 40; ++length)
+        for (int round = 0; round < 400; ++round) {
+            std::string v;
+            for (size_t i = 0; i < length; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                // Mostly plain letters, so that most texts need nothing.
+                v += (seed >> 24) < 200 ? char('a' + (seed >> 8) % 26) : letters[(seed >> 8) % letters.size()];
+            }
+            const std::string text = v;  // its own storage, ending where the text ends
+            SCOPED_TRACE(text);
+            ASSERT_EQ(needsDecoding(text), byteByByte(text));
+            needing += byteByByte(text);
+            ++cases;
+        }
+    EXPECT_GT(needing, cases / 10);
+    EXPECT_LT(needing, cases * 9 / 10);
+}
