@@ -503,18 +503,14 @@ void DXFEntities::curve(const std::vector<PlanPoint>& points) {
 }
 
 void DXFEntities::arc() {
-    // The points go straight into entries.
+    // The arc's entries are kept as its steps; each point is made when read.
     const double cx = x_[0], cy = y_[0], radius = g40_[0];
     const ArcSteps steps = arcSteps(cx, cy, radius, g50_[0], g50_[1], options_.arcSegments);
     if (steps.n < 0) return;
     const uint32_t run = vertexRun(vertexDetails());
-    DXFEntityStore& list = lists_.EntityList;
-    const size_t first = list.grow(size_t(steps.n) + 1);
     lists_.No_Entities += steps.n + 1;
-    forEachArcPoint(cx, cy, radius, steps, ExtrusionTransform(extrusion_[0], extrusion_[1], extrusion_[2]),
-                    [&](double x, double y, int32_t k) {
-                        list.setPoint(first + size_t(k), float(x * unit_), float(y * unit_), 0, k == 0, run);
-                    });
+    lists_.EntityList.pushArc(cx, cy, radius, steps, ExtrusionTransform(extrusion_[0], extrusion_[1], extrusion_[2]),
+                              unit_, run);
 }
 
 void DXFEntities::ellipse() {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "DXFCurveEntities.h"
 #include "DxfText.h"
 #include "LargePages.h"
 
@@ -133,21 +134,18 @@ static_assert(sizeof(DXFEntityRecord) == 32);
 // The entries of a list, kept compact: each entry's coordinates and whether
 // it starts a line in 16 bytes, and the rest of its numbers and its strings
 // in a record it shares with the entries before it that hold the same (every
-// vertex of a run shares one). An entry read back is whole again, exactly as
-// it was added.
+// vertex of a run shares one). The points of an arc (a drawing's arcs alone
+// give millions of entries) are kept as the arc's steps, and each is made
+// when it is read, by the very arithmetic that made it when the arc was
+// converted. An entry read back is whole again, exactly as it was added.
 class DXFEntityStore {
 public:
     DXFEntityStore() { push(DXFEntityRecord()); }  // entry 0, never used
 
-    size_t size() const { return points_.size(); }
-    // Entry i, made whole.
-    DXFEntityRecord operator[](size_t i) const {
-        const Point& p = points_[i];
-        DXFEntityRecord e = shared_[p.shared];
-        e.X = p.X, e.Y = p.Y, e.Z = p.Z;
-        e.StartsLine = p.startsLine ? DxfTrue : 0;
-        return e;
-    }
+    size_t size() const { return points_.size() + arcEntries_; }
+    // Entry i, made whole. Reading the points of an arc in order costs one
+    // step each (each thread keeps where its last read of an arc stood).
+    DXFEntityRecord operator[](size_t i) const;
 
     // Adds a copy of `e` at the end.
     void push(const DXFEntityRecord& e) {
@@ -167,28 +165,37 @@ public:
     void pushPoint(float x, float y, float z, bool startsLine, uint32_t shared) {
         points_.emplace_back(x, y, z, shared, startsLine);
     }
+    // Adds the n + 1 points of an arc (forEachArcPoint) as entries of shared
+    // record `shared`: point k at (float(x * unit), float(y * unit), 0), the
+    // first starting a line. Nothing when steps.n is below 0.
+    void pushArc(double cx, double cy, double radius, const ArcSteps& steps, const ExtrusionTransform& transform,
+                 double unit, uint32_t shared);
     // Room for `n` more entries at the end, each to be set by setPoint()
     // before the list is read; the index of the first.
     size_t grow(size_t n) {
-        const size_t first = points_.size();
-        if (points_.capacity() - first < n) points_.reserve(std::max(points_.capacity() * 2, first + n));
-        points_.resize(first + n);
+        const size_t first = size();
+        const size_t at = points_.size();
+        if (points_.capacity() - at < n) points_.reserve(std::max(points_.capacity() * 2, at + n));
+        points_.resize(at + n);
         return first;
     }
+    // Sets entry i, one made by grow().
     void setPoint(size_t i, float x, float y, float z, bool startsLine, uint32_t shared) {
-        points_[i] = Point(x, y, z, shared, startsLine);
+        points_[pointOf(i)] = Point(x, y, z, shared, startsLine);
     }
 
     // Room for `entries` entries and the records they share (one for every
-    // eight entries: most entities give a run of vertices or several),
-    // taken but not touched; large pages for it.
+    // eight entries: most entities give a run of vertices or several) and
+    // the arcs (one for every ten), taken but not touched; large pages for it.
     void reserve(size_t entries) {
         points_.reserve(entries);
         kvr::files::adviseLargePages(points_.data(), points_.capacity() * sizeof(Point));
         shared_.reserve(entries / 8 + 1);
         kvr::files::adviseLargePages(shared_.data(), shared_.capacity() * sizeof(DXFEntityRecord));
+        arcs_.reserve(entries / 10 + 1);
+        kvr::files::adviseLargePages(arcs_.data(), arcs_.capacity() * sizeof(ArcRun));
     }
-    size_t capacity() const { return points_.capacity(); }
+    size_t capacity() const { return points_.capacity() + arcEntries_; }
     // The shared records made (what the entries hold beside their coordinates).
     size_t sharedCount() const { return shared_.size(); }
 
@@ -201,6 +208,19 @@ private:
         uint32_t startsLine : 1;
     };
     static_assert(sizeof(Point) == 16);
+    // An arc's entries: entries first to first + steps.n, after the first
+    // `pointsBefore` of points_ (the entries that follow it, up to the next
+    // arc, are the points_ after those).
+    struct ArcRun {
+        size_t first;
+        size_t pointsBefore;
+        double cx, cy, radius, unit;
+        ArcSteps steps;
+        int32_t transform;  // into transforms_; below 0 none
+        uint32_t shared;
+    };
+    // Where entry i (not an arc's) stands in points_.
+    size_t pointOf(size_t i) const;
     bool sameAsLast(const DXFEntityRecord& rest) const {
         const DXFEntityRecord& last = shared_.back();
         return std::memcmp(static_cast<const DXFEntityNumbers*>(&last), static_cast<const DXFEntityNumbers*>(&rest),
@@ -210,6 +230,9 @@ private:
 
     std::vector<Point> points_;
     std::vector<DXFEntityRecord> shared_;
+    std::vector<ArcRun> arcs_;
+    std::vector<ExtrusionTransform> transforms_;  // those of arcs that have one
+    size_t arcEntries_ = 0;
 };
 
 // Entries 1 to No_Entities of EntityList (entry 0 is never used) and the
