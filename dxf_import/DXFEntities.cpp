@@ -60,11 +60,19 @@ bool DXFEntities::plainNumber(std::string_view value, double& out) {
     return !t.empty() && dxfPlainDecimal(t.data(), t.data() + t.size(), out) == t.data() + t.size();
 }
 
+bool DXFEntities::quickNumber(std::string_view value, double& out) const {
+    if (reader_ && reader_->isPlainDecimal()) {
+        out = reader_->number();
+        return true;
+    }
+    return plainNumber(value, out);
+}
+
 double DXFEntities::number(std::string_view value) const {
     // Plain decimal numbers, the usual case, straight; every other form the
     // program's own way.
     double quick = 0;
-    if (plainNumber(value, quick)) return quick;
+    if (quickNumber(value, quick)) return quick;
     const std::string_view t = trim(value);
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), quick);
     if (ec == std::errc() && end == t.data() + t.size() && std::isfinite(quick)) return quick;
@@ -90,6 +98,15 @@ void DXFEntities::pair(int32_t code, std::string_view value, int64_t line) {
         if (e.description().find(" cannot be read: ") != std::string::npos) throw;
         fail(e.number(), e.description());
     }
+}
+
+void DXFEntities::pair(const DxfPairReader& reader) {
+    reader_ = &reader;
+    struct Forget {
+        const DxfPairReader*& reader;
+        ~Forget() { reader = nullptr; }
+    } forget{reader_};
+    pair(reader.code(), reader.raw(), reader.line());
 }
 
 void DXFEntities::endOfSection() {
@@ -159,7 +176,7 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
         // A drawing keeps only values that are numbers; a block needs them to
         // be. A plain decimal is a number.
         double v = 0;
-        if (!plainNumber(value, v)) {
+        if (!quickNumber(value, v)) {
             if (!block_ && !rt::IsNumeric(value)) return;
             v = number(value);
         }

@@ -79,7 +79,7 @@ void clsDXFBlock::ImportBlock(const std::string& InsertName, Lib_Autocad::LayerT
             bool more = false;
             if (!step([&] { more = reader.next(); })) completed = false;
             if (!completed || !more) break;
-            if (!step([&] { entities.pair(reader.code(), reader.raw(), reader.line()); })) completed = false;
+            if (!step([&] { entities.pair(reader); })) completed = false;
             if (!completed) break;
         }
     } else {
