@@ -422,9 +422,7 @@ void DXFEntities::put(const DXFEntityRecord& e) { lists_.add(e); }
 uint32_t DXFEntities::vertexRun(const DXFEntityRecord* details) {
     DXFEntityNumbers n = entryNumbers();
     n.IsVertex = DxfTrue;
-    DXFEntityRecord shared(n);
-    if (details) shared.shareDetailsOf(*details);
-    return lists_.EntityList.share(std::move(shared));
+    return lists_.EntityList.share(n, details);
 }
 
 void DXFEntities::addVertex(double x, double y, bool startsLine) {

@@ -6,6 +6,7 @@
 // entity to the next (and across sections of a drawing).
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -90,6 +91,9 @@ struct DXFEntityRecord : DXFEntityNumbers {
     void setFont(DxfText t) { own().Font = std::move(t); }
     void setHeightOrScaleX(float v) { own().HeightOrScaleX = v; }
     void setScaleY(float v) { own().ScaleY = v; }
+    // What tells the strings and rarer numbers this one holds from others
+    // (null when it holds none).
+    const void* detailsId() const noexcept { return details_; }
     // Whether `o` holds the very strings and rarer numbers this one holds.
     bool sharesDetailsWith(const DXFEntityRecord& o) const noexcept { return details_ == o.details_; }
     // Takes the strings and rarer numbers of `o` as they stand, shared.
@@ -140,7 +144,10 @@ static_assert(sizeof(DXFEntityRecord) == 32);
 // converted. An entry read back is whole again, exactly as it was added.
 class DXFEntityStore {
 public:
-    DXFEntityStore() { push(DXFEntityRecord()); }  // entry 0, never used
+    DXFEntityStore() {
+        recent_.fill(NotFound);
+        push(DXFEntityRecord());  // entry 0, never used
+    }
 
     size_t size() const { return points_.size() + arcEntries_; }
     // Entry i, made whole. Reading the points of an arc in order costs one
@@ -154,12 +161,27 @@ public:
         rest.StartsLine = 0;
         pushPoint(e.X, e.Y, e.Z, e.StartsLine != 0, share(std::move(rest)));
     }
-    // The shared record for `rest` (its coordinates 0 and StartsLine 0): the
-    // last one made when it holds the same, else a new one.
+    // The shared record for `rest` (its coordinates 0 and StartsLine 0): one
+    // made before that holds the same (the last one, or one of those a small
+    // table keeps by their contents), else a new one.
     uint32_t share(DXFEntityRecord rest) {
-        if (!shared_.empty() && sameAsLast(rest)) return uint32_t(shared_.size() - 1);
+        uint32_t* slot = nullptr;
+        const uint32_t known = find(rest, rest.detailsId(), slot);
+        if (known != NotFound) return known;
         shared_.push_back(std::move(rest));
-        return uint32_t(shared_.size() - 1);
+        return *slot = uint32_t(shared_.size() - 1);
+    }
+    // The same for numbers `n` (coordinates 0 and StartsLine 0) with the
+    // strings and rarer numbers of `details` (none when null), made into a
+    // record only when none holds them yet.
+    uint32_t share(const DXFEntityNumbers& n, const DXFEntityRecord* details) {
+        uint32_t* slot = nullptr;
+        const uint32_t known = find(n, details ? details->detailsId() : nullptr, slot);
+        if (known != NotFound) return known;
+        DXFEntityRecord rest(n);
+        if (details) rest.shareDetailsOf(*details);
+        shared_.push_back(std::move(rest));
+        return *slot = uint32_t(shared_.size() - 1);
     }
     // Adds an entry of these coordinates to shared record `shared`.
     void pushPoint(float x, float y, float z, bool startsLine, uint32_t shared) {
@@ -221,15 +243,28 @@ private:
     };
     // Where entry i (not an arc's) stands in points_.
     size_t pointOf(size_t i) const;
-    bool sameAsLast(const DXFEntityRecord& rest) const {
-        const DXFEntityRecord& last = shared_.back();
-        return std::memcmp(static_cast<const DXFEntityNumbers*>(&last), static_cast<const DXFEntityNumbers*>(&rest),
-                           sizeof(DXFEntityNumbers)) == 0 &&
-               last.sharesDetailsWith(rest);
+    static constexpr uint32_t NotFound = UINT32_MAX;
+    // A shared record of these numbers and details: the last one made, else
+    // the one in this contents' slot of the table (`slot` is set to it).
+    uint32_t find(const DXFEntityNumbers& n, const void* details, uint32_t*& slot) {
+        auto same = [&](uint32_t i) {
+            const DXFEntityRecord& r = shared_[i];
+            return std::memcmp(static_cast<const DXFEntityNumbers*>(&r), &n, sizeof(DXFEntityNumbers)) == 0 &&
+                   r.detailsId() == details;
+        };
+        if (!shared_.empty() && same(uint32_t(shared_.size() - 1))) return uint32_t(shared_.size() - 1);
+        uint64_t w[3];
+        std::memcpy(w, &n, sizeof w);
+        const uint64_t h = (w[0] * 0x9E3779B97F4A7C15ull) ^ (w[1] * 0xC2B2AE3D27D4EB4Full) ^
+                           (w[2] * 0x165667B19E3779F9ull) ^ reinterpret_cast<uintptr_t>(details);
+        slot = &recent_[(h ^ (h >> 29) ^ (h >> 47)) % recent_.size()];
+        if (*slot < shared_.size() && same(*slot)) return *slot;
+        return NotFound;
     }
 
     std::vector<Point> points_;
     std::vector<DXFEntityRecord> shared_;
+    std::array<uint32_t, 16> recent_;  // shared records by their contents; stale ones are checked away
     std::vector<ArcRun> arcs_;
     std::vector<ExtrusionTransform> transforms_;  // those of arcs that have one
     size_t arcEntries_ = 0;
