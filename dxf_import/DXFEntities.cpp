@@ -91,6 +91,17 @@ int16_t DXFEntities::integer(std::string_view value) const {
 }
 
 void DXFEntities::pair(int32_t code, std::string_view value, int64_t line) {
+    reader_ = nullptr;
+    take(code, value, line);
+}
+
+void DXFEntities::pair(const DxfPairReader& reader) {
+    // Every way in sets reader_ before the pair is handled.
+    reader_ = &reader;
+    take(reader.code(), reader.raw(), reader.line());
+}
+
+void DXFEntities::take(int32_t code, std::string_view value, int64_t line) {
     line_ = line;
     try {
         handle(code, value);
@@ -100,16 +111,8 @@ void DXFEntities::pair(int32_t code, std::string_view value, int64_t line) {
     }
 }
 
-void DXFEntities::pair(const DxfPairReader& reader) {
-    reader_ = &reader;
-    struct Forget {
-        const DxfPairReader*& reader;
-        ~Forget() { reader = nullptr; }
-    } forget{reader_};
-    pair(reader.code(), reader.raw(), reader.line());
-}
-
 void DXFEntities::endOfSection() {
+    reader_ = nullptr;
     if (sectionOpen_ && inEntities_) marker("ENDSEC");
     polylineOpen_ = false;
     firstVertexPending_ = true;

@@ -76,6 +76,7 @@ public:
     double unitFactor() const { return unit_; }
 
 private:
+    void take(int32_t code, std::string_view value, int64_t line);
     void handle(int32_t code, std::string_view value);
     void setKind(std::string_view name);
     void marker(std::string_view value);
@@ -134,7 +135,7 @@ private:
     double unit_ = 1.0;
     int32_t unitCode_ = 0;
     int64_t line_ = 0;
-    const DxfPairReader* reader_ = nullptr;  // the reader of the pair in hand, if any
+    const DxfPairReader* reader_ = nullptr;  // the reader of the pair in hand, if it came with one
 
     // Section and entity in hand.
     bool sectionOpen_ = true;
