@@ -9,17 +9,21 @@
 // lightweight polylines and texts, each against the plain loop over its own
 // bytes; the mixed one also with every record read back after the read (an
 // arc's points are kept as its steps and made when read). The runs are
-// interleaved; the summary gives the ratios of the medians.
+// interleaved; the summary gives the ratios of the medians and the median
+// of the ratios of the k-th repetitions, clock and CPU.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "BenchPlainPairs.h"
 #include "BenchReporting.h"
@@ -350,6 +354,24 @@ void BM_ReadWithEveryRecordReadBack(benchmark::State& state) {
 }
 DXF_BENCH(BM_ReadWithEveryRecordReadBack);
 
+// The median of the ratios of the k-th repetition of `a` to the k-th of `b`
+// (clock and CPU), beside the ratio of medians printRatio gives.
+void printRepetitionRatios(const char* a, const char* b) {
+    auto& clock = kvr::bench::runTimes();
+    auto& cpu = kvr::bench::cpuTimes();
+    if (!clock.count(a) || !clock.count(b)) return;
+    auto ratios = [&](std::map<std::string, std::vector<double>>& times) {
+        const std::vector<double>&x = times[a], &y = times[b];
+        std::vector<double> r;
+        for (size_t k = 0; k < std::min(x.size(), y.size()); ++k)
+            if (y[k] > 0) r.push_back(x[k] / y[k]);
+        return kvr::bench::spreadOf(r);
+    };
+    const kvr::bench::Spread c = ratios(clock), p = ratios(cpu);
+    std::printf("  median of repetition ratios, clock %.2f (%.2f to %.2f), CPU %.2f (%.2f to %.2f)\n", c.median, c.fastest,
+                c.slowest, p.median, p.fastest, p.slowest);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -359,11 +381,17 @@ int main(int argc, char** argv) {
                     double(fs::file_size(entitiesDrawing(0))) / 1e6, double(fs::file_size(entitiesDrawing(1))) / 1e6);
     });
     kvr::bench::printRatio("BM_PairReader", "BM_PlainPairLoop", "<= 1.2");
+    printRepetitionRatios("BM_PairReader", "BM_PlainPairLoop");
     kvr::bench::printRatio("BM_ReadDXFFileWithEntities", "BM_PlainPairLoop", "<= 2");
+    printRepetitionRatios("BM_ReadDXFFileWithEntities", "BM_PlainPairLoop");
     kvr::bench::printRatio("BM_ReadDXFFile", "BM_PlainPairLoop", "the blocks and tables alone");
+    printRepetitionRatios("BM_ReadDXFFile", "BM_PlainPairLoop");
     kvr::bench::printRatio("BM_ReadWithEntitiesOn/0", "BM_PlainPairLoopOn/0", "<= 2, faces, points and 3D polylines");
+    printRepetitionRatios("BM_ReadWithEntitiesOn/0", "BM_PlainPairLoopOn/0");
     kvr::bench::printRatio("BM_ReadWithEntitiesOn/1", "BM_PlainPairLoopOn/1", "<= 2, mixed");
+    printRepetitionRatios("BM_ReadWithEntitiesOn/1", "BM_PlainPairLoopOn/1");
     kvr::bench::printRatio("BM_ReadWithEveryRecordReadBack", "BM_PlainPairLoopOn/1", "mixed, every record read back");
+    printRepetitionRatios("BM_ReadWithEveryRecordReadBack", "BM_PlainPairLoopOn/1");
     benchmark::Shutdown();
     return 0;
 }
