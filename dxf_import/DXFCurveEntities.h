@@ -59,18 +59,28 @@ struct ArcSteps {
 };
 ArcSteps arcSteps(double cx, double cy, double radius, double startDegrees, double endDegrees,
                   int32_t segmentsPerTurn);
+// The point of cosine c and sine s on the arc, through the transform.
+inline void arcPoint(double cx, double cy, double radius, double c, double s, const ExtrusionTransform& transform,
+                     double& x, double& y) {
+    x = cx + c * radius, y = cy + s * radius;
+    transform.apply(x, y);
+}
+// The cosine and sine of one point turned into the next one's.
+inline void arcTurn(const ArcSteps& steps, double& c, double& s) {
+    const double nextC = c * steps.cosStep - s * steps.sinStep;
+    s = s * steps.cosStep + c * steps.sinStep;
+    c = nextC;
+}
 // Hands the n + 1 points of `steps` in order to `onPoint(x, y, k)`.
 template <class OnPoint>
 void forEachArcPoint(double cx, double cy, double radius, const ArcSteps& steps, const ExtrusionTransform& transform,
                      OnPoint&& onPoint) {
     double c = steps.cosStart, s = steps.sinStart;
     for (int32_t k = 0; k <= steps.n; ++k) {
-        double x = cx + c * radius, y = cy + s * radius;
-        transform.apply(x, y);
+        double x, y;
+        arcPoint(cx, cy, radius, c, s, transform, x, y);
         onPoint(x, y, k);
-        const double nextC = c * steps.cosStep - s * steps.sinStep;
-        s = s * steps.cosStep + c * steps.sinStep;
-        c = nextC;
+        arcTurn(steps, c, s);
     }
 }
 

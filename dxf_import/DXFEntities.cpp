@@ -60,11 +60,19 @@ bool DXFEntities::plainNumber(std::string_view value, double& out) {
     return !t.empty() && dxfPlainDecimal(t.data(), t.data() + t.size(), out) == t.data() + t.size();
 }
 
+bool DXFEntities::quickNumber(std::string_view value, double& out) const {
+    if (reader_ && reader_->isPlainDecimal()) {
+        out = reader_->number();
+        return true;
+    }
+    return plainNumber(value, out);
+}
+
 double DXFEntities::number(std::string_view value) const {
     // Plain decimal numbers, the usual case, straight; every other form the
     // program's own way.
     double quick = 0;
-    if (plainNumber(value, quick)) return quick;
+    if (quickNumber(value, quick)) return quick;
     const std::string_view t = trim(value);
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), quick);
     if (ec == std::errc() && end == t.data() + t.size() && std::isfinite(quick)) return quick;
@@ -83,6 +91,17 @@ int16_t DXFEntities::integer(std::string_view value) const {
 }
 
 void DXFEntities::pair(int32_t code, std::string_view value, int64_t line) {
+    reader_ = nullptr;
+    take(code, value, line);
+}
+
+void DXFEntities::pair(const DxfPairReader& reader) {
+    // Every way in sets reader_ before the pair is handled.
+    reader_ = &reader;
+    take(reader.code(), reader.raw(), reader.line());
+}
+
+void DXFEntities::take(int32_t code, std::string_view value, int64_t line) {
     line_ = line;
     try {
         handle(code, value);
@@ -93,6 +112,7 @@ void DXFEntities::pair(int32_t code, std::string_view value, int64_t line) {
 }
 
 void DXFEntities::endOfSection() {
+    reader_ = nullptr;
     if (sectionOpen_ && inEntities_) marker("ENDSEC");
     polylineOpen_ = false;
     firstVertexPending_ = true;
@@ -159,7 +179,7 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
         // A drawing keeps only values that are numbers; a block needs them to
         // be. A plain decimal is a number.
         double v = 0;
-        if (!plainNumber(value, v)) {
+        if (!quickNumber(value, v)) {
             if (!block_ && !rt::IsNumeric(value)) return;
             v = number(value);
         }
@@ -405,9 +425,7 @@ void DXFEntities::put(const DXFEntityRecord& e) { lists_.add(e); }
 uint32_t DXFEntities::vertexRun(const DXFEntityRecord* details) {
     DXFEntityNumbers n = entryNumbers();
     n.IsVertex = DxfTrue;
-    DXFEntityRecord shared(n);
-    if (details) shared.shareDetailsOf(*details);
-    return lists_.EntityList.share(std::move(shared));
+    return lists_.EntityList.share(n, details);
 }
 
 void DXFEntities::addVertex(double x, double y, bool startsLine) {
@@ -503,18 +521,14 @@ void DXFEntities::curve(const std::vector<PlanPoint>& points) {
 }
 
 void DXFEntities::arc() {
-    // The points go straight into entries.
+    // The arc's entries are kept as its steps; each point is made when read.
     const double cx = x_[0], cy = y_[0], radius = g40_[0];
     const ArcSteps steps = arcSteps(cx, cy, radius, g50_[0], g50_[1], options_.arcSegments);
     if (steps.n < 0) return;
     const uint32_t run = vertexRun(vertexDetails());
-    DXFEntityStore& list = lists_.EntityList;
-    const size_t first = list.grow(size_t(steps.n) + 1);
     lists_.No_Entities += steps.n + 1;
-    forEachArcPoint(cx, cy, radius, steps, ExtrusionTransform(extrusion_[0], extrusion_[1], extrusion_[2]),
-                    [&](double x, double y, int32_t k) {
-                        list.setPoint(first + size_t(k), float(x * unit_), float(y * unit_), 0, k == 0, run);
-                    });
+    lists_.EntityList.pushArc(cx, cy, radius, steps, ExtrusionTransform(extrusion_[0], extrusion_[1], extrusion_[2]),
+                              unit_, run);
 }
 
 void DXFEntities::ellipse() {

@@ -31,6 +31,8 @@
 
 namespace kvr::dxf {
 
+class DxfPairReader;
+
 enum class DXFEntityRoad { Drawing, Block };
 
 struct DXFEntityOptions {
@@ -62,6 +64,9 @@ public:
     // One group pair: its code, its value as it stands and the line (or pair
     // number) where it starts.
     void pair(int32_t code, std::string_view value, int64_t line);
+    // The pair `reader` stands at; a plain decimal value is read as the
+    // reader reads it (the same double, sixteen bytes at a time).
+    void pair(const DxfPairReader& reader);
     // Converts the entity in hand and closes any polyline (without its
     // closing segment) and the section.
     void endOfSection();
@@ -71,6 +76,7 @@ public:
     double unitFactor() const { return unit_; }
 
 private:
+    void take(int32_t code, std::string_view value, int64_t line);
     void handle(int32_t code, std::string_view value);
     void setKind(std::string_view name);
     void marker(std::string_view value);
@@ -112,6 +118,9 @@ private:
     const DXFEntityRecord& lineType();
 
     double number(std::string_view value) const;
+    // The value as a plain decimal, through the reader when a pair came with
+    // one; false for any other form.
+    bool quickNumber(std::string_view value, double& out) const;
     // A plain decimal straight (after blanks and tabs are trimmed); false for
     // any other text.
     static bool plainNumber(std::string_view value, double& out);
@@ -126,6 +135,7 @@ private:
     double unit_ = 1.0;
     int32_t unitCode_ = 0;
     int64_t line_ = 0;
+    const DxfPairReader* reader_ = nullptr;  // the reader of the pair in hand, if it came with one
 
     // Section and entity in hand.
     bool sectionOpen_ = true;

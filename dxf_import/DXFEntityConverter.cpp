@@ -17,7 +17,7 @@ void DXFEntityConverter::attach(DXFDrawState& state, Lib_Autocad::LayerTable& la
 void DXFEntityConverter::pair(const DxfPairReader& pair, const DXFDrawState& /*state*/) {
     // The state handed here is the one attached: the conversion already works on it.
     if (!entities_) throw rt::Error(rt::InvalidCall, "The entity conversion was given no drawing state", 0);
-    entities_->pair(pair.code(), pair.raw(), pair.line());
+    entities_->pair(pair);
 }
 
 void DXFEntityConverter::endOfSection() {

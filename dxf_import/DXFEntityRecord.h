@@ -6,6 +6,7 @@
 // entity to the next (and across sections of a drawing).
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "DXFCurveEntities.h"
 #include "DxfText.h"
 #include "LargePages.h"
 
@@ -89,6 +91,9 @@ struct DXFEntityRecord : DXFEntityNumbers {
     void setFont(DxfText t) { own().Font = std::move(t); }
     void setHeightOrScaleX(float v) { own().HeightOrScaleX = v; }
     void setScaleY(float v) { own().ScaleY = v; }
+    // What tells the strings and rarer numbers this one holds from others
+    // (null when it holds none).
+    const void* detailsId() const noexcept { return details_; }
     // Whether `o` holds the very strings and rarer numbers this one holds.
     bool sharesDetailsWith(const DXFEntityRecord& o) const noexcept { return details_ == o.details_; }
     // Takes the strings and rarer numbers of `o` as they stand, shared.
@@ -133,21 +138,21 @@ static_assert(sizeof(DXFEntityRecord) == 32);
 // The entries of a list, kept compact: each entry's coordinates and whether
 // it starts a line in 16 bytes, and the rest of its numbers and its strings
 // in a record it shares with the entries before it that hold the same (every
-// vertex of a run shares one). An entry read back is whole again, exactly as
-// it was added.
+// vertex of a run shares one). The points of an arc (a drawing's arcs alone
+// give millions of entries) are kept as the arc's steps, and each is made
+// when it is read, by the very arithmetic that made it when the arc was
+// converted. An entry read back is whole again, exactly as it was added.
 class DXFEntityStore {
 public:
-    DXFEntityStore() { push(DXFEntityRecord()); }  // entry 0, never used
-
-    size_t size() const { return points_.size(); }
-    // Entry i, made whole.
-    DXFEntityRecord operator[](size_t i) const {
-        const Point& p = points_[i];
-        DXFEntityRecord e = shared_[p.shared];
-        e.X = p.X, e.Y = p.Y, e.Z = p.Z;
-        e.StartsLine = p.startsLine ? DxfTrue : 0;
-        return e;
+    DXFEntityStore() {
+        recent_.fill(NotFound);
+        push(DXFEntityRecord());  // entry 0, never used
     }
+
+    size_t size() const { return points_.size() + arcEntries_; }
+    // Entry i, made whole. Reading the points of an arc in order costs one
+    // step each (each thread keeps where its last read of an arc stood).
+    DXFEntityRecord operator[](size_t i) const;
 
     // Adds a copy of `e` at the end.
     void push(const DXFEntityRecord& e) {
@@ -156,39 +161,63 @@ public:
         rest.StartsLine = 0;
         pushPoint(e.X, e.Y, e.Z, e.StartsLine != 0, share(std::move(rest)));
     }
-    // The shared record for `rest` (its coordinates 0 and StartsLine 0): the
-    // last one made when it holds the same, else a new one.
+    // The shared record for `rest` (its coordinates 0 and StartsLine 0): one
+    // made before that holds the same (the last one, or one of those a small
+    // table keeps by their contents), else a new one.
     uint32_t share(DXFEntityRecord rest) {
-        if (!shared_.empty() && sameAsLast(rest)) return uint32_t(shared_.size() - 1);
+        uint32_t* slot = nullptr;
+        const uint32_t known = find(rest, rest.detailsId(), slot);
+        if (known != NotFound) return known;
         shared_.push_back(std::move(rest));
-        return uint32_t(shared_.size() - 1);
+        return *slot = uint32_t(shared_.size() - 1);
+    }
+    // The same for numbers `n` (coordinates 0 and StartsLine 0) with the
+    // strings and rarer numbers of `details` (none when null), made into a
+    // record only when none holds them yet.
+    uint32_t share(const DXFEntityNumbers& n, const DXFEntityRecord* details) {
+        uint32_t* slot = nullptr;
+        const uint32_t known = find(n, details ? details->detailsId() : nullptr, slot);
+        if (known != NotFound) return known;
+        DXFEntityRecord rest(n);
+        if (details) rest.shareDetailsOf(*details);
+        shared_.push_back(std::move(rest));
+        return *slot = uint32_t(shared_.size() - 1);
     }
     // Adds an entry of these coordinates to shared record `shared`.
     void pushPoint(float x, float y, float z, bool startsLine, uint32_t shared) {
         points_.emplace_back(x, y, z, shared, startsLine);
     }
+    // Adds the n + 1 points of an arc (forEachArcPoint) as entries of shared
+    // record `shared`: point k at (float(x * unit), float(y * unit), 0), the
+    // first starting a line. Nothing when steps.n is below 0.
+    void pushArc(double cx, double cy, double radius, const ArcSteps& steps, const ExtrusionTransform& transform,
+                 double unit, uint32_t shared);
     // Room for `n` more entries at the end, each to be set by setPoint()
     // before the list is read; the index of the first.
     size_t grow(size_t n) {
-        const size_t first = points_.size();
-        if (points_.capacity() - first < n) points_.reserve(std::max(points_.capacity() * 2, first + n));
-        points_.resize(first + n);
+        const size_t first = size();
+        const size_t at = points_.size();
+        if (points_.capacity() - at < n) points_.reserve(std::max(points_.capacity() * 2, at + n));
+        points_.resize(at + n);
         return first;
     }
+    // Sets entry i, one made by grow().
     void setPoint(size_t i, float x, float y, float z, bool startsLine, uint32_t shared) {
-        points_[i] = Point(x, y, z, shared, startsLine);
+        points_[pointOf(i)] = Point(x, y, z, shared, startsLine);
     }
 
     // Room for `entries` entries and the records they share (one for every
-    // eight entries: most entities give a run of vertices or several),
-    // taken but not touched; large pages for it.
+    // eight entries: most entities give a run of vertices or several) and
+    // the arcs (one for every ten), taken but not touched; large pages for it.
     void reserve(size_t entries) {
         points_.reserve(entries);
         kvr::files::adviseLargePages(points_.data(), points_.capacity() * sizeof(Point));
         shared_.reserve(entries / 8 + 1);
         kvr::files::adviseLargePages(shared_.data(), shared_.capacity() * sizeof(DXFEntityRecord));
+        arcs_.reserve(entries / 10 + 1);
+        kvr::files::adviseLargePages(arcs_.data(), arcs_.capacity() * sizeof(ArcRun));
     }
-    size_t capacity() const { return points_.capacity(); }
+    size_t capacity() const { return points_.capacity() + arcEntries_; }
     // The shared records made (what the entries hold beside their coordinates).
     size_t sharedCount() const { return shared_.size(); }
 
@@ -201,15 +230,44 @@ private:
         uint32_t startsLine : 1;
     };
     static_assert(sizeof(Point) == 16);
-    bool sameAsLast(const DXFEntityRecord& rest) const {
-        const DXFEntityRecord& last = shared_.back();
-        return std::memcmp(static_cast<const DXFEntityNumbers*>(&last), static_cast<const DXFEntityNumbers*>(&rest),
-                           sizeof(DXFEntityNumbers)) == 0 &&
-               last.sharesDetailsWith(rest);
+    // An arc's entries: entries first to first + steps.n, after the first
+    // `pointsBefore` of points_ (the entries that follow it, up to the next
+    // arc, are the points_ after those).
+    struct ArcRun {
+        size_t first;
+        size_t pointsBefore;
+        double cx, cy, radius, unit;
+        ArcSteps steps;
+        int32_t transform;  // into transforms_; below 0 none
+        uint32_t shared;
+    };
+    // Where entry i (not an arc's) stands in points_.
+    size_t pointOf(size_t i) const;
+    static constexpr uint32_t NotFound = UINT32_MAX;
+    // A shared record of these numbers and details: the last one made, else
+    // the one in this contents' slot of the table (`slot` is set to it).
+    uint32_t find(const DXFEntityNumbers& n, const void* details, uint32_t*& slot) {
+        auto same = [&](uint32_t i) {
+            const DXFEntityRecord& r = shared_[i];
+            return std::memcmp(static_cast<const DXFEntityNumbers*>(&r), &n, sizeof(DXFEntityNumbers)) == 0 &&
+                   r.detailsId() == details;
+        };
+        if (!shared_.empty() && same(uint32_t(shared_.size() - 1))) return uint32_t(shared_.size() - 1);
+        uint64_t w[3];
+        std::memcpy(w, &n, sizeof w);
+        const uint64_t h = (w[0] * 0x9E3779B97F4A7C15ull) ^ (w[1] * 0xC2B2AE3D27D4EB4Full) ^
+                           (w[2] * 0x165667B19E3779F9ull) ^ reinterpret_cast<uintptr_t>(details);
+        slot = &recent_[(h ^ (h >> 29) ^ (h >> 47)) % recent_.size()];
+        if (*slot < shared_.size() && same(*slot)) return *slot;
+        return NotFound;
     }
 
     std::vector<Point> points_;
     std::vector<DXFEntityRecord> shared_;
+    std::array<uint32_t, 16> recent_;  // shared records by their contents; stale ones are checked away
+    std::vector<ArcRun> arcs_;
+    std::vector<ExtrusionTransform> transforms_;  // those of arcs that have one
+    size_t arcEntries_ = 0;
 };
 
 // Entries 1 to No_Entities of EntityList (entry 0 is never used) and the

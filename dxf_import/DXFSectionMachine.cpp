@@ -118,7 +118,7 @@ void DXFSectionMachine::pair() {
         // object, a header variable) group 8 names no layer.
         if (in(Section::Entities) || in(Section::Blocks)) {
             state_.layerGiven = true;
-            onLayer(text(r_.raw()));
+            entityLayer(r_.raw());
         }
         break;
     case 9:
@@ -176,6 +176,36 @@ void DXFSectionMachine::pair() {
 }
 
 std::string DXFSectionMachine::text(std::string_view value) const { return drawingText(value, state_.utf8Text); }
+
+// Entities name few layers, over and over: a name met lately is decoded
+// once, and as layer names are never listed twice, the layer it was found
+// at, while it still holds that name, is the one the search would find.
+void DXFSectionMachine::entityLayer(std::string_view raw) {
+    const bool utf8 = state_.utf8Text;
+    LayerSeen* seen = nullptr;
+    for (LayerSeen& s : layersSeen_)
+        if (s.index >= 0 && s.utf8 == utf8 && s.raw == raw) {
+            seen = &s;
+            break;
+        }
+    if (seen) {
+        const Lib_Autocad::LayerTable& layers = lists_.Layers;
+        const int32_t at = seen->index;
+        if (at >= 1 && at <= layers.count && size_t(at) < layers.names.size() && layers.names[size_t(at)] == seen->text) {
+            if (state_.layerName != seen->text) state_.layerName = seen->text;
+            state_.layerIndex = at;
+            state_.colour = layers.colours[size_t(at)];
+            return;
+        }
+    } else {
+        seen = &layersSeen_[nextLayerSeen_++ % layersSeen_.size()];
+        seen->raw = raw;
+        seen->text = text(raw);
+        seen->utf8 = utf8;
+    }
+    onLayer(seen->text);
+    seen->index = state_.layerIndex;
+}
 
 void DXFSectionMachine::onLayer(const std::string& name) {
     state_.layerName = name;

@@ -4,6 +4,7 @@
 // section's custom objects, the LAYER, LTYPE, STYLE and BLOCK_RECORD tables,
 // the copy of every listed block into its block file, and the hand-over of
 // the ENTITIES section to the entity sink.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -78,6 +79,16 @@ private:
     int32_t drawingUnits_ = 0;
     bool layerIgnored_ = false;
     std::string className_, classApplication_;
+    // The layer names entities gave last, as they stood and as decoded,
+    // with the layer each was found at.
+    struct LayerSeen {
+        std::string raw, text;
+        bool utf8 = false;
+        int32_t index = -1;
+    };
+    std::array<LayerSeen, 8> layersSeen_;
+    size_t nextLayerSeen_ = 0;
+    void entityLayer(std::string_view raw);
     std::vector<std::string> customObjects_;
     bool eofSeen_ = false;
     bool cutOff_ = false;

@@ -22,6 +22,13 @@ constexpr int32_t BlockCurveSegments = 200;
 // The group code of a code line: its leading number (none is 0), as a
 // 16-bit whole number.
 int32_t groupCode(std::string_view line, const std::string& file, int64_t lineNo) {
+    // The usual code line, blanks and then up to four digits, read straight.
+    size_t i = line.find_first_not_of(' ');
+    if (i != std::string_view::npos && line.size() - i <= 4) {
+        int32_t code = 0;
+        for (; i < line.size() && static_cast<unsigned>(line[i] - '0') < 10; ++i) code = code * 10 + (line[i] - '0');
+        if (i == line.size()) return code;
+    }
     const double v = rt::Val(line);
     if (!(v >= -32768.5 && v < 32767.5))
         throw rt::Error(rt::Overflow,
@@ -79,7 +86,7 @@ void clsDXFBlock::ImportBlock(const std::string& InsertName, Lib_Autocad::LayerT
             bool more = false;
             if (!step([&] { more = reader.next(); })) completed = false;
             if (!completed || !more) break;
-            if (!step([&] { entities.pair(reader.code(), reader.raw(), reader.line()); })) completed = false;
+            if (!step([&] { entities.pair(reader); })) completed = false;
             if (!completed) break;
         }
     } else {

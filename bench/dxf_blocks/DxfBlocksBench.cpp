@@ -7,18 +7,22 @@
 // measured over two drawings of about 50 MB without blocks, one of 3D faces,
 // points and 3D polylines and one of lines, points, circles, arcs,
 // lightweight polylines and texts, each against the plain loop over its own
-// bytes. The runs go in rounds; the summary gives the median of the
-// per-round ratios.
+// bytes; the mixed one also with every record read back after the read (an
+// arc's points are kept as its steps and made when read). The runs go in
+// rounds; the summary gives the median of the per-round ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "BenchPlainPairs.h"
 #include "BenchReporting.h"
@@ -323,6 +327,32 @@ void BM_ReadWithEntitiesOn(benchmark::State& state) {
 }
 DXF_BENCH(BM_ReadWithEntitiesOn)->Arg(0)->Arg(1);
 
+// The same read of the mixed drawing, every record then read back in order
+// (the points of its arcs are made as they are read).
+void BM_ReadWithEveryRecordReadBack(benchmark::State& state) {
+    const std::string& name = entitiesDrawing(1);
+    for (auto _ : state) {
+        DXF_Blocks blocks;
+        DXFDrawingLists lists;
+        kvr::dxf::DXFEntityLists records;
+        records.reserveFor(size_t(fs::file_size(name)));
+        kvr::dxf::DXFEntityConverter converter(records);
+        blocks.ReadDXFFile(name, lists, &converter, nullptr);
+        double sum = 0;
+        for (int32_t i = 1; i <= records.No_Entities; ++i) {
+            const kvr::dxf::DXFEntityRecord e = records.EntityList[size_t(i)];
+            sum += double(e.X) + double(e.Y) + double(e.LayerNo);
+        }
+        benchmark::DoNotOptimize(sum);
+        state.PauseTiming();
+        if (records.No_Entities == 0) state.SkipWithError("no entity records");
+        records = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(name)));
+}
+DXF_BENCH(BM_ReadWithEveryRecordReadBack);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -336,6 +366,7 @@ int main(int argc, char** argv) {
     kvr::bench::printRatio("BM_ReadDXFFile", "BM_PlainPairLoop", "the blocks and tables alone");
     kvr::bench::printRatio("BM_ReadWithEntitiesOn/0", "BM_PlainPairLoopOn/0", "<= 2, faces, points and 3D polylines");
     kvr::bench::printRatio("BM_ReadWithEntitiesOn/1", "BM_PlainPairLoopOn/1", "<= 2, mixed");
+    kvr::bench::printRatio("BM_ReadWithEveryRecordReadBack", "BM_PlainPairLoopOn/1", "mixed, every record read back");
     benchmark::Shutdown();
     return 0;
 }

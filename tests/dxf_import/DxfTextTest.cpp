@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <random>
 #include <string>
@@ -155,4 +156,66 @@ TEST(DXFEntityStore, GivesBackEveryEntryAsItWasAddedAndARunSharesOneRecord) {
     EXPECT_EQ(std::make_tuple(run[401].X, run[401].Y, run[401].Z, run[401].StartsLine, int(run[401].LayerNo)),
               std::make_tuple(1.0f, 299.0f, 2.0f, 0, 3));
     EXPECT_EQ(run[101].X, 100.0f) << "what was there before the room stays";
+}
+
+// The points of an arc kept as its steps read back as the very floats the
+// conversion makes point by point, whichever order they are read in, with
+// other entries and other arcs (the same steps, other transforms and units,
+// room made and filled) between them.
+TEST(DXFEntityStore, ArcPointsReadBackAsTheConversionMadeThemInAnyOrder) {
+    std::mt19937 random(930);
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    kvr::dxf::DXFEntityStore store;
+    std::vector<kvr::dxf::DXFEntityRecord> plain(1);
+    const kvr::dxf::ExtrusionTransform transforms[] = {{}, {0, 0, -1}, {0.1, 0.3, 0.9}};
+    kvr::dxf::DXFEntityRecord vertex;
+    vertex.IsVertex = kvr::dxf::DxfTrue;
+    for (int i = 0; i < 400; ++i) {
+        vertex.LayerNo = int16_t(i % 3);
+        const uint32_t shared = store.share(vertex);
+        if (i % 5 == 4) {
+            // Room made for a run and filled afterwards.
+            const size_t at = store.grow(3);
+            for (size_t k = 0; k < 3; ++k) {
+                kvr::dxf::DXFEntityRecord e = vertex;
+                e.X = float(i), e.Y = float(k), e.Z = 1.5f, e.StartsLine = k == 0 ? kvr::dxf::DxfTrue : 0;
+                store.setPoint(at + k, e.X, e.Y, e.Z, k == 0, shared);
+                plain.push_back(e);
+            }
+            continue;
+        }
+        const double cx = uniform(-1e6, 1e6), cy = uniform(-1e6, 1e6), radius = uniform(0.01, 500);
+        const double start = i % 7 == 0 ? 10.0 : uniform(-720, 720), end = i % 7 == 0 ? 80.0 : uniform(-720, 720);
+        const kvr::dxf::ArcSteps steps = kvr::dxf::arcSteps(cx, cy, radius, start, end, i % 2 ? 400 : 37);
+        const auto& transform = transforms[i % 3];
+        const double unit = i % 4 == 0 ? 0.001 : 1.0;
+        store.pushArc(cx, cy, radius, steps, transform, unit, shared);
+        kvr::dxf::forEachArcPoint(cx, cy, radius, steps, transform, [&](double x, double y, int32_t k) {
+            kvr::dxf::DXFEntityRecord e = vertex;
+            e.X = float(x * unit), e.Y = float(y * unit), e.Z = 0, e.StartsLine = k == 0 ? kvr::dxf::DxfTrue : 0;
+            plain.push_back(e);
+        });
+        kvr::dxf::DXFEntityRecord e = vertex;
+        e.X = float(-i), e.Y = 2.5f, e.Z = -0.0f;
+        store.pushPoint(e.X, e.Y, e.Z, false, shared);
+        plain.push_back(e);
+    }
+    ASSERT_EQ(store.size(), plain.size());
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    auto same = [&](size_t i) {
+        const kvr::dxf::DXFEntityRecord got = store[i];
+        const kvr::dxf::DXFEntityRecord& want = plain[i];
+        return bits(got.X) == bits(want.X) && bits(got.Y) == bits(want.Y) && bits(got.Z) == bits(want.Z) &&
+               got.StartsLine == want.StartsLine && got.IsVertex == want.IsVertex && got.LayerNo == want.LayerNo;
+    };
+    std::vector<size_t> order(plain.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (const char* how : {"forward", "backward", "shuffled"}) {
+        if (how[0] == 'b') std::reverse(order.begin(), order.end());
+        if (how[0] == 's') std::shuffle(order.begin(), order.end(), random);
+        size_t wrong = 0, first = 0;
+        for (size_t i : order)
+            if (!same(i) && wrong++ == 0) first = i;
+        EXPECT_EQ(wrong, 0u) << how << ", first at entry " << first;
+    }
 }

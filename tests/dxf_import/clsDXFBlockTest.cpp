@@ -215,3 +215,22 @@ TEST(DxfBlock, BadValuesEndTheReadWithOneBoxNamingFileAndLine) {
     EXPECT_EQ(r.all(), (std::vector<std::string>{"VS 1,1", "V 1,1", "VS 1,1", "V 2,2", "V 3,3"}));
     EXPECT_TRUE(ui().shown().empty());
 }
+
+// A code line is read as its leading number whatever its form: blanks and
+// leading zeros before it, blanks or other text after it.
+TEST(DxfBlock, CodeLinesOfEveryFormGiveTheirNumber) {
+    DataFolder data;
+    const std::pair<const char*, const char*> cases[] = {
+        {"10", " 7,8"},  {" 10", " 7,8"},   {"  10", " 7,8"}, {"010", " 7,8"}, {"0010", " 7,8"},
+        {"10 ", " 7,8"}, {"10abc", " 7,8"}, {" 11", " 0,8"},  {"011", " 0,8"}, {"  20", " 0,8"},
+    };
+    for (const auto& [code, entry] : cases) {
+        SCOPED_TRACE(code);
+        writeBytes(data.file("point.KLB"), std::string("0\r\nPOINT\r\n") + code + "\r\n7\r\n20\r\n8\r\n0\r\nENDBLK\r\n");
+        Read r;
+        r.unit = 1;
+        r.unitCode = 0;
+        r.import("point");
+        EXPECT_EQ(r.all(), std::vector<std::string>{entry});
+    }
+}
