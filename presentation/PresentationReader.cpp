@@ -427,15 +427,21 @@ private:
     size_t sizeHint_ = 0;
 };
 
-// The number of line ends, counted sixteen bytes at a time where it can.
+// The number of line ends, counted sixteen bytes at a time where it can:
+// each byte lane counts its own line ends (up to 255), summed every 255 blocks.
 size_t lineCount(std::string_view text) {
     size_t n = 0, i = 0;
     const char* p = text.data();
 #if defined(__SSE2__)
     const __m128i ends = _mm_set1_epi8('\n');
-    for (; i + 16 <= text.size(); i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        n += size_t(__builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ends)))));
+    while (i + 16 <= text.size()) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int k = 0; k < 255 && i + 16 <= text.size(); ++k, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, ends));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        n += size_t(_mm_cvtsi128_si64(sums)) + size_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
     }
 #endif
     for (; i < text.size(); ++i) n += p[i] == '\n';

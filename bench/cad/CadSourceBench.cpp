@@ -17,6 +17,8 @@
 #include "CadSource.h"
 #include "DxfPairReader.h"
 
+void printLayersRounds();  // LayersSectionBench.cpp
+
 namespace {
 
 #define CAD_BENCH(f) \
@@ -180,6 +182,7 @@ int main(int argc, char** argv) {
     kvr::bench::printRatio("BM_PairReaderPassWithNumbers", "BM_PairReaderPass", "its numbers read");
     kvr::bench::printRatio("BM_LayersRead", "BM_LayersSplitLinesOnly", "<= 2, [Layers] read");
     kvr::bench::printRatio("BM_LayersWrite", "BM_LayersSplitLinesOnly", "<= 2, [Layers] written");
+    printLayersRounds();
     kvr::bench::printRatio("BM_ConvertPolylines", "BM_CadSourceWalkPolylines", "<= 2, polylines converted");
     kvr::bench::printRatio("BM_CalcCirclePoints", "BM_PolarPoints", "<= 2, circle points");
     kvr::bench::printRatio("BM_ConvertCurvesAndTexts", "BM_CadSourceWalkCurves", "<= 2, curves and texts converted");

@@ -108,6 +108,18 @@ public:
         fill(i, h, items_.size());
         return {&items_.back().second, true};
     }
+    // The same with the new key itself made by `makeKey()`, only when it is
+    // new, before `make()` is called.
+    template <class MakeKey, class Make>
+    std::pair<T*, bool> findOrMakeKeyed(std::string_view key, uint64_t h, MakeKey&& makeKey, Make&& make) {
+        room(items_.size() + 1);
+        const size_t i = probe(key, h);
+        if (marks_[i]) return {&items_[slots_[i] - 1].second, false};
+        Key made = makeKey();
+        items_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(made)), std::forward_as_tuple(make()));
+        fill(i, h, items_.size());
+        return {&items_.back().second, true};
+    }
     // Starts bringing the index slot of `key` into the cache, for a look-up or
     // an addition soon after; room for `more` records is made first, so that
     // the addition finds the slot where it was fetched.

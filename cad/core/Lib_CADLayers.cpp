@@ -415,6 +415,69 @@ bool shortDecimal(std::string_view f, double& value) {
     return true;
 }
 
+// Eight little-endian bytes from `p`.
+uint64_t word(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// Two words stored as one 16-byte store where it can (so a read of any
+// bytes in it takes them from that store).
+void store16(char* at, uint64_t w0, uint64_t w1) {
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_set_epi64x(int64_t(w1), int64_t(w0)));
+#else
+    std::memcpy(at, &w0, 8);
+    std::memcpy(at + 8, &w1, 8);
+#endif
+}
+
+// The ASCII letters A to Z of a word of ASCII bytes made lower-case.
+uint64_t lowerWord(uint64_t w) {
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const uint64_t fromA = w + (0x80 - 'A') * ones;      // a byte's high bit: at least 'A'
+    const uint64_t pastZ = w + (0x80 - 'Z' - 1) * ones;  // a byte's high bit: past 'Z'
+    return w | (((fromA ^ pastZ) & highs) >> 2);
+}
+
+// The key and the lower-cased name of a name of one to sixteen ASCII bytes
+// with no '=', made in registers from two words read straight from the line
+// (which goes on for sixteen bytes from the name's start): each is then
+// stored whole into its 16-byte buffer and hashed from the registers, so no
+// read waits on bytes stored one at a time. False, with nothing made, for
+// any other name (a '=' may start another "LAYER="), or a name without a key.
+bool shortName(std::string_view name, const char* lineEnd, char* keyAt, char* lowerAt, std::string_view& key,
+               std::string_view& lower, uint64_t& keyHash, uint64_t& lowerHash) {
+    const size_t n = name.size();
+    if (n == 0 || n > 16 || lineEnd - name.data() < 16) return false;
+    const uint64_t keep0 = n >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1;
+    const uint64_t keep1 = n >= 16 ? ~uint64_t(0) : n <= 8 ? 0 : (uint64_t(1) << (8 * (n - 8))) - 1;
+    const uint64_t w0 = word(name.data()) & keep0, w1 = word(name.data() + 8) & keep1;
+    if ((w0 | w1) & 0x8080808080808080ULL) return false;
+    constexpr uint64_t equals = 0x3D3D3D3D3D3D3D3DULL;
+    const auto hasZero = [](uint64_t v) { return ((v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL) != 0; };
+    // A '=' anywhere among the name's bytes (the bytes past it are zero, never '=').
+    if (hasZero(w0 ^ equals) && name.substr(0, 8).find('=') != std::string_view::npos) return false;
+    if (hasZero(w1 ^ equals) && n > 8 && name.find('=', 8) != std::string_view::npos) return false;
+    const uint64_t l0 = lowerWord(w0), l1 = lowerWord(w1);
+    unsigned __int128 k = 0;
+    size_t keyLength = 0;
+    for (size_t j = 0; j < n; ++j) {
+        const unsigned char c = static_cast<unsigned char>(name[j]);
+        const unsigned char u = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+        if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')) k |= static_cast<unsigned __int128>(u) << (8 * keyLength++);
+    }
+    if (!keyLength) return false;
+    store16(lowerAt, l0, l1);
+    store16(keyAt, uint64_t(k), uint64_t(k >> 64));
+    key = std::string_view(keyAt, keyLength);
+    lower = std::string_view(lowerAt, n);
+    keyHash = ShortTextHash::ofWords(uint64_t(k), uint64_t(k >> 64), keyLength);
+    lowerHash = ShortTextHash::ofWords(l0, l1, n);
+    return true;
+}
+
 }  // namespace
 
 bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::string_view line,
@@ -425,6 +488,56 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
     // One pass over the line finds the first eight commas and any quote or
     // NUL, sixteen bytes at a time where it can.
     line = trimSpaces(line);
+    // The name first (the first field, up to the first comma).
+    const std::string_view first = trimSpaces(line.substr(0, line.find(',')));
+    if (first.substr(0, 6) != "LAYER=") return false;
+    const std::string_view name = first.substr(6);
+    // The key and the lower-cased name, made on the stack for a name of the
+    // usual length, with their hashes.
+    alignas(16) char shortKey[64], shortLower[64];
+    std::string longKey, longLower;
+    std::string_view key, lower;
+    uint64_t keyHash = 0, lowerHash = 0;
+    if (!shortName(name, line.data() + line.size(), shortKey, shortLower, key, lower, keyHash, lowerHash)) {
+        if (name.find("LAYER=") != std::string_view::npos) return false;
+        char* keyAt = shortKey;
+        char* lowerAt = shortLower;
+        if (name.size() > sizeof shortKey) {
+            longKey.resize(name.size());
+            longLower.resize(name.size());
+            keyAt = longKey.data();
+            lowerAt = longLower.data();
+        }
+        size_t keyLength = 0;
+        bool plain = true;
+        for (size_t j = 0; j < name.size(); ++j) {
+            const char c = name[j];
+            if (c >= 'a' && c <= 'z') {
+                keyAt[keyLength++] = char(c - 'a' + 'A');
+                lowerAt[j] = c;
+            } else if (c >= 'A' && c <= 'Z') {
+                keyAt[keyLength++] = c;
+                lowerAt[j] = char(c - 'A' + 'a');
+            } else {
+                if (c >= '0' && c <= '9') keyAt[keyLength++] = c;
+                else if (static_cast<unsigned char>(c) >= 0x80) plain = false;
+                lowerAt[j] = c;
+            }
+        }
+        if (!keyLength) return false;
+        key = std::string_view(keyAt, keyLength);
+        lower = std::string_view(lowerAt, name.size());
+        if (!plain) {
+            longLower = kvr::rt::LCase(name);
+            lower = longLower;
+        }
+        lowerHash = LayerNameIndex::hashOf(lower);
+        keyHash = LayerTable::hashOf(key);
+    }
+    // The slots of the name and the key are fetched while the rest of the
+    // line is cut and its numbers read.
+    lowerIndex.prefetchHashed(lowerHash);
+    if (table) table->prefetchHashed(keyHash);
     size_t cut[8];  // where the first k commas are
     size_t k = 0;
     const char* p = line.data();
@@ -451,49 +564,6 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
         const size_t to = j < k ? cut[j] : line.size();
         return trimSpaces(line.substr(from, to - from));
     };
-    const std::string_view first = field(0);
-    if (first.substr(0, 6) != "LAYER=" || first.find("LAYER=", 6) != std::string_view::npos) return false;
-    const std::string_view name = first.substr(6);
-    // The key and the lower-cased name in one pass over the name, made on
-    // the stack for a name of the usual length.
-    char shortKey[64], shortLower[64];
-    std::string longKey, longLower;
-    char* keyAt = shortKey;
-    char* lowerAt = shortLower;
-    if (name.size() > sizeof shortKey) {
-        longKey.resize(name.size());
-        longLower.resize(name.size());
-        keyAt = longKey.data();
-        lowerAt = longLower.data();
-    }
-    size_t keyLength = 0;
-    bool plain = true;
-    for (size_t j = 0; j < name.size(); ++j) {
-        const char c = name[j];
-        if (c >= 'a' && c <= 'z') {
-            keyAt[keyLength++] = char(c - 'a' + 'A');
-            lowerAt[j] = c;
-        } else if (c >= 'A' && c <= 'Z') {
-            keyAt[keyLength++] = c;
-            lowerAt[j] = char(c - 'A' + 'a');
-        } else {
-            if (c >= '0' && c <= '9') keyAt[keyLength++] = c;
-            else if (static_cast<unsigned char>(c) >= 0x80) plain = false;
-            lowerAt[j] = c;
-        }
-    }
-    if (!keyLength) return false;
-    const std::string_view key(keyAt, keyLength);
-    std::string_view lower(lowerAt, name.size());
-    if (!plain) {
-        longLower = kvr::rt::LCase(name);
-        lower = longLower;
-    }
-    // The slots of the name and the key are fetched while the numbers are read.
-    const uint64_t lowerHash = LayerNameIndex::hashOf(lower);
-    const uint64_t keyHash = LayerTable::hashOf(key);
-    lowerIndex.prefetchHashed(lowerHash);
-    if (table) table->prefetchHashed(keyHash);
     int32_t colour = 0;
     double width = 0;
     bool visible = false, incModel = false, xSection = false;
@@ -510,19 +580,29 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
     const std::string_view lineType = field(1), description = field(7);
     // A new key's record is made whole from the line; a held one takes every
     // member from it.
-    const auto [l, made] = table->findOrMake(key, keyHash, [&] {
-        return KVR_Layers{std::string(name), std::string(lineType), colour, visible, incModel, xSection, width,
-                          std::string(description), number};
-    });
-    if (made) return true;
-    l->Name.assign(name);
-    l->LineType.assign(lineType);
+    // Its texts go into the table's own blocks, one after the other.
+    LayerTextArena& texts = table->texts();
+    LayerText made[3];
+    const auto [l, isNew] = table->findOrMakeKeyed(
+        key, keyHash,
+        [&] {
+            const std::string_view parts[3] = {key, name, description};
+            texts.makeAll(parts, made);
+            return std::move(made[0]);
+        },
+        [&] {
+            return KVR_Layers{std::move(made[1]), texts.makeRepeated(lineType), colour, visible, incModel, xSection,
+                              width, std::move(made[2]), number};
+        });
+    if (isNew) return true;
+    l->Name = texts.make(name);
+    l->LineType = texts.makeRepeated(lineType);
     l->Colour = colour;
     l->Visible = visible;
     l->IncModel = incModel;
     l->XSection = xSection;
     l->LineWidth = width;
-    l->Decription.assign(description);
+    l->Decription = texts.make(description);
     l->Index = number;
     return true;
 }

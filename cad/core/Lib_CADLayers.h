@@ -18,16 +18,19 @@
 #include <vector>
 
 #include "KeyedTable.h"
+#include "LayerText.h"
 
 namespace Lib_CADLayers {
 
+// 72 bytes: the texts are held in counted blocks (LayerText), which a
+// table reading a "[Layers]" section fills line after line.
 struct KVR_Layers {
-    std::string Name;
-    std::string LineType;  // empty when given as by layer or by block
-    int32_t Colour = 0;    // 0x00BBGGRR
+    LayerText Name;
+    LayerText LineType;  // empty when given as by layer or by block
+    int32_t Colour = 0;  // 0x00BBGGRR
     bool Visible = false, IncModel = false, XSection = false;
     double LineWidth = 0;
-    std::string Decription;
+    LayerText Decription;
     int32_t Index = 0;  // the name's number among the model's layer names, 0 when none
     bool operator==(const KVR_Layers&) const = default;
 };
@@ -84,6 +87,25 @@ struct ShortTextHash {
         } else if (n > 0) {
             a = uint64_t(p[0]) << 16 | uint64_t(p[n >> 1]) << 8 | p[n - 1];
         }
+        return mix(a, b, n);
+    }
+    // The hash of a text of up to 16 bytes given as two little-endian words
+    // (its bytes, zeros past its end): the same as of the text itself.
+    static size_t ofWords(uint64_t w0, uint64_t w1, size_t n) noexcept {
+        uint64_t a = 0, b = 0;
+        if (n >= 8) {
+            a = w0;
+            b = n == 8 ? w0 : n == 16 ? w1 : (w0 >> (8 * (n - 8))) | (w1 << (8 * (16 - n)));
+        } else if (n >= 4) {
+            a = w0 & 0xFFFFFFFFu;
+            b = (w0 >> (8 * (n - 4))) & 0xFFFFFFFFu;
+        } else if (n > 0) {
+            const auto byte = [&](size_t i) { return (w0 >> (8 * i)) & 0xFF; };
+            a = byte(0) << 16 | byte(n >> 1) << 8 | byte(n - 1);
+        }
+        return mix(a, b, n);
+    }
+    static size_t mix(uint64_t a, uint64_t b, size_t n) noexcept {
         const unsigned __int128 m = static_cast<unsigned __int128>(a ^ 0x9E3779B97F4A7C15ULL) * (b ^ 0xBF58476D1CE4E5B9ULL ^ n);
         const uint64_t h = uint64_t(m) ^ uint64_t(m >> 64);
         const unsigned __int128 m2 = static_cast<unsigned __int128>(h ^ 0x94D049BB133111EBULL) * 0x2545F4914F6CDD1DULL;
@@ -91,7 +113,17 @@ struct ShortTextHash {
     }
 };
 
-using LayerTable = KeyedTable<KVR_Layers, std::string, ShortTextHash>;
+// The layers under their keys, the keys and texts of the records read from
+// "[Layers]" lines written into the table's own text blocks.
+class LayerTable : public KeyedTable<KVR_Layers, LayerText, ShortTextHash> {
+public:
+    // The blocks this table's reads write their texts into (a copy of the
+    // table starts with none).
+    LayerTextArena& texts() { return texts_; }
+
+private:
+    LayerTextArena texts_;
+};
 // Entity styles under their kind followed directly by their handle.
 using EntityTable = KeyedTable<CAD_Layer_Data>;
 

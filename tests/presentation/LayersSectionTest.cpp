@@ -20,6 +20,47 @@ std::string layersSection(const std::string& text) {
     const size_t end = text.find("\r\n\r\n", at + 2);
     return text.substr(at, end == std::string::npos ? std::string::npos : end + 2 - at);
 }
+// The line read straight (when it is taken) and through its split fields,
+// into tables and names that already hold a layer: the same table, names
+// and highest number either way; a line the straight read declines leaves
+// everything as it was.
+void expectStraightAsSplit(const std::string& line, bool expectTaken) {
+    SCOPED_TRACE(line);
+    const auto start = [](std::optional<Lib_CADLayers::LayerTable>& table, std::vector<std::string>& names,
+                          Lib_CADLayers::LayerNameIndex& index, int32_t& maxLayer) {
+        table.emplace();
+        table->put("KERBS", {"Kerbs", "X", 1, true, true, true, 0.2, "held", 256});
+        names.assign(256, "");
+        names.push_back("Kerbs");
+        for (size_t i = 0; i < names.size(); ++i) index.tryAdd(kvr::rt::LCase(names[i]), int32_t(i));
+        maxLayer = 256;
+    };
+    std::optional<Lib_CADLayers::LayerTable> straight, split;
+    std::vector<std::string> straightNames, splitNames;
+    Lib_CADLayers::LayerNameIndex straightIndex, splitIndex;
+    int32_t straightMax = 0, splitMax = 0;
+    start(straight, straightNames, straightIndex, straightMax);
+    start(split, splitNames, splitIndex, splitMax);
+    const bool taken = Lib_CADLayers::Add_Layer_From_Presentation_Line(straight, line, straightNames,
+                                                                       straightIndex, straightMax);
+    EXPECT_EQ(taken, expectTaken);
+    if (taken) {
+        std::vector<std::string> fields;
+        const size_t n = splitLine(line, fields);
+        Lib_CADLayers::Add_Layer_From_Presentation_File(split, fields, n, splitNames, splitIndex, splitMax);
+        EXPECT_EQ(kvr::test::ui().shown().size(), 0u);
+    }
+    EXPECT_EQ(straight, split);
+    // A zero width keeps its sign either way.
+    if (straight && split && straight->size() == split->size())
+        for (size_t i = 0; i < split->size(); ++i)
+            EXPECT_EQ(std::signbit(straight->items()[i].second.LineWidth),
+                      std::signbit(split->items()[i].second.LineWidth));
+    EXPECT_EQ(straightNames, splitNames);
+    EXPECT_EQ(straightMax, splitMax);
+    for (const std::string& name : splitNames)
+        EXPECT_EQ(straightIndex.find(kvr::rt::LCase(name)), splitIndex.find(kvr::rt::LCase(name))) << name;
+}
 }  // namespace
 
 TEST(PresentationLayers, ASectionOfPlainFieldsWritesBackByteForByte) {
@@ -182,41 +223,26 @@ TEST(PresentationLayers, ALineTakenStraightFromItsTextMatchesItsFieldsReadOneByO
         {"LAYER=-.-,,1,True,True,True,0.2,a", false},              // no key
         {"LAYER=,,1,True,True,True,0.2,a", false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        const auto start = [](std::optional<Lib_CADLayers::LayerTable>& table, std::vector<std::string>& names,
-                              Lib_CADLayers::LayerNameIndex& index, int32_t& maxLayer) {
-            table.emplace();
-            table->put("KERBS", {"Kerbs", "X", 1, true, true, true, 0.2, "held", 256});
-            names.assign(256, "");
-            names.push_back("Kerbs");
-            for (size_t i = 0; i < names.size(); ++i) index.tryAdd(kvr::rt::LCase(names[i]), int32_t(i));
-            maxLayer = 256;
-        };
-        std::optional<Lib_CADLayers::LayerTable> straight, split;
-        std::vector<std::string> straightNames, splitNames;
-        Lib_CADLayers::LayerNameIndex straightIndex, splitIndex;
-        int32_t straightMax = 0, splitMax = 0;
-        start(straight, straightNames, straightIndex, straightMax);
-        start(split, splitNames, splitIndex, splitMax);
-        const bool taken = Lib_CADLayers::Add_Layer_From_Presentation_Line(straight, c.line, straightNames,
-                                                                           straightIndex, straightMax);
-        EXPECT_EQ(taken, c.taken);
-        if (taken) {
-            std::vector<std::string> fields;
-            const size_t n = splitLine(c.line, fields);
-            Lib_CADLayers::Add_Layer_From_Presentation_File(split, fields, n, splitNames, splitIndex, splitMax);
-            EXPECT_EQ(kvr::test::ui().shown().size(), 0u);
-        }
-        EXPECT_EQ(straight, split);
-        // A zero width keeps its sign either way.
-        if (straight && split && straight->size() == split->size())
-            for (size_t i = 0; i < split->size(); ++i)
-                EXPECT_EQ(std::signbit(straight->items()[i].second.LineWidth),
-                          std::signbit(split->items()[i].second.LineWidth));
-        EXPECT_EQ(straightNames, splitNames);
-        EXPECT_EQ(straightMax, splitMax);
-        for (const std::string& name : splitNames)
-            EXPECT_EQ(straightIndex.find(kvr::rt::LCase(name)), splitIndex.find(kvr::rt::LCase(name))) << name;
+    for (const auto& c : cases) expectStraightAsSplit(c.line, c.taken);
+}
+
+TEST(PresentationLayers, NamesOfEveryLengthAndKindReadStraightAsThroughTheirFields) {
+    // Names of 1 to 20 bytes from letters of both cases, digits, blanks,
+    // signs, '=', "LAYER=" and non-ASCII letters, at every place in the name,
+    // each line read both ways (short names are made whole in registers,
+    // longer ones byte by byte).
+    const std::string pieces[] = {"a", "Z", "m", "Q", "0", "9", " ", "-", "_", "=", "LAYER=", "\xC3\xA9", "@", "`", "[", "{"};
+    uint32_t seed = 7;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 3000; ++round) {
+        const size_t length = 1 + next() % 20;
+        std::string name;
+        while (name.size() < length) name += pieces[next() % std::size(pieces)];
+        const std::string trimmed = std::string(kvr::rt::trimView(name));
+        const bool taken = !Lib_CADLayers::GenerateLayerKey(trimmed).empty() &&
+                           trimmed.find("LAYER=") == std::string::npos;
+        expectStraightAsSplit("LAYER=" + name + (next() % 2 ? ",DASHED," : ",,") + std::to_string(next()) +
+                                  ",True,false,TRUE,0.25,words " + std::to_string(round),
+                              taken);
     }
 }
