@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "Lib_AutocadText.h"
 #include "RtText.h"
@@ -163,15 +164,16 @@ std::string cleanTextCodes(const std::string& text, TextCodes codes) {
 
 bool Add_Text(Mod_DWG& r, const CadConversionInput& in) {
     const CadEntity& e = *in.entity;
-    const bool single = e.className == "AcDbText";
-    if (!single && e.className != "AcDbAttribute" && e.className != "AcDbMText") return false;
+    const std::string_view kind = e.className;
+    const bool single = kind == "AcDbText", multi = kind == "AcDbMText";
+    if (!single && !multi && kind != "AcDbAttribute") return false;
     static const kvr::cad::CadText keyType("TEXT");
     r.KeyType = keyType;
     r.p_LineWidth = 1;
     r.p_Min_X = e.box.min.x, r.p_Min_Y = e.box.min.y;
     r.p_Max_X = e.box.max.x, r.p_Max_Y = e.box.max.y;
     count(in);
-    if (e.className == "AcDbMText") r.setP_Ratio(e.referenceWidth);
+    if (multi) r.setP_Ratio(e.referenceWidth);
     takeTextFields(r, in);
     const CadPoint p = Mod_DWG::FixOCS(e.position, e.normal);
     const double h = e.textHeight;
