@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <typeinfo>
 
 #include "Lib_AutocadText.h"
 #include "RtText.h"
@@ -60,7 +61,9 @@ void storeLines(Mod_DWG& r, const std::string& text, double x, double y, double 
 // The typeface of the entity's text style: looked up once per style name
 // when the reader hands its fonts as CadStyleFaces.
 kvr::cad::CadText styleFace(const CadConversionInput& in, const std::string& styleName) {
-    if (const auto* faces = dynamic_cast<const CadStyleFaces*>(in.fonts)) return faces->faceOf(styleName);
+    // The class is final: its type alone tells it (a cast would search).
+    if (in.fonts && typeid(*in.fonts) == typeid(CadStyleFaces))
+        return static_cast<const CadStyleFaces*>(in.fonts)->faceOf(styleName);
     return Lib_Autocad::Return_StyleTypeFace(in.fonts, styleName);
 }
 
