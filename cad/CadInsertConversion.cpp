@@ -19,7 +19,8 @@ std::string insertBlockName(const std::string& name) {
 
 bool Add_Insert(Mod_DWG& r, const CadConversionInput& in) {
     const CadEntity& e = *in.entity;
-    r.KeyType = "INSERT";
+    static const kvr::cad::CadText keyType("INSERT");
+    r.KeyType = keyType;
     if (in.importHandle.empty()) r.setHandle(e.handle);
     else r.setHandle(in.importHandle + e.handle);
     if (in.counts) ++in.counts->Count_Insertions;
@@ -29,8 +30,11 @@ bool Add_Insert(Mod_DWG& r, const CadConversionInput& in) {
     r.setP_Scale_X(e.scaleX), r.setP_Scale_Y(e.scaleY), r.setP_Scale_Z(e.scaleZ);
     r.setP_Rotation(e.rotation);
     r.p_LayerNo = in.layerNo;
-    r.p_LayerName = kvr::rt::UCase(in.layerName);
-    r.p_LayerKey = Lib_CADLayers::GenerateLayerKey(in.layerName);
+    // The reader hands the upper-cased name and the key it holds already.
+    if (in.layerNameText) r.p_LayerName = *in.layerNameText;
+    else r.p_LayerName = kvr::rt::UCase(in.layerName);
+    if (in.layerKeyText) r.p_LayerKey = *in.layerKeyText;
+    else r.p_LayerKey = Lib_CADLayers::GenerateLayerKey(in.layerName);
     r.p_Colour = in.colour;
     r.p_Min_X = e.box.min.x, r.p_Min_Y = e.box.min.y;
     r.p_Max_X = e.box.max.x, r.p_Max_Y = e.box.max.y;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <string_view>
 
 #include "Errors.h"
 #include "RtError.h"
@@ -90,9 +91,11 @@ bool Add_PolyLine(Mod_DWG& r, const CadConversionInput& in) {
     r.NoPoints = 0;
     static const kvr::cad::CadText keyType("POLYLINE");
     r.beginConversion(keyType, in);
-    const std::string& kind = e.className;
+    // Compared as views: lengths first, no call for a class of another length.
+    const std::string_view kind = e.className;
+    const bool flat = kind == "AcDbPolyline";
     const bool face = kind == "AcDbFace";
-    const bool bulged = kind == "AcDbPolyline" || kind == "AcDb2dPolyline";
+    const bool bulged = flat || kind == "AcDb2dPolyline";
     if (!face && !bulged && kind != "AcDb3dPolyline") {
         reportOtherKind("Add Polyline", e);
         return false;
@@ -100,7 +103,7 @@ bool Add_PolyLine(Mod_DWG& r, const CadConversionInput& in) {
     // A face's corners are read where the entity holds them (no copy).
     const CadPoint* const first = face ? e.corners.data() : e.vertices.data();
     const size_t vertexCount = face ? e.corners.size() : e.vertices.size();
-    r.sizePointLists(flatCount(vertexCount, kind == "AcDbPolyline" ? 2 : 3));
+    r.sizePointLists(flatCount(vertexCount, flat ? 2 : 3));
     for (const CadPoint& v : std::span<const CadPoint>(first, vertexCount)) {
         double x, y, z;
         if (!r.takePoint(in, v, x, y, z, true)) return false;
@@ -127,7 +130,7 @@ bool Add_Face(Mod_DWG& r, const CadConversionInput& in) {
     r.NoPoints = 0;
     static const kvr::cad::CadText keyType("FACE");
     r.beginConversion(keyType, in);
-    if (e.className != "AcDbFace") {
+    if (std::string_view(e.className) != "AcDbFace") {
         reportOtherKind("Add 3dFace", e);
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <typeinfo>
 
 #include "Lib_AutocadText.h"
 #include "RtText.h"
@@ -49,18 +51,27 @@ void storeLines(Mod_DWG& r, const std::string& text, double x, double y, double 
         count = std::max<size_t>(count, r.All_X_Data().size());
         const size_t i = size_t(r.NoPoints);
         if (lines.size() <= i) lines.resize(i + 1);
-        lines[i] = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        lines[i].assign(text, from, at == std::string::npos ? std::string::npos : at - from);
         if (at == std::string::npos) break;
         from = at + 2;
     }
     r.setTextLines(std::move(lines), count);
 }
 
+// The typeface of the entity's text style: looked up once per style name
+// when the reader hands its fonts as CadStyleFaces.
+kvr::cad::CadText styleFace(const CadConversionInput& in, const std::string& styleName) {
+    // The class is final: its type alone tells it (a cast would search).
+    if (in.fonts && typeid(*in.fonts) == typeid(CadStyleFaces))
+        return static_cast<const CadStyleFaces*>(in.fonts)->faceOf(styleName);
+    return Lib_Autocad::Return_StyleTypeFace(in.fonts, styleName);
+}
+
 // The fields both converters set from the entity and the reader's values.
 void takeTextFields(Mod_DWG& r, const CadConversionInput& in) {
     const CadEntity& e = *in.entity;
     r.setP_Rotation(e.rotation);
-    r.setP_Font2Use(Lib_Autocad::Return_StyleTypeFace(in.fonts, e.styleName));
+    r.setP_Font2Use(styleFace(in, e.styleName));
     r.p_LayerNo = in.layerNo;
     // The reader hands the upper-cased name and the key it holds already.
     if (in.layerNameText) r.p_LayerName = *in.layerNameText;
@@ -73,6 +84,17 @@ void takeTextFields(Mod_DWG& r, const CadConversionInput& in) {
 }
 
 }  // namespace
+
+const kvr::cad::CadText& CadStyleFaces::faceOf(const std::string& styleName) const {
+    constexpr size_t Kept = 16;
+    for (const auto& [name, face] : seen_)
+        if (name == styleName) return face;
+    std::pair<std::string, kvr::cad::CadText> entry{styleName, Lib_Autocad::Return_StyleTypeFace(this, styleName)};
+    if (seen_.size() < Kept) return seen_.emplace_back(std::move(entry)).second;
+    auto& slot = seen_[next_++ % Kept];
+    slot = std::move(entry);
+    return slot.second;
+}
 
 std::string cleanTextCodes(const std::string& text, TextCodes codes) {
     const bool multi = codes == TextCodes::MultiLine, attDef = codes == TextCodes::AttributeDefinition;
@@ -145,14 +167,16 @@ std::string cleanTextCodes(const std::string& text, TextCodes codes) {
 
 bool Add_Text(Mod_DWG& r, const CadConversionInput& in) {
     const CadEntity& e = *in.entity;
-    const bool single = e.className == "AcDbText";
-    if (!single && e.className != "AcDbAttribute" && e.className != "AcDbMText") return false;
-    r.KeyType = "TEXT";
+    const std::string_view kind = e.className;
+    const bool single = kind == "AcDbText", multi = kind == "AcDbMText";
+    if (!single && !multi && kind != "AcDbAttribute") return false;
+    static const kvr::cad::CadText keyType("TEXT");
+    r.KeyType = keyType;
     r.p_LineWidth = 1;
     r.p_Min_X = e.box.min.x, r.p_Min_Y = e.box.min.y;
     r.p_Max_X = e.box.max.x, r.p_Max_Y = e.box.max.y;
     count(in);
-    if (e.className == "AcDbMText") r.setP_Ratio(e.referenceWidth);
+    if (multi) r.setP_Ratio(e.referenceWidth);
     takeTextFields(r, in);
     const CadPoint p = Mod_DWG::FixOCS(e.position, e.normal);
     const double h = e.textHeight;
@@ -160,9 +184,9 @@ bool Add_Text(Mod_DWG& r, const CadConversionInput& in) {
     const double x = e.box.empty() ? p.x : e.box.min.x;
     const double y = single ? p.y + 2 * h : p.y;
     if (single) {
-        const std::string text =
-            e.text.find('{') == std::string::npos ? e.text : cleanTextCodes(e.text, TextCodes::Groups);
-        storeLines(r, text, x, y - (h + 0.1), p.z, 0);
+        // A text without braces is stored as it stands (no copy).
+        if (e.text.find('{') == std::string::npos) storeLines(r, e.text, x, y - (h + 0.1), p.z, 0);
+        else storeLines(r, cleanTextCodes(e.text, TextCodes::Groups), x, y - (h + 0.1), p.z, 0);
         return true;
     }
     storeLines(r, cleanTextCodes(e.text, TextCodes::MultiLine), x, y, p.z, h + 0.1);
@@ -172,7 +196,8 @@ bool Add_Text(Mod_DWG& r, const CadConversionInput& in) {
 bool Add_AttDef(Mod_DWG& r, const CadConversionInput& in) {
     const CadEntity& e = *in.entity;
     if (e.className != "AcDbAttributeDefinition") return false;
-    r.KeyType = "ATTDEF";
+    static const kvr::cad::CadText keyType("ATTDEF");
+    r.KeyType = keyType;
     r.p_LineWidth = 1;
     count(in);
     r.setP_AttribType(e.prompt);

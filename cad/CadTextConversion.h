@@ -6,12 +6,34 @@
 // codes of multi-line texts are taken out or turned into what they stand for
 // (a paragraph break into a new line), every literal character kept; the
 // typeface comes from the drawing's text styles (CadConversionInput::fonts).
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CadEntityConversion.h"
+#include "CadRecords.h"
 #include "Mod_DWG.h"
 
 namespace Lib_DWGImport {
+
+// The typefaces of a drawing's text styles as a walk over its entities
+// reads them: the fonts it wraps answer as they stand, and the typeface of
+// a style name (what Lib_Autocad::Return_StyleTypeFace gives) is looked up
+// once per name. The wrapped fonts must not change while it is in use.
+class CadStyleFaces final : public Lib_Autocad::CadFonts {
+public:
+    explicit CadStyleFaces(const Lib_Autocad::CadFonts* fonts) : fonts_(fonts) {}
+    std::optional<std::string> typeFace(const std::string& key) const override {
+        return fonts_ ? fonts_->typeFace(key) : std::nullopt;
+    }
+    const kvr::cad::CadText& faceOf(const std::string& styleName) const;
+
+private:
+    const Lib_Autocad::CadFonts* fonts_;
+    mutable std::vector<std::pair<std::string, kvr::cad::CadText>> seen_;
+    mutable size_t next_ = 0;
+};
 
 // Which format codes a clean-up handles.
 enum class TextCodes {

@@ -127,6 +127,10 @@ void addCounts(CadEntityCounts& to, const CadEntityCounts& from) {
 
 }  // namespace
 
+namespace {
+constexpr size_t SeenKept = 16;
+}
+
 BlockEntityWalk::BlockEntityWalk(std::string documentName, BlockReadTables tables, const BlockReadOptions& options,
                                  std::string blockHandle)
     : document_(std::move(documentName)),
@@ -136,7 +140,23 @@ BlockEntityWalk::BlockEntityWalk(std::string documentName, BlockReadTables table
       o_(options),
       blockHandle_(std::move(blockHandle)),
       converters_(options.converters ? *options.converters : programConverters(options.threeDFaces)),
-      run_(Title) {}
+      run_(Title),
+      faces_(tables.fonts) {
+    layersSeen_.reserve(SeenKept);
+    linetypesSeen_.reserve(SeenKept);
+    kindsSeen_.reserve(SeenKept);
+    in_.importHandle = blockHandle_;
+    in_.importLevelMin = o_.importLevelMin;
+    in_.importLevelMax = o_.importLevelMax;
+    in_.arcRange = o_.arcRange;
+    in_.ellipseRange = o_.ellipseRange;
+    in_.splineRange = o_.splineRange;
+    in_.arcOption = o_.arcOption;
+    in_.ellipseOption = o_.ellipseOption;
+    in_.counts = &entityCounts_;
+    in_.fonts = t_.fonts ? &faces_ : nullptr;
+    in_.readerLayers = &t_.layers;
+}
 
 BlockEntityWalk::~BlockEntityWalk() = default;
 
@@ -154,10 +174,6 @@ bool BlockEntityWalk::take(const CadEntity& e) {
     });
     if (!goOn) stopped_ = true;
     return goOn;
-}
-
-namespace {
-constexpr size_t SeenKept = 16;
 }
 
 const BlockEntityWalk::LayerSeen& BlockEntityWalk::layerOf(const std::string& raw) {
@@ -249,29 +265,28 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
     if (!viewOffered) requireTypedView(e);
     if (!converter) return;
 
-    CadEntityCounts counts;
-    CadConversionInput in;
-    in.entity = &e;
-    in.layerName = t_.layers.layers()[size_t(layerNo)].Name;
-    in.layerNameText = &layer.name;
-    in.layerKeyText = &layer.key;
-    in.layerNo = layerNo;
-    in.colour = colour;
-    in.linetype = e.linetype;
-    const LinetypeSeen& linetype = linetypeOf(e.linetype);
-    in.linetypeText = &linetype.upper;
+    entityCounts_ = {};
+    in_.entity = &e;
+    // A layer's name is the same for as long as the walk runs (layers are
+    // only added), so it is copied only when the number changes.
+    if (layerNo != inLayerNo_) {
+        in_.layerName = t_.layers.layers()[size_t(layerNo)].Name;
+        inLayerNo_ = layerNo;
+    }
+    in_.layerNameText = &layer.name;
+    in_.layerKeyText = &layer.key;
+    in_.layerNo = layerNo;
+    in_.colour = colour;
+    // The linetype looked up only when it differs from the entity before's
+    // (the entry found stays where it is until the next look-up).
+    if (!inLinetype_ || in_.linetype != e.linetype) {
+        in_.linetype = e.linetype;
+        inLinetype_ = &linetypeOf(e.linetype);
+    }
+    const LinetypeSeen& linetype = *inLinetype_;
+    in_.linetypeText = &linetype.upper;
     const kvr::cad::CadText linetypeGiven = linetype.asGiven;
-    in.importHandle = blockHandle_;
-    in.importLevelMin = o_.importLevelMin;
-    in.importLevelMax = o_.importLevelMax;
-    in.arcRange = o_.arcRange;
-    in.ellipseRange = o_.ellipseRange;
-    in.splineRange = o_.splineRange;
-    in.arcOption = o_.arcOption;
-    in.ellipseOption = o_.ellipseOption;
-    in.counts = &counts;
-    in.fonts = t_.fonts;
-    in.readerLayers = &t_.layers;
+    const CadConversionInput& in = in_;
     // The record is built where the table keeps it; a record not kept leaves.
     struct Pending {
         RecordTable& records;
@@ -297,13 +312,16 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
         if (t_.styleNotes) {
             t_.styleNotes->push_back({uint32_t(t_.records.size() - 1), colour, linetypeGiven});
             const kvr::cad::CadText& layerName = t_.records.items().back().second.p_LayerName;
-            if (t_.styledLayers && styledLayersSeen_.insert(&layerName.str()).second)
-                t_.styledLayers->push_back(layerName);
+            // Interned: one name, one address; a run of one layer asks once.
+            if (t_.styledLayers && &layerName.str() != lastStyledLayer_) {
+                lastStyledLayer_ = &layerName.str();
+                if (styledLayersSeen_.insert(lastStyledLayer_).second) t_.styledLayers->push_back(layerName);
+            }
         }
         else if (t_.styles)
             Add_Entity_To_Dictionary_With_Style(t_.records.items().back().second, colour, e.linetype, *t_.styles);
     }
-    addCounts(t_.counts, counts);
+    addCounts(t_.counts, entityCounts_);
     ++taken_;
 }
 

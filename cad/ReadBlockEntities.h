@@ -24,6 +24,7 @@
 #include "CadEntityCounts.h"
 #include "CadReaderLayers.h"
 #include "CadSource.h"
+#include "CadTextConversion.h"
 #include "DWG_Block_Module.h"
 #include "Errors.h"
 
@@ -112,6 +113,8 @@ public:
     BlockEntityWalk(std::string documentName, BlockReadTables tables, const BlockReadOptions& options,
                     std::string blockHandle = {});
     ~BlockEntityWalk();
+    BlockEntityWalk(const BlockEntityWalk&) = delete;
+    BlockEntityWalk& operator=(const BlockEntityWalk&) = delete;
     // False once the user chose to stop.
     bool take(const kvr::cad::CadEntity& entity);
     // Reports the repeated handles met; call once after the last entity.
@@ -157,6 +160,16 @@ private:
     const LayerSeen& layerOf(const std::string& raw);
     const LinetypeSeen& linetypeOf(const std::string& raw);
     const KindSeen& kindOf(const kvr::cad::CadEntity& e);
+    // What the converters are handed: the walk's fixed values set once, an
+    // entity's own (entity, layer, colour, linetype) changed only where
+    // they differ from the entity before.
+    CadConversionInput in_;
+    CadEntityCounts entityCounts_;
+    CadStyleFaces faces_;
+    int32_t inLayerNo_ = -1;
+    const LinetypeSeen* inLinetype_ = nullptr;
+    // The layer name last gathered into styledLayers.
+    const std::string* lastStyledLayer_ = nullptr;
     std::vector<LayerSeen> layersSeen_;
     std::vector<LinetypeSeen> linetypesSeen_;
     std::vector<KindSeen> kindsSeen_;

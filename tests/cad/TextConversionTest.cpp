@@ -11,7 +11,9 @@
 #include "CadConverters.h"
 #include "CadSource.h"
 #include "DWG_Attributes.h"
+#include "Lib_AutocadText.h"
 #include "PlanDrawContext.h"
+#include "RtText.h"
 #include "TestSupport.h"
 
 using namespace Lib_DWGImport;
@@ -226,4 +228,43 @@ TEST(TextConversion, LinesAppendAndBadTextsEnd) {
     e.className = "AcDbText";
     e.text = std::string(100000, 'x') + "{";
     EXPECT_EQ(convert(e).record.Text(1).size(), 100000u);
+}
+
+TEST(TextConversion, StyleFacesAnswerAsTheFontTableForEveryNameMet) {
+    // More style names than the faces keep, met in a shuffled order again
+    // and again: each answer is the font table's own, whatever was met before.
+    CadFontTable fonts;
+    std::vector<std::string> names{"Standard", "other", "empty", ""};
+    fonts.table().add("EMPTY");
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = "Style-" + std::to_string(i);
+        names.push_back(i % 3 ? name : kvr::rt::LCase(name));
+        fonts.table().add(Lib_CADLayers::GenerateLayerKey(name)).TypeFace = "face" + std::to_string(i);
+    }
+    for (const Lib_Autocad::CadFonts* wrapped : {static_cast<const Lib_Autocad::CadFonts*>(&fonts),
+                                                  static_cast<const Lib_Autocad::CadFonts*>(nullptr)}) {
+        const CadStyleFaces faces(wrapped);
+        EXPECT_EQ(faces.typeFace("STYLE5"), wrapped ? std::optional<std::string>("face5") : std::nullopt);
+        uint32_t seed = 7;
+        for (int k = 0; k < 400; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            const std::string& name = names[(seed >> 8) % names.size()];
+            EXPECT_EQ(faces.faceOf(name).str(), Lib_Autocad::Return_StyleTypeFace(wrapped, name)) << name << " at " << k;
+        }
+    }
+    // A text converted with the faces takes the typeface it takes from the table.
+    for (const auto& [handle, e] : drawing().byHandle) {
+        if (e.className != "AcDbText" && e.className != "AcDbMText" && e.className != "AcDbAttributeDefinition") continue;
+        const Converted plain = convert(e);
+        CadConverterTable table;
+        registerCadConverters(table);
+        const CadStyleFaces faces(&drawing().fonts);
+        CadConversionInput in;
+        in.entity = &e;
+        in.layerName = e.layer;
+        in.fonts = &faces;
+        RecordTable records;
+        ASSERT_EQ(convertEntity(table, in, "texts.dxf", records), Conversion::Kept) << handle;
+        EXPECT_EQ(records.items().front().second.p_Font2Use(), plain.record.p_Font2Use()) << handle;
+    }
 }

@@ -8,9 +8,11 @@
 
 #include <map>
 
+#include "CadEntityData.h"
 #include "CadXmlCache.h"
 #include "ReadBlockEntities.h"
 #include "RtError.h"
+#include "RtText.h"
 #include "TestSupport.h"
 
 namespace {
@@ -257,6 +259,52 @@ TEST(Dispatch, TheProgramsConvertersFillRealRecordsAndInsertsNeedTheirBlock) {
     EXPECT_EQ(t.records.find("I1")->p_Block(), "TREE");
     EXPECT_EQ(t.counts.Count_line, 1);
     EXPECT_EQ(t.counts.Count_Insertions, 1);
+}
+
+TEST(Dispatch, EachRecordTakesItsOwnLayerAndLinetypeHoweverTheyRunAndChange) {
+    // More layers and linetypes than the walk keeps at hand, met in runs and
+    // alternately, through the program's converters, in a drawing walk
+    // noting its styles and in one making them at once: every record and
+    // style entry holds its own entity's layer and linetype.
+    std::vector<CadEntity> entities;
+    for (int i = 0; i < 240; ++i) {
+        const int layer = i < 120 ? (i * 7 + i / 13) % 20 : (i / 5) % 20;
+        const int linetype = i < 120 ? (i / 3) % 21 : (i * 11) % 21;
+        CadEntity e = entity(i % 4 == 3 ? "AcDbCircle" : "AcDbLine", i % 4 == 3 ? "CIRCLE" : "LINE",
+                             "H" + std::to_string(i), "Layer-" + std::to_string(layer) + (layer % 2 ? "a" : "B"));
+        e.linetype = linetype == 20 ? "" : "Dash" + std::to_string(linetype) + "x";
+        e.start = {double(i), 1, 2}, e.end = {double(i) + 1, 2, 2}, e.position = e.start, e.radius = 1;
+        e.box.add(e.start), e.box.add(e.end);
+        entities.push_back(std::move(e));
+    }
+    for (const bool noted : {false, true}) {
+        Tables t;
+        std::vector<CadStyleNote> notes;
+        BlockReadTables tables = t.view();
+        if (noted) tables.styleNotes = &notes;
+        EXPECT_EQ(ReadBlockEntities("d.dxf", entities, tables, BlockReadOptions{}), int32_t(entities.size()));
+        if (noted) addNotedStyles(t.records, notes, t.styles);
+        std::map<std::string, std::string> styleLinetypes;
+        for (const auto& [key, d] : t.styles->items()) styleLinetypes[d.Handle] = d.LineType;
+        for (const CadEntity& e : entities) {
+            const Mod_DWG* r = t.records.find(e.handle);
+            ASSERT_TRUE(r) << e.handle;
+            EXPECT_EQ(r->p_LayerName.str(), kvr::rt::UCase(e.layer)) << e.handle;
+            EXPECT_EQ(r->p_LayerKey.str(), Lib_CADLayers::GenerateLayerKey(e.layer)) << e.handle;
+            ASSERT_GT(r->p_LayerNo, 0) << e.handle;
+            EXPECT_EQ(t.layers.layers()[size_t(r->p_LayerNo)].Name, kvr::rt::UCase(e.layer)) << e.handle;
+            EXPECT_EQ(r->p_Linetype.str(), kvr::rt::UCase(e.linetype)) << e.handle;
+            EXPECT_EQ(styleLinetypes[e.handle], e.linetype) << e.handle << (noted ? " noted" : "");
+        }
+    }
+    // Converters reading the layer's name as the list holds it.
+    FakeConverters fake;
+    Tables t;
+    BlockReadOptions o;
+    o.converters = &fake.table;
+    EXPECT_EQ(ReadBlockEntities("d.dxf", entities, t.view(), o), int32_t(entities.size()));
+    for (const CadEntity& e : entities)
+        EXPECT_EQ(t.records.find(e.handle)->p_LayerName.str(), kvr::rt::UCase(e.layer)) << e.handle;
 }
 
 }  // namespace
