@@ -73,6 +73,8 @@ public:
     static constexpr double NoLowerLimit = -1E38;
     static constexpr double NoUpperLimit = 1E38;
 
+    // The texts are interned numbers and the small values share words: the
+    // fixed part of a record is 40 bytes before its numbers.
     kvr::cad::CadText KeyType;
     kvr::cad::CadText FileName;
     int32_t NoPoints = 0;
@@ -83,14 +85,14 @@ public:
     int16_t p_LineWidth = 0;
     int16_t p_ClockWise = 0;
     kvr::cad::CadText p_Linetype;
+    int16_t ImportFeatureLabel = 0;
+    bool Import_levels_as_Minus_Nine_Nine_Nine = false;
     double p_X1 = 0, p_Y1 = 0, p_Z1 = 0;
     double p_Radius = 0;
     double p_Min_X = 0, p_Max_X = 0, p_Min_Y = 0, p_Max_Y = 0;
     // The attributes of a block reference (filled by its converter; other
     // records hold no table).
     Lib_CADLayers::RareKeyedTable<DWG_Attributes> attributes;
-    int16_t ImportFeatureLabel = 0;
-    bool Import_levels_as_Minus_Nine_Nine_Nine = false;
     // The values only some kinds hold (arcs: their start and end points,
     // angles and length; ellipses: their axes, ratio and parameters; block references: their block,
     // scales and unit; splines: their defining points; attribute
