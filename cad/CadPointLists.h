@@ -120,16 +120,26 @@ public:
     void release() {
         if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
     }
-    // `bytes` (a multiple of 8) of fresh memory, 8-aligned.
-    void* take(size_t bytes) {
+    // `bytes` (a multiple of 8) of fresh memory, 8-aligned; `home` tells
+    // owner() where the piece's arena is found from the piece (never 0).
+    void* take(size_t bytes, uint32_t& home) {
         if (bytes > size_t(end_ - next_)) {
-            if (bytes > LargestPiece) return chunk(bytes, false);
+            if (bytes > LargestPiece) {
+                Chunk* own = chunk(bytes, false);
+                home = homeOf(own + 1, own);
+                return own + 1;
+            }
             chunk(std::max(bytes, nextChunk_), true);
             nextChunk_ = std::min(nextChunk_ * 2, LargestChunk);
         }
         void* p = next_;
         next_ += bytes;
+        home = homeOf(p, current_);
         return p;
+    }
+    // The arena of a piece it gave with this `home`.
+    static CadPointArena* owner(const void* piece, uint32_t home) {
+        return reinterpret_cast<const Chunk*>(static_cast<const char*>(piece) - size_t(home) * 8)->arena;
     }
     // The piece at p, `bytes` long, is no longer used: the last piece taken
     // is taken back, any other stays until the arena goes.
@@ -150,10 +160,15 @@ public:
 private:
     static constexpr size_t FirstChunk = size_t(4) << 10, LargestChunk = size_t(1) << 20;
     static constexpr size_t LargestPiece = LargestChunk / 4;
+    // Each chunk starts with its header; a piece finds its arena there.
     struct Chunk {
         Chunk* prev;
-        size_t unused;
+        CadPointArena* arena;
     };
+    static_assert(LargestChunk / 8 < UINT32_MAX);
+    static uint32_t homeOf(const void* p, const Chunk* c) {
+        return uint32_t((static_cast<const char*>(p) - reinterpret_cast<const char*>(c)) / 8);
+    }
     CadPointArena() = default;
     ~CadPointArena() {
         while (chunks_) {
@@ -162,20 +177,24 @@ private:
             chunks_ = prev;
         }
     }
-    // A chunk of room for `bytes`; the current one when `current` (else a
-    // piece of its own, returned).
-    void* chunk(size_t bytes, bool current) {
+    // A chunk of room for `bytes`: the current one when `current`, else a
+    // piece of its own.
+    Chunk* chunk(size_t bytes, bool current) {
         auto* c = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + bytes));
         if (!c) throw std::bad_alloc();
         c->prev = chunks_;
-        c->unused = 0;
+        c->arena = this;
         chunks_ = c;
-        char* room = reinterpret_cast<char*>(c + 1);
-        if (current) next_ = room, end_ = room + bytes;
-        return room;
+        if (current) {
+            current_ = c;
+            next_ = reinterpret_cast<char*>(c + 1);
+            end_ = next_ + bytes;
+        }
+        return c;
     }
     std::atomic<size_t> refs_{1};
     Chunk* chunks_ = nullptr;
+    Chunk* current_ = nullptr;  // the chunk next_ cuts from
     char* next_ = nullptr;
     char* end_ = nullptr;
     size_t nextChunk_ = FirstChunk;
@@ -237,9 +256,9 @@ public:
     // last piece cut from its arena.
     void fit() {
         Block* b = block();
-        if (!b || !b->arena) return;
+        if (!b || !b->home) return;
         const uint32_t need = std::max({b->s[0], b->s[1], b->s[2], 1u});
-        if (need >= b->cap || !b->arena->resizeLast(b, bytesOf(b->cap), bytesOf(need))) return;
+        if (need >= b->cap || !b->arena()->resizeLast(b, bytesOf(b->cap), bytesOf(need))) return;
         double* v = b->values();
         for (int k = 1; k < 3; ++k) std::memmove(v + size_t(k) * need, v + size_t(k) * b->cap, b->s[k] * sizeof(double));
         b->cap = need;
@@ -299,17 +318,19 @@ public:
     }
 
 private:
-    // n: each list's size; s: the values it holds (the rest read 0); the
-    // arena the block was cut from (none: its own allocation).
+    // n: each list's size; s: the values it holds (the rest read 0); home:
+    // where the arena the block was cut from is found (0: the block is an
+    // allocation of its own).
     struct Block {
         uint32_t n[3];
         uint32_t s[3];
         uint32_t cap;
-        uint32_t unused;
-        CadPointArena* arena;
+        uint32_t home;
+        CadPointArena* arena() const { return home ? CadPointArena::owner(this, home) : nullptr; }
         double* values() { return reinterpret_cast<double*>(this + 1); }
         const double* values() const { return reinterpret_cast<const double*>(this + 1); }
     };
+    static_assert(sizeof(Block) == 32);
     static_assert(sizeof(Block) % alignof(double) == 0);
     static size_t bytesOf(size_t cap) { return sizeof(Block) + 3 * cap * sizeof(double); }
     static uintptr_t word(Block* b) { return reinterpret_cast<uintptr_t>(b); }
@@ -318,29 +339,29 @@ private:
     Block* block() const { return (w_ & 1) ? nullptr : reinterpret_cast<Block*>(w_); }
     CadPointArena* arena() const {
         if (w_ & 1) return reinterpret_cast<CadPointArena*>(w_ & ~uintptr_t(1));
-        return w_ ? block()->arena : nullptr;
+        return w_ ? block()->arena() : nullptr;
     }
     // A block with room for cap values a list, empty lists; one cut from an
     // arena holds it.
     static Block* make(size_t cap, CadPointArena* arena) {
         cap = std::max<size_t>(cap, 1);
         Block* b;
+        uint32_t home = 0;
         if (arena) {
-            b = static_cast<Block*>(arena->take(bytesOf(cap)));
+            b = static_cast<Block*>(arena->take(bytesOf(cap), home));
             arena->retain();
         } else {
             b = static_cast<Block*>(std::malloc(bytesOf(cap)));
             if (!b) throw std::bad_alloc();
         }
         b->cap = uint32_t(cap);
-        b->unused = 0;
-        b->arena = arena;
+        b->home = home;
         for (int k = 0; k < 3; ++k) b->n[k] = b->s[k] = 0;
         return b;
     }
     static void drop(Block* b) {
-        if (!b->arena) return std::free(b);
-        CadPointArena* a = b->arena;
+        if (!b->home) return std::free(b);
+        CadPointArena* a = b->arena();
         a->giveBack(b, bytesOf(b->cap));
         a->release();
     }
@@ -386,13 +407,13 @@ private:
     void reserve(size_t n) {
         Block* b = block();
         if (n <= b->cap) return;
-        if (b->arena && b->arena->resizeLast(b, bytesOf(b->cap), bytesOf(n))) {
+        if (b->home && b->arena()->resizeLast(b, bytesOf(b->cap), bytesOf(n))) {
             double* v = b->values();
             for (int k = 2; k >= 1; --k) std::memmove(v + size_t(k) * n, v + size_t(k) * b->cap, b->s[k] * sizeof(double));
             b->cap = uint32_t(n);
             return;
         }
-        Block* nb = make(n, b->arena);
+        Block* nb = make(n, b->arena());
         for (int k = 0; k < 3; ++k) {
             nb->n[k] = b->n[k];
             nb->s[k] = b->s[k];

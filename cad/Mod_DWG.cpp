@@ -7,10 +7,10 @@
 #include "RtNumber.h"
 #include "RtText.h"
 
-// A record is the common values of every kind inline and a pointer to the
-// values only some kinds hold: a drawing's many lines, points and polylines
-// take no more than this each, besides their points.
-static_assert(sizeof(Mod_DWG) <= 168);
+// A record is the common values of every kind inline and one pointer to
+// the values only some kinds hold: a drawing's many lines, points and
+// polylines take no more than this each, besides their points.
+static_assert(sizeof(Mod_DWG) <= 136);
 
 void Mod_DWG::beginConversion(const kvr::cad::CadText& keyType, const CadConversionInput& in) {
     const kvr::cad::CadEntity& e = *in.entity;
@@ -61,7 +61,7 @@ void Mod_DWG::setTextLines(std::vector<std::string> lines, size_t count) {
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     Rare& r = rare();
     r.TextLines = std::move(lines);
-    r.TextCount = count;
+    r.TextCount = uint32_t(count);
 }
 
 void Mod_DWG::appendPoint(double x, double y, double z) {

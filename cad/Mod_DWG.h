@@ -73,6 +73,8 @@ public:
     static constexpr double NoLowerLimit = -1E38;
     static constexpr double NoUpperLimit = 1E38;
 
+    // The texts are interned numbers and the small values share words: the
+    // fixed part of a record is 40 bytes before its numbers.
     kvr::cad::CadText KeyType;
     kvr::cad::CadText FileName;
     int32_t NoPoints = 0;
@@ -83,14 +85,14 @@ public:
     int16_t p_LineWidth = 0;
     int16_t p_ClockWise = 0;
     kvr::cad::CadText p_Linetype;
+    int16_t ImportFeatureLabel = 0;
+    bool Import_levels_as_Minus_Nine_Nine_Nine = false;
     double p_X1 = 0, p_Y1 = 0, p_Z1 = 0;
     double p_Radius = 0;
     double p_Min_X = 0, p_Max_X = 0, p_Min_Y = 0, p_Max_Y = 0;
     // The attributes of a block reference (filled by its converter; other
     // records hold no table).
     Lib_CADLayers::RareKeyedTable<DWG_Attributes> attributes;
-    int16_t ImportFeatureLabel = 0;
-    bool Import_levels_as_Minus_Nine_Nine_Nine = false;
     // The values only some kinds hold (arcs: their start and end points,
     // angles and length; ellipses: their axes, ratio and parameters; block references: their block,
     // scales and unit; splines: their defining points; attribute
@@ -153,11 +155,11 @@ public:
 
     // The rotation, size and typeface of a text (a block reference: its
     // rotation), held with its text lines; 0 and empty when never set.
-    double p_Rotation() const { return Rare_ ? Rare_->Rotation : 0.0; }
+    double p_Rotation() const { return Side_.rare() ? Side_.rare()->Rotation : 0.0; }
     void setP_Rotation(double v) { rare().Rotation = v; }
-    double p_Size() const { return Rare_ ? Rare_->Size : 0.0; }
+    double p_Size() const { return Side_.rare() ? Side_.rare()->Size : 0.0; }
     void setP_Size(double v) { rare().Size = v; }
-    const kvr::cad::CadText& p_Font2Use() const { return Rare_ ? Rare_->Font2Use : noText(); }
+    const kvr::cad::CadText& p_Font2Use() const { return Side_.rare() ? Side_.rare()->Font2Use : noText(); }
     void setP_Font2Use(kvr::cad::CadText v) { rare().Font2Use = v; }
 
     // Point lists (1 to NoPoints; slot 0 is never a point).
@@ -178,7 +180,8 @@ public:
     // lines past the last one with text read empty and take no memory.
     const std::string& Text(int32_t i) const { return All_Text().at(size_t(i)); }
     kvr::cad::CadTextLines All_Text() const {
-        return Rare_ ? kvr::cad::CadTextLines(Rare_->TextLines, Rare_->TextCount) : kvr::cad::CadTextLines();
+        const Rare* r = Side_.rare();
+        return r ? kvr::cad::CadTextLines(r->TextLines, r->TextCount) : kvr::cad::CadTextLines();
     }
     void setAll_Text(std::vector<std::string> v) {
         const size_t n = v.size();
@@ -189,17 +192,17 @@ public:
     // The lines held (up to the last with text).
     const std::vector<std::string>& heldTextLines() const {
         static const std::vector<std::string> none;
-        return Rare_ ? Rare_->TextLines : none;
+        return Side_.rare() ? Side_.rare()->TextLines : none;
     }
-    std::vector<double>& bulges() { return rare().Bulges.edit(); }
-    int32_t HatchLoopCount() const { return Rare_ ? int32_t(Rare_->HatchLoops.get().size()) - 1 : 0; }
-    CAD_HatchLoopDetails& HatchObject(int32_t i) { return rare().HatchLoops.edit().at(size_t(i)); }
+    std::vector<double>& bulges() { return editLists().Bulges.edit(); }
+    int32_t HatchLoopCount() const { return lists() ? int32_t(lists()->HatchLoops.get().size()) - 1 : 0; }
+    CAD_HatchLoopDetails& HatchObject(int32_t i) { return editLists().HatchLoops.edit().at(size_t(i)); }
     const CAD_HatchLoopDetails& HatchObject(int32_t i) const {
-        return Rare_ ? Rare_->HatchLoops.get().at(size_t(i)) : SlotList<CAD_HatchLoopDetails>().get().at(size_t(i));
+        return lists() ? lists()->HatchLoops.get().at(size_t(i)) : SlotList<CAD_HatchLoopDetails>().get().at(size_t(i));
     }
-    void addHatchLoop(CAD_HatchLoopDetails loop) { rare().HatchLoops.edit().push_back(std::move(loop)); }
-    int32_t InnerHandleCount() const { return Rare_ ? int32_t(Rare_->InnerHandles.get().size()) - 1 : 0; }
-    std::vector<std::string>& innerHandles() { return rare().InnerHandles.edit(); }
+    void addHatchLoop(CAD_HatchLoopDetails loop) { editLists().HatchLoops.edit().push_back(std::move(loop)); }
+    int32_t InnerHandleCount() const { return lists() ? int32_t(lists()->InnerHandles.get().size()) - 1 : 0; }
+    std::vector<std::string>& innerHandles() { return editLists().InnerHandles.edit(); }
     const kvr::cad::CadHandle& Handle() const { return Handle_; }
     void setHandle(std::string_view h) { Handle_ = h; }
 
@@ -294,45 +297,51 @@ private:
         std::vector<T> v_;
     };
 
-    // The lists only texts, hatches and polylines of bulges fill, apart:
-    // most records never hold them.
-    struct Rare {
-        std::vector<std::string> TextLines;  // the first of TextCount lines
-        size_t TextCount = 1;
-        SlotList<double> Bulges;
-        SlotList<CAD_HatchLoopDetails> HatchLoops;
-        SlotList<std::string> InnerHandles;
-        double Rotation = 0, Size = 0;
-        kvr::cad::CadText Font2Use;
-    };
-    static const kvr::cad::CadText& noText() {
-        static const kvr::cad::CadText none;
-        return none;
-    }
-    struct RarePtr {
-        RarePtr() = default;
-        RarePtr(const RarePtr& o) : p(o.p ? new Rare(*o.p) : nullptr) {}
-        RarePtr(RarePtr&& o) noexcept : p(o.p) { o.p = nullptr; }
-        RarePtr& operator=(const RarePtr& o) {
+    // A block owned through a pointer: 8 bytes and no allocation until made;
+    // copies are deep.
+    template <class T>
+    struct Owned {
+        Owned() = default;
+        Owned(const Owned& o) : p(o.p ? new T(*o.p) : nullptr) {}
+        Owned(Owned&& o) noexcept : p(o.p) { o.p = nullptr; }
+        Owned& operator=(const Owned& o) {
             if (this != &o) {
-                Rare* n = o.p ? new Rare(*o.p) : nullptr;
+                T* n = o.p ? new T(*o.p) : nullptr;
                 delete p;
                 p = n;
             }
             return *this;
         }
-        RarePtr& operator=(RarePtr&& o) noexcept {
+        Owned& operator=(Owned&& o) noexcept {
             std::swap(p, o.p);
             return *this;
         }
-        ~RarePtr() { delete p; }
-        Rare* operator->() const { return p; }
-        explicit operator bool() const { return p != nullptr; }
-        Rare* p = nullptr;
+        ~Owned() { delete p; }
+        T& edit() {
+            if (!p) p = new T;
+            return *p;
+        }
+        T* p = nullptr;
     };
-    Rare& rare() {
-        if (!Rare_.p) Rare_.p = new Rare;
-        return *Rare_.p;
+
+    // The lists only hatches, polylines of bulges and groups fill.
+    struct Lists {
+        SlotList<double> Bulges;
+        SlotList<CAD_HatchLoopDetails> HatchLoops;
+        SlotList<std::string> InnerHandles;
+    };
+    // The values of texts (and a block reference's rotation), apart: most
+    // records never hold them.
+    struct Rare {
+        std::vector<std::string> TextLines;  // the first of TextCount lines
+        uint32_t TextCount = 1;
+        kvr::cad::CadText Font2Use;
+        double Rotation = 0, Size = 0;
+        Owned<Lists> Lists_;
+    };
+    static const kvr::cad::CadText& noText() {
+        static const kvr::cad::CadText none;
+        return none;
     }
 
     // The values of ellipses, block references, splines and attribute
@@ -347,76 +356,128 @@ private:
         kvr::cad::CadText p_Block;
         kvr::cad::CadText p_AttribType;
     };
-    struct MorePtr {
-        MorePtr() = default;
-        MorePtr(const MorePtr& o) : p(o.p ? new More(*o.p) : nullptr) {}
-        MorePtr(MorePtr&& o) noexcept : p(o.p) { o.p = nullptr; }
-        MorePtr& operator=(const MorePtr& o) {
-            if (this != &o) {
-                More* n = o.p ? new More(*o.p) : nullptr;
-                delete p;
-                p = n;
-            }
-            return *this;
-        }
-        MorePtr& operator=(MorePtr&& o) noexcept {
-            std::swap(p, o.p);
-            return *this;
-        }
-        ~MorePtr() { delete p; }
-        More* p = nullptr;
-    };
     struct Detail {
         double p_startAngle = 0, p_endAngle = 0;
         double s_X = 0, s_Y = 0, s_Z = 0;
         double e_X = 0, e_Y = 0, e_Z = 0;
         double p_arcLength = 0;
         double SweepAngle = 0, AxisAngle = 0, AxisLength = 0;
-        MorePtr More_;
+        Owned<More> More_;
         const More& more() const {
             static const More none;
             return More_.p ? *More_.p : none;
         }
-        More& editMore() {
-            if (!More_.p) More_.p = new More;
-            return *More_.p;
-        }
-    };
-    // A record holds its Detail only once one of its values is set: the
-    // many records of a drawing whose kind sets none keep 8 bytes for them.
-    struct DetailPtr {
-        DetailPtr() = default;
-        DetailPtr(const DetailPtr& o) : p(o.p ? new Detail(*o.p) : nullptr) {}
-        DetailPtr(DetailPtr&& o) noexcept : p(o.p) { o.p = nullptr; }
-        DetailPtr& operator=(const DetailPtr& o) {
-            if (this != &o) {
-                Detail* n = o.p ? new Detail(*o.p) : nullptr;
-                delete p;
-                p = n;
-            }
-            return *this;
-        }
-        DetailPtr& operator=(DetailPtr&& o) noexcept {
-            std::swap(p, o.p);
-            return *this;
-        }
-        ~DetailPtr() { delete p; }
-        Detail* p = nullptr;
+        More& editMore() { return More_.edit(); }
     };
     static const Detail& noDetail() {
         static const Detail none;
         return none;
     }
-    const Detail& detail() const { return Detail_.p ? *Detail_.p : noDetail(); }
-    Detail& editDetail() {
-        if (!Detail_.p) Detail_.p = new Detail;
-        return *Detail_.p;
-    }
+
+    // The Detail and the Rare values of a record behind one pointer: none
+    // (most records), either, or both in one block; the pointer's low bits
+    // tell which. A record given the other later moves to a block of both.
+    class SidePtr {
+    public:
+        SidePtr() = default;
+        SidePtr(const SidePtr& o) : w_(copyOf(o.w_)) {}
+        SidePtr(SidePtr&& o) noexcept : w_(o.w_) { o.w_ = 0; }
+        SidePtr& operator=(const SidePtr& o) {
+            if (this != &o) {
+                const uintptr_t n = copyOf(o.w_);
+                drop(w_);
+                w_ = n;
+            }
+            return *this;
+        }
+        SidePtr& operator=(SidePtr&& o) noexcept {
+            std::swap(w_, o.w_);
+            return *this;
+        }
+        ~SidePtr() { drop(w_); }
+
+        const Detail* detail() const {
+            switch (w_ & 3) {
+            case IsDetail: return reinterpret_cast<const Detail*>(w_ & ~uintptr_t(3));
+            case IsBoth: return &reinterpret_cast<const Both*>(w_ & ~uintptr_t(3))->d;
+            default: return nullptr;
+            }
+        }
+        const Rare* rare() const {
+            switch (w_ & 3) {
+            case IsRare: return reinterpret_cast<const Rare*>(w_ & ~uintptr_t(3));
+            case IsBoth: return &reinterpret_cast<const Both*>(w_ & ~uintptr_t(3))->r;
+            default: return nullptr;
+            }
+        }
+        Detail& editDetail() {
+            if (!detail()) {
+                if (w_ == 0) {
+                    w_ = word(new Detail, IsDetail);
+                } else {
+                    Rare* r = reinterpret_cast<Rare*>(w_ & ~uintptr_t(3));
+                    Both* b = new Both{Detail{}, std::move(*r)};
+                    delete r;
+                    w_ = word(b, IsBoth);
+                }
+            }
+            return *const_cast<Detail*>(detail());
+        }
+        Rare& editRare() {
+            if (!rare()) {
+                if (w_ == 0) {
+                    w_ = word(new Rare, IsRare);
+                } else {
+                    Detail* d = reinterpret_cast<Detail*>(w_ & ~uintptr_t(3));
+                    Both* b = new Both{std::move(*d), Rare{}};
+                    delete d;
+                    w_ = word(b, IsBoth);
+                }
+            }
+            return *const_cast<Rare*>(rare());
+        }
+
+    private:
+        enum : uintptr_t { IsDetail = 1, IsRare = 2, IsBoth = 3 };
+        struct Both {
+            Detail d;
+            Rare r;
+        };
+        template <class T>
+        static uintptr_t word(T* p, uintptr_t tag) {
+            static_assert(alignof(T) >= 4);
+            return reinterpret_cast<uintptr_t>(p) | tag;
+        }
+        static uintptr_t copyOf(uintptr_t w) {
+            const uintptr_t p = w & ~uintptr_t(3);
+            switch (w & 3) {
+            case IsDetail: return word(new Detail(*reinterpret_cast<const Detail*>(p)), IsDetail);
+            case IsRare: return word(new Rare(*reinterpret_cast<const Rare*>(p)), IsRare);
+            case IsBoth: return word(new Both(*reinterpret_cast<const Both*>(p)), IsBoth);
+            default: return 0;
+            }
+        }
+        static void drop(uintptr_t w) {
+            const uintptr_t p = w & ~uintptr_t(3);
+            switch (w & 3) {
+            case IsDetail: delete reinterpret_cast<Detail*>(p); break;
+            case IsRare: delete reinterpret_cast<Rare*>(p); break;
+            case IsBoth: delete reinterpret_cast<Both*>(p); break;
+            default: break;
+            }
+        }
+        uintptr_t w_ = 0;
+    };
+
+    const Detail& detail() const { return Side_.detail() ? *Side_.detail() : noDetail(); }
+    Detail& editDetail() { return Side_.editDetail(); }
+    Rare& rare() { return Side_.editRare(); }
+    const Lists* lists() const { return Side_.rare() ? Side_.rare()->Lists_.p : nullptr; }
+    Lists& editLists() { return rare().Lists_.edit(); }
 
     kvr::cad::CadHandle Handle_;
     kvr::cad::CadPointLists Points_;
-    DetailPtr Detail_;
-    RarePtr Rare_;
+    SidePtr Side_;
 };
 
 namespace Lib_DWGImport {

@@ -212,6 +212,42 @@ TEST(CadPointArena, ListsReadAsPlainVectorsThroughCopiesMovesAndGrowth) {
     }
 }
 
+// Lists too large to share a chunk of their arena get a block of their
+// own among the others: the records cut before, beside and after one grow,
+// fit, are given back and copied out as every other record, and read right
+// after the arena's first holder let go.
+TEST(CadPointArena, ListsLargerThanAChunkLiveBesideTheSmallOnes) {
+    using kvr::cad::CadPointArenaRef;
+    std::optional<CadPointArenaRef> arena(std::in_place);
+    std::vector<CadPointLists> records(7);
+    std::vector<std::vector<double>> plain(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].placeIn(arena->get());
+        // Every third a list of 40,000 values (320 kB); the others 3 to 9.
+        plain[i].resize(i % 3 == 1 ? 40000 : 3 + i);
+        for (size_t j = 0; j < plain[i].size(); ++j) plain[i][j] = double(i * 100000 + j);
+        records[i].set(0, plain[i]);
+        if (i % 2 == 0) {  // the newest grows in place, then fits
+            records[i].put(0, 1, -1.0);
+            plain[i][1] = -1.0;
+            records[i].resizeAll(plain[i].size() + 20);
+            records[i].edit(0)[plain[i].size() + 19] = 7.5;
+            plain[i].resize(plain[i].size() + 20);
+            plain[i].back() = 7.5;
+            records[i].fit();
+        }
+    }
+    records[5] = CadPointLists();  // given back
+    plain[5] = {0.0};
+    const std::vector<CadPointLists> copies = records;
+    const std::vector<std::vector<double>> copiesPlain = plain;
+    arena.reset();
+    records.erase(records.begin() + 2);
+    plain.erase(plain.begin() + 2);
+    for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].list(0), plain[i]) << i;
+    for (size_t i = 0; i < copies.size(); ++i) EXPECT_EQ(copies[i].list(0), copiesPlain[i]) << i;
+}
+
 TEST(CadPointLists, ARecordsPointsGrowAndKeepTheirSlots) {
     Mod_DWG r;
     r.sizePointLists(2);

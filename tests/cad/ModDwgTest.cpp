@@ -133,6 +133,47 @@ TEST(ModDwg, ListsKeepWhatWasWrittenThroughCopies) {
 
 // The values only some kinds set read as a fresh record's until set (0,
 // the unit 1, texts empty); a copy or an assignment holds its own, and a
+// A record that holds both the values of curves and those of texts (a block
+// reference: its scales and its rotation) keeps every one, whichever kind of
+// value it was given first, through copies, assignments and moves.
+TEST(ModDwg, CurveAndTextValuesSetInAnyOrderAllStay) {
+    using Step = void (*)(Mod_DWG&);
+    const Step curve = [](Mod_DWG& r) { r.setS_X(1.5), r.setP_Scale_Y(2.5), r.setP_Block("TREE"); };
+    const Step text = [](Mod_DWG& r) {
+        r.setP_Rotation(0.25), r.setP_Size(3), r.setP_Font2Use("Arial"), r.setAll_Text({"", "MH1"});
+    };
+    const Step lists = [](Mod_DWG& r) { r.bulges().push_back(0.5), r.innerHandles().push_back("2F"); };
+    const std::vector<std::vector<Step>> orders = {
+        {curve, text}, {text, curve}, {lists, curve, text}, {curve, lists, text}, {text, lists, curve}, {text},
+        {curve},       {lists},
+    };
+    for (size_t o = 0; o < orders.size(); ++o) {
+        Mod_DWG r;
+        bool hasCurve = false, hasText = false, hasLists = false;
+        for (Step s : orders[o]) {
+            s(r);
+            hasCurve |= s == curve, hasText |= s == text, hasLists |= s == lists;
+        }
+        Mod_DWG assigned;
+        assigned.setP_Size(9);
+        assigned = r;
+        Mod_DWG copy(r), temp(r);
+        Mod_DWG moved(std::move(temp));
+        for (Mod_DWG* m : {&r, &assigned, &copy, &moved}) {
+            EXPECT_EQ(m->s_X(), hasCurve ? 1.5 : 0) << o;
+            EXPECT_EQ(m->p_Scale_Y(), hasCurve ? 2.5 : 0) << o;
+            EXPECT_EQ(m->p_Block(), hasCurve ? "TREE" : "") << o;
+            EXPECT_EQ(m->p_Unit(), 1) << o;
+            EXPECT_EQ(m->p_Rotation(), hasText ? 0.25 : 0) << o;
+            EXPECT_EQ(m->p_Size(), hasText ? 3 : 0) << o;
+            EXPECT_EQ(m->p_Font2Use(), hasText ? "Arial" : "") << o;
+            EXPECT_EQ(m->All_Text(), (hasText ? std::vector<std::string>{"", "MH1"} : std::vector<std::string>{""})) << o;
+            EXPECT_EQ(m->InnerHandleCount(), hasLists ? 1 : 0) << o;
+            EXPECT_EQ(m->bulges(), (hasLists ? std::vector<double>{0, 0.5} : std::vector<double>{0})) << o;
+        }
+    }
+}
+
 // record assigned a fresh one reads them fresh again.
 TEST(ModDwg, KindValuesReadFreshUntilSetAndEachCopyHoldsItsOwn) {
     auto values = [](const Mod_DWG& r) {
