@@ -26,7 +26,7 @@ namespace Lib_DWGImport {
 
 // One attribute of a block reference, as the entity record keeps it.
 using CadBlockAttribute =
-    std::remove_cvref_t<decltype(std::declval<const Mod_DWG&>().attributes.items().front().second)>;
+    std::remove_cvref_t<decltype(std::declval<const Mod_DWG&>().attributes().items().front().second)>;
 
 class CadBlockDrawing {
 public:

@@ -335,8 +335,8 @@ bool layerAddedLast(const CadConversionTables& tables, int32_t layerNo) {
     // Without an entity table there is nothing to add to it.
     if (tables.entities && *tables.entities && tables.layers)
         if (!run.step([&] { Add_Entity_To_Dictionary(e, *tables.layers, *tables.entities); })) return false;
-    if (!e.attributes.empty() && tables.texts && tables.textCount) {
-        for (const auto& item : e.attributes.items()) {
+    if (!e.attributes().empty() && tables.texts && tables.textCount) {
+        for (const auto& item : e.attributes().items()) {
             const auto& attribute = item.second;
             if (!run.step([&] {
                     const DwgAttributeView view(attribute);
@@ -376,7 +376,7 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
         ConversionLayers layers(tables);
         if (!run.step([&] { layers.addLayerToTable(e.p_LayerNo); })) return;
     }
-    if (((tables.entities && *tables.entities && tables.layers) || !e.attributes.empty()) &&
+    if (((tables.entities && *tables.entities && tables.layers) || !e.attributes().empty()) &&
         !addToTables(e, tables, lowestLevel, highestLevel))
         return;
     // Other kinds give no point.

@@ -45,8 +45,8 @@ bool Add_Insert(Mod_DWG& r, const CadConversionInput& in) {
         r.p_Min_Y = r.p_Max_Y = r.p_Y1;
     }
     if (e.attributes.empty()) return true;
-    r.attributes = {};
-    r.attributes.reserve(e.attributes.size());
+    r.editAttributes() = {};
+    r.editAttributes().reserve(e.attributes.size());
     for (const CadAttributeRef& ref : e.attributes) {
         DWG_Attributes a;
         const std::string layer = kvr::rt::UCase(ref.Layer);
@@ -63,9 +63,9 @@ bool Add_Insert(Mod_DWG& r, const CadConversionInput& in) {
         a.InsertionPoint(Mod_DWG::FixOCS(ref.InsertionPoint, ref.Normal));
         std::string key = a.AttName + a.Text;
         // A clash takes the next number from the count on that is free.
-        for (size_t n = r.attributes.size() + 1; r.attributes.contains(key); ++n)
+        for (size_t n = r.attributes().size() + 1; r.attributes().contains(key); ++n)
             key = a.AttName + a.Text + std::to_string(n);
-        r.attributes.addFirst(key, std::move(a));
+        r.editAttributes().addFirst(key, std::move(a));
     }
     return true;
 }

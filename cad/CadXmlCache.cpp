@@ -239,7 +239,7 @@ void Write_CAD_Element_To_XML(pugi::xml_node parent, const Mod_DWG& m) {
     if (k == "INSERT" || k == "POINT") {
         if (k == "INSERT") {
             namespace F = CadBlockAttributeFields;
-            for (const auto& [key, a] : m.attributes.items()) {
+            for (const auto& [key, a] : m.attributes().items()) {
                 text = "Tag=" + F::tag(a) + " Layer=" + F::layer(a) + " X=" + realText(F::ip(a, 0)) +
                        " Y=" + realText(F::ip(a, 1)) + " Z=" + realText(F::ip(a, 2)) + " Text=" + F::text(a) +
                        " Size=" + realText(F::size(a)) + " Font=" + F::font(a) +

@@ -390,10 +390,10 @@ std::optional<DWG_Block_Module> Load_Block_From_XML(pugi::xml_node e, std::optio
             if (insert && std::string_view(c.name()) == "AttributeDef") {
                 std::string def;
                 appendTextOf(c, def);
-                using Attribute = std::remove_cvref_t<decltype(m.attributes.items().front().second)>;
+                using Attribute = std::remove_cvref_t<decltype(m.attributes().items().front().second)>;
                 Attribute attribute;
                 if (placedStep(run, place, [&] { readAttributeDef(def, attribute); }) && !run.left())
-                    m.attributes.addFirst(integerText(int64_t(m.attributes.size()) + 1), std::move(attribute));
+                    m.editAttributes().addFirst(integerText(int64_t(m.attributes().size()) + 1), std::move(attribute));
                 if (run.left()) return std::nullopt;
                 continue;
             }

@@ -247,7 +247,7 @@ void DWG_Block_Module::redrawWalk(Walk& walk, Lib_DWGImport::BlockTable* table,
                 if (!features) return;
                 walk.enterInsert(table, stack, depth, m, [&](DWG_Block_Module& nested) {
                     nested.redrawWalk(walk, table, layers, picture, stack, depth, colour, points, lines, features,
-                                      texts, fifth, markerColour, false, layerName, &m.attributes, singleColour);
+                                      texts, fifth, markerColour, false, layerName, &m.attributes(), singleColour);
                 });
             } else if (Lib_DWGImport::cadKindShown(kind, texts, points, lines)) {
                 drawing.Draw_CAD_Entity(m, picture, stack, depth, fifth, markerColour, colour, noRotation, noCentreX,
@@ -323,7 +323,7 @@ void DWG_Block_Module::printWalk(Walk& walk, Lib_DWGImport::BlockTable* table, I
                 if (!blocks) return;
                 walk.enterInsert(table, stack, depth, m, [&](DWG_Block_Module& nested) {
                     nested.printWalk(walk, table, stack, depth, rotX, rotY, rotation, colour, blocks, texts, lines,
-                                     points, &m.attributes, -1);
+                                     points, &m.attributes(), -1);
                 });
             } else if (Lib_DWGImport::cadKindShown(kind, texts, points, lines)) {
                 drawing.Draw_CAD_Entity(m, nullptr, stack, depth, 0, 0, colour, rotation, rotX, rotY);
@@ -364,7 +364,7 @@ void DWG_Block_Module::spotWalk(Walk& walk, Lib_DWGImport::BlockTable* table, In
                     Lib_Autocad::AddSpotHeightPoint(px, py, value, labels, x, y, z, count, spotCode);
                 }
             } else if (kind == "INSERT") {
-                for (const auto& [k, a] : m.attributes.items()) {
+                for (const auto& [k, a] : m.attributes().items()) {
                     double value = 0;
                     if (!Lib_CADLayers::ReturnIsLayerOn(Lib_CADLayers::CadImportLayerTable, F::layerKey(a))) continue;
                     if (!F::spotHeight(a, value, blockLimits, minBlock, maxBlock)) continue;

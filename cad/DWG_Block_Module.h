@@ -39,7 +39,7 @@ namespace Lib_DWGImport {
 // Block definitions under the layer key of their names.
 using BlockTable = Lib_CADLayers::KeyedTable<DWG_Block_Module>;
 // An entity's attributes, as the entity record keeps them.
-using AttributeTable = decltype(Mod_DWG::attributes);
+using AttributeTable = Mod_DWG::AttributeTable;
 
 // Reads the entities of one block definition of a drawing into `entities`
 // (under their handles, each beginning with `handlePrefix`), advancing the

@@ -10,7 +10,7 @@
 // A record is the common values of every kind inline and one pointer to
 // the values only some kinds hold: a drawing's many lines, points and
 // polylines take no more than this each, besides their points.
-static_assert(sizeof(Mod_DWG) <= 136);
+static_assert(sizeof(Mod_DWG) <= 128);
 
 void Mod_DWG::beginConversion(const kvr::cad::CadText& keyType, const CadConversionInput& in) {
     const kvr::cad::CadEntity& e = *in.entity;

@@ -90,9 +90,12 @@ public:
     double p_X1 = 0, p_Y1 = 0, p_Z1 = 0;
     double p_Radius = 0;
     double p_Min_X = 0, p_Max_X = 0, p_Min_Y = 0, p_Max_Y = 0;
-    // The attributes of a block reference (filled by its converter; other
-    // records hold no table).
-    Lib_CADLayers::RareKeyedTable<DWG_Attributes> attributes;
+    // The attributes of a block reference (filled by its converter), held
+    // with the values only block references and a few other kinds set:
+    // other records read an empty table and hold none.
+    using AttributeTable = Lib_CADLayers::RareKeyedTable<DWG_Attributes>;
+    const AttributeTable& attributes() const { return detail().more().attributes; }
+    AttributeTable& editAttributes() { return editDetail().editMore().attributes; }
     // The values only some kinds hold (arcs: their start and end points,
     // angles and length; ellipses: their axes, ratio and parameters; block references: their block,
     // scales and unit; splines: their defining points; attribute
@@ -355,6 +358,7 @@ private:
         int32_t p_NoTotalSplinePts = 0;
         kvr::cad::CadText p_Block;
         kvr::cad::CadText p_AttribType;
+        AttributeTable attributes;
     };
     struct Detail {
         double p_startAngle = 0, p_endAngle = 0;

@@ -128,8 +128,8 @@ void PreviewDWG::Import_SpotHeight(CadPointArrays& points, bool CheckLimits, boo
                 if (!goOn) return;
             }
         } else if (isKind(kind, "INSERT")) {
-            if (!r.attributes.empty() && BlockLimits) {
-                for (const auto& a : r.attributes.items()) {
+            if (!r.attributes().empty() && BlockLimits) {
+                for (const auto& a : r.attributes().items()) {
                     const bool goOn = run.step([&] {
                         double level = 0;
                         if (!a.second.IsAttribute_SpotHight(level, BlockLimits, MinBlock, MaxBlock)) return;

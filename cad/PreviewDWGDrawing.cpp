@@ -110,7 +110,7 @@ void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_
                 } back{depth};
                 block->Redraw(&*mod_dispBlockDWG, CadPreviewLayerTable, &picture, stack, depth, colour, showPoints_,
                               showLines_, showBlocks_, showText_, IsEntity_Selected(r.Handle(), 1), pointColour, false,
-                              r.p_LayerName, &r.attributes, -1);
+                              r.p_LayerName, &r.attributes(), -1);
                 return;
             }
             if (act == Act::Skip) return;

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else if (kind == "TEXT" || kind == "ATTDEF") {
             if (n < 1 || n > e.text.size() / 2 + 1) __builtin_trap();
         } else if (kind == "INSERT" || kind == "CIRCLE") {
-            if (n != 0 || kept.attributes.size() != e.attributes.size()) __builtin_trap();
+            if (n != 0 || kept.attributes().size() != e.attributes.size()) __builtin_trap();
         }
     };
     auto convertOther = [&](const kvr::cad::CadEntity& e) {

@@ -169,7 +169,7 @@ TEST(CadImportFeatures, LayersAndLevelLimits) {
     attribute.InsertionPoint(kvr::cad::CadPoint{1, 2, 0});
     attribute.setLayer("Walls");
     attribute.p_LayerNo = 1;
-    ins.attributes.put("1", attribute);
+    ins.editAttributes().put("1", attribute);
     hidden.convert(ins, -1E38, 1E38, true);
     EXPECT_EQ(hidden.out.count, 2) << "an insert on a hidden layer gives no point, even with all layers";
     EXPECT_TRUE(hidden.entities->contains("INSERTF"));

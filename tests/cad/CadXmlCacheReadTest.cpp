@@ -86,12 +86,12 @@ Tables everyKind() {
     insert.setP_Block("Shrub"), insert.p_X1 = 100, insert.p_Y1 = 200, insert.p_Z1 = 3;
     insert.p_Min_X = 90, insert.p_Min_Y = 190;  // extents away from the insertion point
     insert.setP_Scale_X(2), insert.setP_Scale_Y(-2), insert.setP_Scale_Z(1), insert.setP_Rotation(0.75);
-    using Attribute = std::remove_cvref_t<decltype(insert.attributes.items().front().second)>;
+    using Attribute = std::remove_cvref_t<decltype(insert.attributes().items().front().second)>;
     Attribute a1, a2;
     CadBlockAttributeFields::set(a1, "LEVEL", "Spot Levels", 101, 202, 0, "12.345", 0.5, "Arial", 0, 255);
     CadBlockAttributeFields::set(a2, "NOTE", "0", 1, 2, 3, "a Size= b Text= c", 1, "", 1.5, -1);
-    insert.attributes.addFirst("1", a1);
-    insert.attributes.addFirst("2", a2);
+    insert.editAttributes().addFirst("1", a1);
+    insert.editAttributes().addFirst("2", a2);
     all.push_back(insert);
     Mod_DWG plain = entity("INSERT", "A10");
     plain.setP_Block("Shrub");
@@ -167,8 +167,8 @@ TEST(CadXmlCacheRoundTrip, EveryEntityKindWritesReadsAndWritesTheSameBytes) {
     EXPECT_EQ(insert->p_Y1, 200);
     EXPECT_EQ(insert->p_Z1, 3);
     EXPECT_EQ(insert->p_Scale_Y(), -2);
-    ASSERT_EQ(insert->attributes.size(), 2u);
-    const auto& a2 = insert->attributes.items()[1].second;
+    ASSERT_EQ(insert->attributes().size(), 2u);
+    const auto& a2 = insert->attributes().items()[1].second;
     EXPECT_EQ(CadBlockAttributeFields::text(a2), "a Size= b Text= c");
     EXPECT_EQ(CadBlockAttributeFields::layer(a2), "0");
     EXPECT_EQ(CadBlockAttributeFields::rotation(a2), 1.5);

@@ -65,7 +65,7 @@ Converted convert(const CadEntity& e, CadReaderLayers* layers = nullptr) {
 
 std::vector<std::string> keysOf(const Mod_DWG& r) {
     std::vector<std::string> out;
-    for (const auto& [key, a] : r.attributes.items()) out.push_back(key);
+    for (const auto& [key, a] : r.attributes().items()) out.push_back(key);
     return out;
 }
 
@@ -94,7 +94,7 @@ TEST(InsertConversion, BlockReferenceWithAttributes) {
     // Two attributes of the same tag and text: the second under the next
     // number after the count.
     EXPECT_EQ(keysOf(r), (std::vector<std::string>{"SPECIESOAK", "SPECIESOAK2", "LEVEL12.345"}));
-    const DWG_Attributes& oak = *r.attributes.find("SPECIESOAK");
+    const DWG_Attributes& oak = *r.attributes().find("SPECIESOAK");
     EXPECT_EQ(oak.AttName, "SPECIES");
     EXPECT_EQ(oak.Text, "OAK");
     EXPECT_EQ(oak.Layer(), "TREE LABELS");
@@ -105,12 +105,12 @@ TEST(InsertConversion, BlockReferenceWithAttributes) {
     EXPECT_EQ(oak.p_Colour, 0x00FF00) << "green, by its layer";
     EXPECT_EQ(oak.Ip(0), 302);
     EXPECT_EQ(oak.Ip(1), 399);
-    const DWG_Attributes& second = *r.attributes.find("SPECIESOAK2");
+    const DWG_Attributes& second = *r.attributes().find("SPECIESOAK2");
     EXPECT_EQ(second.p_LayerNo, 2) << "a layer met first here is added";
     EXPECT_EQ(second.Layer(), "KERB");
     EXPECT_EQ(second.p_Colour, 0) << "white is stored as 0";
     EXPECT_EQ(second.p_Font, "arial");
-    EXPECT_EQ(r.attributes.find("LEVEL12.345")->p_Font, "Arial") << "no style: the default face";
+    EXPECT_EQ(r.attributes().find("LEVEL12.345")->p_Font, "Arial") << "no style: the default face";
     EXPECT_EQ(layers.count(), 2);
     EXPECT_EQ(layers.layers()[2].Name, "KERB");
 }
@@ -123,7 +123,7 @@ TEST(InsertConversion, NamesExtentsUnitsAndDimensions) {
     EXPECT_EQ(empty.record.p_Max_X, 7);
     EXPECT_EQ(empty.record.p_Min_Y, 8);
     EXPECT_EQ(empty.record.p_Max_Y, 8);
-    EXPECT_TRUE(empty.record.attributes.empty());
+    EXPECT_TRUE(empty.record.attributes().empty());
     const Converted named = convert(d.byHandle.at("I3"));
     EXPECT_EQ(named.record.p_Block(), "MYBLOCK1");
     EXPECT_EQ(named.record.p_Max_X, 2) << "the block's own line, placed";
@@ -354,8 +354,8 @@ TEST(InsertConversion, TheSampleDrawingConvertsWhole) {
     for (const char* handle : {"180", "190"}) {
         const Mod_DWG& tree = *records.find(handle);
         EXPECT_EQ(tree.p_Block(), "TREE");
-        ASSERT_EQ(tree.attributes.size(), 2u) << handle;
-        const DWG_Attributes& level = tree.attributes.items()[1].second;
+        ASSERT_EQ(tree.attributes().size(), 2u) << handle;
+        const DWG_Attributes& level = tree.attributes().items()[1].second;
         EXPECT_EQ(level.AttName, "LEVEL");
         double v = 0;
         EXPECT_TRUE(level.IsAttribute_SpotHight(v, true, 11, 12));

@@ -91,7 +91,7 @@ TEST(ModDwg, ANewRecord) {
     EXPECT_EQ(r.p_Max_Y, 0);
     EXPECT_EQ(r.HatchLoopCount(), 0);
     EXPECT_EQ(r.InnerHandleCount(), 0);
-    EXPECT_TRUE(r.attributes.empty());
+    EXPECT_TRUE(r.attributes().empty());
     EXPECT_EQ(r.All_X_Data().size(), 1u);
 }
 

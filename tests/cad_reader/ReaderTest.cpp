@@ -87,7 +87,7 @@ void expectRichModel(const PreviewDWG& r, const std::string& path) {
     EXPECT_EQ(records.find("60")->p_Colour, -1);
     EXPECT_EQ(records.find("5C")->p_LayerNo, 0);
     EXPECT_EQ(records.find("40")->FileName, path);
-    EXPECT_EQ(records.find("53")->attributes.size(), 1u);
+    EXPECT_EQ(records.find("53")->attributes().size(), 1u);
     // Style entries of the top-level linear, curved, insert and viewport records.
     std::vector<std::string> styleKeys;
     for (const auto& [k, d] : r.EntityLayerData()->items()) styleKeys.push_back(k);

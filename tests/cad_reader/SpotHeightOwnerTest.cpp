@@ -35,7 +35,7 @@ std::vector<double> numericLevels(const Lib_DWGImport::PreviewDWG& reader) {
             for (int32_t i = 1; i <= r.NoPoints; ++i)
                 if (kvr::rt::IsNumeric(r.Text(i))) levels.push_back(kvr::rt::Val(r.Text(i)));
         if (r.KeyType == "INSERT")
-            for (const auto& [t, a] : r.attributes.items())
+            for (const auto& [t, a] : r.attributes().items())
                 if (kvr::rt::IsNumeric(a.Text)) levels.push_back(kvr::rt::Val(a.Text));
     }
     std::sort(levels.begin(), levels.end());
@@ -136,7 +136,7 @@ TEST(CadReaderOwner, TheHostTakesSpotHeightsAndConvertsTheSampleDrawing) {
             EXPECT_EQ(a.Handle(), b.Handle());
             EXPECT_EQ(a.KeyType, b.KeyType);
             EXPECT_EQ(a.NoPoints, b.NoPoints) << a.KeyType << " " << a.Handle();
-            EXPECT_EQ(a.attributes, b.attributes);
+            EXPECT_EQ(a.attributes(), b.attributes());
             for (int32_t v = 1; v <= std::min(a.NoPoints, b.NoPoints); ++v) {
                 EXPECT_EQ(a.X_Data(v), b.X_Data(v));
                 if (a.KeyType == "TEXT" || a.KeyType == "ATTDEF") EXPECT_EQ(a.Text(v), b.Text(v)) << a.Handle();
