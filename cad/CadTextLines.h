@@ -1,7 +1,8 @@
 #pragma once
 // The text lines of a CAD entity record as a read-only run: `count` lines,
-// of which only the first ones held have text; the rest read empty and take
-// no memory (a text of one line in lists of eleven slots holds two).
+// of which only those held have text, in a row from a given line; the rest
+// read empty and take no memory (a text of one line in lists of eleven
+// slots holds one string).
 #include <cstddef>
 #include <iterator>
 #include <ostream>
@@ -12,6 +13,17 @@
 namespace kvr::cad {
 
 class CadTextLines {
+    // The lines held: `count` in a row from `lines`, the first of them line
+    // `first`; every other line reads empty.
+    struct Held {
+        const std::string* lines = nullptr;
+        size_t first = 0, count = 0;
+        const std::string& line(size_t i) const {
+            static const std::string blank;
+            return i >= first && i - first < count ? lines[i - first] : blank;
+        }
+    };
+
 public:
     using value_type = std::string;
     // Valid, like a pointer into the lines, while they are unchanged (not
@@ -24,10 +36,10 @@ public:
         using pointer = const std::string*;
         using reference = const std::string&;
         const_iterator() = default;
-        const_iterator(const std::vector<std::string>* held, size_t i) : h_(held), i_(i) {}
-        const std::string& operator*() const { return line(*h_, i_); }
-        const std::string* operator->() const { return &line(*h_, i_); }
-        const std::string& operator[](difference_type k) const { return line(*h_, size_t(difference_type(i_) + k)); }
+        const_iterator(const Held& held, size_t i) : h_(held), i_(i) {}
+        const std::string& operator*() const { return h_.line(i_); }
+        const std::string* operator->() const { return &h_.line(i_); }
+        const std::string& operator[](difference_type k) const { return h_.line(size_t(difference_type(i_) + k)); }
         const_iterator& operator++() { return ++i_, *this; }
         const_iterator operator++(int) { const_iterator t = *this; ++i_; return t; }
         const_iterator& operator--() { return --i_, *this; }
@@ -44,18 +56,22 @@ public:
         friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.i_ <=> b.i_; }
 
     private:
-        const std::vector<std::string>* h_ = nullptr;
+        Held h_;
         size_t i_ = 0;
     };
     using iterator = const_iterator;
 
     // A fresh record's lines: the one empty slot 0.
-    CadTextLines() : held_(&none()), n_(1) {}
-    CadTextLines(const std::vector<std::string>& held, size_t count) : held_(&held), n_(count) {}
+    CadTextLines() : n_(1) {}
+    // The lines held from line 0.
+    CadTextLines(const std::vector<std::string>& held, size_t count) : held_{held.data(), 0, held.size()}, n_(count) {}
+    // `held` lines from `first` on, in a row from `lines`.
+    CadTextLines(const std::string* lines, size_t first, size_t held, size_t count)
+        : held_{lines, first, held}, n_(count) {}
 
     size_t size() const { return n_; }
     bool empty() const { return n_ == 0; }
-    const std::string& operator[](size_t i) const { return line(*held_, i); }
+    const std::string& operator[](size_t i) const { return held_.line(i); }
     const std::string& at(size_t i) const {
         if (i >= n_) throw std::out_of_range("text line index out of range");
         return (*this)[i];
@@ -64,7 +80,7 @@ public:
     const_iterator end() const { return {held_, n_}; }
     std::vector<std::string> vector() const {
         std::vector<std::string> v(n_);
-        for (size_t i = 0; i < n_ && i < held_->size(); ++i) v[i] = (*held_)[i];
+        for (size_t i = held_.first; i < n_ && i - held_.first < held_.count; ++i) v[i] = held_.lines[i - held_.first];
         return v;
     }
     operator std::vector<std::string>() const { return vector(); }
@@ -87,15 +103,7 @@ public:
     }
 
 private:
-    static const std::string& line(const std::vector<std::string>& held, size_t i) {
-        static const std::string blank;
-        return i < held.size() ? held[i] : blank;
-    }
-    static const std::vector<std::string>& none() {
-        static const std::vector<std::string> n;
-        return n;
-    }
-    const std::vector<std::string>* held_;
+    Held held_;
     size_t n_;
 };
 

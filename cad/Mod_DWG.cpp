@@ -60,8 +60,22 @@ void Mod_DWG::setTextLines(std::vector<std::string> lines, size_t count) {
     if (lines.size() > count) lines.resize(count);
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     Rare& r = rare();
-    r.TextLines = std::move(lines);
     r.TextCount = uint32_t(count);
+    if (lines.size() <= 2 && (lines.empty() || lines[0].empty())) {
+        r.Line1 = lines.size() == 2 ? std::move(lines[1]) : std::string();
+        if (r.Lists_.p) std::vector<std::string>().swap(r.Lists_.p->TextLines);
+    } else {
+        std::string().swap(r.Line1);
+        r.Lists_.edit().TextLines = std::move(lines);
+    }
+}
+
+std::vector<std::string> Mod_DWG::heldTextLines() const {
+    const Rare* r = Side_.rare();
+    if (!r) return {};
+    if (const Lists* l = r->Lists_.p; l && !l->TextLines.empty()) return l->TextLines;
+    if (r->Line1.empty()) return {};
+    return {std::string(), r->Line1};
 }
 
 void Mod_DWG::appendPoint(double x, double y, double z) {

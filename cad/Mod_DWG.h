@@ -145,10 +145,10 @@ public:
     void setP_Unit(double v) { editDetail().editMore().p_Unit = v; }
     double SweepAngle() const { return detail().SweepAngle; }
     void setSweepAngle(double v) { editDetail().SweepAngle = v; }
-    double AxisAngle() const { return detail().AxisAngle; }
-    void setAxisAngle(double v) { editDetail().AxisAngle = v; }
-    double AxisLength() const { return detail().AxisLength; }
-    void setAxisLength(double v) { editDetail().AxisLength = v; }
+    double AxisAngle() const { return detail().more().AxisAngle; }
+    void setAxisAngle(double v) { editDetail().editMore().AxisAngle = v; }
+    double AxisLength() const { return detail().more().AxisLength; }
+    void setAxisLength(double v) { editDetail().editMore().AxisLength = v; }
     int32_t p_NoTotalSplinePts() const { return detail().more().p_NoTotalSplinePts; }
     void setP_NoTotalSplinePts(int32_t v) { editDetail().editMore().p_NoTotalSplinePts = v; }
     const kvr::cad::CadText& p_Block() const { return detail().more().p_Block; }
@@ -184,7 +184,10 @@ public:
     const std::string& Text(int32_t i) const { return All_Text().at(size_t(i)); }
     kvr::cad::CadTextLines All_Text() const {
         const Rare* r = Side_.rare();
-        return r ? kvr::cad::CadTextLines(r->TextLines, r->TextCount) : kvr::cad::CadTextLines();
+        if (!r) return kvr::cad::CadTextLines();
+        if (const Lists* l = r->Lists_.p; l && !l->TextLines.empty())
+            return kvr::cad::CadTextLines(l->TextLines, r->TextCount);
+        return kvr::cad::CadTextLines(&r->Line1, 1, r->Line1.empty() ? 0 : 1, r->TextCount);
     }
     void setAll_Text(std::vector<std::string> v) {
         const size_t n = v.size();
@@ -193,10 +196,7 @@ public:
     // The lines become `count` long: these, then empty ones.
     void setTextLines(std::vector<std::string> lines, size_t count);
     // The lines held (up to the last with text).
-    const std::vector<std::string>& heldTextLines() const {
-        static const std::vector<std::string> none;
-        return Side_.rare() ? Side_.rare()->TextLines : none;
-    }
+    std::vector<std::string> heldTextLines() const;
     std::vector<double>& bulges() { return editLists().Bulges.edit(); }
     int32_t HatchLoopCount() const { return lists() ? int32_t(lists()->HatchLoops.get().size()) - 1 : 0; }
     CAD_HatchLoopDetails& HatchObject(int32_t i) { return editLists().HatchLoops.edit().at(size_t(i)); }
@@ -327,16 +327,19 @@ private:
         T* p = nullptr;
     };
 
-    // The lists only hatches, polylines of bulges and groups fill.
+    // The lists only hatches, polylines of bulges and groups fill, and the
+    // text lines held of a text whose lines are not one line 1 alone.
     struct Lists {
         SlotList<double> Bulges;
         SlotList<CAD_HatchLoopDetails> HatchLoops;
         SlotList<std::string> InnerHandles;
+        std::vector<std::string> TextLines;  // from line 0, up to the last with text
     };
     // The values of texts (and a block reference's rotation), apart: most
-    // records never hold them.
+    // records never hold them. A text's lines are mostly an empty line 0 and
+    // a line 1, which is held in place; others are held in the rare lists.
     struct Rare {
-        std::vector<std::string> TextLines;  // the first of TextCount lines
+        std::string Line1;
         uint32_t TextCount = 1;
         kvr::cad::CadText Font2Use;
         double Rotation = 0, Size = 0;
@@ -355,6 +358,7 @@ private:
         double p_Ratio = 0;
         double p_Scale_X = 0, p_Scale_Y = 0, p_Scale_Z = 0;
         double p_Unit = 1.0;
+        double AxisAngle = 0, AxisLength = 0;
         int32_t p_NoTotalSplinePts = 0;
         kvr::cad::CadText p_Block;
         kvr::cad::CadText p_AttribType;
@@ -365,7 +369,7 @@ private:
         double s_X = 0, s_Y = 0, s_Z = 0;
         double e_X = 0, e_Y = 0, e_Z = 0;
         double p_arcLength = 0;
-        double SweepAngle = 0, AxisAngle = 0, AxisLength = 0;
+        double SweepAngle = 0;
         Owned<More> More_;
         const More& more() const {
             static const More none;

@@ -292,7 +292,8 @@ TEST(CadPointLists, SlotsPastTheLastPointReadZeroEveryWay) {
 
 // A record's text lines read as the whole list written (or `count` long,
 // the lines past those given empty) every way they are read, through
-// copies, while only the lines up to the last with text are held.
+// copies and lines written over others, while only the lines up to the last
+// with text are held.
 TEST(CadTextLines, ReadAsTheWholeListWhileHoldingOnlyLinesWithText) {
     using Lines = std::vector<std::string>;
     struct Case {
@@ -309,12 +310,15 @@ TEST(CadTextLines, ReadAsTheWholeListWhileHoldingOnlyLinesWithText) {
         {{"", "A", "B"}, 2, {"", "A"}, 2},
         {{"X", "", "Y"}, 4, {"X", "", "Y", ""}, 3},
     };
+    // Written over case after case, a block value set after its first lines.
+    Mod_DWG again;
     for (const Case& c : cases) {
         Mod_DWG r;
-        if (c.count < 0) r.setAll_Text(c.given);
-        else r.setTextLines(c.given, size_t(c.count));
+        if (c.count < 0) r.setAll_Text(c.given), again.setAll_Text(c.given);
+        else r.setTextLines(c.given, size_t(c.count)), again.setTextLines(c.given, size_t(c.count));
+        again.setS_X(1);
         const Mod_DWG copy = r;
-        for (const Mod_DWG* m : {static_cast<const Mod_DWG*>(&r), &copy}) {
+        for (const Mod_DWG* m : {static_cast<const Mod_DWG*>(&r), &copy, static_cast<const Mod_DWG*>(&again)}) {
             EXPECT_EQ(m->All_Text(), c.want);
             EXPECT_EQ(m->All_Text().vector(), c.want);
             EXPECT_EQ(Lines(m->All_Text().begin(), m->All_Text().end()), c.want);
