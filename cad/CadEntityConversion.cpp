@@ -19,7 +19,7 @@ Conversion convertEntity(const CadConverterTable& converters, const CadConversio
     if (in.importHandle.empty()) records.prefetch(in.entity->handle);
     Mod_DWG& record = records.startLast();
     if (!(*converter)(record, in)) return Conversion::Rejected;
-    record.FileName = fileName;
+    record.setFileName(fileName);
     pending.open = false;
     return records.keepLast(record.Handle()) ? Conversion::Kept : Conversion::Duplicate;
 }

@@ -230,7 +230,7 @@ void Write_CAD_Element_To_XML(pugi::xml_node parent, const Mod_DWG& m) {
     setReal(e, "Radius", m.p_Radius);
     setText(e, "Linetype", m.p_Linetype);
     setInt(e, "Number_of_Points", m.NoPoints);
-    setText(e, "FileName", m.FileName);
+    setText(e, "FileName", m.FileName());
     // The line width, under the name the reader takes it by.
     setInt(e, "Linewidth", m.p_LineWidth);
 

@@ -1,6 +1,8 @@
 #include "Mod_DWG.h"
 
+#include <array>
 #include <cmath>
+#include <mutex>
 #include <string_view>
 
 #include "RtError.h"
@@ -10,7 +12,54 @@
 // A record is the common values of every kind inline and one pointer to
 // the values only some kinds hold: a drawing's many lines, points and
 // polylines take no more than this each, besides their points.
-static_assert(sizeof(Mod_DWG) <= 128);
+static_assert(sizeof(Mod_DWG) <= 120);
+
+namespace {
+
+// The drawing files records were read from, numbered from 1 as first met
+// (0: none). A number, once given, reads its name without a lock.
+class FileNumbers {
+public:
+    static constexpr uint16_t HeldApart = 511;  // the name is held with the record
+    uint16_t numberOf(const kvr::cad::CadText& name) {
+        std::lock_guard<std::mutex> held(lock_);
+        for (uint16_t i = 1; i < count_; ++i)
+            if (names_[i] == name) return i;
+        if (count_ == HeldApart) return HeldApart;
+        names_[count_] = name;
+        return count_++;
+    }
+    const kvr::cad::CadText& name(uint16_t number) const { return names_[number]; }
+
+private:
+    std::mutex lock_;
+    std::array<kvr::cad::CadText, HeldApart> names_{};
+    uint16_t count_ = 1;
+};
+
+FileNumbers& fileNumbers() {
+    static FileNumbers numbers;
+    return numbers;
+}
+
+}  // namespace
+
+const kvr::cad::CadText& Mod_DWG::FileName() const {
+    if (fileNumber_ == FileNumbers::HeldApart) return lists()->FileName;
+    return fileNumbers().name(fileNumber_);
+}
+
+void Mod_DWG::setFileName(const kvr::cad::CadText& name) {
+    // A drawing's records come one after another from one file.
+    thread_local uint32_t lastName = 0;
+    thread_local uint16_t lastNumber = 0;
+    uint16_t number = 0;
+    if (name.empty()) number = 0;
+    else if (name.id() == lastName && lastNumber != 0) number = lastNumber;
+    else number = lastNumber = fileNumbers().numberOf(name), lastName = name.id();
+    if (number == FileNumbers::HeldApart) editLists().FileName = name;
+    fileNumber_ = number & FileNumbers::HeldApart;
+}
 
 void Mod_DWG::beginConversion(const kvr::cad::CadText& keyType, const CadConversionInput& in) {
     const kvr::cad::CadEntity& e = *in.entity;

@@ -74,19 +74,22 @@ public:
     static constexpr double NoUpperLimit = 1E38;
 
     // The texts are interned numbers and the small values share words: the
-    // fixed part of a record is 40 bytes before its numbers.
+    // fixed part of a record is 32 bytes before its numbers.
     kvr::cad::CadText KeyType;
-    kvr::cad::CadText FileName;
     int32_t NoPoints = 0;
     int32_t p_LayerNo = 0;
     kvr::cad::CadText p_LayerName;
     kvr::cad::CadText p_LayerKey;
     int32_t p_Colour = 0;
-    int16_t p_LineWidth = 0;
-    int16_t p_ClockWise = 0;
     kvr::cad::CadText p_Linetype;
-    int16_t ImportFeatureLabel = 0;
-    bool Import_levels_as_Minus_Nine_Nine_Nine = false;
+    int16_t p_LineWidth = 0;
+    // One word: -1 (clockwise) or 0; the feature label mode (0 to 3 name a
+    // label, any other none; -8 to 7 are held); whether a level of exactly 0
+    // reads as -999; the number of the record's drawing file (FileName).
+    int16_t p_ClockWise : 2 = 0;
+    int16_t ImportFeatureLabel : 4 = 0;
+    bool Import_levels_as_Minus_Nine_Nine_Nine : 1 = false;
+    uint16_t fileNumber_ : 9 = 0;
     double p_X1 = 0, p_Y1 = 0, p_Z1 = 0;
     double p_Radius = 0;
     double p_Min_X = 0, p_Max_X = 0, p_Min_Y = 0, p_Max_Y = 0;
@@ -206,6 +209,11 @@ public:
     void addHatchLoop(CAD_HatchLoopDetails loop) { editLists().HatchLoops.edit().push_back(std::move(loop)); }
     int32_t InnerHandleCount() const { return lists() ? int32_t(lists()->InnerHandles.get().size()) - 1 : 0; }
     std::vector<std::string>& innerHandles() { return editLists().InnerHandles.edit(); }
+    // The drawing file the record was read from. A program reads few: each
+    // distinct file has a number the records of its drawing share; past the
+    // last number a record holds its file's name with its rare lists.
+    const kvr::cad::CadText& FileName() const;
+    void setFileName(const kvr::cad::CadText& name);
     const kvr::cad::CadHandle& Handle() const { return Handle_; }
     void setHandle(std::string_view h) { Handle_ = h; }
 
@@ -334,6 +342,7 @@ private:
         SlotList<CAD_HatchLoopDetails> HatchLoops;
         SlotList<std::string> InnerHandles;
         std::vector<std::string> TextLines;  // from line 0, up to the last with text
+        kvr::cad::CadText FileName;           // past the numbered files
     };
     // The values of texts (and a block reference's rotation), apart: most
     // records never hold them. A text's lines are mostly an empty line 0 and

@@ -300,7 +300,7 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
     if (!(*converter)(record, in)) return;
     record.fitPoints();
     if (record.Handle() == blockHandle_) record.setHandle(blockHandle_ + "#" + std::to_string(e.line));
-    record.FileName = documentText_;
+    record.setFileName(documentText_);
     pending.open = false;
     // One look-up stores the record or finds its handle already taken.
     if (!t_.records.keepLast(record.Handle())) {

@@ -124,7 +124,7 @@ TEST(LinearConversion, EveryEntityOfTheDrawingByClassName) {
         const Mod_DWG& r = got.record;
         EXPECT_EQ(r.KeyType, c.keyType);
         EXPECT_EQ(r.Handle(), c.handle);
-        EXPECT_EQ(r.FileName, "drawing.dxf");
+        EXPECT_EQ(r.FileName(), "drawing.dxf");
         EXPECT_EQ(r.p_LayerName, e.layer);
         EXPECT_EQ(r.p_LayerNo, 3);
         if (c.points >= 0) EXPECT_EQ(r.NoPoints, c.points) << c.handle;

@@ -290,7 +290,7 @@ TEST(ModDwg, RejectedAndRepeatedRecordsAreNotKept) {
     CadConversionInput in = inputFor(entity("40"));
     using C = Lib_DWGImport::Conversion;
     EXPECT_EQ(Lib_DWGImport::convertEntity(converters, in, "every_kind.dxf", records), C::Kept);
-    EXPECT_EQ(records.find("40")->FileName, "every_kind.dxf");
+    EXPECT_EQ(records.find("40")->FileName(), "every_kind.dxf");
     in.colour = 1;
     EXPECT_EQ(Lib_DWGImport::convertEntity(converters, in, "again.dxf", records), C::Duplicate);
     EXPECT_EQ(records.find("40")->p_Colour, 0x123456) << "the first record of a handle stays";
@@ -482,4 +482,27 @@ TEST(ModDwg, TextConvertersTakeRecords) {
     EXPECT_EQ(count, 1);
     EXPECT_FALSE(entityTable) << "an absent entity table stays absent";
     EXPECT_EQ(kvr::test::errorNumberOf([&] { tables.layerVisible(3); }), kvr::rt::SubscriptOutOfRange);
+}
+
+// Every record reads the file it was given however many files were read
+// before (past the numbered ones too), through copies, and the one given
+// last when given another.
+TEST(ModDwg, EachRecordReadsItsOwnFileHoweverManyFilesWereRead) {
+    std::vector<Mod_DWG> records(1200);
+    const auto nameOf = [](size_t i) { return i % 3 ? "drawing " + std::to_string(i) + ".dxf" : std::string("site.dxf"); };
+    for (size_t i = 0; i < records.size(); ++i) records[i].setFileName(nameOf(i));
+    records[1199].setP_Rotation(2);
+    const std::vector<Mod_DWG> copies = records;
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].FileName(), nameOf(i)) << i;
+        EXPECT_EQ(copies[i].FileName(), nameOf(i)) << i;
+    }
+    EXPECT_EQ(records[1199].p_Rotation(), 2);
+    for (size_t i : {size_t(1), size_t(1198), size_t(1199)}) {
+        records[i].setFileName("site.dxf");
+        EXPECT_EQ(records[i].FileName(), "site.dxf") << i;
+        records[i].setFileName("");
+        EXPECT_TRUE(records[i].FileName().empty()) << i;
+    }
+    EXPECT_TRUE(Mod_DWG().FileName().empty());
 }

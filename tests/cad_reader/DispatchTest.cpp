@@ -113,7 +113,7 @@ TEST_P(DispatchRows, TakeTheirClassesUnderTheirConditions) {
         if (row.stored) {
             const Mod_DWG& r = t.records.items()[0].second;
             EXPECT_EQ(r.Handle(), blockHandle + "2A");
-            EXPECT_EQ(r.FileName, "site.dxf");
+            EXPECT_EQ(r.FileName(), "site.dxf");
             EXPECT_EQ(r.p_LayerName, "WALLS");
             EXPECT_EQ(r.p_LayerNo, 1);
         }

@@ -86,7 +86,7 @@ void expectRichModel(const PreviewDWG& r, const std::string& path) {
     EXPECT_EQ(records.find("43")->p_Colour, 0x0000FF);
     EXPECT_EQ(records.find("60")->p_Colour, -1);
     EXPECT_EQ(records.find("5C")->p_LayerNo, 0);
-    EXPECT_EQ(records.find("40")->FileName, path);
+    EXPECT_EQ(records.find("40")->FileName(), path);
     EXPECT_EQ(records.find("53")->attributes().size(), 1u);
     // Style entries of the top-level linear, curved, insert and viewport records.
     std::vector<std::string> styleKeys;
@@ -217,7 +217,7 @@ TEST(CadReader, ASecondOpenStartsFromEmptyTables) {
     ASSERT_TRUE(reader.Open_Autocad_File(rich));
     ASSERT_TRUE(reader.Open_Autocad_File(every));
     EXPECT_EQ(reader.Name(), every);
-    for (const auto& [k, m] : reader.Collect->items()) EXPECT_EQ(m.FileName, every) << k;
+    for (const auto& [k, m] : reader.Collect->items()) EXPECT_EQ(m.FileName(), every) << k;
     EXPECT_EQ(reader.EntityCount(), int32_t(reader.Collect->size()));
     EXPECT_EQ(reader.Layer_Name(1), "KERB, NORTH");
     for (int32_t i = 1; i <= reader.Number_Of_Layers(); ++i) EXPECT_NE(reader.Layer_Name(i), "WALLS");
