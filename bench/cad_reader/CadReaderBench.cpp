@@ -9,6 +9,7 @@
 // picture against QPainter polylines through the same vertices (target: at
 // most 1.3 times). KVR_BENCH_ENTITIES sets another number of entities.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -171,9 +172,12 @@ void done(benchmark::State& state, const std::string& bytes) {
 
 // The peak memory (resident, kB) one read of the drawing adds, measured
 // from the process's high-water mark reset just before it; -1 when the
-// system does not tell.
+// system does not tell. The heap's free pages go back to the system first,
+// so that a read does not fill memory another read or the making of the
+// drawings left resident.
 long readPeakKb(const std::string& bytes) {
     std::string copy = bytes;  // as the mapped file: not the read's own memory
+    malloc_trim(0);
     long before = kvr::bench::statusKb("VmRSS:");
     if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", f);
