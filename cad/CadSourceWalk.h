@@ -107,28 +107,16 @@ public:
                             // The entity's (or vertex's) own pairs, taken by
                             // its kind's reading of them, up to the next
                             // record, whose pair is then used above.
-                            if (!(rec_ == Rec::Vertex ? vertexPairs(took) : (this->*wholePairs_)(took))) {
+                            if (!(rec_ == Rec::Vertex ? recordPairs<&Walk::vertexPair>(took) : (this->*wholePairs_)(took))) {
                                 more = false;
                                 return;
                             }
                             read = true;
                         } else if (rec_ == Rec::Entity && !r_.binary()) {
                             // The same for the lazy walk, each pair checked.
-                            for (;;) {
-                                bool another;
-                                try {
-                                    another = r_.next();
-                                } catch (const kvr::rt::Error&) {
-                                    took = false;
-                                    throw;
-                                }
-                                if (!another) {
-                                    more = false;
-                                    return;
-                                }
-                                const int32_t code = r_.code();
-                                if (code == 0) break;
-                                checkPair(code);
+                            if (!recordPairs<&Walk::checkPair>(took)) {
+                                more = false;
+                                return;
                             }
                             read = true;
                         }
@@ -659,13 +647,13 @@ private:
         default: return false;
         }
     }
-    // The pairs of an entity of kind K as read() takes them, from the one
-    // after its type up to the next record's: true when that pair is read
+    // The pairs of a record from the one after its type up to the next
+    // record's, each taken by `Step` by its code: true when that pair is read
     // (the reader stands at it), false at the end of the pairs. An error is
-    // raised as the pair-by-pair walk raises it (`took` false when the
-    // reader raised it).
-    template <Kind K>
-    bool wholeEntityPairs(bool& took) {
+    // raised as the pair-by-pair walk raises it (`took` false when the reader
+    // raised it).
+    template <void (Walk::*Step)(int32_t)>
+    [[gnu::always_inline]] bool recordPairs(bool& took) {
         for (;;) {
             bool another;
             try {
@@ -677,24 +665,18 @@ private:
             if (!another) return false;
             const int32_t code = r_.code();
             if (code == 0) return true;
-            entityPairOf<false, K>(e_, code);
+            (this->*Step)(code);
         }
     }
-    // The same for the pairs of a vertex.
-    bool vertexPairs(bool& took) {
-        for (;;) {
-            bool another;
-            try {
-                another = r_.next();
-            } catch (const kvr::rt::Error&) {
-                took = false;
-                throw;
-            }
-            if (!another) return false;
-            const int32_t code = r_.code();
-            if (code == 0) return true;
-            vertexPair(code);
-        }
+    // An entity's pair of kind K as read() takes it.
+    template <Kind K>
+    [[gnu::always_inline]] void wholeEntityPair(int32_t code) {
+        entityPairOf<false, K>(e_, code);
+    }
+    // The pairs of an entity of kind K as read() takes them.
+    template <Kind K>
+    bool wholeEntityPairs(bool& took) {
+        return recordPairs<&Walk::wholeEntityPair<K>>(took);
     }
     using WholePairs = bool (Walk::*)(bool&);
     static const std::array<WholePairs, size_t(Kind::Other) + 1> wholePairsOf_;
