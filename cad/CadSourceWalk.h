@@ -547,13 +547,13 @@ private:
 
     // An entity as it starts: its type, line and space, nothing else set.
     // Its texts keep what they held, written over as pairs give them and
-    // emptied by settle() when they do not.
+    // emptied by settle() when they do not. Of the members of its kind, only
+    // those the entity last started in `e` can have set are set back
+    // (`filled_`), each kind setting a few of them.
     void start(CadEntity& e) {
         given_ = 0;
         setInPlace(e.type, type_);
         setInPlace(e.blockName, blockName_);
-        e.vertices.clear(), e.bulges.clear(), e.fitPoints.clear(), e.controlPoints.clear();
-        e.attributes.clear();
         e.colourNumber = 256;
         e.trueColour = -1;
         e.lineWeight = -1;
@@ -561,19 +561,90 @@ private:
         e.space = startSpace_;
         e.line = line_;
         e.box = CadBox{};
-        e.start = e.end = e.position = {};
-        e.radius = e.startAngle = e.endAngle = e.arcLength = 0;
-        e.closed = false;
-        e.elevation = 0;
-        e.flags = 0;
-        e.corners = {};
-        e.width = e.height = 0;
-        e.mode = 0;
-        e.majorAxis = e.minorAxis = {};
-        e.majorRadius = e.minorRadius = e.ratio = 0;
-        e.textHeight = e.rotation = e.referenceWidth = 0;
-        e.scaleX = e.scaleY = e.scaleZ = e.unitFactor = 1;
-        e.hasAttributes = false;
+        if (filledAll_) {
+            e.vertices.clear(), e.bulges.clear(), e.fitPoints.clear(), e.controlPoints.clear();
+            e.attributes.clear();
+            e.start = e.end = e.position = {};
+            e.radius = e.startAngle = e.endAngle = e.arcLength = 0;
+            e.closed = false;
+            e.elevation = 0;
+            e.flags = 0;
+            e.corners = {};
+            e.width = e.height = 0;
+            e.mode = 0;
+            e.majorAxis = e.minorAxis = {};
+            e.majorRadius = e.minorRadius = e.ratio = 0;
+            e.textHeight = e.rotation = e.referenceWidth = 0;
+            e.scaleX = e.scaleY = e.scaleZ = e.unitFactor = 1;
+            e.hasAttributes = false;
+            filledAll_ = false;
+        } else {
+            unfill(e, filled_);
+        }
+        filled_ = kind_;
+    }
+    // The members an entity of kind `k` can set (by its pairs, its placing
+    // in the world and its class name) back as a fresh entity has them.
+    static void unfill(CadEntity& e, Kind k) {
+        switch (k) {
+        case Kind::Line:
+        case Kind::Point:
+            e.start = e.end = e.position = {};
+            e.rotation = 0;
+            return;
+        case Kind::Circle:
+        case Kind::Arc:
+            e.start = e.end = e.position = {};
+            e.radius = e.startAngle = e.endAngle = e.arcLength = 0;
+            return;
+        case Kind::Ellipse:
+            e.start = e.end = e.position = {};
+            e.startAngle = e.endAngle = 0;
+            e.majorAxis = e.minorAxis = {};
+            e.majorRadius = e.minorRadius = e.ratio = 0;
+            return;
+        case Kind::LwPolyline:
+        case Kind::Polyline:
+        case Kind::Hatch:
+            e.vertices.clear(), e.bulges.clear();
+            e.closed = false;
+            e.elevation = 0;
+            e.flags = 0;
+            e.hasAttributes = false;
+            return;
+        case Kind::Face:
+        case Kind::Solid:
+            e.corners = {};
+            e.flags = 0;
+            return;
+        case Kind::Text:
+        case Kind::MText:
+        case Kind::AttDef:
+        case Kind::Attrib:
+            e.end = e.position = {};
+            e.textHeight = e.rotation = e.referenceWidth = 0;
+            e.flags = 0;
+            return;
+        case Kind::Insert:
+        case Kind::Dimension:
+            e.attributes.clear();
+            e.end = e.position = {};
+            e.rotation = 0;
+            e.scaleX = e.scaleY = e.scaleZ = e.unitFactor = 1;
+            e.hasAttributes = false;
+            e.flags = 0;
+            return;
+        case Kind::Spline:
+            e.fitPoints.clear(), e.controlPoints.clear();
+            e.flags = 0;
+            return;
+        case Kind::Viewport:
+            e.position = {};
+            e.width = e.height = 0;
+            e.mode = 0;
+            return;
+        case Kind::Other: return;
+        }
     }
 
     // What the walk that reads values when asked does with an entity's pair
@@ -797,6 +868,10 @@ private:
     int layoutPart_ = 0;  // 1 in a layout's plot settings, 2 in its layout fields
 
     CadEntity e_;
+    // The kind of the entity last started in e_, whose members start() sets
+    // back; all of them when e_ came from elsewhere (a swap with parent_).
+    Kind filled_ = Kind::Other;
+    bool filledAll_ = false;
     Kind kind_ = Kind::Other;
     CadEntityType entityType_ = CadEntityType::Other;  // kind_'s type as the drawing names it
     WholePairs wholePairs_ = nullptr;                   // wholePairsOf_ of kind_
