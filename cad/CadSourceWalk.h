@@ -227,6 +227,11 @@ private:
     // One function with the reader's reading of plain decimals in it, called
     // from every code that reads a number.
     [[gnu::flatten, gnu::noinline]] double number() const {
+        double v;
+        if (r_.plainTextNumber(v)) return v;
+        return numberWholeWay();
+    }
+    [[gnu::noinline]] double numberWholeWay() const {
         const double v = r_.number();
         if (!std::isfinite(v)) r_.fail(kvr::rt::Overflow, "a number out of range");
         return v;

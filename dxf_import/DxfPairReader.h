@@ -133,6 +133,10 @@ public:
     // without fail. A check of its characters only, much cheaper than the
     // reading; false for every other value, which may still be a number.
     [[gnu::always_inline]] inline bool isPlainDecimal() const;
+    // True, with the number, when the value is a text that number() reads
+    // by its plain decimal step (always a finite number): what number()
+    // gives; false for every other value, which number() reads whole.
+    [[gnu::always_inline]] bool plainTextNumber(double& out) const { return kind_ == Kind::Text && plainNumber(out); }
 
     // Where the reader stands, with the pair it has read: next() reads the
     // pair after it.
