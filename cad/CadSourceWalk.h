@@ -225,12 +225,14 @@ private:
     }
     // A value as a finite number (a binary drawing can hold any bit pattern).
     // One function with the reader's reading of plain decimals in it, called
-    // from every code that reads a number.
+    // from every code that reads a number; a plain decimal or a finite binary
+    // number is taken without the checks of the whole way.
     [[gnu::flatten, gnu::noinline]] double number() const {
         double v;
-        if (r_.plainTextNumber(v)) return v;
+        if (r_.quickNumber(v)) return v;
         return numberWholeWay();
     }
+    // Any other value: read the whole way, raising what that raises.
     [[gnu::noinline]] double numberWholeWay() const {
         const double v = r_.number();
         if (!std::isfinite(v)) r_.fail(kvr::rt::Overflow, "a number out of range");

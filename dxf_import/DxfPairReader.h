@@ -134,9 +134,14 @@ public:
     // reading; false for every other value, which may still be a number.
     [[gnu::always_inline]] inline bool isPlainDecimal() const;
     // True, with the number, when the value is a text that number() reads
-    // by its plain decimal step (always a finite number): what number()
-    // gives; false for every other value, which number() reads whole.
-    [[gnu::always_inline]] bool plainTextNumber(double& out) const { return kind_ == Kind::Text && plainNumber(out); }
+    // by its plain decimal step or a finite binary number: what number()
+    // gives, always a finite number; false for every other value, which
+    // number() reads the whole way.
+    [[gnu::always_inline]] bool quickNumber(double& out) const {
+        if (kind_ == Kind::Text) return plainNumber(out);
+        out = numeric_;
+        return std::isfinite(numeric_);
+    }
 
     // Where the reader stands, with the pair it has read: next() reads the
     // pair after it.
