@@ -441,6 +441,7 @@ void CadSource::Walk::endRecord() {
         if (kind_ == Kind::Polyline || (kind_ == Kind::Insert && e_.hasAttributes)) {
             // Its vertices or attributes follow, up to SEQEND.
             std::swap(parent_, e_);
+            filledAll_ = true;
             parentKind_ = kind_;
             parentType_ = entityType_;
             (kind_ == Kind::Polyline ? polyOpen_ : insertOpen_) = true;

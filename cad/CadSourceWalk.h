@@ -107,28 +107,16 @@ public:
                             // The entity's (or vertex's) own pairs, taken by
                             // its kind's reading of them, up to the next
                             // record, whose pair is then used above.
-                            if (!(rec_ == Rec::Vertex ? vertexPairs(took) : (this->*wholePairs_)(took))) {
+                            if (!(rec_ == Rec::Vertex ? recordPairs<&Walk::vertexPair>(took) : (this->*wholePairs_)(took))) {
                                 more = false;
                                 return;
                             }
                             read = true;
                         } else if (rec_ == Rec::Entity && !r_.binary()) {
                             // The same for the lazy walk, each pair checked.
-                            for (;;) {
-                                bool another;
-                                try {
-                                    another = r_.next();
-                                } catch (const kvr::rt::Error&) {
-                                    took = false;
-                                    throw;
-                                }
-                                if (!another) {
-                                    more = false;
-                                    return;
-                                }
-                                const int32_t code = r_.code();
-                                if (code == 0) break;
-                                checkPair(code);
+                            if (!recordPairs<&Walk::checkPair>(took)) {
+                                more = false;
+                                return;
                             }
                             read = true;
                         }
@@ -237,8 +225,15 @@ private:
     }
     // A value as a finite number (a binary drawing can hold any bit pattern).
     // One function with the reader's reading of plain decimals in it, called
-    // from every code that reads a number.
+    // from every code that reads a number; a plain decimal or a finite binary
+    // number is taken without the checks of the whole way.
     [[gnu::flatten, gnu::noinline]] double number() const {
+        double v;
+        if (r_.quickNumber(v)) return v;
+        return numberWholeWay();
+    }
+    // Any other value: read the whole way, raising what that raises.
+    [[gnu::noinline]] double numberWholeWay() const {
         const double v = r_.number();
         if (!std::isfinite(v)) r_.fail(kvr::rt::Overflow, "a number out of range");
         return v;
@@ -559,13 +554,13 @@ private:
 
     // An entity as it starts: its type, line and space, nothing else set.
     // Its texts keep what they held, written over as pairs give them and
-    // emptied by settle() when they do not.
+    // emptied by settle() when they do not. Of the members of its kind, only
+    // those the entity last started in `e` can have set are set back
+    // (`filled_`), each kind setting a few of them.
     void start(CadEntity& e) {
         given_ = 0;
         setInPlace(e.type, type_);
         setInPlace(e.blockName, blockName_);
-        e.vertices.clear(), e.bulges.clear(), e.fitPoints.clear(), e.controlPoints.clear();
-        e.attributes.clear();
         e.colourNumber = 256;
         e.trueColour = -1;
         e.lineWeight = -1;
@@ -573,19 +568,90 @@ private:
         e.space = startSpace_;
         e.line = line_;
         e.box = CadBox{};
-        e.start = e.end = e.position = {};
-        e.radius = e.startAngle = e.endAngle = e.arcLength = 0;
-        e.closed = false;
-        e.elevation = 0;
-        e.flags = 0;
-        e.corners = {};
-        e.width = e.height = 0;
-        e.mode = 0;
-        e.majorAxis = e.minorAxis = {};
-        e.majorRadius = e.minorRadius = e.ratio = 0;
-        e.textHeight = e.rotation = e.referenceWidth = 0;
-        e.scaleX = e.scaleY = e.scaleZ = e.unitFactor = 1;
-        e.hasAttributes = false;
+        if (filledAll_) {
+            e.vertices.clear(), e.bulges.clear(), e.fitPoints.clear(), e.controlPoints.clear();
+            e.attributes.clear();
+            e.start = e.end = e.position = {};
+            e.radius = e.startAngle = e.endAngle = e.arcLength = 0;
+            e.closed = false;
+            e.elevation = 0;
+            e.flags = 0;
+            e.corners = {};
+            e.width = e.height = 0;
+            e.mode = 0;
+            e.majorAxis = e.minorAxis = {};
+            e.majorRadius = e.minorRadius = e.ratio = 0;
+            e.textHeight = e.rotation = e.referenceWidth = 0;
+            e.scaleX = e.scaleY = e.scaleZ = e.unitFactor = 1;
+            e.hasAttributes = false;
+            filledAll_ = false;
+        } else {
+            unfill(e, filled_);
+        }
+        filled_ = kind_;
+    }
+    // The members an entity of kind `k` can set (by its pairs, its placing
+    // in the world and its class name) back as a fresh entity has them.
+    static void unfill(CadEntity& e, Kind k) {
+        switch (k) {
+        case Kind::Line:
+        case Kind::Point:
+            e.start = e.end = e.position = {};
+            e.rotation = 0;
+            return;
+        case Kind::Circle:
+        case Kind::Arc:
+            e.start = e.end = e.position = {};
+            e.radius = e.startAngle = e.endAngle = e.arcLength = 0;
+            return;
+        case Kind::Ellipse:
+            e.start = e.end = e.position = {};
+            e.startAngle = e.endAngle = 0;
+            e.majorAxis = e.minorAxis = {};
+            e.majorRadius = e.minorRadius = e.ratio = 0;
+            return;
+        case Kind::LwPolyline:
+        case Kind::Polyline:
+        case Kind::Hatch:
+            e.vertices.clear(), e.bulges.clear();
+            e.closed = false;
+            e.elevation = 0;
+            e.flags = 0;
+            e.hasAttributes = false;
+            return;
+        case Kind::Face:
+        case Kind::Solid:
+            e.corners = {};
+            e.flags = 0;
+            return;
+        case Kind::Text:
+        case Kind::MText:
+        case Kind::AttDef:
+        case Kind::Attrib:
+            e.end = e.position = {};
+            e.textHeight = e.rotation = e.referenceWidth = 0;
+            e.flags = 0;
+            return;
+        case Kind::Insert:
+        case Kind::Dimension:
+            e.attributes.clear();
+            e.end = e.position = {};
+            e.rotation = 0;
+            e.scaleX = e.scaleY = e.scaleZ = e.unitFactor = 1;
+            e.hasAttributes = false;
+            e.flags = 0;
+            return;
+        case Kind::Spline:
+            e.fitPoints.clear(), e.controlPoints.clear();
+            e.flags = 0;
+            return;
+        case Kind::Viewport:
+            e.position = {};
+            e.width = e.height = 0;
+            e.mode = 0;
+            return;
+        case Kind::Other: return;
+        }
     }
 
     // What the walk that reads values when asked does with an entity's pair
@@ -659,13 +725,13 @@ private:
         default: return false;
         }
     }
-    // The pairs of an entity of kind K as read() takes them, from the one
-    // after its type up to the next record's: true when that pair is read
+    // The pairs of a record from the one after its type up to the next
+    // record's, each taken by `Step` by its code: true when that pair is read
     // (the reader stands at it), false at the end of the pairs. An error is
-    // raised as the pair-by-pair walk raises it (`took` false when the
-    // reader raised it).
-    template <Kind K>
-    bool wholeEntityPairs(bool& took) {
+    // raised as the pair-by-pair walk raises it (`took` false when the reader
+    // raised it).
+    template <void (Walk::*Step)(int32_t)>
+    [[gnu::always_inline]] bool recordPairs(bool& took) {
         for (;;) {
             bool another;
             try {
@@ -677,24 +743,18 @@ private:
             if (!another) return false;
             const int32_t code = r_.code();
             if (code == 0) return true;
-            entityPairOf<false, K>(e_, code);
+            (this->*Step)(code);
         }
     }
-    // The same for the pairs of a vertex.
-    bool vertexPairs(bool& took) {
-        for (;;) {
-            bool another;
-            try {
-                another = r_.next();
-            } catch (const kvr::rt::Error&) {
-                took = false;
-                throw;
-            }
-            if (!another) return false;
-            const int32_t code = r_.code();
-            if (code == 0) return true;
-            vertexPair(code);
-        }
+    // An entity's pair of kind K as read() takes it.
+    template <Kind K>
+    [[gnu::always_inline]] void wholeEntityPair(int32_t code) {
+        entityPairOf<false, K>(e_, code);
+    }
+    // The pairs of an entity of kind K as read() takes them.
+    template <Kind K>
+    bool wholeEntityPairs(bool& took) {
+        return recordPairs<&Walk::wholeEntityPair<K>>(took);
     }
     using WholePairs = bool (Walk::*)(bool&);
     static const std::array<WholePairs, size_t(Kind::Other) + 1> wholePairsOf_;
@@ -815,6 +875,10 @@ private:
     int layoutPart_ = 0;  // 1 in a layout's plot settings, 2 in its layout fields
 
     CadEntity e_;
+    // The kind of the entity last started in e_, whose members start() sets
+    // back; all of them when e_ came from elsewhere (a swap with parent_).
+    Kind filled_ = Kind::Other;
+    bool filledAll_ = false;
     Kind kind_ = Kind::Other;
     CadEntityType entityType_ = CadEntityType::Other;  // kind_'s type as the drawing names it
     WholePairs wholePairs_ = nullptr;                   // wholePairsOf_ of kind_

@@ -133,6 +133,15 @@ public:
     // without fail. A check of its characters only, much cheaper than the
     // reading; false for every other value, which may still be a number.
     [[gnu::always_inline]] inline bool isPlainDecimal() const;
+    // True, with the number, when the value is a text that number() reads
+    // by its plain decimal step or a finite binary number: what number()
+    // gives, always a finite number; false for every other value, which
+    // number() reads the whole way.
+    [[gnu::always_inline]] bool quickNumber(double& out) const {
+        if (kind_ == Kind::Text) return plainNumber(out);
+        out = numeric_;
+        return std::isfinite(numeric_);
+    }
 
     // Where the reader stands, with the pair it has read: next() reads the
     // pair after it.
@@ -343,6 +352,20 @@ inline double DxfPairReader::number() const {
 inline int32_t DxfPairReader::integer() const {
     // A binary whole number in range is its own rounding.
     if (kind_ == Kind::Integer && numeric_ >= -2147483648.0 && numeric_ <= 2147483647.0) return static_cast<int32_t>(numeric_);
+    if (kind_ == Kind::Text) {
+        // Up to nine digits, perhaps after a minus, and nothing else (colours,
+        // flags, weights): a whole number in range as it stands.
+        const char* p = value_.data();
+        size_t n = value_.size();
+        const bool negative = n != 0 && *p == '-';
+        p += negative, n -= negative;
+        if (n - 1 < 9) {
+            int32_t v = 0;
+            size_t i = 0;
+            for (; i < n && static_cast<unsigned>(p[i] - '0') < 10; ++i) v = v * 10 + (p[i] - '0');
+            if (i == n) return negative ? -v : v;
+        }
+    }
     return integerWholeWay();
 }
 

@@ -6,9 +6,11 @@
 // 1.5 times the pair reader's pass. The runs go in rounds with those of the
 // layers benchmark (LayersSectionBench.cpp); the summary gives the median of
 // the per-round ratios, of the clock and of the process's CPU times.
+// KVR_BENCH_ENTITIES sets another number of entities.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "BenchPlainPairs.h"
@@ -34,7 +36,8 @@ struct Drawing {
             const int n = std::snprintf(buf, sizeof buf, format, values...);
             bytes.append(buf, size_t(n));
         };
-        entities = kvr::bench::size(1'000'000, 2'000);
+        const char* given = std::getenv("KVR_BENCH_ENTITIES");
+        entities = kvr::bench::size(given ? std::atoll(given) : 1'000'000, 2'000);
         for (int64_t i = 0; i < entities; ++i) {
             const double e = 500000.0 + double(i % 1000), n = 6000000.0 + double(i / 1000);
             const unsigned long long h = 0x100 + static_cast<unsigned long long>(i);

@@ -545,6 +545,7 @@ TEST(CadSource, EveryEntityReadsAsItDoesAlone) {
         {{0, "LINE"}, {5, "1F"}, {8, "KERB"}, {6, "DASHED"}, {10, "1"}, {20, "2"}, {30, "3"}, {11, "4"}, {21, "5"}, {31, "6"}},
         {{0, "LINE"}, {10, "-1"}, {20, "2"}, {11, "4.5"}, {21, "5"}},
         {{0, "POINT"}, {5, "ABCDEF0123456789AB"}, {8, "A LAYER WITH A NAME OF MANY LETTERS"}, {10, "7"}, {20, "8"}},
+        {{0, "POINT"}, {10, "1"}, {20, "1"}, {50, "45"}},
         {{0, "TEXT"}, {5, "2A"}, {8, "LABELS"}, {1, "Caf\\U+00E9 and more text than fits in place"}, {7, "ROMANS"},
          {10, "1"}, {20, "1"}, {40, "0.5"}, {50, "30"}},
         {{0, "TEXT"}, {1, "x"}, {10, "2"}, {20, "2"}, {40, "1"}},

@@ -105,14 +105,31 @@ TEST(DxfPairReader, ValueFormsAndNumbersWhateverTheLocale) {
 }
 
 TEST(DxfPairReader, WholeNumbersRoundHalfToEvenAndOverflow) {
-    const std::vector<std::pair<std::string, int>> cases{{"2.5", 2}, {"3.5", 4}, {"-7", -7}, {"1e12", 0}};
-    for (const auto& [value, expected] : cases) {
-        const std::string text = "70\n" + value + "\n";
-        DxfPairReader r(text);
-        ASSERT_TRUE(r.next());
-        if (value == "1e12") EXPECT_EQ(errorNumberOf([&] { r.integer(); }), kvr::rt::Overflow);
-        else EXPECT_EQ(r.integer(), expected) << value;
-    }
+    // Each value as the last line and followed by more lines (a short plain
+    // whole number is read straight, any other the whole way): the same
+    // whole number, or the same error.
+    struct Case {
+        std::string value;
+        int32_t expected;
+        int32_t error = 0;
+    };
+    const std::vector<Case> cases{
+        {"2.5", 2},         {"3.5", 4},           {"-7", -7},          {"1e12", 0, kvr::rt::Overflow},
+        {"0", 0},           {"-0", 0},            {"007", 7},          {"256", 256},
+        {"123456789", 123456789}, {"-123456789", -123456789}, {"1234567890", 1234567890},
+        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"2147483648", 0, kvr::rt::Overflow},
+        {" 62", 62},        {"62 ", 62},          {"+5", 5},           {"6,2", 6},
+        {"5.", 5},          {"", 0, kvr::rt::TypeMismatch}, {"-", 0, kvr::rt::TypeMismatch},
+        {"--5", 0, kvr::rt::TypeMismatch}, {"5-", 0, kvr::rt::TypeMismatch}, {"1a", 0, kvr::rt::TypeMismatch}};
+    for (const Case& c : cases)
+        for (const std::string& after : {std::string(), std::string(" 70\n1\n").append(40, ' ')}) {
+            SCOPED_TRACE("\"" + c.value + "\" followed by " + std::to_string(after.size()) + " bytes");
+            const std::string text = "70\n" + c.value + "\n" + after;
+            DxfPairReader r(text);
+            ASSERT_TRUE(r.next());
+            if (c.error != 0) EXPECT_EQ(errorNumberOf([&] { r.integer(); }), c.error);
+            else EXPECT_EQ(r.integer(), c.expected);
+        }
 }
 
 TEST(DxfPairReader, BadCodeLineNamesFileAndLineAndReadingGoesOn) {
