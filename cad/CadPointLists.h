@@ -285,6 +285,29 @@ public:
         b = block();
         b->values()[size_t(k) * b->cap + i] = v;
     }
+    // Slots from, from + 1, ... of list k become xyz[k], xyz[3 + k], ...
+    // (count points of three values each): what put() gives slot by slot,
+    // the room grown once. Slots at or past a list's size are not kept.
+    void putPoints(size_t from, const double* xyz, size_t count) {
+        Block* b = held();
+        size_t to[3], most = 0;
+        for (int k = 0; k < 3; ++k) {
+            to[k] = std::min(from + count, size_t(b->n[k]));
+            if (to[k] > from) most = std::max(most, to[k]);
+        }
+        if (most > b->cap) {
+            reserve(std::max(most, size_t(b->cap) * 2));
+            b = block();
+        }
+        for (int k = 0; k < 3; ++k) {
+            if (to[k] <= from) continue;
+            double* v = b->values() + size_t(k) * b->cap;
+            if (b->s[k] < from) std::fill(v + b->s[k], v + from, 0.0);
+            const double* p = xyz + k;
+            for (size_t i = from; i < to[k]; ++i, p += 3) v[i] = *p;
+            b->s[k] = std::max(b->s[k], uint32_t(to[k]));
+        }
+    }
     uint32_t size(int k) const {
         const Block* b = block();
         return b ? b->n[k] : 1;

@@ -1,5 +1,6 @@
 #include "Mod_DWG.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -71,6 +72,22 @@ void Mod_DWG::appendPoint(double x, double y, double z) {
     Points_.put(1, next, y);
     Points_.put(2, next, z);
     NoPoints = int32_t(next);
+}
+
+void Mod_DWG::appendPoints(const double* xyz, size_t count) {
+    if (count == 0) return;
+    const size_t next = size_t(NoPoints) + 1, last = size_t(NoPoints) + count;
+    size_t size = Points_.size(0);
+    // The points before the first that finds no slot go into the lists as
+    // they are; that one grows every list to ten past itself, and so on.
+    const size_t grow = std::max(next, size);
+    if (grow > next) Points_.putPoints(next, xyz, std::min(grow, last + 1) - next);
+    if (grow <= last) {
+        for (size_t j = grow; j <= last; j = size) size = j + 10;
+        Points_.resizeAll(size);
+        Points_.putPoints(grow, xyz + 3 * (grow - next), last + 1 - grow);
+    }
+    NoPoints = int32_t(last);
 }
 
 bool Mod_DWG::findNearestDXFPoint(double X, double Y, bool p_Show_Points, bool p_Show_Lines, bool p_Show_Text,
