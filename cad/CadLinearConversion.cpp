@@ -34,14 +34,24 @@ public:
         double* q = p_ + 3 * n_++;
         q[0] = x, q[1] = y, q[2] = z;
     }
-    // Takes point p as the record's converters do; false when the level
-    // filter stops the converter (the points taken before it still enter
-    // the record, as they would one at a time).
-    bool take(const Mod_DWG& r, const CadConversionInput& in, const CadPoint& p, bool scale) {
-        double* q = p_ + 3 * n_;
-        if (!r.takePoint(in, p, q[0], q[1], q[2], scale)) return false;
-        ++n_;
-        return true;
+    // Takes the points as the record's converters do; false when the level
+    // filter stops the converter (the points taken before it stay, to enter
+    // the record as they would one at a time).
+    bool take(const Mod_DWG& r, const CadConversionInput& in, std::span<const CadPoint> points, bool scale) {
+        size_t taken = 0;
+        const bool all = r.takePoints(in, points.data(), points.size(), p_ + 3 * n_, taken, scale);
+        n_ += taken;
+        return all;
+    }
+    // Each point that repeats the one before it to the bit is left out.
+    void dropRepeats() {
+        size_t kept = 0;
+        for (size_t i = 0; i < n_; ++i)
+            if (kept == 0 || !same(i, kept - 1)) {
+                if (i != kept) std::copy(p_ + 3 * i, p_ + 3 * i + 3, p_ + 3 * kept);
+                ++kept;
+            }
+        n_ = kept;
     }
     size_t size() const { return n_; }
     // Whether point i (from 0) is point j to the bit.
@@ -147,8 +157,7 @@ bool Add_PolyLine(Mod_DWG& r, const CadConversionInput& in) {
     // The vertices, a face's last left out when it repeats the one before,
     // and a closing copy of the first enter the record together.
     PointRun run(vertexCount + 1);
-    for (const CadPoint& v : std::span<const CadPoint>(first, vertexCount))
-        if (!run.take(r, in, v, true)) return run.appendTo(r), false;
+    if (!run.take(r, in, {first, vertexCount}, true)) return run.appendTo(r), false;
     const size_t n = run.size();
     if (face && n >= 2 && run.same(n - 1, n - 2)) run.dropLast();
     const bool closed = face || e.closed;
@@ -176,12 +185,10 @@ bool Add_Face(Mod_DWG& r, const CadConversionInput& in) {
     r.sizePointLists(flatCount(e.corners.size(), 3));
     // A corner that repeats the one before is left out.
     PointRun run(e.corners.size());
-    for (const CadPoint& c : e.corners) {
-        if (!run.take(r, in, c, true)) return run.appendTo(r), false;
-        const size_t n = run.size();
-        if (n > 1 && run.same(n - 1, n - 2)) run.dropLast();
-    }
+    const bool all = run.take(r, in, e.corners, true);
+    run.dropRepeats();
     run.appendTo(r);
+    if (!all) return false;
     if (r.NoPoints == 0) return false;
     count(in, &CadEntityCounts::Count_Face);
     return true;

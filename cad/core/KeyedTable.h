@@ -84,6 +84,19 @@ public:
         return true;
     }
     void dropLast() { items_.pop_back(); }
+    // keepLast with the key's hash (hashOf) given.
+    bool keepLastHashed(Key key, uint64_t h) {
+        const size_t n = items_.size();
+        items_.back().first = std::move(key);
+        room(n);
+        const size_t i = probe(items_.back().first, h);
+        if (marks_[i] && slots_[i] != n) {
+            items_.pop_back();
+            return false;
+        }
+        fill(i, h, n);
+        return true;
+    }
     // The record under `key`, or a default one added at the end when the key
     // is new (the second member true), to be filled in place.
     std::pair<T*, bool> findOrAdd(const std::string& key) { return findOrAdd(key, hashOf(key)); }
