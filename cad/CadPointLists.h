@@ -299,13 +299,23 @@ public:
             reserve(std::max(most, size_t(b->cap) * 2));
             b = block();
         }
+        double* v[3];
         for (int k = 0; k < 3; ++k) {
+            v[k] = b->values() + size_t(k) * b->cap;
             if (to[k] <= from) continue;
-            double* v = b->values() + size_t(k) * b->cap;
-            if (b->s[k] < from) std::fill(v + b->s[k], v + from, 0.0);
-            const double* p = xyz + k;
-            for (size_t i = from; i < to[k]; ++i, p += 3) v[i] = *p;
+            // The slots between those held and the first written read 0
+            // (mostly the one slot 0).
+            for (size_t i = b->s[k]; i < from; ++i) v[k][i] = 0.0;
             b->s[k] = std::max(b->s[k], uint32_t(to[k]));
+        }
+        if (to[0] == to[1] && to[1] == to[2]) {
+            // Every list takes every point: one pass.
+            for (size_t i = from; i < to[0]; ++i, xyz += 3) v[0][i] = xyz[0], v[1][i] = xyz[1], v[2][i] = xyz[2];
+            return;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const double* p = xyz + k;
+            for (size_t i = from; i < to[k]; ++i, p += 3) v[k][i] = *p;
         }
     }
     uint32_t size(int k) const {
