@@ -335,8 +335,7 @@ public:
     void assignAll(size_t n, size_t room = 1) {
         Block* b = block();
         if (!b || b->cap < room) {
-            b = make(std::min(std::max<size_t>(room, 1), std::max<size_t>(n, 1)), arena());
-            let();
+            b = newBlock(std::min(std::max<size_t>(room, 1), std::max<size_t>(n, 1)));
             w_ = word(b);
         }
         for (int k = 0; k < 3; ++k) b->n[k] = uint32_t(n), b->s[k] = 0;
@@ -375,14 +374,14 @@ private:
         return w_ ? block()->arena() : nullptr;
     }
     // A block with room for cap values a list, empty lists; one cut from an
-    // arena holds it.
-    static Block* make(size_t cap, CadPointArena* arena) {
+    // arena holds it (unless `held`: the caller's hold passes to it).
+    static Block* make(size_t cap, CadPointArena* arena, bool held = false) {
         cap = std::max<size_t>(cap, 1);
         Block* b;
         uint32_t home = 0;
         if (arena) {
             b = static_cast<Block*>(arena->take(bytesOf(cap), home));
-            arena->retain();
+            if (!held) arena->retain();
         } else {
             b = static_cast<Block*>(std::malloc(bytesOf(cap)));
             if (!b) throw std::bad_alloc();
@@ -419,10 +418,18 @@ private:
     // none is held yet.
     Block* held() {
         if (Block* b = block()) return b;
-        Block* b = make(1, arena());
-        let();
+        Block* b = newBlock(1);
         w_ = word(b);
         for (int k = 0; k < 3; ++k) b->n[k] = 1;
+        return b;
+    }
+    // A new block of `cap` in place of what the word holds, which is let
+    // go of; the hold of lists placed in an arena and not yet written
+    // passes to their first block.
+    Block* newBlock(size_t cap) {
+        if (w_ & 1) return make(cap, arena(), true);
+        Block* b = make(cap, arena());
+        let();
         return b;
     }
     // List k holds its first m values (the new ones 0).
