@@ -71,24 +71,15 @@ public:
         return items_.back().second;
     }
     bool keepLast(Key key) {
-        const size_t n = items_.size();
-        items_.back().first = std::move(key);
-        room(n);  // a new index enters the last record when its key is new
-        const uint64_t h = hashOf(items_.back().first);
-        const size_t i = probe(items_.back().first, h);
-        if (marks_[i] && slots_[i] != n) {
-            items_.pop_back();
-            return false;
-        }
-        fill(i, h, n);
-        return true;
+        const uint64_t h = hashOf(key);
+        return keepLastHashed(std::move(key), h);
     }
     void dropLast() { items_.pop_back(); }
     // keepLast with the key's hash (hashOf) given.
     bool keepLastHashed(Key key, uint64_t h) {
         const size_t n = items_.size();
         items_.back().first = std::move(key);
-        room(n);
+        room(n);  // a new index enters the last record when its key is new
         const size_t i = probe(items_.back().first, h);
         if (marks_[i] && slots_[i] != n) {
             items_.pop_back();
