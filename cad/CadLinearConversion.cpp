@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "Errors.h"
 #include "RtError.h"
@@ -20,6 +21,55 @@ namespace {
 void count(const CadConversionInput& in, int32_t CadEntityCounts::*member) {
     if (in.counts) ++(in.counts->*member);
 }
+
+// An entity's points as x, y, z triples, gathered before they enter the
+// record in one step: a few in place, more on the heap.
+class PointRun {
+public:
+    explicit PointRun(size_t most) {
+        if (most > InPlace) heap_.resize(3 * most);
+        p_ = most > InPlace ? heap_.data() : local_;
+    }
+    void push(double x, double y, double z) {
+        double* q = p_ + 3 * n_++;
+        q[0] = x, q[1] = y, q[2] = z;
+    }
+    // Takes the points as the record's converters do; false when the level
+    // filter stops the converter (the points taken before it stay, to enter
+    // the record as they would one at a time).
+    bool take(const Mod_DWG& r, const CadConversionInput& in, std::span<const CadPoint> points, bool scale) {
+        size_t taken = 0;
+        const bool all = r.takePoints(in, points.data(), points.size(), p_ + 3 * n_, taken, scale);
+        n_ += taken;
+        return all;
+    }
+    // Each point that repeats the one before it to the bit is left out.
+    void dropRepeats() {
+        size_t kept = 0;
+        for (size_t i = 0; i < n_; ++i)
+            if (kept == 0 || !same(i, kept - 1)) {
+                if (i != kept) std::copy(p_ + 3 * i, p_ + 3 * i + 3, p_ + 3 * kept);
+                ++kept;
+            }
+        n_ = kept;
+    }
+    size_t size() const { return n_; }
+    // Whether point i (from 0) is point j to the bit.
+    bool same(size_t i, size_t j) const {
+        const double *a = p_ + 3 * i, *b = p_ + 3 * j;
+        return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+    }
+    void dropLast() { --n_; }
+    void repeatFirst() { push(p_[0], p_[1], p_[2]); }
+    void appendTo(Mod_DWG& r) const { r.appendPoints(p_, n_); }
+
+private:
+    static constexpr size_t InPlace = 16;
+    double local_[3 * InPlace];
+    std::vector<double> heap_;
+    double* p_;
+    size_t n_ = 0;
+};
 
 // The point lists' size for a flat coordinate list of `vertices` points of
 // `stride` values: its upper bound over the stride, rounded half to even.
@@ -81,8 +131,8 @@ bool Add_Line(Mod_DWG& r, const CadConversionInput& in) {
     r.beginConversion(keyType, in);
     count(in, &CadEntityCounts::Count_line);
     r.sizePointLists(2);
-    r.appendPoint(x1, y1, z1);
-    r.appendPoint(x2, y2, z2);
+    const double xyz[6] = {x1, y1, z1, x2, y2, z2};
+    r.appendPoints(xyz, 2);
     return true;
 }
 
@@ -104,17 +154,15 @@ bool Add_PolyLine(Mod_DWG& r, const CadConversionInput& in) {
     const CadPoint* const first = face ? e.corners.data() : e.vertices.data();
     const size_t vertexCount = face ? e.corners.size() : e.vertices.size();
     r.sizePointLists(flatCount(vertexCount, flat ? 2 : 3));
-    for (const CadPoint& v : std::span<const CadPoint>(first, vertexCount)) {
-        double x, y, z;
-        if (!r.takePoint(in, v, x, y, z, true)) return false;
-        r.appendPoint(x, y, z);
-    }
-    const int32_t n = r.NoPoints;
-    if (face && n >= 2 && r.X_Data(n) == r.X_Data(n - 1) && r.Y_Data(n) == r.Y_Data(n - 1) &&
-        r.All_Z_Data()[size_t(n)] == r.All_Z_Data()[size_t(n - 1)])
-        r.NoPoints = n - 1;
+    // The vertices, a face's last left out when it repeats the one before,
+    // and a closing copy of the first enter the record together.
+    PointRun run(vertexCount + 1);
+    if (!run.take(r, in, {first, vertexCount}, true)) return run.appendTo(r), false;
+    const size_t n = run.size();
+    if (face && n >= 2 && run.same(n - 1, n - 2)) run.dropLast();
     const bool closed = face || e.closed;
-    if (closed && r.NoPoints > 0) r.appendPoint(r.X_Data(1), r.Y_Data(1), r.All_Z_Data()[1]);
+    if (closed && run.size() > 0) run.repeatFirst();
+    run.appendTo(r);
     if (bulged && std::any_of(e.bulges.begin(), e.bulges.end(), [](double b) { return b != 0; })) {
         // A bulge turns anticlockwise in the polyline's own plane: seen from
         // above, a plane whose normal points down turns it the other way.
@@ -135,13 +183,12 @@ bool Add_Face(Mod_DWG& r, const CadConversionInput& in) {
         return false;
     }
     r.sizePointLists(flatCount(e.corners.size(), 3));
-    for (const CadPoint& c : e.corners) {
-        double x, y, z;
-        if (!r.takePoint(in, c, x, y, z, true)) return false;
-        const int32_t n = r.NoPoints;
-        if (n > 0 && r.X_Data(n) == x && r.Y_Data(n) == y && r.All_Z_Data()[size_t(n)] == z) continue;
-        r.appendPoint(x, y, z);
-    }
+    // A corner that repeats the one before is left out.
+    PointRun run(e.corners.size());
+    const bool all = run.take(r, in, e.corners, true);
+    run.dropRepeats();
+    run.appendTo(r);
+    if (!all) return false;
     if (r.NoPoints == 0) return false;
     count(in, &CadEntityCounts::Count_Face);
     return true;
@@ -179,9 +226,8 @@ bool Add_Viewport(Mod_DWG& r, const CadConversionInput& in) {
     r.p_Max_Y = cy + h;
     r.NoPoints = 0;
     r.sizePointLists(5);
-    for (const auto& [x, y] : {std::pair{cx - w, cy - h}, {cx - w, cy + h}, {cx + w, cy + h}, {cx + w, cy - h},
-                               {cx - w, cy - h}})
-        r.appendPoint(x, y, 0);
+    const double xyz[15] = {cx - w, cy - h, 0, cx - w, cy + h, 0, cx + w, cy + h, 0, cx + w, cy - h, 0, cx - w, cy - h, 0};
+    r.appendPoints(xyz, 5);
     return true;
 }
 

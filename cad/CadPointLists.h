@@ -285,6 +285,39 @@ public:
         b = block();
         b->values()[size_t(k) * b->cap + i] = v;
     }
+    // Slots from, from + 1, ... of list k become xyz[k], xyz[3 + k], ...
+    // (count points of three values each): what put() gives slot by slot,
+    // the room grown once. Slots at or past a list's size are not kept.
+    void putPoints(size_t from, const double* xyz, size_t count) {
+        Block* b = held();
+        size_t to[3], most = 0;
+        for (int k = 0; k < 3; ++k) {
+            to[k] = std::min(from + count, size_t(b->n[k]));
+            if (to[k] > from) most = std::max(most, to[k]);
+        }
+        if (most > b->cap) {
+            reserve(std::max(most, size_t(b->cap) * 2));
+            b = block();
+        }
+        double* v[3];
+        for (int k = 0; k < 3; ++k) {
+            v[k] = b->values() + size_t(k) * b->cap;
+            if (to[k] <= from) continue;
+            // The slots between those held and the first written read 0
+            // (mostly the one slot 0).
+            for (size_t i = b->s[k]; i < from; ++i) v[k][i] = 0.0;
+            b->s[k] = std::max(b->s[k], uint32_t(to[k]));
+        }
+        if (to[0] == to[1] && to[1] == to[2]) {
+            // Every list takes every point: one pass.
+            for (size_t i = from; i < to[0]; ++i, xyz += 3) v[0][i] = xyz[0], v[1][i] = xyz[1], v[2][i] = xyz[2];
+            return;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const double* p = xyz + k;
+            for (size_t i = from; i < to[k]; ++i, p += 3) v[k][i] = *p;
+        }
+    }
     uint32_t size(int k) const {
         const Block* b = block();
         return b ? b->n[k] : 1;
@@ -302,8 +335,7 @@ public:
     void assignAll(size_t n, size_t room = 1) {
         Block* b = block();
         if (!b || b->cap < room) {
-            b = make(std::min(std::max<size_t>(room, 1), std::max<size_t>(n, 1)), arena());
-            let();
+            b = newBlock(std::min(std::max<size_t>(room, 1), std::max<size_t>(n, 1)));
             w_ = word(b);
         }
         for (int k = 0; k < 3; ++k) b->n[k] = uint32_t(n), b->s[k] = 0;
@@ -342,14 +374,14 @@ private:
         return w_ ? block()->arena() : nullptr;
     }
     // A block with room for cap values a list, empty lists; one cut from an
-    // arena holds it.
-    static Block* make(size_t cap, CadPointArena* arena) {
+    // arena holds it (unless `held`: the caller's hold passes to it).
+    static Block* make(size_t cap, CadPointArena* arena, bool held = false) {
         cap = std::max<size_t>(cap, 1);
         Block* b;
         uint32_t home = 0;
         if (arena) {
             b = static_cast<Block*>(arena->take(bytesOf(cap), home));
-            arena->retain();
+            if (!held) arena->retain();
         } else {
             b = static_cast<Block*>(std::malloc(bytesOf(cap)));
             if (!b) throw std::bad_alloc();
@@ -386,10 +418,18 @@ private:
     // none is held yet.
     Block* held() {
         if (Block* b = block()) return b;
-        Block* b = make(1, arena());
-        let();
+        Block* b = newBlock(1);
         w_ = word(b);
         for (int k = 0; k < 3; ++k) b->n[k] = 1;
+        return b;
+    }
+    // A new block of `cap` in place of what the word holds, which is let
+    // go of; the hold of lists placed in an arena and not yet written
+    // passes to their first block.
+    Block* newBlock(size_t cap) {
+        if (w_ & 1) return make(cap, arena(), true);
+        Block* b = make(cap, arena());
+        let();
         return b;
     }
     // List k holds its first m values (the new ones 0).

@@ -1,5 +1,6 @@
 #include "Mod_DWG.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <mutex>
@@ -85,17 +86,29 @@ kvr::cad::CadPoint Mod_DWG::FixOCS(const kvr::cad::CadPoint& point, const kvr::c
     return kvr::cad::CadSource::translateToUser(point, normal);
 }
 
-bool Mod_DWG::takePoint(const CadConversionInput& in, const kvr::cad::CadPoint& p, double& x, double& y, double& z,
-                        bool scale) const {
-    const kvr::cad::CadPoint f = FixOCS(p, in.entity ? in.entity->normal : kvr::cad::CadPoint{0, 0, 1});
+namespace {
+
+// A point through the coordinate fix, the level filter and the unit scale:
+// made inline where a converter takes many points.
+inline bool takeOne(const CadConversionInput& in, const kvr::cad::CadPoint& p, double& x, double& y, double& z,
+                    bool scale) {
+    const kvr::cad::CadPoint f =
+        kvr::cad::CadSource::translateToUser(p, in.entity ? in.entity->normal : kvr::cad::CadPoint{0, 0, 1});
     // Each limit holds on its own: an open side switches off only itself.
-    if (in.importLevelMin != NoLowerLimit && f.z < in.importLevelMin) return false;
-    if (in.importLevelMax != NoUpperLimit && f.z > in.importLevelMax) return false;
+    if (in.importLevelMin != Mod_DWG::NoLowerLimit && f.z < in.importLevelMin) return false;
+    if (in.importLevelMax != Mod_DWG::NoUpperLimit && f.z > in.importLevelMax) return false;
     const double k = scale ? in.blockUnit : 1.0;
     x = f.x * k;
     y = f.y * k;
     z = f.z * k;
     return true;
+}
+
+}  // namespace
+
+bool Mod_DWG::takePoint(const CadConversionInput& in, const kvr::cad::CadPoint& p, double& x, double& y, double& z,
+                        bool scale) const {
+    return takeOne(in, p, x, y, z, scale);
 }
 
 // Room is held for the n points and a closing copy of the first; the ten
@@ -134,6 +147,29 @@ void Mod_DWG::appendPoint(double x, double y, double z) {
     Points_.put(1, next, y);
     Points_.put(2, next, z);
     NoPoints = int32_t(next);
+}
+
+void Mod_DWG::appendPoints(const double* xyz, size_t count) {
+    if (count == 0) return;
+    const size_t next = size_t(NoPoints) + 1, last = size_t(NoPoints) + count;
+    size_t size = Points_.size(0);
+    // The points before the first that finds no slot go into the lists as
+    // they are; that one grows every list to ten past itself, and so on.
+    const size_t grow = std::max(next, size);
+    if (grow > next) Points_.putPoints(next, xyz, std::min(grow, last + 1) - next);
+    if (grow <= last) {
+        for (size_t j = grow; j <= last; j = size) size = j + 10;
+        Points_.resizeAll(size);
+        Points_.putPoints(grow, xyz + 3 * (grow - next), last + 1 - grow);
+    }
+    NoPoints = int32_t(last);
+}
+
+bool Mod_DWG::takePoints(const CadConversionInput& in, const kvr::cad::CadPoint* points, size_t count, double* xyz,
+                         size_t& taken, bool scale) const {
+    for (taken = 0; taken < count; ++taken, xyz += 3)
+        if (!takeOne(in, points[taken], xyz[0], xyz[1], xyz[2], scale)) return false;
+    return true;
 }
 
 bool Mod_DWG::findNearestDXFPoint(double X, double Y, bool p_Show_Points, bool p_Show_Lines, bool p_Show_Text,

@@ -266,6 +266,14 @@ public:
     // linetype of layer p_LayerNo of `layers` (1-based; raises 9 outside).
     std::string ResolveLinetype(const std::vector<Lib_CADLayers::CadLayerRecord>& layers) const;
 
+    // Appends `count` points given as x, y, z triples: the lists, their
+    // sizes and NoPoints as `count` calls of appendPoint leave them.
+    void appendPoints(const double* xyz, size_t count);
+    // takePoint for each of `count` points, into x, y, z triples; false when
+    // the level filter stops the converter, `taken` then the points before.
+    bool takePoints(const CadConversionInput& in, const kvr::cad::CadPoint* points, size_t count, double* xyz,
+                    size_t& taken, bool scale) const;
+
 private:
     double level(double z) const { return Import_levels_as_Minus_Nine_Nine_Nine && z == 0 ? -999 : z; }
 

@@ -209,8 +209,9 @@ const BlockEntityWalk::LinetypeSeen& BlockEntityWalk::linetypeOf(const std::stri
 }
 
 const BlockEntityWalk::KindSeen& BlockEntityWalk::kindOf(const CadEntity& e) {
+    // The type first: it tells the kinds of a drawing apart soonest.
     for (const KindSeen& k : kindsSeen_)
-        if (k.className == e.className && k.type == e.type) return k;
+        if (k.type == e.type && k.className == e.className) return k;
     KindSeen k;
     k.className = e.className;
     k.type = e.type;
@@ -230,8 +231,13 @@ const BlockEntityWalk::KindSeen& BlockEntityWalk::kindOf(const CadEntity& e) {
 
 void BlockEntityWalk::dispatch(const CadEntity& e) {
     // The index slot of the record's handle comes into the cache while the
-    // record is made.
-    if (blockHandle_.empty()) t_.records.prefetch(e.handle);
+    // record is made; the hash is kept for filing the record.
+    const bool ownHandles = blockHandle_.empty();
+    uint64_t handleHash = 0;
+    if (ownHandles) {
+        handleHash = RecordTable::hashOf(e.handle);
+        t_.records.prefetchHashed(handleHash);
+    }
     // The layer is numbered before anything else, so entities that give no
     // record still bring their layers (a layer met before keeps its number).
     const LayerSeen& layer = layerOf(e.layer);
@@ -303,7 +309,11 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
     record.setFileName(documentText_);
     pending.open = false;
     // One look-up stores the record or finds its handle already taken.
-    if (!t_.records.keepLast(record.Handle())) {
+    // A record filed under its entity's own handle reuses the hash made for it.
+    const bool kept = ownHandles && record.Handle().view() == std::string_view(e.handle)
+                          ? t_.records.keepLastHashed(record.Handle(), handleHash)
+                          : t_.records.keepLast(record.Handle());
+    if (!kept) {
         if (repeats_++ == 0) firstRepeat_ = "handle " + e.handle + " at " + (e.line > 0 ? "line " : "pair ") +
                                             std::to_string(e.line);
         return;

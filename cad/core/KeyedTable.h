@@ -71,10 +71,15 @@ public:
         return items_.back().second;
     }
     bool keepLast(Key key) {
+        const uint64_t h = hashOf(key);
+        return keepLastHashed(std::move(key), h);
+    }
+    void dropLast() { items_.pop_back(); }
+    // keepLast with the key's hash (hashOf) given.
+    bool keepLastHashed(Key key, uint64_t h) {
         const size_t n = items_.size();
         items_.back().first = std::move(key);
         room(n);  // a new index enters the last record when its key is new
-        const uint64_t h = hashOf(items_.back().first);
         const size_t i = probe(items_.back().first, h);
         if (marks_[i] && slots_[i] != n) {
             items_.pop_back();
@@ -83,7 +88,6 @@ public:
         fill(i, h, n);
         return true;
     }
-    void dropLast() { items_.pop_back(); }
     // The record under `key`, or a default one added at the end when the key
     // is new (the second member true), to be filled in place.
     std::pair<T*, bool> findOrAdd(const std::string& key) { return findOrAdd(key, hashOf(key)); }
