@@ -367,10 +367,66 @@ bool flagWord(std::string_view f, bool& value) {
     return false;
 }
 
+// Eight little-endian bytes from `p`.
+uint64_t word(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// Two words stored as one 16-byte store where it can (so a read of any
+// bytes in it takes them from that store).
+void store16(char* at, uint64_t w0, uint64_t w1) {
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_set_epi64x(int64_t(w1), int64_t(w0)));
+#else
+    std::memcpy(at, &w0, 8);
+    std::memcpy(at + 8, &w1, 8);
+#endif
+}
+
+constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+
+// The high bit of each byte of a word of ASCII bytes that lies from `lo` to `hi`.
+uint64_t bytesIn(uint64_t w, unsigned char lo, unsigned char hi) {
+    return ((w + (0x80 - lo) * kOnes) ^ (w + (0x80 - hi - 1) * kOnes)) & kHighs;
+}
+
+// The high bits of the first `n` (up to 8) bytes of a word.
+uint64_t highBytes(size_t n) { return n >= 8 ? kHighs : kHighs & ((uint64_t(1) << (8 * n)) - 1); }
+
+// The high bit of each ASCII letter or digit of a word of ASCII bytes.
+uint64_t keptBytes(uint64_t w) { return bytesIn(w, 'A', 'Z') | bytesIn(w, 'a', 'z') | bytesIn(w, '0', '9'); }
+
+// The ASCII letters a to z of a word of ASCII bytes made upper-case.
+uint64_t upperWord(uint64_t w) { return w & ~(bytesIn(w, 'a', 'z') >> 2); }
+
+// The ASCII letters A to Z of a word of ASCII bytes made lower-case.
+uint64_t lowerWord(uint64_t w) {
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const uint64_t fromA = w + (0x80 - 'A') * ones;      // a byte's high bit: at least 'A'
+    const uint64_t pastZ = w + (0x80 - 'Z' - 1) * ones;  // a byte's high bit: past 'Z'
+    return w | (((fromA ^ pastZ) & highs) >> 2);
+}
+
 // A colour field: a whole number of at most nine digits (and a minus sign)
 // is its own value; other plain numbers are rounded as CLng rounds them.
-bool colourField(std::string_view f, int32_t& colour) {
+bool colourField(std::string_view f, const char* lineEnd, int32_t& colour) {
     const size_t sign = !f.empty() && f[0] == '-' ? 1 : 0;
+    // One to eight digits read as one word (the line goes on for eight
+    // bytes from them): each byte checked to be a digit, the digits moved
+    // to the word's top and summed in pairs, fours and eights.
+    if (const size_t n = f.size() - sign; f.size() > sign && n <= 8 && lineEnd - (f.data() + sign) >= 8) {
+        const uint64_t w = word(f.data() + sign) & (n == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1);
+        if (!(w & kHighs) && bytesIn(w, '0', '9') == highBytes(n)) {
+            uint64_t d = (w ^ 0x3030303030303030ULL) << (8 * (8 - n));
+            d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFULL;
+            d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFULL;
+            d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFULL;
+            colour = sign ? -int32_t(d) : int32_t(d);
+            return true;
+        }
+    }
     if (f.size() > sign && f.size() - sign <= 9) {
         int32_t v = 0;
         const char* q = f.data() + sign;
@@ -425,48 +481,6 @@ bool shortDecimal(std::string_view f, double& value) {
     return true;
 }
 
-// Eight little-endian bytes from `p`.
-uint64_t word(const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-}
-
-// Two words stored as one 16-byte store where it can (so a read of any
-// bytes in it takes them from that store).
-void store16(char* at, uint64_t w0, uint64_t w1) {
-#if defined(__SSE2__)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_set_epi64x(int64_t(w1), int64_t(w0)));
-#else
-    std::memcpy(at, &w0, 8);
-    std::memcpy(at + 8, &w1, 8);
-#endif
-}
-
-constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-
-// The high bit of each byte of a word of ASCII bytes that lies from `lo` to `hi`.
-uint64_t bytesIn(uint64_t w, unsigned char lo, unsigned char hi) {
-    return ((w + (0x80 - lo) * kOnes) ^ (w + (0x80 - hi - 1) * kOnes)) & kHighs;
-}
-
-// The high bits of the first `n` (up to 8) bytes of a word.
-uint64_t highBytes(size_t n) { return n >= 8 ? kHighs : kHighs & ((uint64_t(1) << (8 * n)) - 1); }
-
-// The high bit of each ASCII letter or digit of a word of ASCII bytes.
-uint64_t keptBytes(uint64_t w) { return bytesIn(w, 'A', 'Z') | bytesIn(w, 'a', 'z') | bytesIn(w, '0', '9'); }
-
-// The ASCII letters a to z of a word of ASCII bytes made upper-case.
-uint64_t upperWord(uint64_t w) { return w & ~(bytesIn(w, 'a', 'z') >> 2); }
-
-// The ASCII letters A to Z of a word of ASCII bytes made lower-case.
-uint64_t lowerWord(uint64_t w) {
-    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-    const uint64_t fromA = w + (0x80 - 'A') * ones;      // a byte's high bit: at least 'A'
-    const uint64_t pastZ = w + (0x80 - 'Z' - 1) * ones;  // a byte's high bit: past 'Z'
-    return w | (((fromA ^ pastZ) & highs) >> 2);
-}
-
 // The key and the lower-cased name of a name of one to sixteen ASCII bytes
 // with no '=', made in registers from two words read straight from the line
 // (which goes on for sixteen bytes from the name's start): each is then
@@ -492,10 +506,11 @@ bool shortName(std::string_view name, const char* lineEnd, char* keyAt, char* lo
     // taken out (highest first, so the lower places stay where they are).
     unsigned __int128 k = static_cast<unsigned __int128>(upperWord(w1)) << 64 | upperWord(w0);
     uint64_t drop0 = ~keptBytes(w0) & highBytes(n >= 8 ? 8 : n), drop1 = ~keptBytes(w1) & highBytes(n > 8 ? n - 8 : 0);
-    const size_t keyLength = n - size_t(__builtin_popcountll(drop0) + __builtin_popcountll(drop1));
+    size_t keyLength = n;
     const auto dropByte = [&](unsigned place) {
         const unsigned __int128 below = (static_cast<unsigned __int128>(1) << (8 * place)) - 1;
         k = (k & below) | ((k >> 8) & ~below);
+        --keyLength;
     };
     for (unsigned bit; drop1; drop1 ^= uint64_t(1) << bit) {
         bit = 63 - unsigned(__builtin_clzll(drop1));
@@ -611,7 +626,7 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
     double width = 0;
     bool visible = false, incModel = false, xSection = false;
     const std::string_view widthText = field(6);
-    if (!colourField(field(2), colour) || !flagWord(field(3), visible) || !flagWord(field(4), incModel) ||
+    if (!colourField(field(2), p + line.size(), colour) || !flagWord(field(3), visible) || !flagWord(field(4), incModel) ||
         !flagWord(field(5), xSection) || !(shortDecimal(widthText, width) || PRESENT::plainNumber(widthText, width)))
         return false;
     const auto [number, added] = isShort
