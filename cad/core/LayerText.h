@@ -12,6 +12,7 @@
 // of one table belong to one thread at a time.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -154,9 +155,16 @@ public:
     // in place of a new copy (linetypes repeat from layer to layer).
     LayerText makeRepeated(std::string_view s) {
         if (s.empty()) return {};
-        for (const LayerText& t : repeated_)
-            if (t.n_ == s.size() && t.view() == s) return LayerText(t.b_, t.off_, t.n_);
-        LayerText& slot = repeated_[next_++ % kRepeated];
+        // The text last shared first, then the others.
+        for (unsigned j = 0; j < kRepeated; ++j) {
+            const LayerText& t = repeated_[(last_ + j) % kRepeated];
+            if (t.n_ == s.size() && std::memcmp(t.data(), s.data(), s.size()) == 0) {
+                last_ = (last_ + j) % kRepeated;
+                return LayerText(t.b_, t.off_, t.n_);
+            }
+        }
+        last_ = next_++ % kRepeated;
+        LayerText& slot = repeated_[last_];
         slot = make(s);
         return LayerText(slot.b_, slot.off_, slot.n_);
     }
@@ -206,7 +214,7 @@ private:
     Block* b_ = nullptr;  // the current block, counted as one of its holders
     uint32_t used_ = 0, room_ = 0;
     LayerText repeated_[kRepeated];
-    unsigned next_ = 0;
+    unsigned next_ = 0, last_ = 0;
 };
 
 }  // namespace Lib_CADLayers

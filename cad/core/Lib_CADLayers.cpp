@@ -350,7 +350,7 @@ std::string_view trimSpaces(std::string_view s) {
 // "True" or "False" in any case (ASCII letters); false for any other field.
 // Every byte of the two words is a letter, and a byte with 0x20 set equals
 // a lower-case letter only when it is that letter in either case.
-bool flagWord(std::string_view f, bool& value) {
+inline __attribute__((always_inline)) bool flagWord(std::string_view f, bool& value) {
     uint32_t w;
     if (f.size() == 4) {
         std::memcpy(&w, f.data(), 4);
@@ -563,7 +563,7 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
     if (k == 7) cut[7] = line.size();
     // Field j: from after comma j-1 to comma j (the last of eight to the end
     // when there is no eighth comma), its spaces trimmed.
-    const auto field = [&](size_t j) {
+    const auto field = [&](size_t j) __attribute__((always_inline)) {
         const char* from = p + (j ? cut[j - 1] + 1 : 0);
         const char* to = p + cut[j];
         while (from < to && *from == ' ') ++from;
