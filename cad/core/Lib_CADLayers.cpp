@@ -531,6 +531,16 @@ bool shortName(std::string_view name, const char* lineEnd, char* keyAt, char* lo
     return true;
 }
 
+// A record made by `make` where it is converted to one: a table that
+// builds its record from this builds it in place, without a record moved.
+template <class Make>
+struct InPlace {
+    Make make;
+    operator KVR_Layers() { return make(); }
+};
+template <class Make>
+InPlace(Make) -> InPlace<Make>;
+
 }  // namespace
 
 bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::string_view line,
@@ -553,6 +563,15 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
         for (unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas))); m && k < 8; m &= m - 1)
             cut[k++] = i + size_t(__builtin_ctz(m));
     }
+    // The last bytes as the line's last sixteen, those already seen left out.
+    if (i < line.size() && line.size() >= 16) {
+        const size_t from = line.size() - 16, seen = i - from;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, nuls))) >> seen) return false;
+        for (unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas))) >> seen << seen; m && k < 8; m &= m - 1)
+            cut[k++] = from + size_t(__builtin_ctz(m));
+        i = line.size();
+    }
 #endif
     for (; i < line.size(); ++i) {
         const char c = p[i];
@@ -566,8 +585,10 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
     const auto field = [&](size_t j) __attribute__((always_inline)) {
         const char* from = p + (j ? cut[j - 1] + 1 : 0);
         const char* to = p + cut[j];
-        while (from < to && *from == ' ') ++from;
-        while (to > from && to[-1] == ' ') --to;
+        if (from < to && (*from == ' ' || to[-1] == ' ')) {
+            while (from < to && *from == ' ') ++from;
+            while (to > from && to[-1] == ' ') --to;
+        }
         return std::string_view(from, size_t(to - from));
     };
     // The name first.
@@ -641,18 +662,20 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
     // A new key's record is made whole from the line; a held one takes every
     // member from it.
     // Its texts go into the table's own blocks, one after the other.
+    // The record is built in its place in the table, each text made
+    // straight into its member.
     LayerTextArena& texts = table->texts();
-    LayerText made[3];
     const auto [l, isNew] = table->findOrMakeKeyed(
         key, keyHash,
         [&] {
-            const std::string_view parts[3] = {key, name, description};
-            texts.makeAll(parts, made);
-            return std::move(made[0]);
+            texts.prepare(key.size() + name.size() + description.size() + lineType.size() + 4);
+            return texts.make(key);
         },
         [&] {
-            return KVR_Layers{std::move(made[1]), texts.makeRepeated(lineType), colour, visible, incModel, xSection,
-                              width, std::move(made[2]), number};
+            return InPlace{[&] {
+                return KVR_Layers{texts.make(name), texts.makeRepeated(lineType), colour, visible, incModel, xSection,
+                                  width, texts.make(description), number};
+            }};
         });
     if (isNew) return true;
     l->Name = texts.make(name);
