@@ -264,3 +264,10 @@ TEST(PresentationLayers, ColoursOfEveryDigitCountReadStraightAsThroughTheirField
                               value >= INT32_MIN && value <= INT32_MAX);
     }
 }
+
+TEST(PresentationLayers, NamesWithTheBytesBesideLettersAndDigitsReadStraightAsThroughTheirFields) {
+    // The bytes just below and above A to Z, a to z and 0 to 9 are no part
+    // of a key, wherever they stand in a short name.
+    for (const std::string name : {"/0:9/", "@A[Z@", "`a{z`", "a/b:c@d[e`f{g", "9:0/", "Z[z{", "/:@[`{x"})
+        expectStraightAsSplit("LAYER=" + name + ",DASHED,7,True,False,True,0.35,k", true);
+}
