@@ -133,10 +133,16 @@ public:
             lastKnown_ = kvr::rt::LCase(line);
     }
 
+    bool inLayers() const { return section_ == Section::Layers; }
+    // A layer line read straight from its text; false when it must be split
+    // (data, with the straight read tried).
+    bool straightLayerLine(std::string_view line) { return layerLine(line); }
+
     // Handles one data line (`raw` is the line with its blanks); a failure
     // raises, leaving `d_` as it was. A failing field of an entry is reported
-    // on its own: on Ignore the entry is kept without that value.
-    void data(std::string_view line, std::string_view raw) {
+    // on its own: on Ignore the entry is kept without that value. A layer
+    // line layerLine has declined (`straightTried`) is split at once.
+    void data(std::string_view line, std::string_view raw, bool straightTried = false) {
         switch (section_) {
         case Section::None:
         case Section::MaxLayer:
@@ -174,7 +180,7 @@ public:
             return;
         case Section::TextCulling: textCulling(line); return;
         case Section::Layers:
-            if (layerLine(line)) return;
+            if (!straightTried && layerLine(line)) return;
             break;
         default: break;
         }
@@ -469,9 +475,13 @@ bool ReadPresentationText(std::string_view text, const std::string& path, Presen
             reader.header(line);
             continue;
         }
+        // A layer line taken straight from its text reports its own
+        // failures and never stops the read.
+        const bool straightTried = reader.inLayers();
+        if (straightTried && reader.straightLayerLine(line)) continue;
         const bool goOn = run.step([&] {
             try {
-                reader.data(line, raw);
+                reader.data(line, raw, straightTried);
             } catch (const kvr::rt::Error& e) {
                 reader.dropPending();
                 throw reader.located(e);

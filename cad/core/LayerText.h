@@ -150,20 +150,50 @@ public:
         b_->count += made;
     }
 
+    // Room in the current block for texts of `bytes` bytes in all (their
+    // NULs counted), made one after the other by make; nothing for more
+    // than a block takes together.
+    void prepare(size_t bytes) {
+        if (bytes > room_ - used_ && bytes <= kAllInOne) startBlock(bytes);
+    }
+
     // `s` as make gives it, where a text of the last few made so is shared
     // in place of a new copy (linetypes repeat from layer to layer).
     LayerText makeRepeated(std::string_view s) {
         if (s.empty()) return {};
-        for (const LayerText& t : repeated_)
-            if (t.n_ == s.size() && t.view() == s) return LayerText(t.b_, t.off_, t.n_);
-        LayerText& slot = repeated_[next_++ % kRepeated];
+        // The text last shared first, then the others.
+        // Equal texts, compared as two overlapping words from either end.
+        const auto same = [&](const LayerText& t) {
+            const size_t n = s.size();
+            if (t.n_ != n) return false;
+            const char* a = t.data();
+            const char* b = s.data();
+            if (n >= 8) {
+                for (size_t i = 0; i + 8 < n; i += 8)
+                    if (__builtin_memcmp(a + i, b + i, 8) != 0) return false;
+                return __builtin_memcmp(a + n - 8, b + n - 8, 8) == 0;
+            }
+            if (n >= 4) return __builtin_memcmp(a, b, 4) == 0 && __builtin_memcmp(a + n - 4, b + n - 4, 4) == 0;
+            for (size_t i = 0; i < n; ++i)
+                if (a[i] != b[i]) return false;
+            return true;
+        };
+        for (unsigned j = 0; j < kRepeated; ++j) {
+            const unsigned at = (last_ + j) & (kRepeated - 1);
+            if (same(repeated_[at])) {
+                last_ = at;
+                return LayerText(repeated_[at].b_, repeated_[at].off_, repeated_[at].n_);
+            }
+        }
+        last_ = next_++ & (kRepeated - 1);
+        LayerText& slot = repeated_[last_];
         slot = make(s);
         return LayerText(slot.b_, slot.off_, slot.n_);
     }
 
 private:
     using Block = LayerText::Block;
-    static constexpr unsigned kRepeated = 4;
+    static constexpr unsigned kRepeated = 4;  // a power of two
     // The most bytes makeAll puts in one block together.
     static constexpr size_t kAllInOne = 4096;
     // Copies `s` and its NUL to the current block's end (room checked);
@@ -206,7 +236,7 @@ private:
     Block* b_ = nullptr;  // the current block, counted as one of its holders
     uint32_t used_ = 0, room_ = 0;
     LayerText repeated_[kRepeated];
-    unsigned next_ = 0;
+    unsigned next_ = 0, last_ = 0;
 };
 
 }  // namespace Lib_CADLayers

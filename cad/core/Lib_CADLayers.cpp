@@ -132,13 +132,20 @@ void LayerNameIndex::reserve(size_t n) {
     room(n);
 }
 
+namespace {
+// A text of up to 16 bytes as two little-endian words, zeros past its end.
+void wordsOf(std::string_view s, uint64_t& w0, uint64_t& w1) {
+    unsigned char bytes[16] = {};
+    for (size_t i = 0; i < s.size() && i < 16; ++i) bytes[i] = static_cast<unsigned char>(s[i]);
+    std::memcpy(&w0, bytes, 8);
+    std::memcpy(&w1, bytes + 8, 8);
+}
+}  // namespace
+
 size_t LayerNameIndex::probe(std::string_view lower, uint64_t h) const {
-    const size_t mask = marks_.size() - 1;
-    const uint8_t mark = static_cast<uint8_t>(0x80 | (h >> 57));
-    for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
-        const uint8_t m = marks_[i];
-        if (!m || (m == mark && text(entries_[slots_[i]]) == lower)) return i;
-    }
+    uint64_t w0 = 0, w1 = 0;
+    if (lower.size() <= 16) wordsOf(lower, w0, w1);
+    return probe(lower, w0, w1, h);
 }
 
 void LayerNameIndex::room(size_t n) {
@@ -148,10 +155,11 @@ void LayerNameIndex::room(size_t n) {
     marks_.assign(size, 0);
     slots_.assign(size, 0);
     for (size_t j = 0; j < entries_.size(); ++j) {
-        const std::string_view t = text(entries_[j]);
-        const uint64_t h = hashOf(t);
-        const size_t i = probe(t, h);
-        marks_[i] = static_cast<uint8_t>(0x80 | (h >> 57));
+        const Entry& e = entries_[j];
+        const uint64_t h = hashOf(text(e));
+        size_t i = static_cast<size_t>(h) & (size - 1);
+        while (marks_[i]) i = (i + 1) & (size - 1);
+        marks_[i] = markOf(h);
         slots_[i] = static_cast<uint32_t>(j);
     }
 }
@@ -170,13 +178,18 @@ void LayerNameIndex::prefetchHashed(uint64_t h) const {
 }
 
 std::pair<int32_t, bool> LayerNameIndex::tryAdd(std::string_view lower, int32_t number, uint64_t h) {
-    room(entries_.size() + 1);
-    const size_t i = probe(lower, h);
-    if (marks_[i]) return {entries_[slots_[i]].number, false};
     if (lower.size() > UINT32_MAX) throw std::length_error("layer name too long");
-    marks_[i] = static_cast<uint8_t>(0x80 | (h >> 57));
+    uint64_t w0 = 0, w1 = 0;
+    if (lower.size() <= 16) {
+        wordsOf(lower, w0, w1);
+        return tryAddShort(lower, w0, w1, number, h);
+    }
+    room(entries_.size() + 1);
+    const size_t i = probe(lower, w0, w1, h);
+    if (marks_[i]) return {entries_[slots_[i]].number, false};
+    marks_[i] = markOf(h);
     slots_[i] = static_cast<uint32_t>(entries_.size());
-    entries_.push_back({names_.size(), static_cast<uint32_t>(lower.size()), number});
+    entries_.push_back({names_.size(), 0, static_cast<uint32_t>(lower.size()), number});
     names_.append(lower);
     return {number, true};
 }
@@ -334,39 +347,92 @@ std::string_view trimSpaces(std::string_view s) {
     return s;
 }
 
-// `f` equal to the lower-case ASCII word `word`, letter case ignored.
-bool asciiWordNoCase(std::string_view f, std::string_view word) {
-    if (f.size() != word.size()) return false;
-    for (size_t i = 0; i < f.size(); ++i) {
-        char c = f[i];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (c != word[i]) return false;
-    }
-    return true;
-}
-
 // "True" or "False" in any case (ASCII letters); false for any other field.
-bool flagWord(std::string_view f, bool& value) {
-    if (asciiWordNoCase(f, "true")) {
+// Every byte of the two words is a letter, and a byte with 0x20 set equals
+// a lower-case letter only when it is that letter in either case.
+inline __attribute__((always_inline)) bool flagWord(std::string_view f, bool& value) {
+    uint32_t w;
+    if (f.size() == 4) {
+        std::memcpy(&w, f.data(), 4);
+        if ((w | 0x20202020u) != 0x65757274u) return false;  // "true"
         value = true;
         return true;
     }
-    if (asciiWordNoCase(f, "false")) {
+    if (f.size() == 5) {
+        std::memcpy(&w, f.data(), 4);
+        if ((w | 0x20202020u) != 0x736C6166u || (f[4] | 0x20) != 'e') return false;  // "fals" "e"
         value = false;
         return true;
     }
     return false;
 }
 
+// Eight little-endian bytes from `p`.
+uint64_t word(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// Two words stored as one 16-byte store where it can (so a read of any
+// bytes in it takes them from that store).
+void store16(char* at, uint64_t w0, uint64_t w1) {
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_set_epi64x(int64_t(w1), int64_t(w0)));
+#else
+    std::memcpy(at, &w0, 8);
+    std::memcpy(at + 8, &w1, 8);
+#endif
+}
+
+constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+
+// The high bit of each byte of a word of ASCII bytes that lies from `lo` to `hi`.
+uint64_t bytesIn(uint64_t w, unsigned char lo, unsigned char hi) {
+    return ((w + (0x80 - lo) * kOnes) ^ (w + (0x80 - hi - 1) * kOnes)) & kHighs;
+}
+
+// The high bits of the first `n` (up to 8) bytes of a word.
+uint64_t highBytes(size_t n) { return n >= 8 ? kHighs : kHighs & ((uint64_t(1) << (8 * n)) - 1); }
+
+// The high bit of each ASCII letter or digit of a word of ASCII bytes.
+uint64_t keptBytes(uint64_t w) { return bytesIn(w, 'A', 'Z') | bytesIn(w, 'a', 'z') | bytesIn(w, '0', '9'); }
+
+// The ASCII letters a to z of a word of ASCII bytes made upper-case.
+uint64_t upperWord(uint64_t w) { return w & ~(bytesIn(w, 'a', 'z') >> 2); }
+
+// The ASCII letters A to Z of a word of ASCII bytes made lower-case.
+uint64_t lowerWord(uint64_t w) {
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const uint64_t fromA = w + (0x80 - 'A') * ones;      // a byte's high bit: at least 'A'
+    const uint64_t pastZ = w + (0x80 - 'Z' - 1) * ones;  // a byte's high bit: past 'Z'
+    return w | (((fromA ^ pastZ) & highs) >> 2);
+}
+
 // A colour field: a whole number of at most nine digits (and a minus sign)
 // is its own value; other plain numbers are rounded as CLng rounds them.
-bool colourField(std::string_view f, int32_t& colour) {
+bool colourField(std::string_view f, const char* lineEnd, int32_t& colour) {
     const size_t sign = !f.empty() && f[0] == '-' ? 1 : 0;
+    // One to eight digits read as one word (the line goes on for eight
+    // bytes from them): each byte checked to be a digit, the digits moved
+    // to the word's top and summed in pairs, fours and eights.
+    if (const size_t n = f.size() - sign; f.size() > sign && n <= 8 && lineEnd - (f.data() + sign) >= 8) {
+        const uint64_t w = word(f.data() + sign) & (n == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1);
+        if (!(w & kHighs) && bytesIn(w, '0', '9') == highBytes(n)) {
+            uint64_t d = (w ^ 0x3030303030303030ULL) << (8 * (8 - n));
+            d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFULL;
+            d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFULL;
+            d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFULL;
+            colour = sign ? -int32_t(d) : int32_t(d);
+            return true;
+        }
+    }
     if (f.size() > sign && f.size() - sign <= 9) {
         int32_t v = 0;
-        size_t i = sign;
-        for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i) v = v * 10 + (f[i] - '0');
-        if (i == f.size()) {
+        const char* q = f.data() + sign;
+        const char* const e = f.data() + f.size();
+        for (unsigned d; q < e && (d = unsigned(static_cast<unsigned char>(*q)) - '0') < 10; ++q) v = v * 10 + int32_t(d);
+        if (q == e) {
             colour = sign ? -v : v;
             return true;
         }
@@ -415,32 +481,6 @@ bool shortDecimal(std::string_view f, double& value) {
     return true;
 }
 
-// Eight little-endian bytes from `p`.
-uint64_t word(const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-}
-
-// Two words stored as one 16-byte store where it can (so a read of any
-// bytes in it takes them from that store).
-void store16(char* at, uint64_t w0, uint64_t w1) {
-#if defined(__SSE2__)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_set_epi64x(int64_t(w1), int64_t(w0)));
-#else
-    std::memcpy(at, &w0, 8);
-    std::memcpy(at + 8, &w1, 8);
-#endif
-}
-
-// The ASCII letters A to Z of a word of ASCII bytes made lower-case.
-uint64_t lowerWord(uint64_t w) {
-    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-    const uint64_t fromA = w + (0x80 - 'A') * ones;      // a byte's high bit: at least 'A'
-    const uint64_t pastZ = w + (0x80 - 'Z' - 1) * ones;  // a byte's high bit: past 'Z'
-    return w | (((fromA ^ pastZ) & highs) >> 2);
-}
-
 // The key and the lower-cased name of a name of one to sixteen ASCII bytes
 // with no '=', made in registers from two words read straight from the line
 // (which goes on for sixteen bytes from the name's start): each is then
@@ -448,7 +488,8 @@ uint64_t lowerWord(uint64_t w) {
 // read waits on bytes stored one at a time. False, with nothing made, for
 // any other name (a '=' may start another "LAYER="), or a name without a key.
 bool shortName(std::string_view name, const char* lineEnd, char* keyAt, char* lowerAt, std::string_view& key,
-               std::string_view& lower, uint64_t& keyHash, uint64_t& lowerHash) {
+               std::string_view& lower, uint64_t& keyHash, uint64_t& lowerHash, uint64_t& lower0,
+               uint64_t& lower1) {
     const size_t n = name.size();
     if (n == 0 || n > 16 || lineEnd - name.data() < 16) return false;
     const uint64_t keep0 = n >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1;
@@ -461,12 +502,23 @@ bool shortName(std::string_view name, const char* lineEnd, char* keyAt, char* lo
     if (hasZero(w0 ^ equals) && name.substr(0, 8).find('=') != std::string_view::npos) return false;
     if (hasZero(w1 ^ equals) && n > 8 && name.find('=', 8) != std::string_view::npos) return false;
     const uint64_t l0 = lowerWord(w0), l1 = lowerWord(w1);
-    unsigned __int128 k = 0;
-    size_t keyLength = 0;
-    for (size_t j = 0; j < n; ++j) {
-        const unsigned char c = static_cast<unsigned char>(name[j]);
-        const unsigned char u = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-        if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')) k |= static_cast<unsigned __int128>(u) << (8 * keyLength++);
+    // The key: the name upper-cased, every byte but a letter or a digit
+    // taken out (highest first, so the lower places stay where they are).
+    unsigned __int128 k = static_cast<unsigned __int128>(upperWord(w1)) << 64 | upperWord(w0);
+    uint64_t drop0 = ~keptBytes(w0) & highBytes(n >= 8 ? 8 : n), drop1 = ~keptBytes(w1) & highBytes(n > 8 ? n - 8 : 0);
+    size_t keyLength = n;
+    const auto dropByte = [&](unsigned place) {
+        const unsigned __int128 below = (static_cast<unsigned __int128>(1) << (8 * place)) - 1;
+        k = (k & below) | ((k >> 8) & ~below);
+        --keyLength;
+    };
+    for (unsigned bit; drop1; drop1 ^= uint64_t(1) << bit) {
+        bit = 63 - unsigned(__builtin_clzll(drop1));
+        dropByte(8 + bit / 8);
+    }
+    for (unsigned bit; drop0; drop0 ^= uint64_t(1) << bit) {
+        bit = 63 - unsigned(__builtin_clzll(drop0));
+        dropByte(bit / 8);
     }
     if (!keyLength) return false;
     store16(lowerAt, l0, l1);
@@ -475,8 +527,19 @@ bool shortName(std::string_view name, const char* lineEnd, char* keyAt, char* lo
     lower = std::string_view(lowerAt, n);
     keyHash = ShortTextHash::ofWords(uint64_t(k), uint64_t(k >> 64), keyLength);
     lowerHash = ShortTextHash::ofWords(l0, l1, n);
+    lower0 = l0, lower1 = l1;
     return true;
 }
+
+// A record made by `make` where it is converted to one: a table that
+// builds its record from this builds it in place, without a record moved.
+template <class Make>
+struct InPlace {
+    Make make;
+    operator KVR_Layers() { return make(); }
+};
+template <class Make>
+InPlace(Make) -> InPlace<Make>;
 
 }  // namespace
 
@@ -488,17 +551,59 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
     // One pass over the line finds the first eight commas and any quote or
     // NUL, sixteen bytes at a time where it can.
     line = trimSpaces(line);
-    // The name first (the first field, up to the first comma).
-    const std::string_view first = trimSpaces(line.substr(0, line.find(',')));
-    if (first.substr(0, 6) != "LAYER=") return false;
+    size_t cut[8];  // where the first k commas are, the line's end after the last
+    size_t k = 0;
+    const char* p = line.data();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i commas = _mm_set1_epi8(','), quotes = _mm_set1_epi8('"'), nuls = _mm_setzero_si128();
+    for (; i + 16 <= line.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, nuls)))) return false;
+        for (unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas))); m && k < 8; m &= m - 1)
+            cut[k++] = i + size_t(__builtin_ctz(m));
+    }
+    // The last bytes as the line's last sixteen, those already seen left out.
+    if (i < line.size() && line.size() >= 16) {
+        const size_t from = line.size() - 16, seen = i - from;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, nuls))) >> seen) return false;
+        for (unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas))) >> seen << seen; m && k < 8; m &= m - 1)
+            cut[k++] = from + size_t(__builtin_ctz(m));
+        i = line.size();
+    }
+#endif
+    for (; i < line.size(); ++i) {
+        const char c = p[i];
+        if (c == '"' || c == '\0') return false;
+        if (c == ',' && k < 8) cut[k++] = i;
+    }
+    if (k < 7) return false;  // fewer than eight fields
+    if (k == 7) cut[7] = line.size();
+    // Field j: from after comma j-1 to comma j (the last of eight to the end
+    // when there is no eighth comma), its spaces trimmed.
+    const auto field = [&](size_t j) __attribute__((always_inline)) {
+        const char* from = p + (j ? cut[j - 1] + 1 : 0);
+        const char* to = p + cut[j];
+        if (from < to && (*from == ' ' || to[-1] == ' ')) {
+            while (from < to && *from == ' ') ++from;
+            while (to > from && to[-1] == ' ') --to;
+        }
+        return std::string_view(from, size_t(to - from));
+    };
+    // The name first.
+    const std::string_view first = field(0);
+    if (first.size() < 6 || std::memcmp(first.data(), "LAYER=", 6) != 0) return false;
     const std::string_view name = first.substr(6);
     // The key and the lower-cased name, made on the stack for a name of the
     // usual length, with their hashes.
     alignas(16) char shortKey[64], shortLower[64];
     std::string longKey, longLower;
     std::string_view key, lower;
-    uint64_t keyHash = 0, lowerHash = 0;
-    if (!shortName(name, line.data() + line.size(), shortKey, shortLower, key, lower, keyHash, lowerHash)) {
+    uint64_t keyHash = 0, lowerHash = 0, lower0 = 0, lower1 = 0;
+    const bool isShort =
+        shortName(name, line.data() + line.size(), shortKey, shortLower, key, lower, keyHash, lowerHash, lower0, lower1);
+    if (!isShort) {
         if (name.find("LAYER=") != std::string_view::npos) return false;
         char* keyAt = shortKey;
         char* lowerAt = shortLower;
@@ -538,40 +643,16 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
     // line is cut and its numbers read.
     lowerIndex.prefetchHashed(lowerHash);
     if (table) table->prefetchHashed(keyHash);
-    size_t cut[8];  // where the first k commas are
-    size_t k = 0;
-    const char* p = line.data();
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i commas = _mm_set1_epi8(','), quotes = _mm_set1_epi8('"'), nuls = _mm_setzero_si128();
-    for (; i + 16 <= line.size(); i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, nuls)))) return false;
-        for (unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas))); m && k < 8; m &= m - 1)
-            cut[k++] = i + size_t(__builtin_ctz(m));
-    }
-#endif
-    for (; i < line.size(); ++i) {
-        const char c = p[i];
-        if (c == '"' || c == '\0') return false;
-        if (c == ',' && k < 8) cut[k++] = i;
-    }
-    if (k < 7) return false;  // fewer than eight fields
-    // Field j: from after comma j-1 to comma j (the last of eight to the end
-    // when there is no eighth comma), its spaces trimmed.
-    const auto field = [&](size_t j) {
-        const size_t from = j ? cut[j - 1] + 1 : 0;
-        const size_t to = j < k ? cut[j] : line.size();
-        return trimSpaces(line.substr(from, to - from));
-    };
     int32_t colour = 0;
     double width = 0;
     bool visible = false, incModel = false, xSection = false;
     const std::string_view widthText = field(6);
-    if (!colourField(field(2), colour) || !flagWord(field(3), visible) || !flagWord(field(4), incModel) ||
+    if (!colourField(field(2), p + line.size(), colour) || !flagWord(field(3), visible) || !flagWord(field(4), incModel) ||
         !flagWord(field(5), xSection) || !(shortDecimal(widthText, width) || PRESENT::plainNumber(widthText, width)))
         return false;
-    const auto [number, added] = lowerIndex.tryAdd(lower, int32_t(layerNames.size()), lowerHash);
+    const auto [number, added] = isShort
+                                     ? lowerIndex.tryAddShort(lower, lower0, lower1, int32_t(layerNames.size()), lowerHash)
+                                     : lowerIndex.tryAdd(lower, int32_t(layerNames.size()), lowerHash);
     if (added) {
         layerNames.emplace_back(name);
         maxLayer = number;
@@ -581,18 +662,20 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
     // A new key's record is made whole from the line; a held one takes every
     // member from it.
     // Its texts go into the table's own blocks, one after the other.
+    // The record is built in its place in the table, each text made
+    // straight into its member.
     LayerTextArena& texts = table->texts();
-    LayerText made[3];
     const auto [l, isNew] = table->findOrMakeKeyed(
         key, keyHash,
         [&] {
-            const std::string_view parts[3] = {key, name, description};
-            texts.makeAll(parts, made);
-            return std::move(made[0]);
+            texts.prepare(key.size() + name.size() + description.size() + lineType.size() + 4);
+            return texts.make(key);
         },
         [&] {
-            return KVR_Layers{std::move(made[1]), texts.makeRepeated(lineType), colour, visible, incModel, xSection,
-                              width, std::move(made[2]), number};
+            return InPlace{[&] {
+                return KVR_Layers{texts.make(name), texts.makeRepeated(lineType), colour, visible, incModel, xSection,
+                                  width, texts.make(description), number};
+            }};
         });
     if (isNew) return true;
     l->Name = texts.make(name);

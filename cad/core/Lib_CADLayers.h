@@ -160,10 +160,11 @@ void Add_Layer_To_Dictionary(std::optional<LayerTable>& table, const std::string
 using FieldStep = std::function<bool(const std::function<void()>&)>;
 
 // The model's layer numbers under their lower-cased names: each name with
-// the first number it was given. The names are kept in one block of text;
-// the hash index is a byte per slot (a few bits of the name's hash) beside
-// the slots' entry numbers, so that a new name is told from the held ones
-// by the bytes alone, which stay in the cache.
+// the first number it was given. A name of up to sixteen bytes is kept in
+// its entry as two words, a longer one in one block of text; the hash index
+// is a byte per slot (a few bits of the name's hash) beside the slots' entry
+// numbers, so that a new name is told from the held ones by the bytes
+// alone, which stay in the cache.
 class LayerNameIndex {
 public:
     void reserve(size_t n);
@@ -177,19 +178,50 @@ public:
     }
     // The same with the name's hash (hashOf) given.
     std::pair<int32_t, bool> tryAdd(std::string_view lower, int32_t number, uint64_t h);
+    // The same for a name of up to sixteen bytes given also as two
+    // little-endian words (its bytes, zeros past its end).
+    std::pair<int32_t, bool> tryAddShort(std::string_view lower, uint64_t w0, uint64_t w1, int32_t number,
+                                         uint64_t h) {
+        if ((entries_.size() + 1) * 2 > marks_.size()) room(entries_.size() + 1);
+        const size_t i = probe(lower, w0, w1, h);
+        if (marks_[i]) return {entries_[slots_[i]].number, false};
+        marks_[i] = markOf(h);
+        slots_[i] = static_cast<uint32_t>(entries_.size());
+        entries_.push_back({w0, w1, static_cast<uint32_t>(lower.size()), number});
+        return {number, true};
+    }
     // Starts bringing the slot of `lower` into the cache, for a look-up soon after.
     void prefetch(std::string_view lower) const { prefetchHashed(hashOf(lower)); }
     void prefetchHashed(uint64_t h) const;
     static uint64_t hashOf(std::string_view lower) { return ShortTextHash{}(lower); }
 
 private:
+    // A text of up to 16 bytes: its bytes in two words; a longer one: where
+    // it starts in names_ in the first.
     struct Entry {
-        size_t offset;
+        uint64_t w0, w1;
         uint32_t length;
         int32_t number;
     };
-    std::string_view text(const Entry& e) const { return std::string_view(names_).substr(e.offset, e.length); }
-    // The slot holding `lower`, or the empty slot where it goes.
+    static uint8_t markOf(uint64_t h) { return static_cast<uint8_t>(0x80 | (h >> 57)); }
+    std::string_view text(const Entry& e) const {
+        return e.length <= 16 ? std::string_view(reinterpret_cast<const char*>(&e.w0), e.length)
+                              : std::string_view(names_).substr(size_t(e.w0), e.length);
+    }
+    // The slot holding `lower` (given also as words when it is short), or
+    // the empty slot where it goes.
+    size_t probe(std::string_view lower, uint64_t w0, uint64_t w1, uint64_t h) const {
+        const size_t mask = marks_.size() - 1;
+        const uint8_t mark = markOf(h);
+        for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
+            const uint8_t m = marks_[i];
+            if (!m) return i;
+            if (m != mark) continue;
+            const Entry& e = entries_[slots_[i]];
+            if (e.length != lower.size()) continue;
+            if (e.length <= 16 ? e.w0 == w0 && e.w1 == w1 : text(e) == lower) return i;
+        }
+    }
     size_t probe(std::string_view lower, uint64_t h) const;
     void room(size_t n);
 

@@ -246,3 +246,28 @@ TEST(PresentationLayers, NamesOfEveryLengthAndKindReadStraightAsThroughTheirFiel
                               taken);
     }
 }
+
+TEST(PresentationLayers, ColoursOfEveryDigitCountReadStraightAsThroughTheirFields) {
+    // Colours of 1 to 10 digits (leading zeros among them), with and without
+    // a minus sign and blanks, each line read both ways; a colour past the
+    // 32-bit range is declined and read through its fields.
+    uint32_t seed = 11;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 2000; ++round) {
+        const size_t digits = 1 + next() % 10;
+        std::string colour = next() % 3 ? "" : "-";
+        for (size_t i = 0; i < digits; ++i) colour += char('0' + next() % 10);
+        const long long value = std::stoll(colour);
+        const std::string blank = next() % 4 ? "" : " ";
+        expectStraightAsSplit("LAYER=Kerbs " + std::to_string(round % 50) + ",DASHED," + blank + colour + blank +
+                                  ",True,False,True,0.35,k",
+                              value >= INT32_MIN && value <= INT32_MAX);
+    }
+}
+
+TEST(PresentationLayers, NamesWithTheBytesBesideLettersAndDigitsReadStraightAsThroughTheirFields) {
+    // The bytes just below and above A to Z, a to z and 0 to 9 are no part
+    // of a key, wherever they stand in a short name.
+    for (const std::string name : {"/0:9/", "@A[Z@", "`a{z`", "a/b:c@d[e`f{g", "9:0/", "Z[z{", "/:@[`{x"})
+        expectStraightAsSplit("LAYER=" + name + ",DASHED,7,True,False,True,0.35,k", true);
+}
