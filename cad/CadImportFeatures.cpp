@@ -178,13 +178,13 @@ CadLabelList::Written writeStartLabel(CadPointArrays& out, const Mod_DWG& e, Kin
 // moves on only once the arc is whole.
 void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::ArcRangeTable* arcRange,
                 CadPointArrays& out) {
-    class IntoArrays final : public ArcPointSink {
+    class IntoArrays {
     public:
         IntoArrays(CadPointArrays& out, const CadLabelList::Written& label)
             : out_(out), base_(out.count), upper_(out.upperBound()), label_(label) {
             point();
         }
-        void room(int32_t upper) override {
+        void room(int32_t upper) {
             const int32_t last = base_ + upper;
             if (last <= upper_) return;
             const size_t size = static_cast<size_t>(last) + 1;
@@ -193,7 +193,7 @@ void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::Ar
             upper_ = last;
             point();
         }
-        void put(int32_t i, bool start, double x, double y, double z) override {
+        void put(int32_t i, bool start, double x, double y, double z) {
             const size_t k = static_cast<size_t>(i);
             x_[k] = x, y_[k] = y, z_[k] = z;
             out_.labels.put(static_cast<size_t>(base_) + k, label_, start);
