@@ -36,6 +36,14 @@ void trimKept(Lists&... lists) {
     ((lists.capacity() > KeptRoom ? Lists().swap(lists) : void()), ...);
 }
 
+// The lists become the record's, their room made once for all three.
+void copyPoints(Mod_DWG& r, const std::vector<double>& X, const std::vector<double>& Y, const std::vector<double>& Z) {
+    r.sizePointLists(int32_t(X.size()));
+    r.setAll_X_Data(X);
+    r.setAll_Y_Data(Y);
+    r.setAll_Z_Data(Z);
+}
+
 }  // namespace
 }  // namespace Lib_DWGImport
 
@@ -125,9 +133,7 @@ bool Add_Arc(Mod_DWG& r, const CadConversionInput& in) {
     int32_t n = 0;
     explodeArcPoints(r, in.arcOption, in.arcRange, n, points, 1.0);
     r.NoPoints = n;
-    r.setAll_X_Data(X);
-    r.setAll_Y_Data(Y);
-    r.setAll_Z_Data(Z);
+    copyPoints(r, X, Y, Z);
     return true;
 }
 
@@ -209,9 +215,11 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
     thread_local std::vector<double> X, Y, Z;
     X.assign(1, 0.0), Y.assign(1, 0.0), Z.assign(1, 0.0);
     X.reserve(size_t(n) + 3), Y.reserve(size_t(n) + 3), Z.reserve(size_t(n) + 3);
+    // The sine and cosine of a parameter taken once for both coordinates.
     auto add = [&](double t) {
-        X.push_back((std::cos(t) * a * c + cx - std::sin(t) * b * s) * unit);
-        Y.push_back((std::cos(t) * a * s + cy + std::sin(t) * b * c) * unit);
+        const double ct = std::cos(t), st = std::sin(t);
+        X.push_back((ct * a * c + cx - st * b * s) * unit);
+        Y.push_back((ct * a * s + cy + st * b * c) * unit);
         Z.push_back(cz * unit);
     };
     double last = 0;
@@ -228,9 +236,7 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
         if (std::abs(last - end) > 1e-9) add(end);
     }
     r.NoPoints = int32_t(X.size()) - 1;
-    r.setAll_X_Data(X);
-    r.setAll_Y_Data(Y);
-    r.setAll_Z_Data(Z);
+    copyPoints(r, X, Y, Z);
     trimKept(X, Y, Z);
     return true;
 }
@@ -276,9 +282,7 @@ bool Add_Spline(Mod_DWG& r, const CadConversionInput& in) {
         Z.push_back(p[2] * unit);
     }
     r.NoPoints = int32_t(out.size());
-    r.setAll_X_Data(X);
-    r.setAll_Y_Data(Y);
-    r.setAll_Z_Data(Z);
+    copyPoints(r, X, Y, Z);
     trimKept(rows, out, X, Y, Z);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <typeinfo>
 
@@ -42,16 +43,20 @@ void count(const CadConversionInput& in) {
 // the record's next point, line k at y - step × k.
 // The lines grow to the length of the point lists.
 void storeLines(Mod_DWG& r, std::string_view text, double x, double y, double z, double step) {
-    const std::vector<std::string>& held = r.heldTextLines();
-    std::vector<std::string> lines;
-    size_t breaks = 0;
-    for (size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2)) ++breaks;
-    lines.reserve(std::max(held.size(), size_t(r.NoPoints) + breaks + 2));
-    lines.assign(held.begin(), held.end());
+    // Where each line ends: at a carriage return followed by a line feed.
+    const auto lineEnd = [&](size_t from) {
+        for (size_t at = from;; ++at) {
+            const void* cr = at < text.size() ? std::memchr(text.data() + at, '\r', text.size() - at) : nullptr;
+            if (!cr) return std::string_view::npos;
+            at = size_t(static_cast<const char*>(cr) - text.data());
+            if (at + 1 < text.size() && text[at + 1] == '\n') return at;
+        }
+    };
+    std::vector<std::string> lines = r.heldTextLines();
     size_t count = r.All_Text().size();
     size_t from = 0;
     for (int32_t k = 0;; ++k) {
-        const size_t at = text.find("\r\n", from);
+        const size_t at = lineEnd(from);
         r.appendPoint(x, y - step * k, z);
         count = std::max<size_t>(count, r.All_X_Data().size());
         const size_t i = size_t(r.NoPoints);
@@ -120,6 +125,14 @@ void cleanTextCodesInto(std::string_view text, TextCodes codes, std::string& out
     out.clear();
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
+        // A run of characters that are no code, copied at once.
+        size_t plain = i;
+        while (plain < text.size() && text[plain] != '{' && text[plain] != '}' && text[plain] != '\\') ++plain;
+        if (plain > i) {
+            out.append(text.data() + i, plain - i);
+            i = plain;
+            continue;
+        }
         const char ch = text[i];
         if (ch == '{' || ch == '}') {
             if (!braces) out += ch;
