@@ -82,15 +82,22 @@ private:
     }
 };
 
-// One point stored after a single-point entity (growth by 100).
-void storeSingle(CadPointArrays& out, double x, double y, double z, const CadLabelList::Written& label) {
+// One point stored after the points held, with the label, the arrays grown
+// to `growth` past it when they are full.
+void storePoint(CadPointArrays& out, double x, double y, double z, const CadLabelList::Written& label,
+                int32_t growth) {
     ++out.count;
-    if (out.count > out.upperBound()) out.growTo(out.count + 100);
+    if (out.count > out.upperBound()) out.growTo(out.count + growth);
     const size_t i = static_cast<size_t>(out.count);
     out.X[i] = x;
     out.Y[i] = y;
     out.Z[i] = z;
     out.labels.put(i, label, true);
+}
+
+// The point of a single-point entity (growth by 100).
+void storeSingle(CadPointArrays& out, double x, double y, double z, const CadLabelList::Written& label) {
+    storePoint(out, x, y, z, label, 100);
 }
 
 // The entity's feature label followed by `ending`, written into the labels.
@@ -303,13 +310,7 @@ void convertPoints(const Mod_DWG& e, Kind kind, bool shown, CadPointArrays& out,
             }
             if (held) continue;
             if (!label) label = writeStartLabel(out, e, kind);
-            ++out.count;
-            if (out.count > out.upperBound()) out.growTo(out.count + 10);
-            const size_t k = static_cast<size_t>(out.count);
-            out.X[k] = x;
-            out.Y[k] = y;
-            out.Z[k] = z;
-            out.labels.put(k, *label, true);
+            storePoint(out, x, y, z, *label, 10);
         }
         return;
     }
@@ -367,9 +368,17 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
     const bool shown = layerShown(tables.layerVisible, e.p_LayerNo);
     if (!allLayers && !shown) return;
     const Kind kind = kinds.of(e.KeyType);
-    // The points of a line are fetched while the rest of it is looked at.
+    // The points of a line are fetched while the rest of it is looked at,
+    // and so is the start of the block after them: the reader's arena cuts
+    // the records' point blocks one after another in their order, so that
+    // is the next record's.
     if (isLinear(kind))
         if (const double* points = e.All_X_Data().data()) __builtin_prefetch(points);
+    if (const kvr::cad::CadValues zs = e.All_Z_Data(); zs.data()) {
+        const char* const next = reinterpret_cast<const char*>(zs.data() + zs.size());
+        __builtin_prefetch(next);
+        __builtin_prefetch(next + 64);
+    }
 
     ConversionSteps run;
     if (!layerAddedLast(tables, e.p_LayerNo)) {
