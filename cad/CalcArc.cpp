@@ -5,22 +5,35 @@
 
 namespace Lib_DWGImport {
 
+namespace {
+
+// The bearing from point 1 to point 2, as MATHSLIB::calcBearingDistance
+// finds it (without the distance).
+double bearingOf(double E1, double N1, double E2, double N2) {
+    const double dE = E2 - E1, dN = N2 - N1;
+    if (dN == 0) return dE >= 0 ? MATHSLIB::PI_2 : MATHSLIB::PI3_2;
+    double b = std::atan(dE / dN) - MATHSLIB::PI;
+    if (dN > 0) b += MATHSLIB::PI;
+    if (b < 0) b += MATHSLIB::TWO_PI;
+    return b;
+}
+
+}  // namespace
+
 ArcWalk::ArcWalk(double sX, double sY, double eX, double eY, double cX, double cY, double step, double radius,
                  bool clockwise, double length)
     : sX_(sX), sY_(sY), eX_(eX), eY_(eY), step_(step), R_(clockwise ? radius : -radius) {
-    double b1, b2, d;
-    MATHSLIB::calcBearingDistance(cX, cY, sX, sY, b1, d, 0);
-    MATHSLIB::calcBearingDistance(cX, cY, eX, eY, b2, d, 0);
+    const double b1 = bearingOf(cX, cY, sX, sY), b2 = bearingOf(cX, cY, eX, eY);
     // The swept angle from the start's bearing to the end's, in the arc's sense.
     const double sweep = R_ < 0 ? geomcalc::FNANGLE(b1, b2) : geomcalc::FNANGLE(b2, b1);
     const double A = std::abs(R_) * sweep;
-    double chord;
-    MATHSLIB::calcBearingDistance(sX, sY, eX, eY, chord, d, 0);
+    const double chord = bearingOf(sX, sY, eX, eY);
     // The tangent's bearing at the start.
     double t = R_ < 0 ? chord + sweep / 2 : chord - sweep / 2;
     if (t < 0) t += Algi::TwoPi;
     if (t > Algi::TwoPi) t -= Algi::TwoPi;
     t_ = t;
+    startExact_ = sX != 0 && sY != 0 && std::isfinite(2 * R_) && std::isfinite(t);
     if (A == 0 && length == 0) return;
     if (!(step > 0)) {
         // No step can be taken: the arc's two ends.

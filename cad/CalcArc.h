@@ -49,6 +49,13 @@ private:
     // its length twice the radius times the sine of that half angle (exact
     // offsets at the four cardinal bearings).
     void at(double dist, double& x, double& y) const {
+        // At the start the chord is a zero and the point the start itself
+        // (the sum with a zero of either sign is the other term, unless
+        // that is a zero too).
+        if (dist == 0 && startExact_) {
+            x = sX_, y = sY_;
+            return;
+        }
         double bearing = t_, chord = dist;
         if (R_ != 0) {
             const double h = dist / (2 * R_);
@@ -70,6 +77,9 @@ private:
     double sX_, sY_, eX_, eY_, step_, R_, t_ = 0;
     int32_t count_ = 0;
     bool ends_ = false;
+    // The start point is the point at distance 0 as it stands: its
+    // coordinates are not zeros, and the radius and tangent are numbers.
+    bool startExact_ = false;
 };
 
 // The points of ArcWalk in X and Y from slot 1; count is their number. X

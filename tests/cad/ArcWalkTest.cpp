@@ -84,8 +84,18 @@ TEST(ArcWalk, EveryPointIsTheGeneralRoutinesBitForBit) {
     std::mt19937_64 rng(93);
     std::vector<double> X, Y, RX, RY;
     int64_t points = 0;
-    for (int n = 0; n < 20000; ++n) {
-        const Arc a = randomArc(rng);
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    // Zeros of either sign, radii past the doubles' range when doubled, and
+    // no numbers, before the random arcs.
+    const Arc special[] = {
+        {-0.0, -0.0, 10, 0, 0, -10, 1, 10, true, 20},     {-0.0, 10, 10, 0, 0, 0, 1, 10, false, 20},
+        {10, -0.0, 0, 10, 0, 0, 1, 10, true, 20},         {5, 5, 6, 6, 0, 0, 1e300, 1e308, true, 1e308},
+        {5, 5, 6, 6, 0, 0, 1, -1e308, false, 10},         {nan, 5, 6, 6, 0, 0, 1, 10, true, 10},
+        {5, 5, 6, 6, 0, 0, 1, nan, true, 10},             {5, 5, 6, 6, 0, 0, 1, inf, true, 10},
+        {5, 5, 6, 6, 0, 0, 1, 0, true, 10},               {5, 5, 6, 6, 0, 0, 1, -0.0, false, 10},
+    };
+    for (int n = 0; n < 20000 + int(std::size(special)); ++n) {
+        const Arc a = size_t(n) < std::size(special) ? special[n] : randomArc(rng);
         int32_t k = -1, rk = -1;
         // Lists left long and dirty by the arc before must not matter.
         Calc_Arc(a.sX, a.sY, a.eX, a.eY, a.cX, a.cY, a.step, a.radius, a.clockwise, a.length, X, Y, k);
