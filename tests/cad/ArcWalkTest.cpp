@@ -64,7 +64,8 @@ Arc randomArc(std::mt19937_64& rng) {
     std::uniform_real_distribution<double> u(0, 1);
     const double scales[] = {1e-9, 0.01, 1, 50, 5000, 1e7};
     const double radius = scales[rng() % 6] * (0.5 + u(rng));
-    const double cX = rng() % 3 == 0 ? 0.0 : 500000 + 1000 * u(rng), cY = rng() % 3 == 0 ? 0.0 : 6000000 + 1000 * u(rng);
+    const double cX = rng() % 3 == 0 ? 0.0 : 500000 + 1000 * u(rng);
+    const double cY = rng() % 3 == 0 ? 0.0 : 6000000 + 1000 * u(rng);
     // Ends on the axes now and then, so that bearings land on quarter turns.
     auto angle = [&] { return rng() % 4 == 0 ? double(rng() % 4) * MATHSLIB::PI_2 : MATHSLIB::TWO_PI * u(rng); };
     const double a0 = angle(), a1 = angle();
