@@ -36,46 +36,27 @@ void trimKept(Lists&... lists) {
     ((lists.capacity() > KeptRoom ? Lists().swap(lists) : void()), ...);
 }
 
+// The lists become the record's, their room made once for all three.
+void copyPoints(Mod_DWG& r, const std::vector<double>& X, const std::vector<double>& Y, const std::vector<double>& Z) {
+    r.sizePointLists(int32_t(X.size()));
+    r.setAll_X_Data(X);
+    r.setAll_Y_Data(Y);
+    r.setAll_Z_Data(Z);
+}
+
 }  // namespace
 }  // namespace Lib_DWGImport
 
 namespace Lib_DWGImport {
 
-void explodeArcPoints(Mod_DWG& r, int16_t arcOption, const More_CAD_Routines::ArcRangeTable* arcRange,
-                      int32_t& count, ArcPointSink& sink, double unit) {
-    const auto put = [&](bool start, double x, double y, double level) {
-        ++count;
-        sink.room(count);
-        sink.put(count, start, x * unit, y * unit, level * unit);
-    };
-    if (arcOption == 1) {
-        sink.room(count + 3);
-        put(true, r.s_X(), r.s_Y(), r.r_Z0());
-        put(false, r.p_X1, r.p_Y1, r.r_Z1());
-        put(false, r.e_X(), r.e_Y(), r.r_Z2());
-        return;
-    }
+ArcWalk arcWalkOf(Mod_DWG& r, const More_CAD_Routines::ArcRangeTable* arcRange) {
     r.setSweepAngle(r.p_endAngle() - r.p_startAngle());
     const double size = std::min(r.p_Radius, r.p_Radius * MATHSLIB::angleDifference(r.p_startAngle(), r.p_endAngle()));
     const double interval = More_CAD_Routines::ArcStepForSize(arcRange, size);
     const double n = stepsFor(r.SweepAngle(), interval / r.p_Radius, 3);
     const double step = std::abs(r.p_arcLength()) / n;
-    // The run's points, kept from arc to arc.
-    thread_local std::vector<double> ax, ay;
-    int32_t k = 0;
-    Calc_Arc(r.s_X(), r.s_Y(), r.e_X(), r.e_Y(), r.p_X1, r.p_Y1, step, r.p_Radius, r.p_ClockWise != 0,
-             std::abs(r.p_arcLength()), ax, ay, k);
-    sink.room(count + k + 1);
-    for (int32_t u = 1; u <= k; ++u) put(u == 1, ax[size_t(u)], ay[size_t(u)], r.r_Z1());
-    // The end point at its own level; a last point of the run that lies on
-    // it becomes the end point (keeping its label: the start label when the
-    // run is that one point) rather than being followed by a copy.
-    if (k >= 1 && std::abs(ax[size_t(k)] - r.e_X()) <= 1E-6 && std::abs(ay[size_t(k)] - r.e_Y()) <= 1E-6) {
-        --count;
-        put(k == 1, r.e_X(), r.e_Y(), r.r_Z2());
-        return;
-    }
-    put(false, r.e_X(), r.e_Y(), r.r_Z2());
+    return ArcWalk(r.s_X(), r.s_Y(), r.e_X(), r.e_Y(), r.p_X1, r.p_Y1, step, r.p_Radius, r.p_ClockWise != 0,
+                   std::abs(r.p_arcLength()));
 }
 
 }  // namespace Lib_DWGImport
@@ -83,17 +64,17 @@ void explodeArcPoints(Mod_DWG& r, int16_t arcOption, const More_CAD_Routines::Ar
 void Mod_DWG::ExplodeARC(int16_t arcOption, const More_CAD_Routines::ArcRangeTable* arArcRange, int32_t& No_Pnts,
                          std::vector<std::string>& Label, std::vector<double>& X, std::vector<double>& Y,
                          std::vector<double>& z, const std::string& featureLabel, double Block_Unit) {
-    class Lists final : public Lib_DWGImport::ArcPointSink {
+    class Lists {
     public:
         Lists(std::vector<std::string>& L, std::vector<double>& X, std::vector<double>& Y, std::vector<double>& Z,
               const std::string& first, const std::string& plain)
             : L_(L), X_(X), Y_(Y), Z_(Z), first_(first), plain_(plain) {}
-        void room(int32_t upper) override {
+        void room(int32_t upper) {
             if (int32_t(L_.size()) - 1 >= upper) return;
             const size_t size = size_t(upper) + 1;
             L_.resize(size), X_.resize(size), Y_.resize(size), Z_.resize(size);
         }
-        void put(int32_t i, bool start, double x, double y, double z) override {
+        void put(int32_t i, bool start, double x, double y, double z) {
             const size_t k = size_t(i);
             L_[k] = start ? first_ : plain_;
             X_[k] = x, Y_[k] = y, Z_[k] = z;
@@ -134,15 +115,15 @@ bool Add_Arc(Mod_DWG& r, const CadConversionInput& in) {
     r.NoPoints = 0;
     // The points are made in lists kept from arc to arc (their room reused)
     // and copied into the record; the record keeps no labels.
-    class Coordinates final : public ArcPointSink {
+    class Coordinates {
     public:
         std::vector<double> X, Y, Z;
-        void room(int32_t upper) override {
+        void room(int32_t upper) {
             if (int32_t(X.size()) - 1 >= upper) return;
             const size_t size = size_t(upper) + 1;
             X.resize(size), Y.resize(size), Z.resize(size);
         }
-        void put(int32_t i, bool, double x, double y, double z) override {
+        void put(int32_t i, bool, double x, double y, double z) {
             X[size_t(i)] = x, Y[size_t(i)] = y, Z[size_t(i)] = z;
         }
     };
@@ -152,9 +133,7 @@ bool Add_Arc(Mod_DWG& r, const CadConversionInput& in) {
     int32_t n = 0;
     explodeArcPoints(r, in.arcOption, in.arcRange, n, points, 1.0);
     r.NoPoints = n;
-    r.setAll_X_Data(X);
-    r.setAll_Y_Data(Y);
-    r.setAll_Z_Data(Z);
+    copyPoints(r, X, Y, Z);
     return true;
 }
 
@@ -236,9 +215,11 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
     thread_local std::vector<double> X, Y, Z;
     X.assign(1, 0.0), Y.assign(1, 0.0), Z.assign(1, 0.0);
     X.reserve(size_t(n) + 3), Y.reserve(size_t(n) + 3), Z.reserve(size_t(n) + 3);
+    // The sine and cosine of a parameter taken once for both coordinates.
     auto add = [&](double t) {
-        X.push_back((std::cos(t) * a * c + cx - std::sin(t) * b * s) * unit);
-        Y.push_back((std::cos(t) * a * s + cy + std::sin(t) * b * c) * unit);
+        const double ct = std::cos(t), st = std::sin(t);
+        X.push_back((ct * a * c + cx - st * b * s) * unit);
+        Y.push_back((ct * a * s + cy + st * b * c) * unit);
         Z.push_back(cz * unit);
     };
     double last = 0;
@@ -255,9 +236,7 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
         if (std::abs(last - end) > 1e-9) add(end);
     }
     r.NoPoints = int32_t(X.size()) - 1;
-    r.setAll_X_Data(X);
-    r.setAll_Y_Data(Y);
-    r.setAll_Z_Data(Z);
+    copyPoints(r, X, Y, Z);
     trimKept(X, Y, Z);
     return true;
 }
@@ -303,9 +282,7 @@ bool Add_Spline(Mod_DWG& r, const CadConversionInput& in) {
         Z.push_back(p[2] * unit);
     }
     r.NoPoints = int32_t(out.size());
-    r.setAll_X_Data(X);
-    r.setAll_Y_Data(Y);
-    r.setAll_Z_Data(Z);
+    copyPoints(r, X, Y, Z);
     trimKept(rows, out, X, Y, Z);
     return true;
 }

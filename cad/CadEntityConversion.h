@@ -33,8 +33,11 @@ private:
 enum class Conversion { Kept, Rejected, Duplicate, NoConverter };
 
 // Creates a record for `in.entity`, runs the converter of its class name,
-// sets FileName and files it in `records` as the rules above say.
+// sets FileName and files it in `records` as the rules above say. Given
+// `points`, the record's point lists are cut from that arena, as the
+// drawing reader's are.
 Conversion convertEntity(const CadConverterTable& converters, const CadConversionInput& in,
-                         const std::string& fileName, RecordTable& records);
+                         const std::string& fileName, RecordTable& records,
+                         kvr::cad::CadPointArena* points = nullptr);
 
 }  // namespace Lib_DWGImport

@@ -82,15 +82,22 @@ private:
     }
 };
 
-// One point stored after a single-point entity (growth by 100).
-void storeSingle(CadPointArrays& out, double x, double y, double z, const CadLabelList::Written& label) {
+// One point stored after the points held, with the label, the arrays grown
+// to `growth` past it when they are full.
+void storePoint(CadPointArrays& out, double x, double y, double z, const CadLabelList::Written& label,
+                int32_t growth) {
     ++out.count;
-    if (out.count > out.upperBound()) out.growTo(out.count + 100);
+    if (out.count > out.upperBound()) out.growTo(out.count + growth);
     const size_t i = static_cast<size_t>(out.count);
     out.X[i] = x;
     out.Y[i] = y;
     out.Z[i] = z;
     out.labels.put(i, label, true);
+}
+
+// The point of a single-point entity (growth by 100).
+void storeSingle(CadPointArrays& out, double x, double y, double z, const CadLabelList::Written& label) {
+    storePoint(out, x, y, z, label, 100);
 }
 
 // The entity's feature label followed by `ending`, written into the labels.
@@ -178,13 +185,13 @@ CadLabelList::Written writeStartLabel(CadPointArrays& out, const Mod_DWG& e, Kin
 // moves on only once the arc is whole.
 void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::ArcRangeTable* arcRange,
                 CadPointArrays& out) {
-    class IntoArrays final : public ArcPointSink {
+    class IntoArrays {
     public:
         IntoArrays(CadPointArrays& out, const CadLabelList::Written& label)
             : out_(out), base_(out.count), upper_(out.upperBound()), label_(label) {
             point();
         }
-        void room(int32_t upper) override {
+        void room(int32_t upper) {
             const int32_t last = base_ + upper;
             if (last <= upper_) return;
             const size_t size = static_cast<size_t>(last) + 1;
@@ -193,7 +200,7 @@ void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::Ar
             upper_ = last;
             point();
         }
-        void put(int32_t i, bool start, double x, double y, double z) override {
+        void put(int32_t i, bool start, double x, double y, double z) {
             const size_t k = static_cast<size_t>(i);
             x_[k] = x, y_[k] = y, z_[k] = z;
             out_.labels.put(static_cast<size_t>(base_) + k, label_, start);
@@ -303,13 +310,7 @@ void convertPoints(const Mod_DWG& e, Kind kind, bool shown, CadPointArrays& out,
             }
             if (held) continue;
             if (!label) label = writeStartLabel(out, e, kind);
-            ++out.count;
-            if (out.count > out.upperBound()) out.growTo(out.count + 10);
-            const size_t k = static_cast<size_t>(out.count);
-            out.X[k] = x;
-            out.Y[k] = y;
-            out.Z[k] = z;
-            out.labels.put(k, *label, true);
+            storePoint(out, x, y, z, *label, 10);
         }
         return;
     }
@@ -367,9 +368,17 @@ void ImportEntityAsFeatures(const Mod_DWG& e, CadPointArrays& out, const CadConv
     const bool shown = layerShown(tables.layerVisible, e.p_LayerNo);
     if (!allLayers && !shown) return;
     const Kind kind = kinds.of(e.KeyType);
-    // The points of a line are fetched while the rest of it is looked at.
+    // The points of a line are fetched while the rest of it is looked at,
+    // and so is the start of the block after them: the reader's arena cuts
+    // the records' point blocks one after another in their order, so that
+    // is the next record's.
     if (isLinear(kind))
         if (const double* points = e.All_X_Data().data()) __builtin_prefetch(points);
+    if (const kvr::cad::CadValues zs = e.All_Z_Data(); zs.data()) {
+        const char* const next = reinterpret_cast<const char*>(zs.data() + zs.size());
+        __builtin_prefetch(next);
+        __builtin_prefetch(next + 64);
+    }
 
     ConversionSteps run;
     if (!layerAddedLast(tables, e.p_LayerNo)) {

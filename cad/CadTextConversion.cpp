@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <typeinfo>
 
@@ -41,21 +42,37 @@ void count(const CadConversionInput& in) {
 // Stores each line of the text (split at carriage return and line feed) as
 // the record's next point, line k at y - step × k.
 // The lines grow to the length of the point lists.
-void storeLines(Mod_DWG& r, const std::string& text, double x, double y, double z, double step) {
+void storeLines(Mod_DWG& r, std::string_view text, double x, double y, double z, double step) {
+    // Where each line ends: at a carriage return followed by a line feed.
+    const auto lineEnd = [&](size_t from) {
+        for (size_t at = from;; ++at) {
+            const void* cr = at < text.size() ? std::memchr(text.data() + at, '\r', text.size() - at) : nullptr;
+            if (!cr) return std::string_view::npos;
+            at = size_t(static_cast<const char*>(cr) - text.data());
+            if (at + 1 < text.size() && text[at + 1] == '\n') return at;
+        }
+    };
     std::vector<std::string> lines = r.heldTextLines();
     size_t count = r.All_Text().size();
     size_t from = 0;
     for (int32_t k = 0;; ++k) {
-        const size_t at = text.find("\r\n", from);
+        const size_t at = lineEnd(from);
         r.appendPoint(x, y - step * k, z);
         count = std::max<size_t>(count, r.All_X_Data().size());
         const size_t i = size_t(r.NoPoints);
         if (lines.size() <= i) lines.resize(i + 1);
-        lines[i].assign(text, from, at == std::string::npos ? std::string::npos : at - from);
-        if (at == std::string::npos) break;
+        lines[i].assign(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) break;
         from = at + 2;
     }
     r.setTextLines(std::move(lines), count);
+}
+
+// The text with the codes handled, in a buffer kept from text to text.
+std::string_view cleaned(std::string_view text, TextCodes codes) {
+    thread_local std::string out;
+    cleanTextCodesInto(text, codes, out);
+    return out;
 }
 
 // The typeface of the entity's text style: looked up once per style name
@@ -97,11 +114,25 @@ const kvr::cad::CadText& CadStyleFaces::faceOf(const std::string& styleName) con
 }
 
 std::string cleanTextCodes(const std::string& text, TextCodes codes) {
-    const bool multi = codes == TextCodes::MultiLine, attDef = codes == TextCodes::AttributeDefinition;
-    const bool braces = multi || text.find('{') != std::string::npos;
     std::string out;
+    cleanTextCodesInto(text, codes, out);
+    return out;
+}
+
+void cleanTextCodesInto(std::string_view text, TextCodes codes, std::string& out) {
+    const bool multi = codes == TextCodes::MultiLine, attDef = codes == TextCodes::AttributeDefinition;
+    const bool braces = multi || text.find('{') != std::string_view::npos;
+    out.clear();
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
+        // A run of characters that are no code, copied at once.
+        size_t plain = i;
+        while (plain < text.size() && text[plain] != '{' && text[plain] != '}' && text[plain] != '\\') ++plain;
+        if (plain > i) {
+            out.append(text.data() + i, plain - i);
+            i = plain;
+            continue;
+        }
         const char ch = text[i];
         if (ch == '{' || ch == '}') {
             if (!braces) out += ch;
@@ -116,7 +147,7 @@ std::string cleanTextCodes(const std::string& text, TextCodes codes) {
         const char c = text[i + 1];
         if (isGroup(c)) {
             const size_t semi = text.find(';', i + 2);
-            if (semi == std::string::npos) {
+            if (semi == std::string_view::npos) {
                 i += 2;
                 continue;
             }
@@ -162,7 +193,6 @@ std::string cleanTextCodes(const std::string& text, TextCodes codes) {
         out += c;
         i += 2;
     }
-    return out;
 }
 
 bool Add_Text(Mod_DWG& r, const CadConversionInput& in) {
@@ -186,10 +216,10 @@ bool Add_Text(Mod_DWG& r, const CadConversionInput& in) {
     if (single) {
         // A text without braces is stored as it stands (no copy).
         if (e.text.find('{') == std::string::npos) storeLines(r, e.text, x, y - (h + 0.1), p.z, 0);
-        else storeLines(r, cleanTextCodes(e.text, TextCodes::Groups), x, y - (h + 0.1), p.z, 0);
+        else storeLines(r, cleaned(e.text, TextCodes::Groups), x, y - (h + 0.1), p.z, 0);
         return true;
     }
-    storeLines(r, cleanTextCodes(e.text, TextCodes::MultiLine), x, y, p.z, h + 0.1);
+    storeLines(r, cleaned(e.text, TextCodes::MultiLine), x, y, p.z, h + 0.1);
     return true;
 }
 
@@ -208,7 +238,7 @@ bool Add_AttDef(Mod_DWG& r, const CadConversionInput& in) {
     const double v = PlanDrawContext.twipsPerPixelY;
     const double twips = v > 0 && std::isfinite(v) ? v : DefaultTwipsPerPixel;
     r.setP_Size(e.textHeight * 20 / (twips * 5));
-    storeLines(r, cleanTextCodes(e.text, TextCodes::AttributeDefinition), p.x, p.y, p.z, e.textHeight + 0.1);
+    storeLines(r, cleaned(e.text, TextCodes::AttributeDefinition), p.x, p.y, p.z, e.textHeight + 0.1);
     return true;
 }
 

@@ -8,6 +8,7 @@
 // typeface comes from the drawing's text styles (CadConversionInput::fonts).
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,8 @@ enum class TextCodes {
 // return and line feed. A code whose parameter has no ";" loses its two
 // characters only; an unknown code and a trailing backslash stay as they are.
 std::string cleanTextCodes(const std::string& text, TextCodes codes);
+// The same, written over `out` (its room reused).
+void cleanTextCodesInto(std::string_view text, TextCodes codes, std::string& out);
 
 // Printer twips per pixel for the size of attribute definitions when no
 // printer metrics are known (a resolution of 96 pixels per inch).

@@ -1,19 +1,23 @@
 // Converting a drawing of 200,000 arcs, ellipses, splines and multi-line
 // texts (50,000 of each, at survey coordinates, the texts with format codes)
 // into entity records, against the CadSource walk that delivers the same
-// entities: the conversion is to take at most 2 times the walk. The summary
+// entities: the conversion is to take at most 2 times the walk. The records
+// keep their point lists in one arena, as the drawing reader's do. The summary
 // is printed by CadSourceBench.cpp's main.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "CadConverters.h"
 #include "CadSource.h"
+#include "Lib_CADLayers.h"
+#include "RtText.h"
 
 namespace {
 
@@ -94,19 +98,42 @@ struct KeepHeap {
 };
 
 // Converts every entity into `records` (when given) or into a record
-// dropped at once; the number of points made.
+// dropped at once; the number of points made. The converters' input is
+// filled as the drawing reader fills it: once for the run, with the texts
+// of each layer and linetype made when the name is first met and handed
+// over made.
 int64_t convertAll(const std::vector<kvr::cad::CadEntity>& entities, const Lib_DWGImport::CadConverterTable& table,
-                   Lib_DWGImport::RecordTable* records) {
+                   Lib_DWGImport::RecordTable* records, kvr::cad::CadPointArena* arena = nullptr) {
+    struct Named {
+        std::string raw;
+        kvr::cad::CadText upper, key;
+    };
+    std::deque<Named> seen;
+    const auto named = [&](const std::string& raw) -> const Named& {
+        for (const Named& n : seen)
+            if (n.raw == raw) return n;
+        return seen.push_back({raw, kvr::cad::CadText(kvr::rt::UCase(raw)),
+                               kvr::cad::CadText(Lib_CADLayers::GenerateLayerKey(raw))}),
+               seen.back();
+    };
     CadEntityCounts counts;
     int64_t points = 0;
+    CadConversionInput in;
+    in.counts = &counts;
     for (const kvr::cad::CadEntity& e : entities) {
-        CadConversionInput in;
         in.entity = &e;
-        in.layerName = e.layer;
-        in.linetype = e.linetype;
-        in.counts = &counts;
+        if (in.layerNameText == nullptr || in.layerName != e.layer) {
+            const Named& layer = named(e.layer);
+            in.layerName = e.layer;
+            in.layerNameText = &layer.upper;
+            in.layerKeyText = &layer.key;
+        }
+        if (in.linetypeText == nullptr || in.linetype != e.linetype) {
+            in.linetype = e.linetype;
+            in.linetypeText = &named(e.linetype).upper;
+        }
         if (records) {
-            Lib_DWGImport::convertEntity(table, in, "bench.dxf", *records);
+            Lib_DWGImport::convertEntity(table, in, "bench.dxf", *records, arena);
         } else {
             Mod_DWG r;
             if ((*table.find(e.className))(r, in)) points += r.NoPoints;
@@ -129,14 +156,17 @@ void BM_ConvertCurvesAndTexts(benchmark::State& state) {
     int64_t points = 0;
     KeepHeap heap;
     {
+        const kvr::cad::CadPointArenaRef arena;
         Lib_DWGImport::RecordTable warm;
         warm.reserve(entities.size());
-        convertAll(entities, table, &warm);
+        convertAll(entities, table, &warm, arena.get());
     }
     for (auto _ : state) {
+        // The records' point lists in one arena, as the reader keeps them.
+        const kvr::cad::CadPointArenaRef arena;
         Lib_DWGImport::RecordTable records;
         records.reserve(entities.size());
-        points = convertAll(entities, table, &records);
+        points = convertAll(entities, table, &records, arena.get());
         if (records.size() != size_t(drawing().entities)) state.SkipWithError("entities lost");
         benchmark::DoNotOptimize(points);
     }
