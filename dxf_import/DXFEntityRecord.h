@@ -243,6 +243,8 @@ private:
     };
     // Where entry i (not an arc's) stands in points_.
     size_t pointOf(size_t i) const;
+    size_t arcAtOrBefore(size_t i) const;
+    DXFEntityRecord entryOf(const Point& p) const;
     static constexpr uint32_t NotFound = UINT32_MAX;
     // A shared record of these numbers and details: the last one made, else
     // the one in this contents' slot of the table (`slot` is set to it).
