@@ -437,17 +437,25 @@ void DXFEntities::convert() {
 // height met lately is held once, by every entry that carries it.
 const DXFEntityRecord& DXFEntities::textDetails(const std::string& text, float height) {
     static const DxfText arial("Arial");
-    const size_t slot = std::hash<std::string>{}(text) % recentTexts_.size();
-    RecentText& r = recentTexts_[slot];
-    if (!r.made || r.text != text || std::bit_cast<uint32_t>(r.height) != std::bit_cast<uint32_t>(height)) {
-        r.holder = DXFEntityRecord();
-        r.holder.setHeightOrScaleX(height);
-        r.holder.setText(text);
-        r.holder.setFont(arial);
-        r.text = text;
-        r.height = height;
-        r.made = true;
+    const uint32_t heightBits = std::bit_cast<uint32_t>(height);
+    const uint64_t key = std::hash<std::string>{}(text) ^ (uint64_t(heightBits) * 0x9E3779B97F4A7C15ull);
+    // Two slots a text may be in; a new one takes the one used less lately.
+    static_assert(std::tuple_size_v<decltype(recentTexts_)> == 64);
+    const size_t first = size_t((key * 0xD6E8FEB86659FD93ull) >> 58) & ~size_t(1);
+    ++textUse_;
+    for (size_t slot : {first, first + 1}) {
+        RecentText& r = recentTexts_[slot];
+        if (r.used != 0 && r.holder.Text().str() == text && std::bit_cast<uint32_t>(r.holder.HeightOrScaleX()) == heightBits) {
+            r.used = textUse_;
+            return r.holder;
+        }
     }
+    RecentText& r = recentTexts_[recentTexts_[first].used <= recentTexts_[first + 1].used ? first : first + 1];
+    r.holder = DXFEntityRecord();
+    r.holder.setHeightOrScaleX(height);
+    r.holder.setText(text);
+    r.holder.setFont(arial);
+    r.used = textUse_;
     return r.holder;
 }
 

@@ -120,12 +120,11 @@ private:
     // An entry holding a text's strings and height alone (the font "Arial"), for entries to share.
     const DXFEntityRecord& textDetails(const std::string& text, float height);
     struct RecentText {
-        std::string text;
-        float height = 0;
-        bool made = false;
+        uint64_t used = 0;  // when it was last asked for; 0: never made
         DXFEntityRecord holder;
     };
-    std::array<RecentText, 16> recentTexts_;
+    std::array<RecentText, 64> recentTexts_;
+    uint64_t textUse_ = 0;
 
     double number(std::string_view value) const;
     // The value as a plain decimal, through the reader when a pair came with
