@@ -49,8 +49,9 @@ void DXFBlockFiles::write(int32_t blockNo, const std::string& blockName, std::st
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(job));
     }
-    if (workers_.empty())
-        for (int i = 0; i < 2; ++i) workers_.emplace_back([this] { work(); });
+    // One worker: files made in one folder by two threads at once wait on
+    // each other in the file system and cost more than one thread making all.
+    if (workers_.empty()) workers_.emplace_back([this] { work(); });
     wake_.notify_one();
     raisePending();
 }

@@ -5,7 +5,7 @@
 // filter to the same file name get distinct files. Every file written is
 // recorded, so that exactly those can be deleted again.
 //
-// Files are written by two worker threads while the drawing is read on:
+// Files are written by a worker thread while the drawing is read on:
 // making thousands of small files costs more than reading the drawing. A file that
 // fails is removed and its error raised by the next write() or by finish();
 // the lists of files are complete once finish() has returned.

@@ -98,7 +98,43 @@ void DXFEntities::pair(int32_t code, std::string_view value, int64_t line) {
 void DXFEntities::pair(const DxfPairReader& reader) {
     // Every way in sets reader_ before the pair is handled.
     reader_ = &reader;
-    take(reader.code(), reader.raw(), reader.line());
+    const int32_t code = reader.code();
+    // A coordinate, size or angle of an entity that is a plain decimal, the
+    // bulk of a drawing, is put where handle() puts it: nothing can fail.
+    if (code >= 10 && code <= 58 && plainGroups_ && reader.isPlainDecimal()) {
+        line_ = reader.line();
+        const double v = reader.number();
+        const uint32_t at = uint32_t(code % 10);
+        switch (code / 10) {
+        case 1:
+            if (at == 9) break;
+            if (lwVertices()) lwVertices_.push_back({v, 0.0});
+            else x_[at] = v, set_ |= uint64_t(1) << at;
+            return;
+        case 2:
+            if (at == 9) break;
+            if (lwVertices()) {
+                if (!lwVertices_.empty()) lwVertices_.back().second = v;
+            } else {
+                y_[at] = v, set_ |= uint64_t(1) << (9 + at);
+            }
+            return;
+        case 3:
+            if (at > 7) break;
+            z_[at] = v, set_ |= uint64_t(1) << (18 + at);
+            return;
+        case 4:
+            if (at == 9) break;
+            g40_[at] = v, set_ |= uint64_t(1) << (27 + at);
+            if (at == 1 || at == 2) scaleGiven_[at - 1] = true;
+            return;
+        default:
+            if (at == 9) break;
+            g50_[at] = v, set_ |= uint64_t(1) << (36 + at);
+            return;
+        }
+    }
+    take(code, reader.raw(), reader.line());
 }
 
 void DXFEntities::take(int32_t code, std::string_view value, int64_t line) {
@@ -350,6 +386,9 @@ DXFEntities::KindIs DXFEntities::kindOf(std::string_view name) {
 void DXFEntities::setKind(std::string_view name) {
     kind_ = name;
     kindIs_ = kindOf(name);
+    // Splines keep their points and knots in lists; a block's multilines
+    // pass their points over.
+    plainGroups_ = kindIs_ != KindIs::Spline && !(block_ && kindIs_ == KindIs::MLine);
 }
 
 bool DXFEntities::taken() const {
@@ -392,6 +431,32 @@ void DXFEntities::convert() {
     case KindIs::Spline: ++lists_.No_Splines, spline(); break;
     default: break;
     }
+}
+
+// Drawings repeat their texts (levels, labels, chainages): a text of a
+// height met lately is held once, by every entry that carries it.
+const DXFEntityRecord& DXFEntities::textDetails(const std::string& text, float height) {
+    static const DxfText arial("Arial");
+    const uint32_t heightBits = std::bit_cast<uint32_t>(height);
+    const uint64_t key = std::hash<std::string>{}(text) ^ (uint64_t(heightBits) * 0x9E3779B97F4A7C15ull);
+    // Two slots a text may be in; a new one takes the one used less lately.
+    static_assert(std::tuple_size_v<decltype(recentTexts_)> == 64);
+    const size_t first = size_t((key * 0xD6E8FEB86659FD93ull) >> 58) & ~size_t(1);
+    ++textUse_;
+    for (size_t slot : {first, first + 1}) {
+        RecentText& r = recentTexts_[slot];
+        if (r.used != 0 && r.holder.Text().str() == text && std::bit_cast<uint32_t>(r.holder.HeightOrScaleX()) == heightBits) {
+            r.used = textUse_;
+            return r.holder;
+        }
+    }
+    RecentText& r = recentTexts_[recentTexts_[first].used <= recentTexts_[first + 1].used ? first : first + 1];
+    r.holder = DXFEntityRecord();
+    r.holder.setHeightOrScaleX(height);
+    r.holder.setText(text);
+    r.holder.setFont(arial);
+    r.used = textUse_;
+    return r.holder;
 }
 
 const DXFEntityRecord& DXFEntities::lineType() {
@@ -546,16 +611,14 @@ void DXFEntities::spline() {
 void DXFEntities::text() {
     const bool mtext = kindIs_ == KindIs::MText;
     const double height = g40_[0];
-    static const DxfText arial("Arial");
+    const float textHeight = entityTextHeight(height * unit_);
     auto entry = [&](double y, const std::string& text, int16_t vAlign) {
         DXFEntityRecord e = newEntry();
         e.X = float(x_[0] * unit_);
         e.Y = float(y * unit_);
         e.IsText = DxfTrue;
         e.RadiusOrRotation = float(g50_[0] * DegreesToRadians);
-        e.setHeightOrScaleX(entityTextHeight(height * unit_));
-        e.setText(text);
-        e.setFont(arial);
+        e.shareDetailsOf(textDetails(text, textHeight));
         e.VAlign = vAlign;
         put(e);
     };

@@ -19,6 +19,7 @@
 // A value that is not a number where one is needed raises the program's
 // error (type mismatch 13, overflow 6) naming the file and the pair's line;
 // the converter stays usable for the pairs after it.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -116,6 +117,14 @@ private:
 
     // An entry holding the current linetype alone, for entries to share.
     const DXFEntityRecord& lineType();
+    // An entry holding a text's strings and height alone (the font "Arial"), for entries to share.
+    const DXFEntityRecord& textDetails(const std::string& text, float height);
+    struct RecentText {
+        uint64_t used = 0;  // when it was last asked for; 0: never made
+        DXFEntityRecord holder;
+    };
+    std::array<RecentText, 64> recentTexts_;
+    uint64_t textUse_ = 0;
 
     double number(std::string_view value) const;
     // The value as a plain decimal, through the reader when a pair came with
@@ -147,6 +156,11 @@ private:
         Insert, Attrib, Arc, Ellipse, SeqEnd, EndBlk, EndSec
     };
     KindIs kindIs_ = KindIs::None;
+    // Whether the kind's groups 10 to 58 are the buffers' (lightweight
+    // polylines' vertices aside), as every kind's but a spline's and a
+    // block's multiline's.
+    bool plainGroups_ = true;
+    bool lwVertices() const { return kindIs_ == KindIs::LwPolyline; }
     static KindIs kindOf(std::string_view name);
     // Whether section_ is "ENTITIES", kept as section_ changes.
     bool inEntities_ = true;

@@ -14,10 +14,8 @@ void DXFEntityConverter::attach(DXFDrawState& state, Lib_Autocad::LayerTable& la
     entities_.emplace(lists_, layers, state, options_);
 }
 
-void DXFEntityConverter::pair(const DxfPairReader& pair, const DXFDrawState& /*state*/) {
-    // The state handed here is the one attached: the conversion already works on it.
-    if (!entities_) throw rt::Error(rt::InvalidCall, "The entity conversion was given no drawing state", 0);
-    entities_->pair(pair);
+void DXFEntityConverter::unattached() {
+    throw rt::Error(rt::InvalidCall, "The entity conversion was given no drawing state", 0);
 }
 
 void DXFEntityConverter::endOfSection() {

@@ -10,16 +10,21 @@
 
 namespace kvr::dxf {
 
-class DXFEntityConverter : public DXFEntitySink {
+class DXFEntityConverter final : public DXFEntitySink {
 public:
     // Records go to `lists`; `options` as for the drawing road.
     explicit DXFEntityConverter(DXFEntityLists& lists, DXFEntityOptions options = {});
 
     void attach(DXFDrawState& state, Lib_Autocad::LayerTable& layers) override;
-    void pair(const DxfPairReader& pair, const DXFDrawState& state) override;
+    void pair(const DxfPairReader& pair, const DXFDrawState& /*state*/) override {
+        // The state handed here is the one attached: the conversion already works on it.
+        if (!entities_) unattached();
+        entities_->pair(pair);
+    }
     void endOfSection() override;
 
 private:
+    [[noreturn]] static void unattached();
     DXFEntityLists& lists_;
     DXFEntityOptions options_;
     std::optional<DXFEntities> entities_;

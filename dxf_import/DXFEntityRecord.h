@@ -243,6 +243,8 @@ private:
     };
     // Where entry i (not an arc's) stands in points_.
     size_t pointOf(size_t i) const;
+    size_t arcAtOrBefore(size_t i) const;
+    DXFEntityRecord entryOf(const Point& p) const;
     static constexpr uint32_t NotFound = UINT32_MAX;
     // A shared record of these numbers and details: the last one made, else
     // the one in this contents' slot of the table (`slot` is set to it).
@@ -255,16 +257,20 @@ private:
         if (!shared_.empty() && same(uint32_t(shared_.size() - 1))) return uint32_t(shared_.size() - 1);
         uint64_t w[3];
         std::memcpy(w, &n, sizeof w);
+        // Products carry a word's low bits up only, so the slot is taken from
+        // the top bits of one more product: details that lie apart in memory
+        // (by a few bytes or by many) land in slots of their own.
         const uint64_t h = (w[0] * 0x9E3779B97F4A7C15ull) ^ (w[1] * 0xC2B2AE3D27D4EB4Full) ^
                            (w[2] * 0x165667B19E3779F9ull) ^ reinterpret_cast<uintptr_t>(details);
-        slot = &recent_[(h ^ (h >> 29) ^ (h >> 47)) % recent_.size()];
+        static_assert(std::tuple_size_v<decltype(recent_)> == 64);
+        slot = &recent_[((h ^ (h >> 32)) * 0xD6E8FEB86659FD93ull) >> 58];
         if (*slot < shared_.size() && same(*slot)) return *slot;
         return NotFound;
     }
 
     std::vector<Point> points_;
     std::vector<DXFEntityRecord> shared_;
-    std::array<uint32_t, 16> recent_;  // shared records by their contents; stale ones are checked away
+    std::array<uint32_t, 64> recent_;  // shared records by their contents; stale ones are checked away
     std::vector<ArcRun> arcs_;
     std::vector<ExtrusionTransform> transforms_;  // those of arcs that have one
     size_t arcEntries_ = 0;

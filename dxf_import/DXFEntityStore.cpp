@@ -30,38 +30,55 @@ void DXFEntityStore::pushArc(double cx, double cy, double radius, const ArcSteps
     arcEntries_ += size_t(steps.n) + 1;
 }
 
-size_t DXFEntityStore::pointOf(size_t i) const {
-    if (arcs_.empty() || i < arcs_.front().first) return i;
+// The last arc that starts at or before entry i (arcs_.size() when none).
+// Entries are mostly read in order, so the arc found last on this thread, or
+// the one after it, is tried before the search; either is checked against
+// this store's own arcs, so a guess from another store costs only the search.
+size_t DXFEntityStore::arcAtOrBefore(size_t i) const {
+    thread_local size_t guess = 0;
+    const size_t n = arcs_.size();
+    if (n == 0 || i < arcs_.front().first) return n;
+    for (size_t g : {guess, guess + 1})
+        if (g < n && arcs_[g].first <= i && (g + 1 == n || i < arcs_[g + 1].first)) return guess = g;
     const auto after = std::upper_bound(arcs_.begin(), arcs_.end(), i,
                                         [](size_t v, const ArcRun& a) { return v < a.first; });
-    const ArcRun& a = *(after - 1);
+    return guess = size_t(after - arcs_.begin()) - 1;
+}
+
+size_t DXFEntityStore::pointOf(size_t i) const {
+    const size_t at = arcAtOrBefore(i);
+    if (at == arcs_.size()) return i;
+    const ArcRun& a = arcs_[at];
     return a.pointsBefore + (i - a.first - size_t(a.steps.n) - 1);
 }
 
 DXFEntityRecord DXFEntityStore::operator[](size_t i) const {
-    if (!arcs_.empty() && i >= arcs_.front().first) {
-        const auto after = std::upper_bound(arcs_.begin(), arcs_.end(), i,
-                                            [](size_t v, const ArcRun& a) { return v < a.first; });
-        const ArcRun& a = *(after - 1);
+    const size_t at = arcAtOrBefore(i);
+    if (at < arcs_.size()) {
+        const ArcRun& a = arcs_[at];
         const size_t k = i - a.first;
         if (k <= size_t(a.steps.n)) {
             const double start[4] = {a.steps.cosStart, a.steps.sinStart, a.steps.cosStep, a.steps.sinStep};
-            ArcCursor& at = cursor;
-            if (at.k < 0 || size_t(at.k) > k || std::memcmp(at.start, start, sizeof start) != 0) {
-                std::memcpy(at.start, start, sizeof start);
-                at.k = 0, at.c = a.steps.cosStart, at.s = a.steps.sinStart;
+            ArcCursor& c = cursor;
+            if (c.k < 0 || size_t(c.k) > k || std::memcmp(c.start, start, sizeof start) != 0) {
+                std::memcpy(c.start, start, sizeof start);
+                c.k = 0, c.c = a.steps.cosStart, c.s = a.steps.sinStart;
             }
-            for (; size_t(at.k) < k; ++at.k) arcTurn(a.steps, at.c, at.s);
+            for (; size_t(c.k) < k; ++c.k) arcTurn(a.steps, c.c, c.s);
             static const ExtrusionTransform none;
             double x, y;
-            arcPoint(a.cx, a.cy, a.radius, at.c, at.s, a.transform < 0 ? none : transforms_[size_t(a.transform)], x, y);
+            arcPoint(a.cx, a.cy, a.radius, c.c, c.s, a.transform < 0 ? none : transforms_[size_t(a.transform)], x, y);
             DXFEntityRecord e = shared_[a.shared];
             e.X = float(x * a.unit), e.Y = float(y * a.unit), e.Z = 0;
             e.StartsLine = k == 0 ? DxfTrue : 0;
             return e;
         }
+        return entryOf(points_[a.pointsBefore + (k - size_t(a.steps.n) - 1)]);
     }
-    const Point& p = points_[pointOf(i)];
+    return entryOf(points_[i]);
+}
+
+DXFEntityRecord DXFEntityStore::entryOf(const Point& p) const {
     DXFEntityRecord e = shared_[p.shared];
     e.X = p.X, e.Y = p.Y, e.Z = p.Z;
     e.StartsLine = p.startsLine ? DxfTrue : 0;

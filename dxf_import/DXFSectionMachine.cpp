@@ -43,7 +43,13 @@ void appendBlockLine(std::string& out, std::string_view line, bool utf8Drawing) 
 
 DXFSectionMachine::DXFSectionMachine(DXF_Blocks& owner, DXFDrawingLists& lists, DXFBlockFiles& files,
                                      DxfPairReader& reader, DXFEntitySink* sink, std::string fileName)
-    : owner_(owner), lists_(lists), files_(files), r_(reader), sink_(sink), fileName_(std::move(fileName)) {
+    : owner_(owner),
+      lists_(lists),
+      files_(files),
+      r_(reader),
+      sink_(sink),
+      converter_(dynamic_cast<DXFEntityConverter*>(sink)),
+      fileName_(std::move(fileName)) {
     if (sink_) sink_->attach(state_, lists_.Layers);
 }
 
@@ -67,6 +73,12 @@ void DXFSectionMachine::pair() {
     const int32_t code = r_.code();
     if (code == 0) {
         record(r_.raw(), r_.trimmed());
+        return;
+    }
+    // In ENTITIES only the shared groups (6 linetype, 8 layer, 62 colour)
+    // are the reader's: every other pair goes straight to the sink.
+    if (in(Section::Entities) && code != 6 && code != 8 && code != 62) {
+        if (sink_) toSink();
         return;
     }
     const bool linetype = tableRecord(Table::Linetype);
@@ -172,7 +184,7 @@ void DXFSectionMachine::pair() {
         break;
     default: break;
     }
-    if (sink_ && entities) sink_->pair(r_, state_);
+    if (sink_ && entities) toSink();
 }
 
 std::string DXFSectionMachine::text(std::string_view value) const { return drawingText(value, state_.utf8Text); }
@@ -299,7 +311,7 @@ void DXFSectionMachine::record(std::string_view raw, std::string_view trimmed) {
         return;
     }
     if (in(Section::Entities)) {
-        if (sink_) sink_->pair(r_, state_);
+        if (sink_) toSink();
     } else if (in(Section::Blocks)) {
         if (inSection_ && record_ == "BLOCK") return block(raw);
     } else {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DXFBlockFiles.h"
+#include "DXFEntityConverter.h"
 #include "DXFEntitySink.h"
 #include "DXF_Blocks.h"
 #include "DxfPairReader.h"
@@ -67,7 +68,13 @@ private:
     DXFBlockFiles& files_;
     DxfPairReader& r_;
     DXFEntitySink* sink_;
+    DXFEntityConverter* converter_;  // the sink when it is the entity conversion, called directly
     std::string fileName_;
+    // Hands the pair in hand to the sink.
+    void toSink() {
+        if (converter_) converter_->DXFEntityConverter::pair(r_, state_);
+        else sink_->pair(r_, state_);
+    }
 
     DXFDrawState state_;
     bool inSection_ = false;

@@ -71,12 +71,8 @@ bool DXF_Blocks::ReadDXFFile(const std::string& DXFFile, DXFDrawingLists& lists,
         const double size = double(std::max<size_t>(reader.size(), 1));
         int lastPercent = 0;
         bool ended = false, cancelled = false;
-        while (!ended && !cancelled) {
-            if (!run.step([&] {
-                    if (!reader.next()) ended = true;
-                    else machine.pair();
-                }))
-                return leave();
+        // What follows every pair, the one that failed and was passed over included.
+        auto afterPair = [&] {
             if (reader.broken()) {
                 // Nothing after a binary drawing's lost pair can be read.
                 machine.cutOffReported();
@@ -89,6 +85,19 @@ bool DXF_Blocks::ReadDXFFile(const std::string& DXFFile, DXFDrawingLists& lists,
             }
             // Whatever follows the end-of-file record is no part of the drawing.
             if (machine.atEnd()) ended = true;
+        };
+        // One step runs the pairs up to the end or a failure; after a failure
+        // passed over (or tried again) the pairs go on from the next one.
+        while (!ended && !cancelled) {
+            if (!run.step([&] {
+                    while (!ended && !cancelled) {
+                        if (!reader.next()) ended = true;
+                        else machine.pair();
+                        afterPair();
+                    }
+                }))
+                return leave();
+            if (!ended && !cancelled) afterPair();
         }
         if (!run.step([&] { machine.finishBlockFiles(); })) return leave();
         if (ended && !run.step([&] { machine.endOfFile(); })) return leave();

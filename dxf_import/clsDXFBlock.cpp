@@ -61,7 +61,11 @@ void clsDXFBlock::ImportBlock(const std::string& InsertName, Lib_Autocad::LayerT
         return;
     const std::string_view bytes = given ? givenBytes : mapped.bytes();
 
-    lists_.reserveFor(bytes.size());
+    // A block's arcs are kept as their steps, so its other entries take a
+    // dozen bytes and more each (a vertex's two shortest pairs): room for one
+    // entry per sixteen bytes, and the list grows past it when it must. A
+    // drawing's thousands of blocks then touch a quarter of the memory.
+    lists_.EntityList.reserve(bytes.size() / 16 + 1);
     DXFDrawState state;
     DXFEntityOptions options;
     options.road = DXFEntityRoad::Block;

@@ -4,8 +4,13 @@
 // that name their line and leave the converter going.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
+#include <iterator>
+#include <random>
+#include <tuple>
 
+#include "DXFTexts.h"
 #include "DxfEntityTestSupport.h"
 #include "Lib_Autocad.h"
 #include "PlanDrawContext.h"
@@ -257,4 +262,92 @@ TEST(DxfEntities, BinaryTwinGivesTheSameEntries) {
                                 l.No_Ellipses, l.No_Splines, l.No_Inserts}),
               (std::vector<int>{1, 1, 2, 1, 2, 1, 1, 1, 1}));
     EXPECT_EQ(fromText.layers.count, 2);
+}
+
+// A pair handed with its reader (numbers read as the reader reads them,
+// coordinates, sizes and angles put straight in place) gives the very entries
+// the same pair gives as code and text, on both roads: every kind with every
+// code from 10 to 59, plain decimals and other forms of number alike.
+TEST(DxfEntities, PairsHandedWithTheirReaderGiveWhatTheirTextsGive) {
+    PlanDrawContext.twipsPerPixelY = 15;
+    std::mt19937 random(93);
+    const char* kinds[] = {"LINE", "3DFACE", "POINT", "CIRCLE", "ARC", "ELLIPSE", "LWPOLYLINE", "POLYLINE", "VERTEX",
+                           "SEQEND", "SPLINE", "MLINE", "INSERT", "TEXT", "MTEXT", "ATTRIB", "HATCH"};
+    const char* numbers[] = {"12.5", "-0.25", "3", "1e2", " 4.5", "7.", ".125", "-400.0625", "0"};
+    DxfPairs body;
+    for (int e = 0; e < 600; ++e) {
+        body.push_back({0, kinds[random() % std::size(kinds)]});
+        body.push_back({8, e % 3 ? "A" : "B"});
+        if (e % 5 == 0) body.push_back({70, e % 2 ? "1" : "0"});
+        if (e % 7 == 0) body.push_back({1, e % 2 ? "Same" : "Other"});
+        for (int k = int(random() % 14); k > 0; --k) {
+            const int code = 10 + int(random() % 50);
+            body.push_back({code, numbers[random() % std::size(numbers)]});
+        }
+    }
+    for (const auto road : {kvr::dxf::DXFEntityRoad::Drawing, kvr::dxf::DXFEntityRoad::Block}) {
+        SCOPED_TRACE(road == kvr::dxf::DXFEntityRoad::Block ? "block" : "drawing");
+        const std::string bytes = textDxf(entities(body));
+        ConvertedDrawing withReader, asText;
+        for (ConvertedDrawing* c : {&withReader, &asText}) {
+            kvr::dxf::DXFEntityOptions options;
+            options.road = road;
+            options.fileName = "drawing.dxf";
+            kvr::dxf::DXFEntities conversion(c->lists, c->layers, c->state, options);
+            kvr::dxf::DxfPairReader r(bytes, "drawing.dxf");
+            while (r.next()) {
+                if (c == &withReader) conversion.pair(r);
+                else conversion.pair(r.code(), r.raw(), r.line());
+            }
+            conversion.endOfSection();
+        }
+        ASSERT_GT(asText.count(), 300);
+        ASSERT_EQ(withReader.count(), asText.count());
+        auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+        for (int i = 1; i <= asText.count(); ++i) {
+            const DXFEntityRecord a = withReader[i], b = asText[i];
+            ASSERT_EQ(std::make_tuple(bits(a.X), bits(a.Y), bits(a.Z), bits(a.RadiusOrRotation), int(a.Colour),
+                                      int(a.IsCircle), int(a.IsVertex), int(a.IsInsert), int(a.IsText),
+                                      int(a.StartsLine), a.LayerNo, a.VAlign, a.Text().str(), a.LineType().str(),
+                                      bits(a.HeightOrScaleX()), bits(a.ScaleY())),
+                      std::make_tuple(bits(b.X), bits(b.Y), bits(b.Z), bits(b.RadiusOrRotation), int(b.Colour),
+                                      int(b.IsCircle), int(b.IsVertex), int(b.IsInsert), int(b.IsText),
+                                      int(b.StartsLine), b.LayerNo, b.VAlign, b.Text().str(), b.LineType().str(),
+                                      bits(b.HeightOrScaleX()), bits(b.ScaleY())))
+                << "entry " << i;
+        }
+        const auto counts = [](const kvr::dxf::DXFEntityLists& l) {
+            return std::vector<int>{l.No_Points, l.No_Circles, l.No_Texts, l.No_Lines, l.No_Polylines,
+                                    l.No_Arcs, l.No_Ellipses, l.No_Splines, l.No_Inserts};
+        };
+        EXPECT_EQ(counts(withReader.lists), counts(asText.lists));
+    }
+}
+
+// Texts met again are held once between their entries, each entry still
+// with its own text and height: the same text at another height, and texts
+// that take turns, keep theirs.
+TEST(DxfEntities, RepeatedTextsAreHeldOnceAndEachKeepsItsHeight) {
+    PlanDrawContext.twipsPerPixelY = 15;
+    struct Text {
+        std::string text, height;
+        double value;
+    };
+    const std::vector<Text> cycle{{"Chainage 120+450", "2.5", 2.5}, {"Chainage 120+450", "5", 5}, {"MH1", "2.5", 2.5},
+                                  {"", "2.5", 2.5}, {"Chainage 120+450", "2.5", 2.5}};
+    DxfPairs body;
+    for (int i = 0; i < 1000; ++i) {
+        const Text& t = cycle[size_t(i) % cycle.size()];
+        body.insert(body.end(), {{0, "TEXT"}, {8, "LABELS"}, {10, std::to_string(i)}, {20, "2"}, {40, t.height}, {1, t.text}});
+    }
+    const ConvertedDrawing d = convertDrawing(body);
+    ASSERT_EQ(d.count(), 1000);
+    for (int i = 1; i <= d.count(); ++i) {
+        const Text& t = cycle[size_t(i - 1) % cycle.size()];
+        ASSERT_EQ(d[i].Text(), t.text) << i;
+        ASSERT_EQ(d[i].HeightOrScaleX(), kvr::dxf::entityTextHeight(t.value)) << i;
+        ASSERT_EQ(d[i].Font(), "Arial") << i;
+        ASSERT_EQ(d[i].X, float(i - 1)) << i;
+    }
+    EXPECT_LE(d.lists.EntityList.sharedCount(), 1 + cycle.size()) << "one record for each text and height";
 }
