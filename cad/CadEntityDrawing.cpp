@@ -220,10 +220,9 @@ int32_t runDrawColour(PreviewRun* r, const Mod_DWG& e, const kvr::cad::CadText& 
 }
 
 void drawEntity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, int32_t count,
-                int32_t colourOverride, const PrintTurn& turn, PreviewRun* previewRun) {
+                int32_t colourOverride, const PrintTurn& turn, PreviewRun* previewRun, Errors::StepRunner& run) {
     (void)registered;
     PreviewStrokeBatch* batch = previewRun ? &previewRun->batch : nullptr;
-    Errors::StepRunner run("Draw CAD Entity");
     int32_t colour = 0;
     const DWG_Selection* sel = nullptr;
     int savedStyle = 0;
@@ -314,11 +313,12 @@ void drawEntity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack&
 
 void Draw_CAD_Entity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, int32_t count, int32_t,
                      int32_t, int32_t colourOverride, const PrintTurn& turn) {
-    drawEntity(e, surface, t, count, colourOverride, turn, nullptr);
+    Errors::StepRunner run("Draw CAD Entity");
+    drawEntity(e, surface, t, count, colourOverride, turn, nullptr, run);
 }
 
 void Draw_CAD_Entity(const Mod_DWG& e, PreviewRun& run, InsertStack& t, int32_t count, int32_t colourOverride) {
-    drawEntity(e, &run.batch.surface(), t, count, colourOverride, {}, &run);
+    drawEntity(e, &run.batch.surface(), t, count, colourOverride, {}, &run, run.entitySteps);
 }
 
 void DrawEntityVertexMarks(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, int32_t count,

@@ -14,6 +14,7 @@
 #include "CadInsertTransforms.h"
 #include "DWG_Selection.h"
 #include "DrawingSurface.h"
+#include "Errors.h"
 #include "KeyedTable.h"
 #include "Lib_CADLayers.h"
 #include "Mod_DWG.h"
@@ -57,6 +58,9 @@ void Draw_CAD_Entity(const Mod_DWG& entity, kvr::ui::DrawingSurface* surface, In
 struct PreviewRun {
     explicit PreviewRun(kvr::ui::DrawingSurface& picture) : batch(picture) {}
     PreviewStrokeBatch batch;
+    // The steps of every entity drawn in the run (reported as each entity's
+    // own runner would report them).
+    Errors::StepRunner entitySteps{"Draw CAD Entity"};
     struct Style {
         const std::string* linetype = nullptr;
         const std::string* layerKey = nullptr;
