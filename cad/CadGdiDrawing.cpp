@@ -298,13 +298,20 @@ bool drawPolyLine(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, Inser
         const kvr::cad::CadValues xs = entity.All_X_Data(), ys = entity.All_Y_Data();
         for (int32_t i = 1; i <= n; ++i) {
             double x = xs[size_t(i)], y = ys[size_t(i)];
-            if (count >= 1) vertex(entity, i, transforms, count, x, y);
-            const double px = s.px(x), py = s.py(y);
-            if (!std::isfinite(px) || !std::isfinite(py)) {
+            if (count >= 1) {
+                double tx = x, ty = y;
+                vertex(entity, i, transforms, count, tx, ty);
+                x = tx;
+                y = ty;
+            }
+            // The point made in registers: handed over by reference, its two
+            // numbers would be stored apart and read back as one.
+            const QPointF q(s.px(x), s.py(y));
+            if (!std::isfinite(q.x()) || !std::isfinite(q.y())) {
                 flush();
                 continue;
             }
-            pts.emplace_back(px, py);
+            pts.push_back(q);
         }
         flush();
         drawn = true;

@@ -205,14 +205,23 @@ bool OnePixelLines::line(double rx1, double ry1, double rx2, double ry2, int end
         }
         lastDir_ = dir;
         lastAxisAligned_ = axisAligned;
+        // The picture held in locals: a pixel written could otherwise be
+        // any of this object's numbers, to be read again after each.
+        uint32_t* const pixels = pixels_;
+        const qsizetype stride = stride_;
+        const unsigned width = unsigned(width_), height = unsigned(height_);
+        const uint32_t colour = colour_;
+        auto plotAt = [&](int x, int y) {
+            if (unsigned(x) < width && unsigned(y) < height) pixels[qsizetype(y) * stride + x] = colour;
+        };
         if (steep) {
             do {
-                plot(int(across >> 16), at);
+                plotAt(int(across >> 16), at);
                 across += step;
             } while (++at < stop);
         } else {
             do {
-                plot(at, int(across >> 16));
+                plotAt(at, int(across >> 16));
                 across += step;
             } while (++at < stop);
         }

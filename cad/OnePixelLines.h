@@ -64,10 +64,6 @@ private:
     bool line(double x1, double y1, double x2, double y2, int ends);
     // Cuts the line to the widened picture; true when nothing is left.
     bool cut(double& x1, double& y1, double& x2, double& y2);
-    void plot(int x, int y) {
-        if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_))
-            pixels_[qsizetype(y) * stride_ + x] = colour_;
-    }
 
     uint32_t* pixels_ = nullptr;
     qsizetype stride_ = 0;
