@@ -174,7 +174,8 @@ bool PreviewStrokeBatch::open(QPainter& painter, uint32_t colour) {
     direct_.emplace(painter, pen_);
     if (!direct_->valid()) direct_.reset();
     // What the picture takes is inside it when it is the picture drawn on.
-    directInside_ = direct_ && direct_->width() == surface_.ClientWidth() && direct_->height() == surface_.ClientHeight();
+    directInside_ =
+        direct_ && direct_->width() == surface_.ClientWidth() && direct_->height() == surface_.ClientHeight();
     return true;
 }
 

@@ -228,7 +228,10 @@ void ellipseArcEnds(const QRectF& r, double angle, double length, QPointF& start
     qreal t[2];
     int quarter[2];
     for (int i = 0; i < 2; ++i) {
-        const qreal theta = angles[i] - 360 * qFloor(angles[i] / 360);
+        // An angle well inside the first turn is its own: its turn is 0,
+        // and taking 0 from it leaves it as it is.
+        const qreal theta =
+            angles[i] >= 0 && angles[i] < 359 ? angles[i] : angles[i] - 360 * qFloor(angles[i] / 360);
         t[i] = theta / 90;
         quarter[i] = int(t[i]);
         t[i] -= quarter[i];
