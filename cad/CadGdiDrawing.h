@@ -94,7 +94,7 @@ private:
     std::vector<QPointF> steps_;
     QPolygonF poly_;
     size_t elements_ = 0;
-    double right_, bottom_;  // the last pixels taken, 3 off the picture's edges
+    double right_, bottom_;  // the largest coordinates taken: 3 off the right and bottom edges
 };
 
 // The pixel of world point (x, y) on the picture: its scale mapped onto the
