@@ -196,34 +196,31 @@ Kind kindOf(const kvr::cad::CadText& k) {
 // The line style through the run's table (keyed by the interned texts); a
 // lookup that fails is left to Set_DrawStyle, which reports it as ever.
 int16_t runDrawStyle(PreviewRun* r, const kvr::cad::CadText& linetypeText, const kvr::cad::CadText& layerKeyText) {
-    const std::string& linetype = linetypeText.str();
-    const std::string& layerKey = layerKeyText.str();
-    if (!r) return Set_DrawStyle(linetype, layerKey);
-    PreviewRun::Style& slot =
-        r->styles[PreviewRun::slotOf(reinterpret_cast<uintptr_t>(&linetype) * 3 + reinterpret_cast<uintptr_t>(&layerKey))];
-    if (slot.linetype == &linetype && slot.layerKey == &layerKey) return slot.style;
+    if (!r) return Set_DrawStyle(linetypeText.str(), layerKeyText.str());
+    const uint32_t linetype = linetypeText.id() + 1, layerKey = layerKeyText.id() + 1;
+    PreviewRun::Style& slot = r->styles[PreviewRun::slotOf(uint64_t(linetype) << 32 | layerKey)];
+    if (slot.linetype == linetype && slot.layerKey == layerKey) return slot.style;
     try {
-        slot = {&linetype, &layerKey, drawStyleOf(linetype, layerKey)};
+        slot = {linetype, layerKey, drawStyleOf(linetypeText.str(), layerKeyText.str())};
         return slot.style;
     } catch (...) {
         slot = {};
-        return Set_DrawStyle(linetype, layerKey);
+        return Set_DrawStyle(linetypeText.str(), layerKeyText.str());
     }
 }
 
 int32_t runDrawColour(PreviewRun* r, const Mod_DWG& e, const kvr::cad::CadText& layerKey, int32_t colourOverride) {
     if (!r || colourOverride >= 0 || e.p_Colour >= 0) return entityDrawColour(e, colourOverride);
-    const std::string* key = &layerKey.str();
-    PreviewRun::Colour& slot = r->colours[PreviewRun::slotOf(reinterpret_cast<uintptr_t>(key))];
+    const uint32_t key = layerKey.id() + 1;
+    PreviewRun::Colour& slot = r->colours[PreviewRun::slotOf(key)];
     if (slot.layerKey != key) slot = {key, entityDrawColour(e, colourOverride)};
     return slot.colour;
 }
 
 void drawEntity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, int32_t count,
-                int32_t colourOverride, const PrintTurn& turn, PreviewRun* previewRun) {
+                int32_t colourOverride, const PrintTurn& turn, PreviewRun* previewRun, Errors::StepRunner& run) {
     (void)registered;
     PreviewStrokeBatch* batch = previewRun ? &previewRun->batch : nullptr;
-    Errors::StepRunner run("Draw CAD Entity");
     int32_t colour = 0;
     const DWG_Selection* sel = nullptr;
     int savedStyle = 0;
@@ -314,11 +311,12 @@ void drawEntity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack&
 
 void Draw_CAD_Entity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, int32_t count, int32_t,
                      int32_t, int32_t colourOverride, const PrintTurn& turn) {
-    drawEntity(e, surface, t, count, colourOverride, turn, nullptr);
+    Errors::StepRunner run("Draw CAD Entity");
+    drawEntity(e, surface, t, count, colourOverride, turn, nullptr, run);
 }
 
 void Draw_CAD_Entity(const Mod_DWG& e, PreviewRun& run, InsertStack& t, int32_t count, int32_t colourOverride) {
-    drawEntity(e, &run.batch.surface(), t, count, colourOverride, {}, &run);
+    drawEntity(e, &run.batch.surface(), t, count, colourOverride, {}, &run, run.entitySteps);
 }
 
 void DrawEntityVertexMarks(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack& t, int32_t count,

@@ -14,6 +14,7 @@
 #include "CadInsertTransforms.h"
 #include "DWG_Selection.h"
 #include "DrawingSurface.h"
+#include "Errors.h"
 #include "KeyedTable.h"
 #include "Lib_CADLayers.h"
 #include "Mod_DWG.h"
@@ -57,19 +58,22 @@ void Draw_CAD_Entity(const Mod_DWG& entity, kvr::ui::DrawingSurface* surface, In
 struct PreviewRun {
     explicit PreviewRun(kvr::ui::DrawingSurface& picture) : batch(picture) {}
     PreviewStrokeBatch batch;
+    // The steps of every entity drawn in the run (reported as each entity's
+    // own runner would report them).
+    Errors::StepRunner entitySteps{"Draw CAD Entity"};
+    // Keyed by the texts' numbers plus one (interned texts: the same text is
+    // the same number; 0: an empty slot).
     struct Style {
-        const std::string* linetype = nullptr;
-        const std::string* layerKey = nullptr;
+        uint32_t linetype = 0, layerKey = 0;
         int16_t style = 0;
     };
     struct Colour {
-        const std::string* layerKey = nullptr;
+        uint32_t layerKey = 0;
         int32_t colour = 0;
     };
-    // The slot of a key made of text addresses: a multiplicative hash's top
-    // bits, as neighbouring texts differ only in their low bits.
+    // The slot of a key: a multiplicative hash's top bits.
     static constexpr int SlotBits = 5;
-    static size_t slotOf(uintptr_t key) { return size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> (64 - SlotBits)); }
+    static size_t slotOf(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - SlotBits)); }
     Style styles[1 << SlotBits];
     Colour colours[1 << SlotBits];
 };

@@ -173,29 +173,25 @@ bool PreviewStrokeBatch::open(QPainter& painter, uint32_t colour) {
     pen_ = std::move(pen);
     direct_.emplace(painter, pen_);
     if (!direct_->valid()) direct_.reset();
-    right_ = surface_.ClientWidth() - 3.0;
-    bottom_ = surface_.ClientHeight() - 3.0;
+    // What the picture takes is inside it when it is the picture drawn on.
+    directInside_ =
+        direct_ && direct_->width() == surface_.ClientWidth() && direct_->height() == surface_.ClientHeight();
     return true;
 }
 
 bool PreviewStrokeBatch::takePolyline(QPainter& painter, uint32_t colour, const QPointF* pts, size_t n) {
-    bool fits = n >= 2 && !(pts[0].x() == pts[n - 1].x() && pts[0].y() == pts[n - 1].y());
-    if (fits) {
-        right_ = surface_.ClientWidth() - 3.0;
-        bottom_ = surface_.ClientHeight() - 3.0;
-        for (size_t i = 0; fits && i < n; ++i) {
-            fits = inside(pts[i].x(), pts[i].y());
-            if (i > 0)
-                fits = fits && std::fabs(pts[i].x() - pts[i - 1].x()) + std::fabs(pts[i].y() - pts[i - 1].y()) >= 1.0;
-        }
-    }
+    bool fits = n >= 2 && !(pts[0].x() == pts[n - 1].x() && pts[0].y() == pts[n - 1].y()) &&
+                inside(pts[0].x(), pts[0].y());
+    for (size_t i = 1; fits && i < n; ++i)
+        fits = inside(pts[i].x(), pts[i].y()) &&
+               std::fabs(pts[i].x() - pts[i - 1].x()) + std::fabs(pts[i].y() - pts[i - 1].y()) >= 1.0;
     if (!fits) {
         flush();
         return false;
     }
     if (!open(painter, colour)) return false;
     if (direct_) {
-        direct_->polyline(pts, n);
+        drawDirect(pts, n, false);
         return true;
     }
     addSteps(pts, n);
@@ -204,8 +200,6 @@ bool PreviewStrokeBatch::takePolyline(QPainter& painter, uint32_t colour, const 
 }
 
 bool PreviewStrokeBatch::takeArc(QPainter& painter, uint32_t colour, const QRectF& box, double a0, double span) {
-    right_ = surface_.ClientWidth() - 3.0;
-    bottom_ = surface_.ClientHeight() - 3.0;
     const bool fits = box.width() >= SmallestArcPixels && box.height() >= SmallestArcPixels &&
                       inside(box.left(), box.top()) && inside(box.right(), box.bottom()) &&
                       std::fabs(span) >= LeastTurnDegrees && std::fabs(span) < WholeTurnDegrees;
@@ -217,7 +211,7 @@ bool PreviewStrokeBatch::takeArc(QPainter& painter, uint32_t colour, const QRect
     if (direct_) {
         if (arcStrokeSteps(box, a0, span, steps_) &&
             (steps_.front().x() != steps_.back().x() || steps_.front().y() != steps_.back().y())) {
-            direct_->polyline(steps_.data(), steps_.size(), true);
+            drawDirect(steps_.data(), steps_.size(), true);
         } else {
             QPainterPath path;
             path.arcMoveTo(box, a0);
@@ -280,13 +274,12 @@ std::vector<PixelPoint> PolyLinePixels(const kvr::ui::DrawingSurface& surface, c
 namespace {
 
 bool drawPolyLine(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, InsertStack& transforms, int32_t count,
-                  PreviewStrokeBatch* batch) {
+                  PreviewStrokeBatch* batch, Errors::StepRunner& run) {
     const int32_t n = std::min<int32_t>(entity.NoPoints, static_cast<int32_t>(entity.All_X_Data().size()) - 1);
     if (n < 2) return false;
     QPainter* p = surface.activePainter();
     if (!p) return false;
     bool drawn = false;
-    Errors::StepRunner run("DrawPolyLineAPI");
     run.step([&] {
         const PixelScale s(surface);
         const QRectF box = safeBox(s);
@@ -306,13 +299,20 @@ bool drawPolyLine(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, Inser
         const kvr::cad::CadValues xs = entity.All_X_Data(), ys = entity.All_Y_Data();
         for (int32_t i = 1; i <= n; ++i) {
             double x = xs[size_t(i)], y = ys[size_t(i)];
-            if (count >= 1) vertex(entity, i, transforms, count, x, y);
-            const double px = s.px(x), py = s.py(y);
-            if (!std::isfinite(px) || !std::isfinite(py)) {
+            if (count >= 1) {
+                double tx = x, ty = y;
+                vertex(entity, i, transforms, count, tx, ty);
+                x = tx;
+                y = ty;
+            }
+            // The point made in registers: handed over by reference, its two
+            // numbers would be stored apart and read back as one.
+            const QPointF q(s.px(x), s.py(y));
+            if (!std::isfinite(q.x()) || !std::isfinite(q.y())) {
                 flush();
                 continue;
             }
-            pts.emplace_back(px, py);
+            pts.push_back(q);
         }
         flush();
         drawn = true;
@@ -324,11 +324,12 @@ bool drawPolyLine(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, Inser
 
 bool DrawPolyLineAPI(kvr::ui::DrawingSurface& surface, const Mod_DWG& entity, InsertStack& transforms,
                      int32_t count) {
-    return drawPolyLine(surface, entity, transforms, count, nullptr);
+    Errors::StepRunner run("DrawPolyLineAPI");
+    return drawPolyLine(surface, entity, transforms, count, nullptr, run);
 }
 
 bool DrawPolyLineAPI(PreviewStrokeBatch& batch, const Mod_DWG& entity, InsertStack& transforms, int32_t count) {
-    return drawPolyLine(batch.surface(), entity, transforms, count, &batch);
+    return drawPolyLine(batch.surface(), entity, transforms, count, &batch, batch.polylineSteps());
 }
 
 namespace {
@@ -336,21 +337,25 @@ namespace {
 // std::atan2 remembered: an arc's ends lie on whole pixels and its centre on
 // whole or half pixels, so a drawing's arcs ask for the same few pairs
 // again and again. Keyed by the pair's bits, so the answer is the one it
-// would compute.
-double keptAtan2(double y, double x) {
-    struct Kept {
-        uint64_t y = 0, x = 0;
-        double angle = 0;
-        bool made = false;
-    };
-    static thread_local Kept kept[512];
+// would compute; an empty slot is the pair +0, +0, whose angle is +0.
+struct KeptAngle {
+    uint64_t y = 0, x = 0;
+    double angle = 0;
+};
+
+[[gnu::noinline]] double madeAtan2(double y, double x, uint64_t by, uint64_t bx, KeptAngle& k) {
+    k = {by, bx, std::atan2(y, x)};
+    return k.angle;
+}
+
+inline double keptAtan2(double y, double x) {
+    static thread_local KeptAngle kept[512];
     uint64_t by = 0, bx = 0;
     std::memcpy(&by, &y, sizeof by);
     std::memcpy(&bx, &x, sizeof bx);
-    Kept& k = kept[((by * 0x9E3779B97F4A7C15ull) ^ (bx * 0xC2B2AE3D27D4EB4Full)) >> 55];
-    if (k.made && k.y == by && k.x == bx) return k.angle;
-    k = {by, bx, std::atan2(y, x), true};
-    return k.angle;
+    KeptAngle& k = kept[((by * 0x9E3779B97F4A7C15ull) ^ (bx * 0xC2B2AE3D27D4EB4Full)) >> 55];
+    if (k.y == by && k.x == bx) return k.angle;
+    return madeAtan2(y, x, by, bx, k);
 }
 
 void drawArc(kvr::ui::DrawingSurface& surface, const Mod_DWG& e, InsertStack& transforms, int32_t count,

@@ -13,6 +13,7 @@
 
 #include "CadInsertTransforms.h"
 #include "DrawingSurface.h"
+#include "Errors.h"
 #include "Mod_DWG.h"
 #include "OnePixelLines.h"
 
@@ -36,7 +37,9 @@ struct PixelPoint {
 // picture's pixels, each shape as the painter draws it alone.
 class PreviewStrokeBatch {
 public:
-    explicit PreviewStrokeBatch(kvr::ui::DrawingSurface& surface) : surface_(surface) {
+    // The picture keeps its size while a run draws on it.
+    explicit PreviewStrokeBatch(kvr::ui::DrawingSurface& surface)
+        : surface_(surface), right_(surface.ClientWidth() - 3.0), bottom_(surface.ClientHeight() - 3.0) {
         path_.reserve(MostElements + 1024);
     }
     ~PreviewStrokeBatch() { flush(); }
@@ -44,6 +47,10 @@ public:
     PreviewStrokeBatch& operator=(const PreviewStrokeBatch&) = delete;
 
     kvr::ui::DrawingSurface& surface() const { return surface_; }
+    // The steps of the polylines drawn in the run, reported as each
+    // polyline's own would be (a runner keeps nothing from one step that
+    // another reads): one runner made for them all.
+    Errors::StepRunner& polylineSteps() { return polylineSteps_; }
     // Draws what is gathered.
     void flush();
     // Takes the polyline of pixel points in the picture's pen of the colour,
@@ -70,17 +77,24 @@ private:
     // The subpath through the points.
     void addSteps(const QPointF* pts, size_t n);
     bool inside(double x, double y) const { return x >= 2 && y >= 2 && x <= right_ && y <= bottom_; }
+    // Draws what was taken straight into the picture's pixels.
+    void drawDirect(const QPointF* pts, size_t n, bool asPath) {
+        if (directInside_) direct_->polylineInside(pts, n, asPath);
+        else direct_->polyline(pts, n, asPath);
+    }
 
     kvr::ui::DrawingSurface& surface_;
     QPainter* painter_ = nullptr;
     std::optional<OnePixelLines> direct_;
+    bool directInside_ = false;
+    Errors::StepRunner polylineSteps_{"DrawPolyLineAPI"};
     PenKey key_{};
     QPen pen_;
     QPainterPath path_;
     std::vector<QPointF> steps_;
     QPolygonF poly_;
     size_t elements_ = 0;
-    double right_ = 0, bottom_ = 0;
+    double right_, bottom_;  // the largest coordinates taken: 3 off the right and bottom edges
 };
 
 // The pixel of world point (x, y) on the picture: its scale mapped onto the

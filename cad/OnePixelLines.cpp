@@ -57,7 +57,12 @@ OnePixelLines::OnePixelLines(QPainter& p, const QPen& pen) {
     ymax_ = height_ + 1;
 }
 
-void OnePixelLines::polyline(const QPointF* pts, size_t count, bool asPath) {
+void OnePixelLines::polyline(const QPointF* pts, size_t count, bool asPath) { walk<false>(pts, count, asPath); }
+
+void OnePixelLines::polylineInside(const QPointF* pts, size_t count, bool asPath) { walk<true>(pts, count, asPath); }
+
+template <bool Inside>
+void OnePixelLines::walk(const QPointF* pts, size_t count, bool asPath) {
     if (!valid() || count < 2) return;
     lastDir_ = None;
     lastPixel_ = {INT_MIN, INT_MIN};
@@ -67,7 +72,7 @@ void OnePixelLines::polyline(const QPointF* pts, size_t count, bool asPath) {
     for (size_t i = 1; i < count; ++i) {
         const bool lastStep = i == count - 1;
         if (lastStep && ends_) ends |= AtEnd;
-        const bool moved = line(fromX, fromY, pts[i].x(), pts[i].y(), ends);
+        const bool moved = line<Inside>(fromX, fromY, pts[i].x(), pts[i].y(), ends);
         if (asPath || moved || i == 1 || lastStep) {
             fromX = pts[i].x();
             fromY = pts[i].y();
@@ -120,13 +125,16 @@ bool OnePixelLines::cut(double& x1, double& y1, double& x2, double& y2) {
     return false;
 }
 
+template <bool Inside>
 bool OnePixelLines::line(double rx1, double ry1, double rx2, double ry2, int ends) {
     bool drew = std::fabs(rx2 - rx1) + std::fabs(ry2 - ry1) >= 1.0;
-    if (!(std::isfinite(rx1) && std::isfinite(ry1) && std::isfinite(rx2) && std::isfinite(ry2))) return true;
-    // Most lines lie wholly inside: nothing to cut.
-    const bool inside = rx1 >= xmin_ && rx1 <= xmax_ && rx2 >= xmin_ && rx2 <= xmax_ && ry1 >= ymin_ &&
-                        ry1 <= ymax_ && ry2 >= ymin_ && ry2 <= ymax_;
-    if (!inside && cut(rx1, ry1, rx2, ry2)) return true;
+    if constexpr (!Inside) {
+        if (!(std::isfinite(rx1) && std::isfinite(ry1) && std::isfinite(rx2) && std::isfinite(ry2))) return true;
+        // Most lines lie wholly inside: nothing to cut.
+        const bool inside = rx1 >= xmin_ && rx1 <= xmax_ && rx2 >= xmin_ && rx2 <= xmax_ && ry1 >= ymin_ &&
+                            ry1 <= ymax_ && ry2 >= ymin_ && ry2 <= ymax_;
+        if (!inside && cut(rx1, ry1, rx2, ry2)) return true;
+    }
     // The major axis is called "along" and the minor "across": rows when the
     // line is steeper than 45 degrees, columns otherwise.
     const int x1 = sixtyFourths(rx1), y1 = sixtyFourths(ry1), x2 = sixtyFourths(rx2), y2 = sixtyFourths(ry2);
@@ -197,14 +205,23 @@ bool OnePixelLines::line(double rx1, double ry1, double rx2, double ry2, int end
         }
         lastDir_ = dir;
         lastAxisAligned_ = axisAligned;
+        // The picture held in locals: a pixel written could otherwise be
+        // any of this object's numbers, to be read again after each.
+        uint32_t* const pixels = pixels_;
+        const qsizetype stride = stride_;
+        const unsigned width = unsigned(width_), height = unsigned(height_);
+        const uint32_t colour = colour_;
+        auto plotAt = [&](int x, int y) {
+            if (unsigned(x) < width && unsigned(y) < height) pixels[qsizetype(y) * stride + x] = colour;
+        };
         if (steep) {
             do {
-                plot(int(across >> 16), at);
+                plotAt(int(across >> 16), at);
                 across += step;
             } while (++at < stop);
         } else {
             do {
-                plot(at, int(across >> 16));
+                plotAt(at, int(across >> 16));
                 across += step;
             } while (++at < stop);
         }

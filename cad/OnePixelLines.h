@@ -38,12 +38,18 @@ public:
     OnePixelLines(QPainter& painter, const QPen& pen);
 
     bool valid() const { return pixels_ != nullptr; }
+    // The picture's size in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
     // The open polyline through the points as the painter's drawPolyline
     // draws it (a step that draws nothing and is under a pixel long leaves
     // the next step starting where it started), or, with asPath, as its
     // drawPath draws a path of those lines (every step starts where the last
     // ended).
     void polyline(const QPointF* points, size_t count, bool asPath = false);
+    // The same for points the caller has found all inside the picture at
+    // least a pixel off its edges (so none is cut or is not a number).
+    void polylineInside(const QPointF* points, size_t count, bool asPath = false);
 
 private:
     enum Direction : uint8_t { None = 0, Down = 1, Up = 2, Right = 4, Left = 8, Vertical = 3, Horizontal = 12 };
@@ -51,14 +57,13 @@ private:
     struct Pixel {
         int x, y;
     };
+    template <bool Inside>
+    void walk(const QPointF* points, size_t count, bool asPath);
     // One line; false when it drew no pixel and is under a pixel long.
+    template <bool Inside>
     bool line(double x1, double y1, double x2, double y2, int ends);
     // Cuts the line to the widened picture; true when nothing is left.
     bool cut(double& x1, double& y1, double& x2, double& y2);
-    void plot(int x, int y) {
-        if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_))
-            pixels_[qsizetype(y) * stride_ + x] = colour_;
-    }
 
     uint32_t* pixels_ = nullptr;
     qsizetype stride_ = 0;

@@ -42,20 +42,24 @@ qreal tForArcAngle(qreal angle) {
 // tForArcAngle remembered: a drawing's arcs start and end on whole pixels
 // about centres on whole or half pixels, so the same few angles come back
 // again and again, and each costs a sine and a cosine. Keyed by the
-// angle's bits, so the answer is the one it would compute.
-qreal keptTForArcAngle(qreal angle) {
-    struct Kept {
-        uint64_t bits = 0;
-        qreal t = 0;
-        bool made = false;
-    };
-    static thread_local Kept kept[1024];
+// angle's bits, so the answer is the one it would compute; an empty slot
+// is the angle +0, whose parameter is 0.
+[[gnu::noinline]] qreal madeTForArcAngle(qreal angle, uint64_t bits, qreal* kept) {
+    const qreal t = tForArcAngle(angle);
+    std::memcpy(kept, &bits, sizeof bits);
+    kept[1] = t;
+    return t;
+}
+
+inline qreal keptTForArcAngle(qreal angle) {
+    static thread_local qreal kept[1024][2];
     uint64_t bits = 0;
     std::memcpy(&bits, &angle, sizeof bits);
-    Kept& k = kept[(bits * 0x9E3779B97F4A7C15ull) >> 54];
-    if (k.made && k.bits == bits) return k.t;
-    k = {bits, tForArcAngle(angle), true};
-    return k.t;
+    qreal* k = kept[(bits * 0x9E3779B97F4A7C15ull) >> 54];
+    uint64_t keptBits = 0;
+    std::memcpy(&keptBits, k, sizeof keptBits);
+    if (keptBits == bits) return k[1];
+    return madeTForArcAngle(angle, bits, k);
 }
 
 struct Cubic {
@@ -166,47 +170,44 @@ QPointF curvesForArc(const QRectF& rect, qreal startAngle, qreal sweepLength, co
 // control point lies a quarter of the chord's length (in the sum of its
 // sides) off the chord, at most six times over; each line's end appended.
 // points[3] is the start and points[0] the end, as the halves are kept.
-struct Flat {
-    qreal x, y;
-};
+// A point's x and y go through the same operations side by side, each as
+// the painter does it for that coordinate alone.
+typedef qreal Flat __attribute__((vector_size(2 * sizeof(qreal))));
 
 void splitInHalves(Flat* p) {
-    const qreal half = .5;
-    qreal a, b, c, d;
-    p[6].x = p[3].x;
-    c = p[1].x;
-    d = p[2].x;
-    p[1].x = a = (p[0].x + c) * half;
-    p[5].x = b = (p[3].x + d) * half;
+    const Flat half = {.5, .5};
+    Flat a, b, c, d;
+    p[6] = p[3];
+    c = p[1];
+    d = p[2];
+    p[1] = a = (p[0] + c) * half;
+    p[5] = b = (p[3] + d) * half;
     c = (c + d) * half;
-    p[2].x = a = (a + c) * half;
-    p[4].x = b = (b + c) * half;
-    p[3].x = (a + b) * half;
-    p[6].y = p[3].y;
-    c = p[1].y;
-    d = p[2].y;
-    p[1].y = a = (p[0].y + c) * half;
-    p[5].y = b = (p[3].y + d) * half;
-    c = (c + d) * half;
-    p[2].y = a = (a + c) * half;
-    p[4].y = b = (b + c) * half;
-    p[3].y = (a + b) * half;
+    p[2] = a = (a + c) * half;
+    p[4] = b = (b + c) * half;
+    p[3] = (a + b) * half;
+}
+
+// Whether a control point lies off the chord by len or more: the chord's
+// sides (dx, dy) across the point's offset from the end, dx * oy - dy * ox.
+inline bool offChord(Flat chord, Flat offset, qreal len) {
+    const Flat m = chord * Flat{offset[1], offset[0]};
+    return std::fabs(m[0] - m[1]) >= len;
 }
 
 // False when a line's end is one QPainterPath::lineTo would take as the
 // point before it (and drop).
 bool cutCubic(Flat* p, int level, std::vector<QPointF>& out) {
     if (level) {
-        const qreal dx = p[3].x - p[0].x, dy = p[3].y - p[0].y;
-        const qreal len = qreal(.25) * (qAbs(dx) + qAbs(dy));
-        if (qAbs(dx * (p[0].y - p[2].y) - dy * (p[0].x - p[2].x)) >= len ||
-            qAbs(dx * (p[0].y - p[1].y) - dy * (p[0].x - p[1].x)) >= len) {
+        const Flat chord = p[3] - p[0];
+        const qreal len = qreal(.25) * (std::fabs(chord[0]) + std::fabs(chord[1]));
+        if (offChord(chord, p[0] - p[2], len) || offChord(chord, p[0] - p[1], len)) {
             splitInHalves(p);
             --level;
             return cutCubic(p + 3, level, out) && cutCubic(p, level, out);
         }
     }
-    const QPointF to(p[0].x, p[0].y);
+    const QPointF to(p[0][0], p[0][1]);
     if (to == out.back()) return false;
     out.push_back(to);
     return true;
@@ -222,24 +223,35 @@ void ellipseArcEnds(const QRectF& r, double angle, double length, QPointF& start
     const qreal w2 = r.width() / 2, h2 = r.height() / 2;
     const qreal angles[2] = {angle, angle + length};
     QPointF* points[2] = {&start, &end};
+    // Both ends side by side, each step for the two before the next.
+    // The quarter turn each angle falls in and the cubic's parameter there.
+    qreal t[2];
+    int quarter[2];
     for (int i = 0; i < 2; ++i) {
-        // The quarter turn the angle falls in and the cubic's parameter there.
-        const qreal theta = angles[i] - 360 * qFloor(angles[i] / 360);
-        qreal t = theta / 90;
-        const int quarter = int(t);
-        t -= quarter;
-        t = keptTForArcAngle(90 * t);
-        if (quarter & 1) t = 1 - t;
+        // An angle well inside the first turn is its own: its turn is 0,
+        // and taking 0 from it leaves it as it is.
+        const qreal theta =
+            angles[i] >= 0 && angles[i] < 359 ? angles[i] : angles[i] - 360 * qFloor(angles[i] / 360);
+        t[i] = theta / 90;
+        quarter[i] = int(t[i]);
+        t[i] -= quarter[i];
+    }
+    for (int i = 0; i < 2; ++i) {
+        t[i] = keptTForArcAngle(90 * t[i]);
+        if (quarter[i] & 1) t[i] = 1 - t[i];
+    }
+    const QPointF centre = r.center();
+    for (int i = 0; i < 2; ++i) {
         // The Bernstein weights of the quarter circle's cubic at t.
-        const qreal mt = 1. - t;
-        qreal b = mt * mt, c = t * t;
-        const qreal d = c * t, a = b * mt;
-        b *= 3. * t;
+        const qreal mt = 1. - t[i];
+        qreal b = mt * mt, c = t[i] * t[i];
+        const qreal d = c * t[i], a = b * mt;
+        b *= 3. * t[i];
         c *= 3. * mt;
         QPointF p(a + b + c * Kappa, d + c + b * Kappa);
-        if (quarter == 1 || quarter == 2) p.rx() = -p.x();
-        if (quarter == 0 || quarter == 1) p.ry() = -p.y();
-        *points[i] = r.center() + QPointF(w2 * p.x(), h2 * p.y());
+        if (quarter[i] == 1 || quarter[i] == 2) p.rx() = -p.x();
+        if (quarter[i] == 0 || quarter[i] == 1) p.ry() = -p.y();
+        *points[i] = centre + QPointF(w2 * p.x(), h2 * p.y());
     }
 }
 
@@ -263,10 +275,10 @@ bool arcStrokeSteps(const QRectF& box, double startAngle, double sweep, std::vec
         if (from == curves[i] && curves[i] == curves[i + 1] && curves[i + 1] == curves[i + 2]) continue;
         constexpr int MostHalvings = 6;
         Flat p[3 * MostHalvings + 4];
-        p[3] = {from.x(), from.y()};
-        p[2] = {curves[i].x(), curves[i].y()};
-        p[1] = {curves[i + 1].x(), curves[i + 1].y()};
-        p[0] = {curves[i + 2].x(), curves[i + 2].y()};
+        p[3] = Flat{from.x(), from.y()};
+        p[2] = Flat{curves[i].x(), curves[i].y()};
+        p[1] = Flat{curves[i + 1].x(), curves[i + 1].y()};
+        p[0] = Flat{curves[i + 2].x(), curves[i + 2].y()};
         if (!cutCubic(p, MostHalvings, out)) return false;
     }
     return true;

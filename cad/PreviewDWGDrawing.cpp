@@ -49,8 +49,11 @@ void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_
     if (!Collect) return;
     // The layer test once per layer number of the records, kept with the
     // layer key it was made for (a record of another key tests again).
+    // Texts are interned: the same text is the same number, so a record's
+    // texts are told apart by their numbers, their characters left unread.
+    // A slot's key is the number plus one (0: not yet tested).
     struct Tested {
-        const std::string* key = nullptr;
+        uint32_t key = 0;
         bool shown = false;
     };
     std::vector<Tested> tested;
@@ -59,26 +62,26 @@ void PreviewDWG::DrawDXF(kvr::ui::DrawingSurface& picture, int32_t ptCol, int32_
         const size_t n = size_t(r.p_LayerNo);
         if (n >= tested.size()) tested.resize(n + 1);
         Tested& t = tested[n];
-        // Layer keys are interned: the same key is the same text.
-        if (t.key != &r.p_LayerKey.str()) t = {&r.p_LayerKey.str(), layerShown(r)};
+        const uint32_t key = r.p_LayerKey.id() + 1;
+        if (t.key != key) t = {key, layerShown(r)};
         return t.shown;
     };
-    // What a record of each kind does here, worked out once per kind (kinds
-    // are interned texts).
+    // What a record of each kind does here, worked out once per kind.
     enum class Act : uint8_t { Skip, Block, Draw };
     struct KindAct {
-        const std::string* kind = nullptr;
+        uint32_t kind = 0;  // the kind's number plus one
         Act act = Act::Skip;
     };
     KindAct acts[16];
     auto actOf = [&](const kvr::cad::CadText& kind) {
+        const uint32_t key = kind.id() + 1;
+        KindAct& slot = acts[key % std::size(acts)];
+        if (slot.kind == key) return slot.act;
         const std::string& k = kind.str();
-        KindAct& slot = acts[(reinterpret_cast<uintptr_t>(&k) / 32) % std::size(acts)];
-        if (slot.kind == &k) return slot.act;
         Act act = Act::Skip;
         if (k == "INSERT" || k == "DIMENSION") act = Act::Block;
         else if (k == "HATCH" ? showHatches_ : cadKindShown(k, showText_, showPoints_, showLines_)) act = Act::Draw;
-        slot = {&k, act};
+        slot = {key, act};
         return act;
     };
     Errors::StepRunner run("Draw Autocad");

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -151,6 +152,36 @@ TEST(OnePixelLines, DrawsOnlyWhereThePainterWouldDrawPlainly) {
         if (c.setting == 5) p.setOpacity(0.5);
         EXPECT_EQ(OnePixelLines(p, c.pen).valid(), c.valid) << c.what;
     }
+}
+
+// Points the caller has found inside (a pixel or more off the edges) draw
+// without the cut tests the same pixels as with them, as a polyline and as
+// a path, with square and flat ends.
+TEST(OnePixelLines, PointsKnownInsideDrawAsWhenTested) {
+    std::mt19937 rng(20261215);
+    QImage tested(W, H, QImage::Format_RGB32), known(W, H, QImage::Format_RGB32);
+    int compared = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::vector<QPointF> pts = randomPolyline(rng);
+        for (QPointF& q : pts) q = QPointF(std::clamp(q.x(), 1.0, W - 2.0), std::clamp(q.y(), 1.0, H - 2.0));
+        const bool asPath = trial % 2 == 1;
+        QPen pen(QColor(20, 120, 220), 1);
+        pen.setCapStyle(trial % 3 == 2 ? Qt::FlatCap : Qt::SquareCap);
+        tested.fill(Qt::white);
+        known.fill(Qt::white);
+        {
+            QPainter p(&tested);
+            OnePixelLines(p, pen).polyline(pts.data(), pts.size(), asPath);
+        }
+        {
+            QPainter p(&known);
+            OnePixelLines(p, pen).polylineInside(pts.data(), pts.size(), asPath);
+        }
+        ASSERT_EQ(tested, known) << "trial " << trial << (asPath ? " path " : " polyline ") << describe(pts) << "\n"
+                                 << pixelMap(tested, known);
+        ++compared;
+    }
+    EXPECT_EQ(compared, 20000);
 }
 
 }  // namespace
