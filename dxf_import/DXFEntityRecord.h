@@ -257,14 +257,20 @@ private:
         if (!shared_.empty() && same(uint32_t(shared_.size() - 1))) return uint32_t(shared_.size() - 1);
         uint64_t w[3];
         std::memcpy(w, &n, sizeof w);
-        // Products carry a word's low bits up only, so the slot is taken from
+        // Products carry a word's low bits up only, so the set is taken from
         // the top bits of one more product: details that lie apart in memory
-        // (by a few bytes or by many) land in slots of their own.
+        // (by a few bytes or by many) land in sets of their own. A set holds
+        // four records, so up to four that take turns never push each other
+        // out, wherever their details happen to lie.
         const uint64_t h = (w[0] * 0x9E3779B97F4A7C15ull) ^ (w[1] * 0xC2B2AE3D27D4EB4Full) ^
                            (w[2] * 0x165667B19E3779F9ull) ^ reinterpret_cast<uintptr_t>(details);
         static_assert(std::tuple_size_v<decltype(recent_)> == 64);
-        slot = &recent_[((h ^ (h >> 32)) * 0xD6E8FEB86659FD93ull) >> 58];
-        if (*slot < shared_.size() && same(*slot)) return *slot;
+        uint32_t* set = &recent_[(((h ^ (h >> 32)) * 0xD6E8FEB86659FD93ull) >> 60) * 4];
+        for (int way = 0; way < 4; ++way)
+            if (set[way] < shared_.size() && same(set[way])) return set[way];
+        // A new record takes the set's first place; the oldest leaves it.
+        set[3] = set[2], set[2] = set[1], set[1] = set[0];
+        slot = &set[0];
         return NotFound;
     }
 
