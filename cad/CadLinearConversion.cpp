@@ -125,13 +125,16 @@ void expandBulges(Mod_DWG& r, const CadConversionInput& in, const std::vector<do
 
 bool Add_Line(Mod_DWG& r, const CadConversionInput& in) {
     const CadEntity& e = *in.entity;
-    double x1, y1, z1, x2, y2, z2;
-    if (!r.takePoint(in, e.start, x1, y1, z1, true) || !r.takePoint(in, e.end, x2, y2, z2, true)) return false;
+    // Both ends taken in one call, the start first (a start that fails the
+    // filter stops the line there).
+    const CadPoint ends[2] = {e.start, e.end};
+    double xyz[6];
+    size_t taken = 0;
+    if (!r.takePoints(in, ends, 2, xyz, taken, true)) return false;
     static const kvr::cad::CadText keyType("LINE");
     r.beginConversion(keyType, in);
     count(in, &CadEntityCounts::Count_line);
     r.sizePointLists(2);
-    const double xyz[6] = {x1, y1, z1, x2, y2, z2};
     r.appendPoints(xyz, 2);
     return true;
 }

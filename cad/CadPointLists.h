@@ -260,7 +260,7 @@ public:
         const uint32_t need = std::max({b->s[0], b->s[1], b->s[2], 1u});
         if (need >= b->cap || !b->arena()->resizeLast(b, bytesOf(b->cap), bytesOf(need))) return;
         double* v = b->values();
-        for (int k = 1; k < 3; ++k) std::memmove(v + size_t(k) * need, v + size_t(k) * b->cap, b->s[k] * sizeof(double));
+        for (int k = 1; k < 3; ++k) moveDown(v + size_t(k) * need, v + size_t(k) * b->cap, b->s[k]);
         b->cap = need;
     }
 
@@ -290,6 +290,28 @@ public:
     // the room grown once. Slots at or past a list's size are not kept.
     void putPoints(size_t from, const double* xyz, size_t count) {
         Block* b = held();
+        // Lists of one size holding as many values (a record's points as
+        // converters write them): each list is treated alike, once.
+        if (b->n[0] == b->n[1] && b->n[1] == b->n[2] && b->s[0] == b->s[1] && b->s[1] == b->s[2]) {
+            const size_t to = std::min(from + count, size_t(b->n[0]));
+            if (to <= from) return;
+            if (to > b->cap) {
+                reserve(std::max(to, size_t(b->cap) * 2));
+                b = block();
+            }
+            double* x = b->values();
+            double* y = x + b->cap;
+            double* z = y + b->cap;
+            const size_t held = b->s[0];
+            if (held + 1 == from)
+                x[held] = y[held] = z[held] = 0.0;
+            else if (held < from)
+                for (double* v : {x, y, z}) std::fill(v + held, v + from, 0.0);
+            const uint32_t s = uint32_t(std::max(held, to));
+            b->s[0] = b->s[1] = b->s[2] = s;
+            for (size_t i = from; i < to; ++i, xyz += 3) x[i] = xyz[0], y[i] = xyz[1], z[i] = xyz[2];
+            return;
+        }
         size_t to[3], most = 0;
         for (int k = 0; k < 3; ++k) {
             to[k] = std::min(from + count, size_t(b->n[k]));
@@ -304,8 +326,11 @@ public:
             v[k] = b->values() + size_t(k) * b->cap;
             if (to[k] <= from) continue;
             // The slots between those held and the first written read 0
-            // (mostly the one slot 0).
-            for (size_t i = b->s[k]; i < from; ++i) v[k][i] = 0.0;
+            // (mostly the one slot 0, stored without a call).
+            if (size_t(b->s[k]) + 1 == from)
+                v[k][from - 1] = 0.0;
+            else if (b->s[k] < from)
+                std::fill(v[k] + b->s[k], v[k] + from, 0.0);
             b->s[k] = std::max(b->s[k], uint32_t(to[k]));
         }
         if (to[0] == to[1] && to[1] == to[2]) {
@@ -365,6 +390,15 @@ private:
     static_assert(sizeof(Block) == 32);
     static_assert(sizeof(Block) % alignof(double) == 0);
     static size_t bytesOf(size_t cap) { return sizeof(Block) + 3 * cap * sizeof(double); }
+    // n values from `from` to `to`, below it (the runs may overlap): a
+    // record's few points moved without a call.
+    static void moveDown(double* to, const double* from, size_t n) {
+        if (n > 8) return (void)std::memmove(to, from, n * sizeof(double));
+        for (size_t i = 0; i < n; ++i) {
+            to[i] = from[i];
+            asm("" ::: "memory");  // kept a loop, not made a call
+        }
+    }
     static uintptr_t word(Block* b) { return reinterpret_cast<uintptr_t>(b); }
     // The word: 0 (fresh lists), an arena with the low bit set (fresh lists
     // to be cut from it) or the block.

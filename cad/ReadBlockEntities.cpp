@@ -1,9 +1,15 @@
 // The CAD drawing reader's entity dispatcher: see ReadBlockEntities.h.
 #include "ReadBlockEntities.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "CadConverters.h"
 #include "CadEntityData.h"
@@ -162,8 +168,25 @@ BlockEntityWalk::~BlockEntityWalk() = default;
 
 bool BlockEntityWalk::take(const CadEntity& e) {
     if (stopped_) return false;
+    // An entity that raises nothing is a plain call; one that raises goes
+    // to the error step with that failure as the step's first, so what is
+    // told, retried and answered is what the step gives.
+    try {
+        dispatch(e);
+        return true;
+    } catch (...) {
+        return takeFailed(e, std::current_exception());
+    }
+}
+
+bool BlockEntityWalk::takeFailed(const CadEntity& e, std::exception_ptr first) {
     const bool goOn = run_.step([&] {
         try {
+            if (first) {
+                const std::exception_ptr raised = std::move(first);
+                first = nullptr;
+                std::rethrow_exception(raised);
+            }
             dispatch(e);
         } catch (const kvr::rt::Error& err) {
             if (err.number() != NoTypedView) throw;
@@ -176,11 +199,55 @@ bool BlockEntityWalk::take(const CadEntity& e) {
     return goOn;
 }
 
+namespace {
+
+// A name's length with its first 8 bytes. A string holds room for at
+// least 16 bytes (its own, or more on the heap), so the first 8 are loaded
+// whole and those past its end masked.
+inline uint64_t nameWord(const std::string& s) {
+    const size_t n = s.size();
+    uint64_t head = 0;
+    if (s.capacity() >= 15) {
+        std::memcpy(&head, s.data(), 8);
+        if (n < 8) head &= (uint64_t(1) << (8 * n)) - 1;
+    } else {
+        std::memcpy(&head, s.data(), std::min<size_t>(n, 8));
+    }
+    return head ^ (uint64_t(n) << 56);
+}
+
+}  // namespace
+
+void BlockEntityWalk::NameSeen::keep(const std::string& s) {
+    text = s;
+    word = nameWord(s);
+    std::memset(head, 0, sizeof head);
+    std::memcpy(head, s.data(), std::min(s.size(), sizeof head));
+}
+
+inline bool BlockEntityWalk::NameSeen::is(const std::string& s) const {
+    const size_t n = s.size();
+    if (n != text.size()) return false;
+#if defined(__SSE2__)
+    // Up to 15 bytes: 16 loaded (see nameWord), those past the end not compared.
+    if (n < sizeof head && s.capacity() >= sizeof head - 1) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data()));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(head));
+        const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+        return (~same & ((1u << n) - 1)) == 0;
+    }
+#endif
+    return s == text;
+}
+
 const BlockEntityWalk::LayerSeen& BlockEntityWalk::layerOf(const std::string& raw) {
+    // A word of a name of up to 8 bytes is the name itself.
+    const uint64_t word = nameWord(raw);
+    const bool whole = raw.size() <= 8;
     for (const LayerSeen& l : layersSeen_)
-        if (l.raw == raw) return l;
+        if (l.raw.word == word && (whole || l.raw.is(raw))) return l;
     LayerSeen l;
-    l.raw = raw;
+    l.raw.keep(raw);
     const std::string layerName = kvr::rt::UCase(raw);
     t_.layers.Return_Layer_Usage(layerName, l.number);
     const std::string& name = t_.layers.layers()[size_t(l.number)].Name;
@@ -197,8 +264,11 @@ const BlockEntityWalk::LayerSeen& BlockEntityWalk::layerOf(const std::string& ra
 
 const BlockEntityWalk::LinetypeSeen& BlockEntityWalk::linetypeOf(const std::string& raw) {
     for (const LinetypeSeen& l : linetypesSeen_)
-        if (l.raw == raw) return l;
-    LinetypeSeen l{raw, kvr::rt::UCase(raw), raw};
+        if (l.raw.is(raw)) return l;
+    LinetypeSeen l;
+    l.raw.keep(raw);
+    l.upper = kvr::rt::UCase(raw);
+    l.asGiven = raw;
     if (linetypesSeen_.size() < SeenKept) {
         linetypesSeen_.push_back(std::move(l));
         return linetypesSeen_.back();
@@ -210,16 +280,20 @@ const BlockEntityWalk::LinetypeSeen& BlockEntityWalk::linetypeOf(const std::stri
 
 const BlockEntityWalk::KindSeen& BlockEntityWalk::kindOf(const CadEntity& e) {
     // The type first: it tells the kinds of a drawing apart soonest.
+    const uint64_t word = nameWord(e.type);
+    const bool whole = e.type.size() <= 8;
     for (const KindSeen& k : kindsSeen_)
-        if (k.type == e.type && k.className == e.className) return k;
+        if (k.type.word == word && (whole || k.type.is(e.type)) && k.className.is(e.className)) return k;
     KindSeen k;
-    k.className = e.className;
-    k.type = e.type;
+    k.className.keep(e.className);
+    k.type.keep(e.type);
     const Row row = rowOf(e.className);
     k.row = int32_t(row);
     k.viewOffered = offersTypedView(e);
     static const std::string blockReference = "AcDbBlockReference";
     k.converter = converters_.find(row == Row::Insert && e.className == "AcDbInsert" ? blockReference : e.className);
+    if (k.converter)
+        if (const ConverterFunction* f = k.converter->target<ConverterFunction>()) k.function = *f;
     if (kindsSeen_.size() < SeenKept) {
         kindsSeen_.push_back(std::move(k));
         return kindsSeen_.back();
@@ -249,6 +323,7 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
     const Row row = Row(kind.row);
     const bool viewOffered = kind.viewOffered;
     const CadConverter* converter = kind.converter;
+    const ConverterFunction function = kind.function;
     switch (row) {
     case Row::None: return;
     case Row::AttDef:
@@ -285,7 +360,7 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
     in_.colour = colour;
     // The linetype looked up only when it differs from the entity before's
     // (the entry found stays where it is until the next look-up).
-    if (!inLinetype_ || in_.linetype != e.linetype) {
+    if (!inLinetype_ || !inLinetype_->raw.is(e.linetype)) {
         in_.linetype = e.linetype;
         inLinetype_ = &linetypeOf(e.linetype);
     }
@@ -303,7 +378,7 @@ void BlockEntityWalk::dispatch(const CadEntity& e) {
     } pending{t_.records};
     Mod_DWG& record = t_.records.startLast();
     record.placePointsIn(points_.get());
-    if (!(*converter)(record, in)) return;
+    if (!(function ? function(record, in) : (*converter)(record, in))) return;
     record.fitPoints();
     if (record.Handle() == blockHandle_) record.setHandle(blockHandle_ + "#" + std::to_string(e.line));
     record.setFileName(documentText_);

@@ -15,6 +15,7 @@
 // once; an entity on a layer the layer list does not take ("$", "*",
 // "bylayer", "byblock") gets layer 0.
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -125,6 +126,8 @@ public:
 
 private:
     void dispatch(const kvr::cad::CadEntity& e);
+    // The error step of an entity whose plain call raised `first`.
+    bool takeFailed(const kvr::cad::CadEntity& e, std::exception_ptr first);
     std::string document_;
     kvr::cad::CadText documentText_;  // the same, as records hold it
     BlockReadTables t_;
@@ -140,22 +143,35 @@ private:
     // The layers and linetypes of the entities met last, with their number
     // and the texts the records take from them, so a drawing's many entities
     // of a few layers look each up once.
+    // A name kept with its word (its length and first 8 bytes) and its
+    // first 16 bytes (zeros past its end): most names are told apart by the
+    // word at one compare, a short one made sure of by one more.
+    struct NameSeen {
+        std::string text;
+        uint64_t word = 0;
+        char head[16] = {};
+        void keep(const std::string& s);
+        inline bool is(const std::string& s) const;
+    };
     struct LayerSeen {
-        std::string raw;
+        NameSeen raw;
         int32_t number = 0;
         kvr::cad::CadText name, key;
     };
     struct LinetypeSeen {
-        std::string raw;
+        NameSeen raw;
         kvr::cad::CadText upper, asGiven;
     };
     // The same for the class and type names: the dispatch row, whether the
-    // entity offers the view its class names and the converter.
+    // entity offers the view its class names and the converter (called
+    // straight when it is a plain function).
+    using ConverterFunction = bool (*)(Mod_DWG&, const CadConversionInput&);
     struct KindSeen {
-        std::string className, type;
+        NameSeen className, type;
         int32_t row = 0;
         bool viewOffered = true;
         const CadConverter* converter = nullptr;
+        ConverterFunction function = nullptr;
     };
     const LayerSeen& layerOf(const std::string& raw);
     const LinetypeSeen& linetypeOf(const std::string& raw);

@@ -307,4 +307,61 @@ TEST(Dispatch, EachRecordTakesItsOwnLayerAndLinetypeHoweverTheyRunAndChange) {
         EXPECT_EQ(t.records.find(e.handle)->p_LayerName.str(), kvr::rt::UCase(e.layer)) << e.handle;
 }
 
+TEST(Dispatch, NamesAlikeButForTheirLaterBytesAreToldApart) {
+    // Layers, linetypes and classes whose names share their length and
+    // first bytes, differing only further on (past the 8th byte, past the
+    // 16th), more of them than the walk keeps at hand: every record holds
+    // its own entity's layer and linetype, and every entity goes to the
+    // converter of its own class.
+    const std::vector<std::string> layers = {
+        "SURVEY_LEVEL_01", "SURVEY_LEVEL_02", "SURVEY_LEVEL_10", "SURVEY_LEVEL_20", "SURVEY_L", "SURVEY_LE",
+        "SURVEY_LEVEL_POINTS_NORTH_A", "SURVEY_LEVEL_POINTS_NORTH_B", "SURVEY_LEVEL_POINTS_SOUTH_A", "Survey_Level_01",
+        "SURVEY_LEVEL_1", "SURVEY_LEVEL_2", "SURVEY_LEVEL_30", "SURVEY_LEVEL_31", "SURVEY_LEVEL_32", "SURVEY_LEVEL_33",
+        "SURVEY_LEVEL_34", "SURVEY_LEVEL_35", "SURVEY_LEVEL_36", "SURVEY_LEVEL_37"};
+    const std::vector<std::string> linetypes = {"DASHDOT_A", "DASHDOT_B", "DASHDOTX", "DASHDOT_LONG_PATTERN_1",
+                                                "DASHDOT_LONG_PATTERN_2", "DASHDOT_", "dashdot_a"};
+    const std::vector<std::pair<std::string, std::string>> kinds = {
+        {"AcDb2dPolyline", "POLYLINE"}, {"AcDb3dPolyline", "POLYLINE"}, {"AcDbText", "TEXT"},
+        {"AcDbMText", "MTEXT"},         {"AcDbLine", "LINE"},           {"AcDbPolyline", "LWPOLYLINE"}};
+    std::vector<CadEntity> entities;
+    for (int i = 0; i < 300; ++i) {
+        const auto& [cls, type] = kinds[size_t(i * 5 + i / 7) % kinds.size()];
+        CadEntity e = entity(cls, type, "A" + std::to_string(i), layers[size_t(i * 7 + i / 11) % layers.size()]);
+        e.linetype = linetypes[size_t(i / 2 + i % 3) % linetypes.size()];
+        entities.push_back(std::move(e));
+    }
+    FakeConverters fake;
+    Tables t;
+    BlockReadOptions o;
+    o.converters = &fake.table;
+    EXPECT_EQ(ReadBlockEntities("d.dxf", entities, t.view(), o), int32_t(entities.size()));
+    ASSERT_EQ(fake.calls.size(), entities.size());
+    for (size_t i = 0; i < entities.size(); ++i) {
+        const CadEntity& e = entities[i];
+        EXPECT_EQ(fake.calls[i], e.className) << e.handle;
+        const Mod_DWG* r = t.records.find(e.handle);
+        ASSERT_TRUE(r) << e.handle;
+        EXPECT_EQ(r->p_LayerName.str(), kvr::rt::UCase(e.layer)) << e.handle;
+        ASSERT_GT(r->p_LayerNo, 0) << e.handle;
+        EXPECT_EQ(t.layers.layers()[size_t(r->p_LayerNo)].Name, kvr::rt::UCase(e.layer)) << e.handle;
+    }
+    // The linetypes as the program's converters take them.
+    std::vector<CadEntity> lines;
+    for (int i = 0; i < 200; ++i) {
+        CadEntity e = entity("AcDbLine", "LINE", "L" + std::to_string(i), layers[size_t(i * 3) % layers.size()]);
+        e.linetype = linetypes[size_t(i * 5 + i / 9) % linetypes.size()];
+        e.start = {double(i), 1, 2}, e.end = {double(i) + 1, 2, 2};
+        e.box.add(e.start), e.box.add(e.end);
+        lines.push_back(std::move(e));
+    }
+    Tables lt;
+    EXPECT_EQ(ReadBlockEntities("d.dxf", lines, lt.view(), BlockReadOptions{}), int32_t(lines.size()));
+    for (const CadEntity& e : lines) {
+        const Mod_DWG* r = lt.records.find(e.handle);
+        ASSERT_TRUE(r) << e.handle;
+        EXPECT_EQ(r->p_Linetype.str(), kvr::rt::UCase(e.linetype)) << e.handle;
+        EXPECT_EQ(r->p_LayerName.str(), kvr::rt::UCase(e.layer)) << e.handle;
+    }
+}
+
 }  // namespace
