@@ -1,5 +1,6 @@
 #include "DxfPairReader.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -24,7 +25,7 @@ std::string_view trim(std::string_view s) {
 // How a binary value is stored, by the published ranges of group codes.
 enum class Stored { Unknown, String, Chunk, Double, Int8, Int16, Int32, Int64 };
 
-Stored storedAs(int32_t c) {
+constexpr Stored storedByRange(int32_t c) {
     auto in = [c](int32_t a, int32_t b) { return c >= a && c <= b; };
     if (in(0, 9) || in(100, 109) || in(300, 309) || in(320, 369) || in(390, 399) || in(410, 419) || in(430, 439) ||
         in(470, 481) || c == 999 || in(1000, 1003) || in(1005, 1009))
@@ -39,6 +40,17 @@ Stored storedAs(int32_t c) {
     if (in(160, 169)) return Stored::Int64;
     return Stored::Unknown;
 }
+
+// The same, looked up: codes 0 to 1071 in a table made from the ranges.
+constexpr int32_t TabledCodes = 1072;
+constexpr auto storedTable = [] {
+    std::array<Stored, TabledCodes> t{};
+    for (int32_t c = 0; c < TabledCodes; ++c) t[size_t(c)] = storedByRange(c);
+    return t;
+}();
+static_assert(storedByRange(TabledCodes) == Stored::Unknown && storedByRange(-1) == Stored::Unknown);
+
+Stored storedAs(int32_t c) { return uint32_t(c) < uint32_t(TabledCodes) ? storedTable[size_t(c)] : Stored::Unknown; }
 
 template <class T>
 T littleEndian(const char* p) {
