@@ -80,20 +80,6 @@ inline const char* dxfPlainDecimal(const char* p, const char* end, double& out) 
     return p;
 }
 
-// The value of k digits (0 to 8) from p, a whole word at a time: the
-// digits are kept as the low k bytes of the word, moved up so that the
-// bytes below them read as leading zeros, and folded pairwise (two digits,
-// four, eight) by three multiplications. Reads eight bytes from p.
-inline uint64_t dxfDigitsValue(const char* p, int k) {
-    if (k == 0) return 0;
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    w = (w & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - k));
-    w = (w * 2561) >> 8;
-    w = ((w & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
-    return ((w & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
-}
-
 class DxfPairReader {
 public:
     // `bytes` must outlive the reader; `fileName` names the file in messages.
