@@ -1,8 +1,11 @@
 #include "DxfPairReader.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+
+#include <fast_float/fast_float.h>
 
 #include "RtError.h"
 #include "RtNumber.h"
@@ -22,7 +25,7 @@ std::string_view trim(std::string_view s) {
 // How a binary value is stored, by the published ranges of group codes.
 enum class Stored { Unknown, String, Chunk, Double, Int8, Int16, Int32, Int64 };
 
-Stored storedAs(int32_t c) {
+constexpr Stored storedByRange(int32_t c) {
     auto in = [c](int32_t a, int32_t b) { return c >= a && c <= b; };
     if (in(0, 9) || in(100, 109) || in(300, 309) || in(320, 369) || in(390, 399) || in(410, 419) || in(430, 439) ||
         in(470, 481) || c == 999 || in(1000, 1003) || in(1005, 1009))
@@ -37,6 +40,17 @@ Stored storedAs(int32_t c) {
     if (in(160, 169)) return Stored::Int64;
     return Stored::Unknown;
 }
+
+// The same, looked up: codes 0 to 1071 in a table made from the ranges.
+constexpr int32_t TabledCodes = 1072;
+constexpr auto storedTable = [] {
+    std::array<Stored, TabledCodes> t{};
+    for (int32_t c = 0; c < TabledCodes; ++c) t[size_t(c)] = storedByRange(c);
+    return t;
+}();
+static_assert(storedByRange(TabledCodes) == Stored::Unknown && storedByRange(-1) == Stored::Unknown);
+
+Stored storedAs(int32_t c) { return uint32_t(c) < uint32_t(TabledCodes) ? storedTable[size_t(c)] : Stored::Unknown; }
 
 template <class T>
 T littleEndian(const char* p) {
@@ -227,6 +241,47 @@ bool DxfPairReader::firstFieldNumber(double& out) const {
     while (q < end && blank(*q)) ++q;
     if (q < end && *q != ',') return false;
     if (!std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+// A plain decimal of any length (an optional minus, digits with at most one
+// point among them, nothing else): up to 19 digits whose whole number is at
+// most 2^53 over an exact power of ten, else, up to 64 bytes, by the
+// correctly rounded parser. Both give the double std::from_chars gives: the
+// value's magnitude lies between 1e-64 and 1e64, so no range is ever
+// exceeded. Longer values are left to the whole way.
+bool DxfPairReader::plainNumberAnyLength(double& out) const {
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+    const char* p = value_.data();
+    const char* const end = p + value_.size();
+    const bool negative = p < end && *p == '-';
+    uint64_t m = 0;
+    int digits = 0, fraction = 0;
+    bool point = false;
+    for (const char* q = p + negative; q < end; ++q) {
+        const unsigned d = static_cast<unsigned char>(*q) - unsigned('0');
+        if (d < 10) {
+            if (digits < 19) m = m * 10 + d;
+            ++digits;
+            fraction += point;
+        } else if (*q == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) return false;
+    if (digits <= 19 && m <= (uint64_t(1) << 53)) {
+        const double v = static_cast<double>(m) / powers[fraction];
+        out = negative ? -v : v;
+        return true;
+    }
+    if (value_.size() > 64) return false;
+    double v = 0;
+    const auto [stop, ec] = fast_float::from_chars(p, end, v);
+    if (ec != std::errc() || stop != end) return false;
     out = v;
     return true;
 }

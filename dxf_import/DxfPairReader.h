@@ -80,20 +80,6 @@ inline const char* dxfPlainDecimal(const char* p, const char* end, double& out) 
     return p;
 }
 
-// The value of k digits (0 to 8) from p, a whole word at a time: the
-// digits are kept as the low k bytes of the word, moved up so that the
-// bytes below them read as leading zeros, and folded pairwise (two digits,
-// four, eight) by three multiplications. Reads eight bytes from p.
-inline uint64_t dxfDigitsValue(const char* p, int k) {
-    if (k == 0) return 0;
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    w = (w & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - k));
-    w = (w * 2561) >> 8;
-    w = ((w & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
-    return ((w & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
-}
-
 class DxfPairReader {
 public:
     // `bytes` must outlive the reader; `fileName` names the file in messages.
@@ -209,6 +195,7 @@ private:
     bool firstFieldNumber(double& out) const;
     std::string_view numberText() const;
     inline bool plainNumber(double& out) const;
+    bool plainNumberAnyLength(double& out) const;
     double numberWholeWay() const;
     int32_t integerWholeWay() const;
 
@@ -269,55 +256,64 @@ inline bool DxfPairReader::nextTextFast() {
 }
 
 // A text value that is a plain decimal and nothing else ("-12.250",
-// "500000", ".5"), read with whole words: the digits before and after the
-// point are found sixteen bytes at a time and each run is folded eight
-// digits to a multiplication. The number is the one dxfPlainDecimal reads
-// (the same digits and point, the same limits, the same division); false
-// for every other value (blanks, a sign of plus, an exponent, more text, a
-// run of sixteen digits or more, the last bytes of the file), which the
-// whole way reads.
+// "500000", ".5": an optional minus, digits with at most one point among
+// them), read as the correctly rounded double of its digits. A value of up to
+// sixteen bytes is read in one step: the sixteen bytes that end with it are
+// loaded whole, told apart (digits, point, sign), the bytes before the value
+// and its sign and point cleared, the digits before the point moved up into
+// the point's place, so that they stand as one run ending at the last byte,
+// and folded pairwise (two digits, four, eight) into their whole number m.
+// m up to 2^53 over an exact power of ten is one correctly rounded division;
+// longer values, those with more digits and those too near the start of the
+// bytes go by plainNumberAnyLength(). False for every other value (blanks, a
+// sign of plus, an exponent, more text), which the whole way reads.
 inline bool DxfPairReader::plainNumber(double& out) const {
 #if defined(__SSE2__)
-    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    static constexpr uint64_t tens[] = {1,         10,         100,         1000,         10000,
-                                        100000,    1000000,    10000000,    100000000,    1000000000,
-                                        10000000000, 100000000000, 1000000000000, 10000000000000,
-                                        100000000000000, 1000000000000000, 10000000000000000};
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Sixteen bytes of `tail` from n on keep the last n bytes of a load;
+    // sixteen of `head` from k on keep its first 16 - k bytes (none at 16).
+    alignas(16) static constexpr unsigned char tail[32] = {0,    0,    0,    0,    0,    0,    0,    0,
+                                                           0,    0,    0,    0,    0,    0,    0,    0,
+                                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    alignas(16) static constexpr unsigned char head[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                           0,    0,    0,    0,    0,    0,    0,    0,
+                                                           0,    0,    0,    0,    0,    0,    0,    0};
     const char* p = value_.data();
-    const char* lineEnd = p + value_.size();
-    if (bytes_.data() + bytes_.size() - p < 40) return false;
-    const bool negative = *p == '-';
-    p += negative;
-    // The number of digits from q on, up to 16 (16: a longer run, or one that is all digits).
-    const auto digitRun = [](const char* q) {
-        const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), _mm_set1_epi8('0'));
-        const __m128i nine = _mm_set1_epi8(9);
-        const unsigned isDigit = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(d, nine), nine)));
-        return std::countr_zero(~isDigit | 0x10000u);
-    };
-    const int whole = digitRun(p);
-    if (whole >= 16) return false;
-    const char* q = p + whole;
-    int fraction = 0;
-    uint64_t m = whole > 8 ? dxfDigitsValue(p, whole - 8) * 100000000 + dxfDigitsValue(p + whole - 8, 8)
-                           : dxfDigitsValue(p, whole);
-    if (q < lineEnd && *q == '.') {
-        ++q;
-        fraction = digitRun(q);
-        if (fraction >= 16 || whole + fraction > 19) return false;
-        const uint64_t f = fraction > 8 ? dxfDigitsValue(q, fraction - 8) * 100000000 + dxfDigitsValue(q + fraction - 8, 8)
-                                        : dxfDigitsValue(q, fraction);
-        m = m * tens[fraction] + f;
-        q += fraction;
-    }
-    if (whole + fraction == 0 || q != lineEnd || m > (uint64_t(1) << 53)) return false;
-    const double v = static_cast<double>(m) / powers[fraction];
-    out = negative ? -v : v;
+    const size_t n = value_.size();
+    // The value's end, counted from the start of the bytes it lies in.
+    const size_t upTo = size_t(reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(bytes_.data())) + n;
+    if (n - 1 >= 16 || upTo < 16 || upTo > bytes_.size()) return plainNumberAnyLength(out);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_max_epu8(d, nine), nine);
+    const unsigned inValue = 0xFFFFu << (16 - n) & 0xFFFFu;
+    const unsigned digits = static_cast<unsigned>(_mm_movemask_epi8(isDigit)) & inValue;
+    const unsigned points = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')))) & inValue;
+    const unsigned sign = *p == '-' ? 1u << (16 - n) : 0u;
+    if (digits == 0 || (digits | points | sign) != inValue || (points & (points - 1)) != 0) return false;
+    // Digits after the point, and where the bytes up to the point take the byte before them.
+    const unsigned fraction = points ? 15u - unsigned(std::countr_zero(points)) : 0u;
+    const unsigned moved = points ? fraction : 16u;
+    __m128i t = _mm_and_si128(_mm_and_si128(d, isDigit), _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail + n)));
+    const __m128i upToPoint = _mm_loadu_si128(reinterpret_cast<const __m128i*>(head + moved));
+    t = _mm_or_si128(_mm_andnot_si128(upToPoint, t), _mm_and_si128(upToPoint, _mm_slli_si128(t, 1)));
+    // Pairs: the first digit of each times ten plus the second (the high
+    // byte of the product of the 16-bit lane by 0x0A01), then fours, eights.
+    const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(0x0A01)), 8);
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+    const uint64_t halves = static_cast<uint64_t>(_mm_cvtsi128_si64(eights));
+    const uint64_t m = (halves & 0xFFFFFFFFu) * 100000000u + (halves >> 32);
+    if (m > (uint64_t(1) << 53)) return plainNumberAnyLength(out);
+    const double value = static_cast<double>(m) / powers[fraction];
+    out = sign ? -value : value;
     return true;
 #else
-    (void)out;
-    return false;
+    return plainNumberAnyLength(out);
 #endif
 }
 
