@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -23,6 +24,21 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
+}
+
+// The codes below 256 that handle() reads: every other one it passes over.
+const std::bitset<256>& readCodes() {
+    static const std::bitset<256> codes = [] {
+        std::bitset<256> c;
+        for (int code : {0, 1, 2, 3, 6, 8, 62, 67, 70, 71, 73, 210, 220, 230}) c.set(size_t(code));
+        for (int code = 10; code <= 18; ++code) c.set(size_t(code));
+        for (int code = 20; code <= 28; ++code) c.set(size_t(code));
+        for (int code = 30; code <= 37; ++code) c.set(size_t(code));
+        for (int code = 40; code <= 48; ++code) c.set(size_t(code));
+        for (int code = 50; code <= 58; ++code) c.set(size_t(code));
+        return c;
+    }();
+    return codes;
 }
 
 }  // namespace
@@ -84,6 +100,19 @@ double DXFEntities::number(std::string_view value) const {
 }
 
 int16_t DXFEntities::integer(std::string_view value) const {
+    // Flags and counts are mostly a few digits, maybe signed, right-aligned:
+    // read as they stand, the very number the whole way gives.
+    const std::string_view t = trim(value);
+    if (!t.empty() && t.size() <= 6) {
+        const bool negative = t.front() == '-';
+        const size_t first = negative ? 1 : 0;
+        if (first < t.size()) {
+            int32_t n = 0;
+            size_t i = first;
+            while (i < t.size() && static_cast<unsigned>(t[i] - '0') < 10) n = n * 10 + (t[i++] - '0');
+            if (i == t.size() && n <= 32767 + int32_t(negative)) return int16_t(negative ? -n : n);
+        }
+    }
     const double v = number(value);
     if (!(v >= -32768.5 && v < 32767.5))
         fail(rt::Overflow, "the value \"" + std::string(value.substr(0, 40)) + "\" is too large");
@@ -133,6 +162,12 @@ void DXFEntities::pair(const DxfPairReader& reader) {
             g50_[at] = v, set_ |= uint64_t(1) << (36 + at);
             return;
         }
+    }
+    // Codes that no kind reads (handles, flags of no use here, the many
+    // codes of objects' own) are passed over at once.
+    if (code >= 0 && code < 256 && !readCodes().test(size_t(code))) {
+        line_ = reader.line();
+        return;
     }
     take(code, reader.raw(), reader.line());
 }
@@ -300,7 +335,7 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
     case 220: extrusion_[1] = number(value); break;
     case 230: extrusion_[2] = number(value); break;
     case 1070:
-        if (block_ && kind_.empty()) {
+        if (block_ && kindIs_ == KindIs::None) {
             int32_t unitCode = rt::CLng(rt::Val(value));
             if (Lib_Autocad::InsUnitsName(unitCode, unit_) == "Unitless" && unitCode != 0) unitCode = 0;
             unitCode_ = unitCode;
@@ -384,7 +419,6 @@ DXFEntities::KindIs DXFEntities::kindOf(std::string_view name) {
 }
 
 void DXFEntities::setKind(std::string_view name) {
-    kind_ = name;
     kindIs_ = kindOf(name);
     // Splines keep their points and knots in lists; a block's multilines
     // pass their points over.

@@ -149,8 +149,8 @@ private:
     // Section and entity in hand.
     bool sectionOpen_ = true;
     std::string section_ = "ENTITIES";
-    std::string kind_;
-    // The kinds the pairs of an entity are read by, told apart once per entity.
+    // The kinds the pairs of an entity are read by, told apart once per
+    // entity (None: no entity in hand, as before the first one).
     enum class KindIs : uint8_t {
         None, Other, LwPolyline, Spline, MLine, MText, Polyline, Text, Vertex, Point, Circle, Line, Face,
         Insert, Attrib, Arc, Ellipse, SeqEnd, EndBlk, EndSec

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "DXFEntities.h"
 #include "DxfTextDecoding.h"
@@ -194,12 +195,19 @@ std::string DXFSectionMachine::text(std::string_view value) const { return drawi
 // at, while it still holds that name, is the one the search would find.
 void DXFSectionMachine::entityLayer(std::string_view raw) {
     const bool utf8 = state_.utf8Text;
-    LayerSeen* seen = nullptr;
-    for (LayerSeen& s : layersSeen_)
-        if (s.index >= 0 && s.utf8 == utf8 && s.raw == raw) {
-            seen = &s;
-            break;
-        }
+    auto same = [&](const LayerSeen& s) {
+        return s.index >= 0 && s.utf8 == utf8 && s.raw.size() == raw.size() &&
+               std::memcmp(s.raw.data(), raw.data(), raw.size()) == 0;
+    };
+    // The name met last first: runs of entities share their layer.
+    LayerSeen* seen = same(layersSeen_[lastLayerSeen_]) ? &layersSeen_[lastLayerSeen_] : nullptr;
+    if (!seen)
+        for (LayerSeen& s : layersSeen_)
+            if (same(s)) {
+                seen = &s;
+                break;
+            }
+    if (seen) lastLayerSeen_ = size_t(seen - layersSeen_.data());
     if (seen) {
         const Lib_Autocad::LayerTable& layers = lists_.Layers;
         const int32_t at = seen->index;
@@ -210,7 +218,8 @@ void DXFSectionMachine::entityLayer(std::string_view raw) {
             return;
         }
     } else {
-        seen = &layersSeen_[nextLayerSeen_++ % layersSeen_.size()];
+        lastLayerSeen_ = nextLayerSeen_++ % layersSeen_.size();
+        seen = &layersSeen_[lastLayerSeen_];
         seen->raw = raw;
         seen->text = text(raw);
         seen->utf8 = utf8;
@@ -312,6 +321,10 @@ void DXFSectionMachine::record(std::string_view raw, std::string_view trimmed) {
     }
     if (in(Section::Entities)) {
         if (sink_) toSink();
+        // Only the ends of a block and of the section change anything here:
+        // the record name kept is read by nothing in this section, and every
+        // way out of it clears the name.
+        if (trimmed != "ENDBLK" && trimmed != "ENDSEC") return;
     } else if (in(Section::Blocks)) {
         if (inSection_ && record_ == "BLOCK") return block(raw);
     } else {

@@ -95,6 +95,7 @@ private:
     };
     std::array<LayerSeen, 8> layersSeen_;
     size_t nextLayerSeen_ = 0;
+    size_t lastLayerSeen_ = 0;  // the one found or made last
     void entityLayer(std::string_view raw);
     std::vector<std::string> customObjects_;
     bool eofSeen_ = false;
