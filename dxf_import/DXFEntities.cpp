@@ -125,43 +125,17 @@ void DXFEntities::pair(int32_t code, std::string_view value, int64_t line) {
 }
 
 void DXFEntities::pair(const DxfPairReader& reader) {
+    if (plainPair(reader)) return;
     // Every way in sets reader_ before the pair is handled.
     reader_ = &reader;
     const int32_t code = reader.code();
-    // A coordinate, size or angle of an entity that is a plain decimal, the
-    // bulk of a drawing, is put where handle() puts it: nothing can fail.
-    if (code >= 10 && code <= 58 && plainGroups_ && reader.isPlainDecimal()) {
+    // A lightweight polyline's vertex that is a plain decimal, the same way.
+    if (code >= 10 && code <= 28 && code % 10 != 9 && lwVertices() && reader.isPlainDecimal()) {
         line_ = reader.line();
         const double v = reader.number();
-        const uint32_t at = uint32_t(code % 10);
-        switch (code / 10) {
-        case 1:
-            if (at == 9) break;
-            if (lwVertices()) lwVertices_.push_back({v, 0.0});
-            else x_[at] = v, set_ |= uint64_t(1) << at;
-            return;
-        case 2:
-            if (at == 9) break;
-            if (lwVertices()) {
-                if (!lwVertices_.empty()) lwVertices_.back().second = v;
-            } else {
-                y_[at] = v, set_ |= uint64_t(1) << (9 + at);
-            }
-            return;
-        case 3:
-            if (at > 7) break;
-            z_[at] = v, set_ |= uint64_t(1) << (18 + at);
-            return;
-        case 4:
-            if (at == 9) break;
-            g40_[at] = v, set_ |= uint64_t(1) << (27 + at);
-            if (at == 1 || at == 2) scaleGiven_[at - 1] = true;
-            return;
-        default:
-            if (at == 9) break;
-            g50_[at] = v, set_ |= uint64_t(1) << (36 + at);
-            return;
-        }
+        if (code < 20) lwVertices_.push_back({v, 0.0});
+        else if (!lwVertices_.empty()) lwVertices_.back().second = v;
+        return;
     }
     // Codes that no kind reads (handles, flags of no use here, the many
     // codes of objects' own) are passed over at once.

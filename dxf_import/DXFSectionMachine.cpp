@@ -52,6 +52,18 @@ DXFSectionMachine::DXFSectionMachine(DXF_Blocks& owner, DXFDrawingLists& lists, 
       converter_(dynamic_cast<DXFEntityConverter*>(sink)),
       fileName_(std::move(fileName)) {
     if (sink_) sink_->attach(state_, lists_.Layers);
+    if (converter_) entities_ = converter_->entities();
+}
+
+bool DXFSectionMachine::entityPairs() {
+    linesCopied_ = 0;  // no block is copied in this section
+    while (r_.next()) {
+        // Coordinates, sizes and angles straight to the conversion; the rest as pair() takes it.
+        if (entities_->plainPair(r_)) continue;
+        pair();
+        if (r_.broken() || eofSeen_ || section_ != Section::Entities) return true;
+    }
+    return false;
 }
 
 int64_t DXFSectionMachine::lastLine() const { return r_.binary() ? r_.line() : r_.line() + 1 + linesCopied_; }
