@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <numbers>
 
 #include "DXFTexts.h"
@@ -164,16 +165,14 @@ void DXFEntities::endOfSection() {
 }
 
 void DXFEntities::clearBuffers() {
-    for (uint64_t m = set_; m != 0; m &= m - 1) {
-        const int bit = std::countr_zero(m), i = bit % 9;
-        switch (bit / 9) {
-        case 0: x_[i] = 0; break;
-        case 1: y_[i] = 0; break;
-        case 2: z_[i] = -999; break;
-        case 3: g40_[i] = 0; break;
-        default: g50_[i] = 0; break;
-        }
-    }
+    // A buffer written at all is set back whole: a few stores, where
+    // setting back place by place costs a step per place.
+    constexpr uint64_t Nine = 0x1FF;
+    if (set_ & Nine) std::fill(std::begin(x_), std::end(x_), 0.0);
+    if ((set_ >> 9) & Nine) std::fill(std::begin(y_), std::end(y_), 0.0);
+    if ((set_ >> 18) & Nine) std::fill(std::begin(z_), std::end(z_), -999.0);
+    if ((set_ >> 27) & Nine) std::fill(std::begin(g40_), std::end(g40_), 0.0);
+    if ((set_ >> 36) & Nine) std::fill(std::begin(g50_), std::end(g50_), 0.0);
     set_ = 0;
     scaleGiven_[0] = scaleGiven_[1] = false;
     paperSpace_ = false;

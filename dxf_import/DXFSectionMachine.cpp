@@ -25,6 +25,18 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     });
 }
 
+// Whether the n bytes at a and b are the same: layer names are short, and
+// a call of the library's compare costs more than comparing them here.
+inline bool sameBytes(const char* a, const char* b, size_t n) {
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+inline bool sameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
+}
+
 // The colour of a colour number's size (a negative number marks a layer switched off).
 int32_t colourOfSize(int32_t n) { return Lib_Autocad::AciToRgb(int16_t(std::min(std::abs(n), 32767))); }
 
@@ -209,7 +221,7 @@ void DXFSectionMachine::entityLayer(std::string_view raw) {
     const bool utf8 = state_.utf8Text;
     auto same = [&](const LayerSeen& s) {
         return s.index >= 0 && s.utf8 == utf8 && s.raw.size() == raw.size() &&
-               std::memcmp(s.raw.data(), raw.data(), raw.size()) == 0;
+               sameBytes(s.raw.data(), raw.data(), raw.size());
     };
     // The name met last first: runs of entities share their layer.
     LayerSeen* seen = same(layersSeen_[lastLayerSeen_]) ? &layersSeen_[lastLayerSeen_] : nullptr;
@@ -223,8 +235,8 @@ void DXFSectionMachine::entityLayer(std::string_view raw) {
     if (seen) {
         const Lib_Autocad::LayerTable& layers = lists_.Layers;
         const int32_t at = seen->index;
-        if (at >= 1 && at <= layers.count && size_t(at) < layers.names.size() && layers.names[size_t(at)] == seen->text) {
-            if (state_.layerName != seen->text) state_.layerName = seen->text;
+        if (at >= 1 && at <= layers.count && size_t(at) < layers.names.size() && sameText(layers.names[size_t(at)], seen->text)) {
+            if (!sameText(state_.layerName, seen->text)) state_.layerName = seen->text;
             state_.layerIndex = at;
             state_.colour = layers.colours[size_t(at)];
             return;
