@@ -71,12 +71,13 @@ void DXFBlockFiles::work() {
 
 // The whole content or no file at all.
 void DXFBlockFiles::writeOne(Job& job) {
-    // Written beside its name and renamed into place: a block file is whole
-    // or absent, even when the import is killed. It is not flushed to disk:
-    // it serves this read alone (its folder is made fresh for it), so a
+    // Written without a name and named once whole: a block file is whole
+    // or absent, even when the import is killed. Its name is new (its
+    // folder is made fresh for this read and every name in it is used
+    // once). It is not flushed to disk: it serves this read alone, so a
     // crash of the machine loses nothing a later read would use, and
     // thousands of flushes would cost more than the whole read.
-    const int e = kvr::io::replaceFileContents(job.path, job.content, false, false);
+    const int e = kvr::io::createScratchFile(job.path, job.content);
     std::lock_guard lock(mutex_);
     if (e != 0) {
         if (!failure_)

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <numbers>
 
 #include "DXFTexts.h"
@@ -23,6 +25,21 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
+}
+
+// The codes below 256 that handle() reads: every other one it passes over.
+const std::bitset<256>& readCodes() {
+    static const std::bitset<256> codes = [] {
+        std::bitset<256> c;
+        for (int code : {0, 1, 2, 3, 6, 8, 62, 67, 70, 71, 73, 210, 220, 230}) c.set(size_t(code));
+        for (int code = 10; code <= 18; ++code) c.set(size_t(code));
+        for (int code = 20; code <= 28; ++code) c.set(size_t(code));
+        for (int code = 30; code <= 37; ++code) c.set(size_t(code));
+        for (int code = 40; code <= 48; ++code) c.set(size_t(code));
+        for (int code = 50; code <= 58; ++code) c.set(size_t(code));
+        return c;
+    }();
+    return codes;
 }
 
 }  // namespace
@@ -84,6 +101,19 @@ double DXFEntities::number(std::string_view value) const {
 }
 
 int16_t DXFEntities::integer(std::string_view value) const {
+    // Flags and counts are mostly a few digits, maybe signed, right-aligned:
+    // read as they stand, the very number the whole way gives.
+    const std::string_view t = trim(value);
+    if (!t.empty() && t.size() <= 6) {
+        const bool negative = t.front() == '-';
+        const size_t first = negative ? 1 : 0;
+        if (first < t.size()) {
+            int32_t n = 0;
+            size_t i = first;
+            while (i < t.size() && static_cast<unsigned>(t[i] - '0') < 10) n = n * 10 + (t[i++] - '0');
+            if (i == t.size() && n <= 32767 + int32_t(negative)) return int16_t(negative ? -n : n);
+        }
+    }
     const double v = number(value);
     if (!(v >= -32768.5 && v < 32767.5))
         fail(rt::Overflow, "the value \"" + std::string(value.substr(0, 40)) + "\" is too large");
@@ -96,43 +126,23 @@ void DXFEntities::pair(int32_t code, std::string_view value, int64_t line) {
 }
 
 void DXFEntities::pair(const DxfPairReader& reader) {
+    if (plainPair(reader)) return;
     // Every way in sets reader_ before the pair is handled.
     reader_ = &reader;
     const int32_t code = reader.code();
-    // A coordinate, size or angle of an entity that is a plain decimal, the
-    // bulk of a drawing, is put where handle() puts it: nothing can fail.
-    if (code >= 10 && code <= 58 && plainGroups_ && reader.isPlainDecimal()) {
+    // A lightweight polyline's vertex that is a plain decimal, the same way.
+    if (code >= 10 && code <= 28 && code % 10 != 9 && lwVertices() && reader.isPlainDecimal()) {
         line_ = reader.line();
         const double v = reader.number();
-        const uint32_t at = uint32_t(code % 10);
-        switch (code / 10) {
-        case 1:
-            if (at == 9) break;
-            if (lwVertices()) lwVertices_.push_back({v, 0.0});
-            else x_[at] = v, set_ |= uint64_t(1) << at;
-            return;
-        case 2:
-            if (at == 9) break;
-            if (lwVertices()) {
-                if (!lwVertices_.empty()) lwVertices_.back().second = v;
-            } else {
-                y_[at] = v, set_ |= uint64_t(1) << (9 + at);
-            }
-            return;
-        case 3:
-            if (at > 7) break;
-            z_[at] = v, set_ |= uint64_t(1) << (18 + at);
-            return;
-        case 4:
-            if (at == 9) break;
-            g40_[at] = v, set_ |= uint64_t(1) << (27 + at);
-            if (at == 1 || at == 2) scaleGiven_[at - 1] = true;
-            return;
-        default:
-            if (at == 9) break;
-            g50_[at] = v, set_ |= uint64_t(1) << (36 + at);
-            return;
-        }
+        if (code < 20) lwVertices_.push_back({v, 0.0});
+        else if (!lwVertices_.empty()) lwVertices_.back().second = v;
+        return;
+    }
+    // Codes that no kind reads (handles, flags of no use here, the many
+    // codes of objects' own) are passed over at once.
+    if (code >= 0 && code < 256 && !readCodes().test(size_t(code))) {
+        line_ = reader.line();
+        return;
     }
     take(code, reader.raw(), reader.line());
 }
@@ -155,16 +165,14 @@ void DXFEntities::endOfSection() {
 }
 
 void DXFEntities::clearBuffers() {
-    for (uint64_t m = set_; m != 0; m &= m - 1) {
-        const int bit = std::countr_zero(m), i = bit % 9;
-        switch (bit / 9) {
-        case 0: x_[i] = 0; break;
-        case 1: y_[i] = 0; break;
-        case 2: z_[i] = -999; break;
-        case 3: g40_[i] = 0; break;
-        default: g50_[i] = 0; break;
-        }
-    }
+    // A buffer written at all is set back whole: a few stores, where
+    // setting back place by place costs a step per place.
+    constexpr uint64_t Nine = 0x1FF;
+    if (set_ & Nine) std::fill(std::begin(x_), std::end(x_), 0.0);
+    if ((set_ >> 9) & Nine) std::fill(std::begin(y_), std::end(y_), 0.0);
+    if ((set_ >> 18) & Nine) std::fill(std::begin(z_), std::end(z_), -999.0);
+    if ((set_ >> 27) & Nine) std::fill(std::begin(g40_), std::end(g40_), 0.0);
+    if ((set_ >> 36) & Nine) std::fill(std::begin(g50_), std::end(g50_), 0.0);
     set_ = 0;
     scaleGiven_[0] = scaleGiven_[1] = false;
     paperSpace_ = false;
@@ -300,7 +308,7 @@ void DXFEntities::handle(int32_t code, std::string_view value) {
     case 220: extrusion_[1] = number(value); break;
     case 230: extrusion_[2] = number(value); break;
     case 1070:
-        if (block_ && kind_.empty()) {
+        if (block_ && kindIs_ == KindIs::None) {
             int32_t unitCode = rt::CLng(rt::Val(value));
             if (Lib_Autocad::InsUnitsName(unitCode, unit_) == "Unitless" && unitCode != 0) unitCode = 0;
             unitCode_ = unitCode;
@@ -384,7 +392,6 @@ DXFEntities::KindIs DXFEntities::kindOf(std::string_view name) {
 }
 
 void DXFEntities::setKind(std::string_view name) {
-    kind_ = name;
     kindIs_ = kindOf(name);
     // Splines keep their points and knots in lists; a block's multilines
     // pass their points over.

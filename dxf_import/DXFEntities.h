@@ -28,11 +28,10 @@
 
 #include "DXFCurveEntities.h"
 #include "DXFEntityRecord.h"
+#include "DxfPairReader.h"
 #include "Lib_Autocad.h"
 
 namespace kvr::dxf {
-
-class DxfPairReader;
 
 enum class DXFEntityRoad { Drawing, Block };
 
@@ -68,6 +67,10 @@ public:
     // The pair `reader` stands at; a plain decimal value is read as the
     // reader reads it (the same double, sixteen bytes at a time).
     void pair(const DxfPairReader& reader);
+    // The same for a coordinate, size or angle of an entity that is a plain
+    // decimal, the bulk of a drawing, put where handle() puts it (nothing
+    // can fail); false, with nothing done, for any other pair.
+    [[gnu::always_inline]] inline bool plainPair(const DxfPairReader& reader);
     // Converts the entity in hand and closes any polyline (without its
     // closing segment) and the section.
     void endOfSection();
@@ -149,8 +152,8 @@ private:
     // Section and entity in hand.
     bool sectionOpen_ = true;
     std::string section_ = "ENTITIES";
-    std::string kind_;
-    // The kinds the pairs of an entity are read by, told apart once per entity.
+    // The kinds the pairs of an entity are read by, told apart once per
+    // entity (None: no entity in hand, as before the first one).
     enum class KindIs : uint8_t {
         None, Other, LwPolyline, Spline, MLine, MText, Polyline, Text, Vertex, Point, Circle, Line, Face,
         Insert, Attrib, Arc, Ellipse, SeqEnd, EndBlk, EndSec
@@ -196,5 +199,29 @@ private:
     std::string lineTypeOf_;
     bool lineTypeMade_ = false;
 };
+
+inline bool DXFEntities::plainPair(const DxfPairReader& reader) {
+    const int32_t code = reader.code();
+    const uint32_t at = uint32_t(code % 10);
+    // Groups 19, 29, 38, 39, 49 are no buffer's; a lightweight polyline
+    // gathers its vertices (groups 10 to 28) apart.
+    if (code < 10 || code > 58 || at == 9 || code == 38 || !plainGroups_ || (code < 30 && lwVertices()) ||
+        !reader.isPlainDecimal())
+        return false;
+    reader_ = &reader;
+    line_ = reader.line();
+    const double v = reader.number();
+    switch (code / 10) {
+    case 1: x_[at] = v, set_ |= uint64_t(1) << at; break;
+    case 2: y_[at] = v, set_ |= uint64_t(1) << (9 + at); break;
+    case 3: z_[at] = v, set_ |= uint64_t(1) << (18 + at); break;
+    case 4:
+        g40_[at] = v, set_ |= uint64_t(1) << (27 + at);
+        if (at == 1 || at == 2) scaleGiven_[at - 1] = true;
+        break;
+    default: g50_[at] = v, set_ |= uint64_t(1) << (36 + at); break;
+    }
+    return true;
+}
 
 }  // namespace kvr::dxf

@@ -22,6 +22,8 @@ public:
         entities_->pair(pair);
     }
     void endOfSection() override;
+    // The conversion the pairs go to, once attached.
+    DXFEntities* entities() { return entities_ ? &*entities_ : nullptr; }
 
 private:
     [[noreturn]] static void unattached();

@@ -15,6 +15,17 @@ struct ArcCursor {
     double c = 0, s = 0;
 };
 thread_local ArcCursor cursor;
+// The arc found last on this thread (in whichever store).
+thread_local size_t arcGuess = 0;
+
+// Whether the cursor stands on an arc of these steps (the same bits).
+inline bool sameSteps(const ArcCursor& c, const ArcSteps& steps) {
+    const double now[4] = {steps.cosStart, steps.sinStart, steps.cosStep, steps.sinStep};
+    uint64_t a[4], b[4];
+    std::memcpy(a, c.start, sizeof a);
+    std::memcpy(b, now, sizeof b);
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) == 0;
+}
 
 }  // namespace
 
@@ -35,7 +46,7 @@ void DXFEntityStore::pushArc(double cx, double cy, double radius, const ArcSteps
 // the one after it, is tried before the search; either is checked against
 // this store's own arcs, so a guess from another store costs only the search.
 size_t DXFEntityStore::arcAtOrBefore(size_t i) const {
-    thread_local size_t guess = 0;
+    size_t& guess = arcGuess;
     const size_t n = arcs_.size();
     if (n == 0 || i < arcs_.front().first) return n;
     for (size_t g : {guess, guess + 1})
@@ -53,14 +64,17 @@ size_t DXFEntityStore::pointOf(size_t i) const {
 }
 
 DXFEntityRecord DXFEntityStore::operator[](size_t i) const {
-    const size_t at = arcAtOrBefore(i);
-    if (at < arcs_.size()) {
+    // Read in order, an entry lies in the arc found last: checked here
+    // before any other way.
+    const size_t n = arcs_.size(), g = arcGuess;
+    const size_t at = g < n && arcs_[g].first <= i && (g + 1 == n || i < arcs_[g + 1].first) ? g : arcAtOrBefore(i);
+    if (at < n) {
         const ArcRun& a = arcs_[at];
         const size_t k = i - a.first;
         if (k <= size_t(a.steps.n)) {
-            const double start[4] = {a.steps.cosStart, a.steps.sinStart, a.steps.cosStep, a.steps.sinStep};
             ArcCursor& c = cursor;
-            if (c.k < 0 || size_t(c.k) > k || std::memcmp(c.start, start, sizeof start) != 0) {
+            if (c.k < 0 || size_t(c.k) > k || !sameSteps(c, a.steps)) {
+                const double start[4] = {a.steps.cosStart, a.steps.sinStart, a.steps.cosStep, a.steps.sinStep};
                 std::memcpy(c.start, start, sizeof start);
                 c.k = 0, c.c = a.steps.cosStart, c.s = a.steps.sinStart;
             }

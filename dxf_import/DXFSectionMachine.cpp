@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "DXFEntities.h"
 #include "DxfTextDecoding.h"
@@ -22,6 +23,18 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
+}
+
+// Whether the n bytes at a and b are the same: layer names are short, and
+// a call of the library's compare costs more than comparing them here.
+inline bool sameBytes(const char* a, const char* b, size_t n) {
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+inline bool sameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
 }
 
 // The colour of a colour number's size (a negative number marks a layer switched off).
@@ -51,6 +64,18 @@ DXFSectionMachine::DXFSectionMachine(DXF_Blocks& owner, DXFDrawingLists& lists, 
       converter_(dynamic_cast<DXFEntityConverter*>(sink)),
       fileName_(std::move(fileName)) {
     if (sink_) sink_->attach(state_, lists_.Layers);
+    if (converter_) entities_ = converter_->entities();
+}
+
+bool DXFSectionMachine::entityPairs() {
+    linesCopied_ = 0;  // no block is copied in this section
+    while (r_.next()) {
+        // Coordinates, sizes and angles straight to the conversion; the rest as pair() takes it.
+        if (entities_->plainPair(r_)) continue;
+        pair();
+        if (r_.broken() || eofSeen_ || section_ != Section::Entities) return true;
+    }
+    return false;
 }
 
 int64_t DXFSectionMachine::lastLine() const { return r_.binary() ? r_.line() : r_.line() + 1 + linesCopied_; }
@@ -194,23 +219,31 @@ std::string DXFSectionMachine::text(std::string_view value) const { return drawi
 // at, while it still holds that name, is the one the search would find.
 void DXFSectionMachine::entityLayer(std::string_view raw) {
     const bool utf8 = state_.utf8Text;
-    LayerSeen* seen = nullptr;
-    for (LayerSeen& s : layersSeen_)
-        if (s.index >= 0 && s.utf8 == utf8 && s.raw == raw) {
-            seen = &s;
-            break;
-        }
+    auto same = [&](const LayerSeen& s) {
+        return s.index >= 0 && s.utf8 == utf8 && s.raw.size() == raw.size() &&
+               sameBytes(s.raw.data(), raw.data(), raw.size());
+    };
+    // The name met last first: runs of entities share their layer.
+    LayerSeen* seen = same(layersSeen_[lastLayerSeen_]) ? &layersSeen_[lastLayerSeen_] : nullptr;
+    if (!seen)
+        for (LayerSeen& s : layersSeen_)
+            if (same(s)) {
+                seen = &s;
+                break;
+            }
+    if (seen) lastLayerSeen_ = size_t(seen - layersSeen_.data());
     if (seen) {
         const Lib_Autocad::LayerTable& layers = lists_.Layers;
         const int32_t at = seen->index;
-        if (at >= 1 && at <= layers.count && size_t(at) < layers.names.size() && layers.names[size_t(at)] == seen->text) {
-            if (state_.layerName != seen->text) state_.layerName = seen->text;
+        if (at >= 1 && at <= layers.count && size_t(at) < layers.names.size() && sameText(layers.names[size_t(at)], seen->text)) {
+            if (!sameText(state_.layerName, seen->text)) state_.layerName = seen->text;
             state_.layerIndex = at;
             state_.colour = layers.colours[size_t(at)];
             return;
         }
     } else {
-        seen = &layersSeen_[nextLayerSeen_++ % layersSeen_.size()];
+        lastLayerSeen_ = nextLayerSeen_++ % layersSeen_.size();
+        seen = &layersSeen_[lastLayerSeen_];
         seen->raw = raw;
         seen->text = text(raw);
         seen->utf8 = utf8;
@@ -312,6 +345,10 @@ void DXFSectionMachine::record(std::string_view raw, std::string_view trimmed) {
     }
     if (in(Section::Entities)) {
         if (sink_) toSink();
+        // Only the ends of a block and of the section change anything here:
+        // the record name kept is read by nothing in this section, and every
+        // way out of it clears the name.
+        if (trimmed != "ENDBLK" && trimmed != "ENDSEC") return;
     } else if (in(Section::Blocks)) {
         if (inSection_ && record_ == "BLOCK") return block(raw);
     } else {

@@ -25,6 +25,13 @@ public:
 
     // Takes the reader's current pair.
     void pair();
+    // Whether the pairs now go to the entity conversion (in the ENTITIES
+    // section, the sink being the conversion).
+    bool convertingEntities() const { return entities_ && section_ == Section::Entities; }
+    // While convertingEntities(): reads pairs and takes each as pair() does
+    // until one leaves the section, ends the drawing or finds it cut off
+    // (true), or the reader has none left (false).
+    bool entityPairs();
     // The drawing has no more pairs: raises when it ended before its
     // end-of-file record or inside a section that must end on ENDSEC
     // (unless the read already stopped at a cut-off).
@@ -69,6 +76,7 @@ private:
     DxfPairReader& r_;
     DXFEntitySink* sink_;
     DXFEntityConverter* converter_;  // the sink when it is the entity conversion, called directly
+    DXFEntities* entities_ = nullptr;  // that conversion's own
     std::string fileName_;
     // Hands the pair in hand to the sink.
     void toSink() {
@@ -95,6 +103,7 @@ private:
     };
     std::array<LayerSeen, 8> layersSeen_;
     size_t nextLayerSeen_ = 0;
+    size_t lastLayerSeen_ = 0;  // the one found or made last
     void entityLayer(std::string_view raw);
     std::vector<std::string> customObjects_;
     bool eofSeen_ = false;

@@ -94,6 +94,13 @@ bool DXF_Blocks::ReadDXFFile(const std::string& DXFFile, DXFDrawingLists& lists,
                         if (!reader.next()) ended = true;
                         else machine.pair();
                         afterPair();
+                        // Without a progress to show and ask, the entities'
+                        // pairs run in a loop of their own; what follows a
+                        // pair only matters once that loop stops.
+                        if (!progress && !ended && machine.convertingEntities()) {
+                            if (!machine.entityPairs()) ended = true;
+                            afterPair();
+                        }
                     }
                 }))
                 return leave();

@@ -205,6 +205,34 @@ int createNewFile(const fs::path& file, std::string_view bytes, unsigned mode) {
     return err;
 }
 
+int createScratchFile(const fs::path& file, std::string_view bytes) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    int fd = -1;
+    int err = ops::createUnnamed(folder, file, fd);
+    if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) {
+        std::error_code ec;
+        if (fs::symlink_status(file, ec).type() != fs::file_type::not_found) return EEXIST;
+        return replaceFileContents(file, bytes, false, false);
+    }
+    if (err) return err;
+    err = ops::writeAll(fd, bytes, file);
+    if (!err) err = ops::linkUnnamed(fd, file);
+    // Closing an unnamed file that failed takes it away with its bytes; a
+    // named one whose close failed may not hold them all, and goes.
+    const int closed = ops::close(fd, file, err ? ops::Role::Cleanup : ops::Role::Data);
+    if (!err && closed) {
+        if (ops::remove(file) != 0) ops::noteCleanup("could not remove " + file.string());
+        return closed;
+    }
+    // Without the system's list of open files there is no way to name it.
+    std::error_code ec;
+    if (err == ENOENT && !fs::exists("/proc/self/fd", ec) && fs::is_directory(folder, ec)) {
+        if (fs::symlink_status(file, ec).type() != fs::file_type::not_found) return EEXIST;
+        return replaceFileContents(file, bytes, false, false);
+    }
+    return err ? err : closed;
+}
+
 int readWholeFile(const fs::path& file, std::string& bytes) {
     bytes.clear();
     int fd = -1;

@@ -32,6 +32,15 @@ int replaceFileContents(const std::filesystem::path& file, std::string_view byte
 // appears whole or not at all. Returns 0 or an errno.
 int createNewFile(const std::filesystem::path& file, std::string_view bytes, unsigned mode);
 
+// Makes `file`, which must not exist, with `bytes` as its content and the
+// default permissions, for a scratch file that only lives while the program
+// runs (not flushed to disk): written without a name and given its name
+// once whole, so the file appears whole or not at all and no hidden name is
+// made. Where the system makes no files without a name, written under a
+// hidden name and renamed (replaceFileContents without tidy or flush).
+// Returns 0 or an errno (EEXIST when the name is taken).
+int createScratchFile(const std::filesystem::path& file, std::string_view bytes);
+
 // The whole content of `file`. Returns 0, or the errno of the failure.
 int readWholeFile(const std::filesystem::path& file, std::string& bytes);
 

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <string>
 
 #include "GlobalState.h"
 
@@ -168,6 +169,28 @@ int link(const fs::path& from, const fs::path& to, Role role) {
     if (const Fault f = verdict(Call::Link, role, to); f.err) return f.err;
     if (::link(from.c_str(), to.c_str()) != 0) return errno;
     if (isHidden(to)) keep(to);
+    return 0;
+}
+
+int createUnnamed(const fs::path& folder, const fs::path& file, int& fd, Role role) {
+    fd = -1;
+    if (const Fault f = verdict(Call::Create, role, file); f.err) return f.err;
+#ifdef O_TMPFILE
+    const int made = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (made < 0) return errno;
+    fd = made;
+    return 0;
+#else
+    (void)folder;
+    return EOPNOTSUPP;
+#endif
+}
+
+int linkUnnamed(int fd, const fs::path& to, Role role) {
+    if (const Fault f = verdict(Call::Link, role, to); f.err) return f.err;
+    // The descriptor's own entry names the file to link.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
     return 0;
 }
 

@@ -58,6 +58,15 @@ int sync(int fd, const std::filesystem::path& file, Role role = Role::Data);
 int close(int fd, const std::filesystem::path& file, Role role = Role::Data);
 // A second name for a file; 0 or an errno.
 int link(const std::filesystem::path& from, const std::filesystem::path& to, Role role = Role::Data);
+// A new file without a name in `folder`, opened for writing, that is to
+// become `file` (the call the hook sees is a Create of `file`). Returns 0
+// with `fd` open, or an errno (EOPNOTSUPP, EISDIR or EINVAL where the
+// system or the folder's file system makes no such files).
+int createUnnamed(const std::filesystem::path& folder, const std::filesystem::path& file, int& fd,
+                  Role role = Role::Data);
+// Gives the unnamed file open as `fd` the name `to`, which must be free
+// (EEXIST when it is taken); the hook sees a Link. 0 or an errno.
+int linkUnnamed(int fd, const std::filesystem::path& to, Role role = Role::Data);
 int rename(const std::filesystem::path& from, const std::filesystem::path& to, Role role = Role::Data);
 int remove(const std::filesystem::path& file, Role role = Role::Cleanup);
 // Makes the names in a folder durable; 0 or an errno.

@@ -4,6 +4,7 @@
 // file made new.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "AtomicFileWriter.h"
@@ -48,6 +49,30 @@ TEST(SaveFaults, OneScratchFileReplacedWithoutFlush) {
     kvr::io::ops::setHook({});
     EXPECT_EQ(syncs, 1);
     EXPECT_EQ(readBytes(dir / "a.klb"), "newer bytes");
+}
+
+TEST(SaveFaults, AScratchFileMadeWholeOrNotAtAll) {
+    TempDir dir;
+    const auto s = checkSaveUnderFaults({dir.path(), {"a.klb"}, true, [] {},
+                                         [&] { return kvr::io::createScratchFile(dir / "a.klb", "new bytes") == 0; },
+                                         nullptr, nullptr, /*durable=*/false});
+    EXPECT_GT(s.runs, 0);
+    // Not flushed, never renamed; a name already taken keeps its file.
+    std::vector<kvr::io::ops::Call> calls;
+    kvr::io::ops::setHook([&](kvr::io::ops::Call call, kvr::io::ops::Role, const fs::path&, size_t) {
+        calls.push_back(call);
+        return kvr::io::ops::Fault{};
+    });
+    EXPECT_EQ(kvr::io::createScratchFile(dir / "b.klb", "bytes"), 0);
+    EXPECT_EQ(kvr::io::createScratchFile(dir / "b.klb", "other bytes"), EEXIST);
+    kvr::io::ops::setHook({});
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), kvr::io::ops::Call::Sync), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), kvr::io::ops::Call::Rename), 0);
+    EXPECT_EQ(readBytes(dir / "b.klb"), "bytes");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.klb", "b.klb"}));
 }
 
 TEST(SaveFaults, AFileWrittenInPieces) {

@@ -100,8 +100,8 @@ const std::vector<WriterRow>& writers() {
         {"Imaging component's save", "the BMP file", {"raster/Imaging.cpp"}, "ImagingSaveFaults.TheBitmapIsOldOrNew"},
         {"Temporary file names", "an empty file of a new name", {"foundation/LIB_API_System.cpp"},
          "SaveFaults.AFileMadeNew"},
-        {"DXF block files", "one new .KLB file per block, each written as one replaced file (not flushed to disk)",
-         {"dxf_import/DXFBlockFiles.cpp"}, "SaveFaults.OneScratchFileReplacedWithoutFlush"},
+        {"DXF block files", "one new .KLB file per block, each made whole without a name and then named (not flushed to disk)",
+         {"dxf_import/DXFBlockFiles.cpp"}, "SaveFaults.AScratchFileMadeWholeOrNotAtAll"},
         {"Screenshot (KVR_SCREENSHOT)", "the PNG, written as one replaced file", {"app/main.cpp"},
          "SaveFaults.OneFileReplaced"},
         {"History append", "History.bin: the record, flushed, then the index that counts it; a new file whole",
@@ -163,7 +163,7 @@ std::vector<fs::path> programSources() {
 TEST(WritersTable, EveryWriterOfTheProgramHasARowAndEveryRowATest) {
     // Calls of the program's file-writing interface.
     const std::regex writes(
-        R"((replaceFileContents|openReplacing|WritePrivateProfileStrings?|WritePrivateProfileSection|WriteProfileString|createNewFile|writeFileBytesReplacing|stageBytes|stageRemoval|openForUpdate|writeAllAt)\s*\(|AtomicFileWriter\s*[({ >]|\bFileSet\s+\w+\s*;)");
+        R"((replaceFileContents|openReplacing|WritePrivateProfileStrings?|WritePrivateProfileSection|WriteProfileString|createNewFile|createScratchFile|writeFileBytesReplacing|stageBytes|stageRemoval|openForUpdate|writeAllAt)\s*\(|AtomicFileWriter\s*[({ >]|\bFileSet\s+\w+\s*;)");
     std::set<std::string> named;
     for (const WriterRow& r : writers())
         for (const char* s : r.sources) named.insert(s);
