@@ -77,10 +77,30 @@ void Mod_DWG::beginConversion(const kvr::cad::CadText& keyType, const CadConvers
     if (in.linetypeText) p_Linetype = *in.linetypeText;
     else p_Linetype = kvr::rt::UCase(in.linetype);
     p_LineWidth = e.lineWeight;
-    setP_Min_X(e.box.min.x);
-    setP_Min_Y(e.box.min.y);
-    setP_Max_X(e.box.max.x);
-    setP_Max_Y(e.box.max.y);
+    setBox(e.box.min.x, e.box.max.x, e.box.min.y, e.box.max.y);
+}
+
+namespace {
+
+struct SpareBlock {
+    double* p = nullptr;
+    ~SpareBlock() { ::operator delete(p); }
+};
+thread_local SpareBlock spareBlock;
+
+}  // namespace
+
+double* Mod_DWG::PlaceValues::takeFull() {
+    if (double* p = spareBlock.p) {
+        spareBlock.p = nullptr;
+        return p;
+    }
+    return static_cast<double*>(::operator new(PlaceCount * sizeof(double)));
+}
+
+void Mod_DWG::PlaceValues::giveFull(double* p) {
+    if (spareBlock.p) ::operator delete(p);
+    else spareBlock.p = p;
 }
 
 uintptr_t Mod_DWG::PlaceValues::made(double* p, uintptr_t bits) {
@@ -93,9 +113,11 @@ uintptr_t Mod_DWG::PlaceValues::made(double* p, uintptr_t bits) {
 }
 
 void Mod_DWG::PlaceValues::open() {
-    double* p = static_cast<double*>(::operator new(PlaceCount * sizeof(double)));
+    double* p = takeFull();
     const unsigned m = mask(w_);
-    for (unsigned i = 0, k = 0; i < PlaceCount; ++i) p[i] = (m >> i & 1) ? block(w_)[k++] : 0.0;
+    if (m)
+        for (unsigned i = 0, k = 0; i < PlaceCount; ++i)
+            if (m >> i & 1) p[i] = block(w_)[k++];
     const uintptr_t keep = (w_ & RuleBits) | (uintptr_t(m) << MaskShift) | Open;
     drop(w_);
     w_ = made(p, keep);
@@ -108,9 +130,9 @@ void Mod_DWG::PlaceValues::close() {
     for (unsigned i = 0; i < PlaceCount; ++i)
         if ((m >> i & 1) && isZero(full[i])) m &= ~(1u << i);
     const uintptr_t rule = w_ & RuleBits;
-    const unsigned n = unsigned(std::popcount(m));
+    const unsigned n = count(m);
     if (n == 0) {
-        ::operator delete(full);
+        giveFull(full);
         w_ = rule;
         return;
     }
@@ -121,7 +143,7 @@ void Mod_DWG::PlaceValues::close() {
     double* p = static_cast<double*>(::operator new(n * sizeof(double)));
     for (unsigned i = 0, k = 0; i < PlaceCount; ++i)
         if (m >> i & 1) p[k++] = full[i];
-    ::operator delete(full);
+    giveFull(full);
     w_ = 0;
     w_ = made(p, rule | (uintptr_t(m) << MaskShift));
 }
@@ -129,7 +151,7 @@ void Mod_DWG::PlaceValues::close() {
 uintptr_t Mod_DWG::PlaceValues::copyOf(uintptr_t w) {
     const double* p = block(w);
     if (!p) return w;
-    const size_t n = (w & Open) ? PlaceCount : size_t(std::popcount(mask(w)));
+    const size_t n = (w & Open) ? PlaceCount : count(mask(w));
     double* c = static_cast<double*>(::operator new(n * sizeof(double)));
     std::memcpy(c, p, n * sizeof(double));
     return made(c, w & ((uintptr_t(0xFF) << MaskShift) | Low));
@@ -171,21 +193,27 @@ void Mod_DWG::settleExtents() {
     constexpr unsigned BoxMask = 0xFu << MinX;
     if (Place_.rule() == BoxHeld && (Place_.held(MinX) || Place_.held(MaxX) || Place_.held(MinY) ||
                                      Place_.held(MaxY))) {
-        const double box[4] = {p_Min_X(), p_Max_X(), p_Min_Y(), p_Max_Y()};
-        const bool points = Points_.list(0).stored() >= 2 && Points_.list(1).stored() >= 2;
-        for (BoxRule rule : {BoxOfPoints, BoxOfFirst, BoxOfCircle}) {
-            if (rule == BoxOfPoints && !points) continue;
+        const double box[4] = {Place_.get(MinX), Place_.get(MaxX), Place_.get(MinY), Place_.get(MaxY)};
+        const auto same = [&box](double a, double b, double c, double d) {
+            const double w[4] = {a, b, c, d};
+            return std::memcmp(w, box, sizeof w) == 0;
+        };
+        // As workedOutBox works them out, each way in turn.
+        BoxRule rule = BoxHeld;
+        const kvr::cad::CadValues xs = Points_.list(0), ys = Points_.list(1);
+        if (xs.stored() >= 2 && ys.stored() >= 2) {
+            const double *x = xs.data(), *y = ys.data();
+            double x0 = x[1], x1 = x[1], y0 = y[1], y1 = y[1];
+            for (size_t k = 2; k < xs.stored(); ++k) x0 = std::min(x0, x[k]), x1 = std::max(x1, x[k]);
+            for (size_t k = 2; k < ys.stored(); ++k) y0 = std::min(y0, y[k]), y1 = std::max(y1, y[k]);
+            if (same(x0, x1, y0, y1)) rule = BoxOfPoints;
+        }
+        const double cx = Place_.get(X1), cy = Place_.get(Y1), r = Place_.get(Radius);
+        if (rule == BoxHeld && same(cx, cx, cy, cy)) rule = BoxOfFirst;
+        if (rule == BoxHeld && same(cx - r, cx + r, cy - r, cy + r)) rule = BoxOfCircle;
+        if (rule != BoxHeld) {
             Place_.setRule(rule);
-            bool same = true;
-            for (unsigned i = 0; i < 4 && same; ++i) {
-                const double v = workedOutBox(PlaceValue(MinX + i));
-                same = std::memcmp(&v, &box[i], sizeof v) == 0;
-            }
-            if (same) {
-                Place_.forget(BoxMask);
-                break;
-            }
-            Place_.setRule(BoxHeld);
+            Place_.forget(BoxMask);
         }
     }
     Place_.close();

@@ -6,7 +6,6 @@
 //
 // Calling order: create, run exactly one converter (it returns whether the
 // entity is kept; a rejected record is never stored), set FileName.
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -351,6 +350,20 @@ private:
             block(w_)[i] = v;
             w_ |= uintptr_t(1) << (MaskShift + i);
         }
+        // The four extents at once (from MinX on), as four set() calls.
+        void setBox(const double* box) {
+            if (w_ == 0) {
+                double* p = takeFull();
+                unsigned m = 0;
+                for (unsigned k = 0; k < 4; ++k) {
+                    p[MinX + k] = box[k];
+                    m |= unsigned(!isZero(box[k])) << (MinX + k);
+                }
+                w_ = made(p, Open | (uintptr_t(m) << MaskShift));
+                return;
+            }
+            for (unsigned k = 0; k < 4; ++k) set(MinX + k, box[k]);
+        }
         // Lets go of the values in `which` (a mask).
         void forget(unsigned which) {
             if (!(w_ & Open) && (mask(w_) & which)) open();
@@ -374,16 +387,31 @@ private:
             return reinterpret_cast<double*>(w & ~(uintptr_t(0xFF) << MaskShift) & ~Low);
         }
         static unsigned slot(uintptr_t w, unsigned i) {
-            return (w & Open) ? i : unsigned(std::popcount(mask(w) & ((1u << i) - 1)));
+            return (w & Open) ? i : count(mask(w) & ((1u << i) - 1));
+        }
+        // The bits set of a mask (a table: no instruction for it is assumed).
+        static unsigned count(unsigned m) {
+            static constexpr uint8_t nibble[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+            return nibble[m & 15] + nibble[m >> 4 & 15];
         }
         static uintptr_t made(double* p, uintptr_t bits);
         void open();
         static uintptr_t copyOf(uintptr_t w);
         static void drop(uintptr_t w) {
-            if (double* p = block(w)) ::operator delete(p);
+            if (double* p = block(w)) (w & Open) ? giveFull(p) : ::operator delete(p);
         }
+        // A block of a slot for each value: one kept aside per thread, so
+        // that a converter's block, given back once it is done, serves the
+        // next record's.
+        static double* takeFull();
+        static void giveFull(double* p);
         uintptr_t w_ = 0;
     };
+    void setBox(double minX, double maxX, double minY, double maxY) {
+        const double box[4] = {minX, maxX, minY, maxY};
+        if (Place_.rule() != BoxHeld) holdBox();
+        Place_.setBox(box);
+    }
     double boxValue(PlaceValue i) const { return Place_.rule() == BoxHeld ? Place_.get(i) : workedOutBox(i); }
     double workedOutBox(PlaceValue i) const;
     // A value set: extents worked out from what changes are held first.
