@@ -454,6 +454,7 @@ std::optional<DWG_Block_Module> Load_Block_From_XML(pugi::xml_node e, std::optio
             }
         }
         if (!m.Handle().empty() && !block.Entities.contains(m.Handle())) {
+            m.settleExtents();  // read whole: extents its points repeat are not held
             const std::string h = m.Handle();
             block.Entities.addFirst(h, std::move(m));
         }
