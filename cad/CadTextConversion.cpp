@@ -1,6 +1,8 @@
 #include "CadTextConversion.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -35,34 +37,72 @@ bool isGroup(char c) {
     }
 }
 
+// The first "{", "}" or "\\" at or after `from` (the text's size when
+// none), told eight bytes at a time.
+size_t nextCodeCharacter(std::string_view text, size_t from) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
+    // The high bit of each byte of w equal to c; bits above the first such
+    // byte may be set wrongly, the lowest set bit is always that byte's.
+    const auto bytesOf = [](uint64_t w, unsigned char c) {
+        const uint64_t x = w ^ (Ones * c);
+        return (x - Ones) & ~x & Highs;
+    };
+    const char* const p = text.data();
+    size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        if (const uint64_t m = bytesOf(w, '{') | bytesOf(w, '}') | bytesOf(w, '\\'))
+            return i + size_t(std::countr_zero(m) >> 3);
+    }
+    while (i < text.size() && p[i] != '{' && p[i] != '}' && p[i] != '\\') ++i;
+    return i;
+}
+
 void count(const CadConversionInput& in) {
     if (in.counts) ++in.counts->Count_Text;
 }
 
+// Where the line that starts at `from` ends: at a carriage return followed
+// by a line feed (npos: at the text's end).
+size_t lineEnd(std::string_view text, size_t from) {
+    for (size_t at = from;; ++at) {
+        const void* cr = at < text.size() ? std::memchr(text.data() + at, '\r', text.size() - at) : nullptr;
+        if (!cr) return std::string_view::npos;
+        at = size_t(static_cast<const char*>(cr) - text.data());
+        if (at + 1 < text.size() && text[at + 1] == '\n') return at;
+    }
+}
+
 // Stores each line of the text (split at carriage return and line feed) as
 // the record's next point, line k at y - step × k.
-// The lines grow to the length of the point lists.
+// The lines grow to the length of the point lists. The lines are counted
+// first, so that the points go in at once and the list of lines is sized
+// once.
 void storeLines(Mod_DWG& r, std::string_view text, double x, double y, double z, double step) {
-    // Where each line ends: at a carriage return followed by a line feed.
-    const auto lineEnd = [&](size_t from) {
-        for (size_t at = from;; ++at) {
-            const void* cr = at < text.size() ? std::memchr(text.data() + at, '\r', text.size() - at) : nullptr;
-            if (!cr) return std::string_view::npos;
-            at = size_t(static_cast<const char*>(cr) - text.data());
-            if (at + 1 < text.size() && text[at + 1] == '\n') return at;
-        }
-    };
+    size_t n = 1;
+    for (size_t at = lineEnd(text, 0); at != std::string_view::npos; at = lineEnd(text, at + 2)) ++n;
+    // The points, as n appends of one point leave the lists.
+    thread_local std::vector<double> xyz;
+    xyz.resize(3 * n);
+    for (size_t k = 0; k < n; ++k) {
+        xyz[3 * k] = x;
+        xyz[3 * k + 1] = y - step * int32_t(k);
+        xyz[3 * k + 2] = z;
+    }
     std::vector<std::string> lines = r.heldTextLines();
-    size_t count = r.All_Text().size();
+    const size_t before = r.All_Text().size(), first = size_t(r.NoPoints) + 1;
+    r.appendPoints(xyz.data(), n);
+    // A text of very many lines does not hold the room for good.
+    if (xyz.capacity() > 3 * 4096) std::vector<double>().swap(xyz);
+    // The point lists only grow, so their last size is the longest.
+    const size_t count = std::max<size_t>(before, r.All_X_Data().size());
+    if (lines.size() < first + n) lines.resize(first + n);
     size_t from = 0;
-    for (int32_t k = 0;; ++k) {
-        const size_t at = lineEnd(from);
-        r.appendPoint(x, y - step * k, z);
-        count = std::max<size_t>(count, r.All_X_Data().size());
-        const size_t i = size_t(r.NoPoints);
-        if (lines.size() <= i) lines.resize(i + 1);
-        lines[i].assign(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos) break;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t at = lineEnd(text, from);
+        lines[first + k].assign(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
         from = at + 2;
     }
     r.setTextLines(std::move(lines), count);
@@ -126,8 +166,7 @@ void cleanTextCodesInto(std::string_view text, TextCodes codes, std::string& out
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         // A run of characters that are no code, copied at once.
-        size_t plain = i;
-        while (plain < text.size() && text[plain] != '{' && text[plain] != '}' && text[plain] != '\\') ++plain;
+        const size_t plain = nextCodeCharacter(text, i);
         if (plain > i) {
             out.append(text.data() + i, plain - i);
             i = plain;
