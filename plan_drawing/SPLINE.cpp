@@ -165,8 +165,9 @@ bool splineCoords(Rows& points, double& step, double x1, double y1, double x2, d
         const auto &a = points[i], &b = points[i + 1];
         double ex = a[0], ey = a[1], xx = b[0], xy = b[1];
         int32_t c1 = 0, c2 = 0;
-        const bool meets = geomcalc::LINEINTERSECTSBOX(x1, y1, x2, y2, a[0], a[1], b[0], b[1], ex, ey, xx, xy, c1, c2);
-        if (!meets && !noBox) continue;
+        // Without a box the whole segment is walked: no clipping asked.
+        if (!noBox && !geomcalc::LINEINTERSECTSBOX(x1, y1, x2, y2, a[0], a[1], b[0], b[1], ex, ey, xx, xy, c1, c2))
+            continue;
         if (noBox) ex = a[0], ey = a[1], xx = b[0], xy = b[1];  // the whole segment
         const double tStart = std::max(MATHSLIB::calcPlanDistance(a[0], a[1], ex, ey), st);
         const double tEnd = std::min(MATHSLIB::calcPlanDistance(a[0], a[1], xx, xy), s.h[i]);
