@@ -1,7 +1,7 @@
 #include "CadTextConversion.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
@@ -38,25 +38,16 @@ bool isGroup(char c) {
 }
 
 // The first "{", "}" or "\\" at or after `from` (the text's size when
-// none), told eight bytes at a time.
+// none), each character told by one look in a table.
 size_t nextCodeCharacter(std::string_view text, size_t from) {
-    static_assert(std::endian::native == std::endian::little);
-    constexpr uint64_t Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
-    // The high bit of each byte of w equal to c; bits above the first such
-    // byte may be set wrongly, the lowest set bit is always that byte's.
-    const auto bytesOf = [](uint64_t w, unsigned char c) {
-        const uint64_t x = w ^ (Ones * c);
-        return (x - Ones) & ~x & Highs;
-    };
+    static constexpr auto isCode = [] {
+        std::array<bool, 256> t{};
+        t[uint8_t('{')] = t[uint8_t('}')] = t[uint8_t('\\')] = true;
+        return t;
+    }();
     const char* const p = text.data();
     size_t i = from;
-    for (; i + 8 <= text.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, sizeof w);
-        if (const uint64_t m = bytesOf(w, '{') | bytesOf(w, '}') | bytesOf(w, '\\'))
-            return i + size_t(std::countr_zero(m) >> 3);
-    }
-    while (i < text.size() && p[i] != '{' && p[i] != '}' && p[i] != '\\') ++i;
+    while (i < text.size() && !isCode[uint8_t(p[i])]) ++i;
     return i;
 }
 
