@@ -72,29 +72,43 @@ size_t lineEnd(std::string_view text, size_t from) {
 // first, so that the points go in at once and the list of lines is sized
 // once.
 void storeLines(Mod_DWG& r, std::string_view text, double x, double y, double z, double step) {
+    const size_t firstEnd = lineEnd(text, 0);
     size_t n = 1;
-    for (size_t at = lineEnd(text, 0); at != std::string_view::npos; at = lineEnd(text, at + 2)) ++n;
-    // The points, as n appends of one point leave the lists.
-    thread_local std::vector<double> xyz;
-    xyz.resize(3 * n);
-    for (size_t k = 0; k < n; ++k) {
-        xyz[3 * k] = x;
-        xyz[3 * k + 1] = y - step * int32_t(k);
-        xyz[3 * k + 2] = z;
-    }
+    for (size_t at = firstEnd; at != std::string_view::npos; at = lineEnd(text, at + 2)) ++n;
     std::vector<std::string> lines = r.heldTextLines();
     const size_t before = r.All_Text().size(), first = size_t(r.NoPoints) + 1;
-    r.appendPoints(xyz.data(), n);
-    // A text of very many lines does not hold the room for good.
-    if (xyz.capacity() > 3 * 4096) std::vector<double>().swap(xyz);
+    if (n == 1) {
+        // One line (most texts): its point appended alone.
+        r.appendPoint(x, y - step * int32_t(0), z);
+    } else {
+        // The points, as n appends of one point leave the lists; a few
+        // lines are made on the stack.
+        constexpr size_t Few = 8;
+        double few[3 * Few];
+        thread_local std::vector<double> many;
+        double* xyz = few;
+        if (n > Few) {
+            many.resize(3 * n);
+            xyz = many.data();
+        }
+        for (size_t k = 0; k < n; ++k) {
+            xyz[3 * k] = x;
+            xyz[3 * k + 1] = y - step * int32_t(k);
+            xyz[3 * k + 2] = z;
+        }
+        r.appendPoints(xyz, n);
+        // A text of very many lines does not hold the room for good.
+        if (many.capacity() > 3 * 4096) std::vector<double>().swap(many);
+    }
     // The point lists only grow, so their last size is the longest.
     const size_t count = std::max<size_t>(before, r.All_X_Data().size());
     if (lines.size() < first + n) lines.resize(first + n);
-    size_t from = 0;
+    size_t from = 0, at = firstEnd;
     for (size_t k = 0; k < n; ++k) {
-        const size_t at = lineEnd(text, from);
         lines[first + k].assign(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) break;
         from = at + 2;
+        at = lineEnd(text, from);
     }
     r.setTextLines(std::move(lines), count);
 }
