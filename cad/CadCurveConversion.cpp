@@ -210,14 +210,19 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
     More_CAD_Routines::AngleDistance(cx, cy, cx + r.pX_Major(), cy + r.pY_Major(), axisAngle, axisLength);
     r.setAxisAngle(axisAngle);
     r.setAxisLength(axisLength);
-    const double s = std::sin(r.AxisAngle()), c = std::cos(r.AxisAngle());
+    // The sine and cosine of the axis angle together (the record holds the
+    // very angle).
+    const double s = std::sin(axisAngle), c = std::cos(axisAngle);
     // Made in lists kept from ellipse to ellipse, then copied into the record.
     thread_local std::vector<double> X, Y, Z;
     X.assign(1, 0.0), Y.assign(1, 0.0), Z.assign(1, 0.0);
     X.reserve(size_t(n) + 3), Y.reserve(size_t(n) + 3), Z.reserve(size_t(n) + 3);
     // The sine and cosine of a parameter taken once for both coordinates.
     auto add = [&](double t) {
-        const double ct = std::cos(t), st = std::sin(t);
+        // At a parameter of +0 (where every whole ellipse starts) they are
+        // exactly 1 and +0.
+        double ct = 1, st = 0;
+        if (t != 0 || std::signbit(t)) ct = std::cos(t), st = std::sin(t);
         X.push_back((ct * a * c + cx - st * b * s) * unit);
         Y.push_back((ct * a * s + cy + st * b * c) * unit);
         Z.push_back(cz * unit);

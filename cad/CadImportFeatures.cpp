@@ -1,6 +1,7 @@
 #include "CadImportFeatures.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -117,7 +118,31 @@ enum class Kind : uint8_t { Other, Line, Polyline, Point, Arc, Circle, Insert, F
 struct Kinds {
     kvr::cad::CadText Line{"LINE"}, Polyline{"POLYLINE"}, Point{"POINT"}, Arc{"ARC"}, Circle{"CIRCLE"},
         Insert{"INSERT"}, Face{"FACE"}, Spline{"SPLINE"}, Ellipse{"ELLIPSE"}, Dimension{"DIMENSION"};
+    // The kinds by the low bits of their texts' numbers, when no two share
+    // a slot: a kind is then told by one look.
+    static constexpr size_t Slots = 64;
+    struct Slot {
+        uint32_t id = 0;
+        Kind kind = Kind::Other;
+    };
+    std::array<Slot, Slots> table{};
+    bool bySlot = true;
+    Kinds() {
+        const std::pair<const kvr::cad::CadText*, Kind> all[] = {
+            {&Line, Kind::Line},     {&Polyline, Kind::Polyline}, {&Point, Kind::Point},   {&Arc, Kind::Arc},
+            {&Circle, Kind::Circle}, {&Insert, Kind::Insert},     {&Face, Kind::Face},     {&Spline, Kind::Spline},
+            {&Ellipse, Kind::Ellipse}, {&Dimension, Kind::Dimension}};
+        for (const auto& [text, kind] : all) {
+            Slot& slot = table[text->id() % Slots];
+            if (slot.kind != Kind::Other || text->id() == 0) bySlot = false;
+            slot = {text->id(), kind};
+        }
+    }
     Kind of(const kvr::cad::CadText& k) const {
+        if (bySlot) {
+            const Slot& slot = table[k.id() % Slots];
+            return slot.id == k.id() ? slot.kind : Kind::Other;
+        }
         if (k == Line) return Kind::Line;
         if (k == Polyline) return Kind::Polyline;
         if (k == Point) return Kind::Point;
@@ -219,6 +244,28 @@ void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::Ar
         double *x_ = nullptr, *y_ = nullptr, *z_ = nullptr;
     };
     const CadLabelList::Written label = writeStartLabel(out, e, Kind::Arc);
+    if (arcOption == 1) {
+        // Its start, centre and end, the arrays grown to them alone when
+        // they are full, as the walk below would put them.
+        const int32_t base = out.count, last = base + 3;
+        if (last > out.upperBound()) {
+            const size_t size = static_cast<size_t>(last) + 1;
+            out.labels.resize(size);
+            for (auto* v : {&out.X, &out.Y, &out.Z}) growWithZeros(*v, size);
+        }
+        const size_t k = static_cast<size_t>(base) + 1;
+        double *const x = out.X.data() + k, *const y = out.Y.data() + k, *const z = out.Z.data() + k;
+        // Each value times a unit of 1 made at run time, as the walk scales
+        // them (a signalling NaN comes out quiet, as it does there).
+        double unit = 1.0;
+        asm("" : "+x"(unit));
+        x[0] = e.s_X() * unit, y[0] = e.s_Y() * unit, z[0] = e.r_Z0() * unit;
+        x[1] = e.p_X1 * unit, y[1] = e.p_Y1 * unit, z[1] = e.r_Z1() * unit;
+        x[2] = e.e_X() * unit, y[2] = e.e_Y() * unit, z[2] = e.r_Z2() * unit;
+        out.labels.putRun(k, 3, label);
+        out.count = last;
+        return;
+    }
     IntoArrays into(out, label);
     int32_t n = 0;
     explodeArcPoints(const_cast<Mod_DWG&>(e), arcOption, arcRange, n, into, 1.0);

@@ -1,6 +1,8 @@
 #include "CadTextConversion.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -35,35 +37,78 @@ bool isGroup(char c) {
     }
 }
 
+// The first "{", "}" or "\\" at or after `from` (the text's size when
+// none), each character told by one look in a table.
+size_t nextCodeCharacter(std::string_view text, size_t from) {
+    static constexpr auto isCode = [] {
+        std::array<bool, 256> t{};
+        t[uint8_t('{')] = t[uint8_t('}')] = t[uint8_t('\\')] = true;
+        return t;
+    }();
+    const char* const p = text.data();
+    size_t i = from;
+    while (i < text.size() && !isCode[uint8_t(p[i])]) ++i;
+    return i;
+}
+
 void count(const CadConversionInput& in) {
     if (in.counts) ++in.counts->Count_Text;
 }
 
+// Where the line that starts at `from` ends: at a carriage return followed
+// by a line feed (npos: at the text's end).
+size_t lineEnd(std::string_view text, size_t from) {
+    for (size_t at = from;; ++at) {
+        const void* cr = at < text.size() ? std::memchr(text.data() + at, '\r', text.size() - at) : nullptr;
+        if (!cr) return std::string_view::npos;
+        at = size_t(static_cast<const char*>(cr) - text.data());
+        if (at + 1 < text.size() && text[at + 1] == '\n') return at;
+    }
+}
+
 // Stores each line of the text (split at carriage return and line feed) as
 // the record's next point, line k at y - step × k.
-// The lines grow to the length of the point lists.
+// The lines grow to the length of the point lists. The lines are counted
+// first, so that the points go in at once and the list of lines is sized
+// once.
 void storeLines(Mod_DWG& r, std::string_view text, double x, double y, double z, double step) {
-    // Where each line ends: at a carriage return followed by a line feed.
-    const auto lineEnd = [&](size_t from) {
-        for (size_t at = from;; ++at) {
-            const void* cr = at < text.size() ? std::memchr(text.data() + at, '\r', text.size() - at) : nullptr;
-            if (!cr) return std::string_view::npos;
-            at = size_t(static_cast<const char*>(cr) - text.data());
-            if (at + 1 < text.size() && text[at + 1] == '\n') return at;
-        }
-    };
+    const size_t firstEnd = lineEnd(text, 0);
+    size_t n = 1;
+    for (size_t at = firstEnd; at != std::string_view::npos; at = lineEnd(text, at + 2)) ++n;
     std::vector<std::string> lines = r.heldTextLines();
-    size_t count = r.All_Text().size();
-    size_t from = 0;
-    for (int32_t k = 0;; ++k) {
-        const size_t at = lineEnd(from);
-        r.appendPoint(x, y - step * k, z);
-        count = std::max<size_t>(count, r.All_X_Data().size());
-        const size_t i = size_t(r.NoPoints);
-        if (lines.size() <= i) lines.resize(i + 1);
-        lines[i].assign(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+    const size_t before = r.All_Text().size(), first = size_t(r.NoPoints) + 1;
+    if (n == 1) {
+        // One line (most texts): its point appended alone.
+        r.appendPoint(x, y - step * int32_t(0), z);
+    } else {
+        // The points, as n appends of one point leave the lists; a few
+        // lines are made on the stack.
+        constexpr size_t Few = 8;
+        double few[3 * Few];
+        thread_local std::vector<double> many;
+        double* xyz = few;
+        if (n > Few) {
+            many.resize(3 * n);
+            xyz = many.data();
+        }
+        for (size_t k = 0; k < n; ++k) {
+            xyz[3 * k] = x;
+            xyz[3 * k + 1] = y - step * int32_t(k);
+            xyz[3 * k + 2] = z;
+        }
+        r.appendPoints(xyz, n);
+        // A text of very many lines does not hold the room for good.
+        if (many.capacity() > 3 * 4096) std::vector<double>().swap(many);
+    }
+    // The point lists only grow, so their last size is the longest.
+    const size_t count = std::max<size_t>(before, r.All_X_Data().size());
+    if (lines.size() < first + n) lines.resize(first + n);
+    size_t from = 0, at = firstEnd;
+    for (size_t k = 0; k < n; ++k) {
+        lines[first + k].assign(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
         if (at == std::string_view::npos) break;
         from = at + 2;
+        at = lineEnd(text, from);
     }
     r.setTextLines(std::move(lines), count);
 }
@@ -126,8 +171,7 @@ void cleanTextCodesInto(std::string_view text, TextCodes codes, std::string& out
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         // A run of characters that are no code, copied at once.
-        size_t plain = i;
-        while (plain < text.size() && text[plain] != '{' && text[plain] != '}' && text[plain] != '\\') ++plain;
+        const size_t plain = nextCodeCharacter(text, i);
         if (plain > i) {
             out.append(text.data() + i, plain - i);
             i = plain;

@@ -1,5 +1,7 @@
 #include "CalcArc.h"
 
+#include <numbers>
+
 #include "Algi.h"
 #include "geomcalc.h"
 
@@ -18,6 +20,19 @@ double bearingOf(double E1, double N1, double E2, double N2) {
     return b;
 }
 
+// The angle from b round to a, in [0, 2 pi), as geomcalc::FNANGLE finds it:
+// the remainder of a difference already less than a turn is the difference
+// itself, so only a larger one (or one that is no number) is divided.
+double angleFrom(double a, double b) {
+    constexpr double Turn = 2 * std::numbers::pi;
+    double r = a - b;
+    if (!(std::abs(r) < Turn)) r = std::fmod(r, Turn);
+    if (r < 0) r += Turn;
+    if (r >= Turn) r -= Turn;
+    if (r < 0) r = 0;
+    return r;
+}
+
 }  // namespace
 
 ArcWalk::ArcWalk(double sX, double sY, double eX, double eY, double cX, double cY, double step, double radius,
@@ -25,7 +40,7 @@ ArcWalk::ArcWalk(double sX, double sY, double eX, double eY, double cX, double c
     : sX_(sX), sY_(sY), eX_(eX), eY_(eY), step_(step), R_(clockwise ? radius : -radius) {
     const double b1 = bearingOf(cX, cY, sX, sY), b2 = bearingOf(cX, cY, eX, eY);
     // The swept angle from the start's bearing to the end's, in the arc's sense.
-    const double sweep = R_ < 0 ? geomcalc::FNANGLE(b1, b2) : geomcalc::FNANGLE(b2, b1);
+    const double sweep = R_ < 0 ? angleFrom(b1, b2) : angleFrom(b2, b1);
     const double A = std::abs(R_) * sweep;
     const double chord = bearingOf(sX, sY, eX, eY);
     // The tangent's bearing at the start.

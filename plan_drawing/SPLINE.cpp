@@ -78,12 +78,20 @@ bool calculateSplines(Rows& points, Segments& s) {
     // found on the points as given, before any moves).
     const size_t given = points.size();
     thread_local std::vector<char> keep;
+    // The distance from each point to the next, kept: they are the
+    // segments' lengths when no point goes.
+    thread_local std::vector<double> apart;
     keep.assign(given, 0);
-    for (size_t i = 0; i < given; ++i) keep[i] = i + 1 == given || planDistance(points[i], points[i + 1]) != 0;
+    apart.resize(given);
+    for (size_t i = 0; i + 1 < given; ++i) {
+        apart[i] = planDistance(points[i], points[i + 1]);
+        keep[i] = apart[i] != 0;
+    }
+    if (given > 0) keep[given - 1] = 1;
     // Trailing copies go; the last distinct point keeps its own values.
     if (given >= 2) {
         size_t last = given - 1;
-        while (last > 0 && planDistance(points[last - 1], points[last]) == 0) --last;
+        while (last > 0 && apart[last - 1] == 0) --last;
         if (last != given - 1) points[given - 1] = points[last];
     }
     // The kept points close up in place (swapped, so that their rows' room
@@ -95,27 +103,35 @@ bool calculateSplines(Rows& points, Segments& s) {
             ++n;
         }
     points.resize(n);
-    trimKept(keep);
-    if (n < 2) return false;
-    for (size_t i = 0; i + 1 < n; ++i) s.h.push_back(planDistance(points[i], points[i + 1]));
+    if (n < 2) {
+        trimKept(keep, apart);
+        return false;
+    }
+    if (n == given) s.h.assign(apart.begin(), apart.begin() + std::ptrdiff_t(n - 1));
+    else
+        for (size_t i = 0; i + 1 < n; ++i) s.h.push_back(planDistance(points[i], points[i + 1]));
+    trimKept(keep, apart);
     thread_local std::vector<double> mx, my;
     struct Trim {
         ~Trim() { trimKept(mx, my); }
     } trim;
     tangents(points, s.h, 0, mx);
     tangents(points, s.h, 1, my);
-    for (size_t i = 0; i + 1 < n; ++i) {
+    // The cubics of the segments, both coordinates in one pass.
+    const size_t segments = n - 1;
+    for (auto* v : {&s.ax, &s.bx, &s.cx, &s.dx, &s.ay, &s.by, &s.cy, &s.dy}) v->resize(segments);
+    const auto coeffs = [&](size_t i, size_t c, const std::vector<double>& m, std::vector<double>& a,
+                            std::vector<double>& b, std::vector<double>& cc, std::vector<double>& d) {
         const double h = s.h[i];
-        auto coeffs = [&](int c, const std::vector<double>& m, std::vector<double>& a, std::vector<double>& b,
-                          std::vector<double>& cc, std::vector<double>& d) {
-            const double D = points[i + 1][static_cast<size_t>(c)] - points[i][static_cast<size_t>(c)];
-            a.push_back(points[i][static_cast<size_t>(c)]);
-            b.push_back(m[i]);
-            cc.push_back(3 * D / (h * h) - (2 * m[i] + m[i + 1]) / h);
-            d.push_back(-2 * D / (h * h * h) + (m[i] + m[i + 1]) / (h * h));
-        };
-        coeffs(0, mx, s.ax, s.bx, s.cx, s.dx);
-        coeffs(1, my, s.ay, s.by, s.cy, s.dy);
+        const double D = points[i + 1][c] - points[i][c];
+        a[i] = points[i][c];
+        b[i] = m[i];
+        cc[i] = 3 * D / (h * h) - (2 * m[i] + m[i + 1]) / h;
+        d[i] = -2 * D / (h * h * h) + (m[i] + m[i + 1]) / (h * h);
+    };
+    for (size_t i = 0; i < segments; ++i) {
+        coeffs(i, 0, mx, s.ax, s.bx, s.cx, s.dx);
+        coeffs(i, 1, my, s.ay, s.by, s.cy, s.dy);
     }
     for (const auto* v : {&s.bx, &s.cx, &s.dx, &s.by, &s.cy, &s.dy})
         if (!std::all_of(v->begin(), v->end(), [](double x) { return std::isfinite(x); })) {
@@ -165,8 +181,9 @@ bool splineCoords(Rows& points, double& step, double x1, double y1, double x2, d
         const auto &a = points[i], &b = points[i + 1];
         double ex = a[0], ey = a[1], xx = b[0], xy = b[1];
         int32_t c1 = 0, c2 = 0;
-        const bool meets = geomcalc::LINEINTERSECTSBOX(x1, y1, x2, y2, a[0], a[1], b[0], b[1], ex, ey, xx, xy, c1, c2);
-        if (!meets && !noBox) continue;
+        // Without a box the whole segment is walked: no clipping asked.
+        if (!noBox && !geomcalc::LINEINTERSECTSBOX(x1, y1, x2, y2, a[0], a[1], b[0], b[1], ex, ey, xx, xy, c1, c2))
+            continue;
         if (noBox) ex = a[0], ey = a[1], xx = b[0], xy = b[1];  // the whole segment
         const double tStart = std::max(MATHSLIB::calcPlanDistance(a[0], a[1], ex, ey), st);
         const double tEnd = std::min(MATHSLIB::calcPlanDistance(a[0], a[1], xx, xy), s.h[i]);

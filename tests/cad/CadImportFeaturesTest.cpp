@@ -195,6 +195,27 @@ TEST(CadImportFeatures, GrowthAndFaceDuplicates) {
     f.convert(cadtest::entity("FACE", "B", {0, 1, 0}, {0, 1, 1}, {0, 0, 0}));
     EXPECT_EQ(f.out.count, 4) << "the shared edge's vertices once";
     for (size_t i = 1; i <= 4; ++i) EXPECT_EQ(f.out.X.size(), f.out.labels.size());
+    // An arc given as its start, centre and end: after the points held, the
+    // arrays grown to those three alone, the first labelled "/ST".
+    for (const int32_t held : {0, 99}) {
+        Conversion a;
+        a.out = CadPointArrays{};
+        if (held) a.convert(cadtest::entity("POINT", "P"));
+        Mod_DWG arc = cadtest::entity("ARC", "C");
+        arc.setS_X(1), arc.setS_Y(2), arc.setS_Z(-0.0), arc.p_X1 = 3, arc.p_Y1 = 4, arc.p_Z1 = 7;
+        arc.setE_X(5), arc.setE_Y(6), arc.setE_Z(8);
+        for (int k = 0; k < held; ++k) a.convert(arc);
+        a.convert(arc);
+        const size_t first = size_t(a.out.count) - 2;
+        EXPECT_EQ(a.out.upperBound(), held ? 1 + 3 * 100 : 3) << held;
+        EXPECT_EQ(a.out.X.size(), a.out.labels.size());
+        EXPECT_EQ(std::vector<double>(a.out.X.begin() + first, a.out.X.begin() + first + 3), (std::vector<double>{1, 3, 5}));
+        EXPECT_EQ(std::vector<double>(a.out.Y.begin() + first, a.out.Y.begin() + first + 3), (std::vector<double>{2, 4, 6}));
+        EXPECT_EQ(std::vector<double>(a.out.Z.begin() + first, a.out.Z.begin() + first + 3), (std::vector<double>{0, 7, 8}));
+        EXPECT_TRUE(std::signbit(a.out.Z[first])) << "a level of -0 kept";
+        EXPECT_EQ(a.labels().back(), "CAD_ARC_C");
+        EXPECT_EQ(a.labels()[first - 1], "CAD_ARC_C/ST");
+    }
 }
 
 TEST(CadImportFeatures, BlocksCollectedOnce) {
