@@ -200,11 +200,17 @@ private:
     // The value of a code the walk reads as a number. When `Check`, the value
     // is only checked, and raises the same error at the same pair as reading
     // it would; it is read when the entity is asked for (replay()).
-    template <bool Check>
+    // `Here`: a plain value read in line, the rest by number().
+    template <bool Check, bool Here = false>
     [[gnu::always_inline]] double value() const {
         if constexpr (Check) {
             if (!r_.isPlainDecimal()) (void)number();
             return 0;
+        } else if constexpr (Here) {
+            double v;
+            if (r_.quickNumber(v)) [[likely]]
+                return v;
+            return numberWholeWay();
         } else {
             return number();
         }
@@ -694,17 +700,19 @@ private:
     // read all the same.
     template <bool Check>
     void entityPair(CadEntity& e, int32_t code) {
+        seen_ |= bit(code);
         if (!commonPair<Check>(e, code)) kindPair<Check>(e, code);
     }
     // The same for an entity of kind K (kind_).
     template <bool Check, Kind K>
     [[gnu::always_inline]] void entityPairOf(CadEntity& e, int32_t code) {
-        if (!commonPair<Check>(e, code)) kindPairOf<Check, K>(e, code);
+        seen_ |= bit(code);
+        // The codes of points and measures (10 to 51) are no common ones.
+        if (uint32_t(code - 10) < 42u || !commonPair<Check>(e, code)) kindPairOf<Check, K>(e, code);
     }
     // The codes every kind reads alike; false for the others.
     template <bool Check>
     [[gnu::always_inline]] bool commonPair(CadEntity& e, int32_t code) {
-        seen_ |= bit(code);
         switch (code) {
         case 5:
             if constexpr (!Check) {
@@ -753,7 +761,7 @@ private:
     }
     // The pairs of an entity of kind K as read() takes them.
     template <Kind K>
-    bool wholeEntityPairs(bool& took) {
+    [[gnu::flatten]] bool wholeEntityPairs(bool& took) {
         return recordPairs<&Walk::wholeEntityPair<K>>(took);
     }
     using WholePairs = bool (Walk::*)(bool&);
