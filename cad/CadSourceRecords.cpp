@@ -316,7 +316,6 @@ void CadSource::Walk::replay(CadEntity& e) {
         }
         r_.goTo(now);
         settle(e);
-        if (kind_ == Kind::MText && !mtextChunks_.empty()) e.text = mtextChunks_ + e.text;
         return;
     }
     r_.goTo(start_);
@@ -334,7 +333,6 @@ void CadSource::Walk::replay(CadEntity& e) {
     }
     r_.goTo(now);
     settle(e);
-    if (kind_ == Kind::MText && !mtextChunks_.empty()) e.text = mtextChunks_ + e.text;
 }
 
 const CadEntity& CadSource::Walk::made() {
@@ -443,7 +441,6 @@ void CadSource::Walk::endRecord() {
             replay(e_);
         } else {
             settle(e_);
-            if (kind_ == Kind::MText && !mtextChunks_.empty()) e_.text = mtextChunks_ + e_.text;
         }
         if (kind_ == Kind::Polyline || (kind_ == Kind::Insert && e_.hasAttributes)) {
             // Its vertices or attributes follow, up to SEQEND.
@@ -490,6 +487,16 @@ void CadSource::Walk::closeOpenParent() {
 }
 
 void CadSource::Walk::className(CadEntity& e, Kind kind) {
+    if (&e == &e_) {
+        // e_'s class name is written only when its type's changes; those of
+        // polylines and of types of no kind depend on more than their type.
+        const bool byType = kind != Kind::Polyline && kind != Kind::Other;
+        if (byType && classHeld_ == entityType_) {
+            lastSubclass_ = {};
+            return;
+        }
+        classHeld_ = byType ? entityType_ : CadEntityType::Other;
+    }
     switch (kind) {
     case Kind::Line: setInPlace(e.className, "AcDbLine"); break;
     case Kind::Point: setInPlace(e.className, "AcDbPoint"); break;

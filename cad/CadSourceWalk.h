@@ -220,7 +220,7 @@ private:
     // so that a text keeps its storage from one entity to the next.
     enum Given : uint16_t {
         GivenHandle = 1, GivenLayer = 2, GivenLinetype = 4, GivenText = 8, GivenStyle = 16, GivenPrompt = 32,
-        GivenTag = 64, GivenBlockRef = 128
+        GivenTag = 64, GivenBlockRef = 128, AllTexts = 255
     };
     template <bool Check>
     [[gnu::always_inline]] void put(std::string& out, std::string_view v, uint16_t given) {
@@ -563,10 +563,26 @@ private:
     // emptied by settle() when they do not. Of the members of its kind, only
     // those the entity last started in `e` can have set are set back
     // (`filled_`), each kind setting a few of them.
+    // `e` is always e_: its type and class name are written only when they
+    // change (typeHeld_, classHeld_), its texts emptied only when they hold
+    // something (textsHeld_).
     void start(CadEntity& e) {
+        // Texts given since the last settle() (an entity cut short by an
+        // error is not settled) are held too.
+        textsHeld_ |= given_ & ~GivenLinetype;
+        if (given_ & GivenLinetype) byLayer_ = false;
         given_ = 0;
-        setInPlace(e.type, type_);
-        setInPlace(e.blockName, blockName_);
+        if (filledAll_) {
+            // e_ came from elsewhere: what it holds is not known.
+            typeHeld_ = classHeld_ = CadEntityType::Other;
+            textsHeld_ = AllTexts;
+            byLayer_ = false;
+        }
+        if (entityType_ == CadEntityType::Other || entityType_ != typeHeld_) {
+            setInPlace(e.type, type_);
+            typeHeld_ = entityType_;
+        }
+        if (!blockName_.empty() || !e.blockName.empty()) setInPlace(e.blockName, blockName_);
         e.colourNumber = 256;
         e.trueColour = -1;
         e.lineWeight = -1;
@@ -823,15 +839,28 @@ private:
     void kindPairOf(CadEntity& e, int32_t code);
     // The texts of `e` its pairs did not give emptied (see Given), the
     // linetype "BYLAYER".
+    // A multi-line text's chunks go before its last piece. `e` is always e_.
     void settle(CadEntity& e) {
-        if (!(given_ & GivenHandle)) e.handle.clear();
-        if (!(given_ & GivenLayer)) e.layer.clear();
-        if (!(given_ & GivenLinetype)) setInPlace(e.linetype, "BYLAYER");
-        if (!(given_ & GivenText)) e.text.clear();
-        if (!(given_ & GivenStyle)) e.styleName.clear();
-        if (!(given_ & GivenPrompt)) e.prompt.clear();
-        if (!(given_ & GivenTag)) e.tag.clear();
-        if (!(given_ & GivenBlockRef)) e.blockRef.clear();
+        if (const uint16_t stale = textsHeld_ & ~given_) {
+            if (stale & GivenHandle) e.handle.clear();
+            if (stale & GivenLayer) e.layer.clear();
+            if (stale & GivenText) e.text.clear();
+            if (stale & GivenStyle) e.styleName.clear();
+            if (stale & GivenPrompt) e.prompt.clear();
+            if (stale & GivenTag) e.tag.clear();
+            if (stale & GivenBlockRef) e.blockRef.clear();
+        }
+        textsHeld_ = given_ & ~GivenLinetype;
+        if (!(given_ & GivenLinetype)) {
+            if (!byLayer_) setInPlace(e.linetype, "BYLAYER");
+            byLayer_ = true;
+        } else {
+            byLayer_ = false;
+        }
+        if (kind_ == Kind::MText && !mtextChunks_.empty()) {
+            e.text = mtextChunks_ + e.text;
+            textsHeld_ |= GivenText;
+        }
     }
     // The entity whose type the walk read last, its pairs taken whole into
     // `e` (its points still in object coordinates), up to the pair or error
@@ -887,6 +916,12 @@ private:
     // back; all of them when e_ came from elsewhere (a swap with parent_).
     Kind filled_ = Kind::Other;
     bool filledAll_ = false;
+    // What e_ holds from the entities before: the type of its type and class
+    // name (Other: not known), the texts that may not be empty (Given), and
+    // whether its linetype is "BYLAYER".
+    CadEntityType typeHeld_ = CadEntityType::Other, classHeld_ = CadEntityType::Other;
+    uint16_t textsHeld_ = AllTexts;
+    bool byLayer_ = false;
     Kind kind_ = Kind::Other;
     CadEntityType entityType_ = CadEntityType::Other;  // kind_'s type as the drawing names it
     WholePairs wholePairs_ = nullptr;                   // wholePairsOf_ of kind_
