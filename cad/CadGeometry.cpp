@@ -7,6 +7,9 @@
 #include <numbers>
 #include <string_view>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Lib_Autocad.h"
 #include "RtText.h"
@@ -100,16 +103,40 @@ TrigMemo& trig() {
 }
 
 // A box being made: CadBox::add() with its corners held apart from any
-// entity, so that they stay in registers while the points come.
+// entity, so that they stay in registers while the points come; x and y
+// side by side where the processor takes two numbers at once (the same
+// comparisons, lane by lane).
+#if defined(__SSE2__)
+struct Bounds {
+    __m128d lo = _mm_set1_pd(1E20), hi = _mm_set1_pd(-1E20);
+    double z0 = 1E20, z1 = -1E20;
+    [[gnu::always_inline]] void add(__m128d xy, double z) {
+        const __m128d d = _mm_sub_pd(xy, xy);
+        if (!((_mm_cvtsd_f64(d) + _mm_cvtsd_f64(_mm_unpackhi_pd(d, d))) + (z - z) == 0)) return;
+        lo = _mm_min_pd(xy, lo);  // lane by lane: xy < lo ? xy : lo, as std::min(lo, xy)
+        hi = _mm_max_pd(xy, hi);  // xy > hi ? xy : hi, as std::max(hi, xy)
+        z0 = std::min(z0, z), z1 = std::max(z1, z);
+    }
+    [[gnu::always_inline]] void add(const CadPoint& p) { add(_mm_loadu_pd(&p.x), p.z); }
+    CadBox box() const {
+        CadBox b;
+        _mm_storeu_pd(&b.min.x, lo);
+        _mm_storeu_pd(&b.max.x, hi);
+        b.min.z = z0, b.max.z = z1;
+        return b;
+    }
+};
+#else
 struct Bounds {
     double x0 = 1E20, y0 = 1E20, z0 = 1E20, x1 = -1E20, y1 = -1E20, z1 = -1E20;
-    [[gnu::always_inline]] void add(const CadPoint& p) {
+    void add(const CadPoint& p) {
         if (!((p.x - p.x) + (p.y - p.y) + (p.z - p.z) == 0)) return;
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), z0 = std::min(z0, p.z);
         x1 = std::max(x1, p.x), y1 = std::max(y1, p.y), z1 = std::max(z1, p.z);
     }
     CadBox box() const { return {{x0, y0, z0}, {x1, y1, z1}}; }
 };
+#endif
 
 CadPoint along(const CadPoint& c, const CadPoint& u, const CadPoint& v, double ct, double st) {
     return {c.x + ct * u.x + st * v.x, c.y + ct * u.y + st * v.y, c.z + ct * u.z + st * v.z};
@@ -288,7 +315,19 @@ CadBox ownBox(const CadEntity& e, const Type t) {
         if (upright(e.normal) && std::isfinite(e.radius) && e.radius != 0) {
             // addCurve()'s points, from the angles kept for arcs of the same ends.
             const TrigMemo::Turns& k = trig().turns(e.startAngle, e.endAngle, t == Type::Circle, e.radius < 0);
+#if defined(__SSE2__)
+            // along(), x and y side by side: (c + cos·u) + sin·v.
+            const CadPoint& c = e.position;
+            const __m128d cxy = _mm_loadu_pd(&c.x), uxy = _mm_loadu_pd(&u.x), vxy = _mm_loadu_pd(&v.x);
+            for (int i = 0; i < k.count; ++i) {
+                const double ct = k.cos[i], st = k.sin[i];
+                const __m128d xy =
+                    _mm_add_pd(_mm_add_pd(cxy, _mm_mul_pd(_mm_set1_pd(ct), uxy)), _mm_mul_pd(_mm_set1_pd(st), vxy));
+                box.add(xy, c.z + ct * u.z + st * v.z);
+            }
+#else
             for (int i = 0; i < k.count; ++i) box.add(along(e.position, u, v, k.cos[i], k.sin[i]));
+#endif
         } else {
             const double s = t == Type::Circle ? TwoPi : sweep(e.startAngle, e.endAngle);
             addCurve(box, e.position, u, v, e.startAngle, s);
@@ -354,8 +393,15 @@ CadBox ownBox(const CadEntity& e, const Type t) {
         trig().sinCos(e.rotation, s, c);
         const CadPoint& o = e.position;
         const double yDown = t == Type::MText ? -h : 0;  // a multi-line text hangs from its top-left corner
+#if defined(__SSE2__)
+        // x and y side by side: (o.x + x·c) - y·s, (o.y + x·s) + y·c.
+        const __m128d oxy = _mm_loadu_pd(&o.x), cs = _mm_set_pd(s, c), sc = _mm_set_pd(c, -s);
+        for (const auto& [x, y] : {std::pair{0.0, yDown}, {w, yDown}, {0.0, yDown + h}, {w, yDown + h}})
+            box.add(_mm_add_pd(_mm_add_pd(oxy, _mm_mul_pd(_mm_set1_pd(x), cs)), _mm_mul_pd(_mm_set1_pd(y), sc)), o.z);
+#else
         for (const auto& [x, y] : {std::pair{0.0, yDown}, {w, yDown}, {0.0, yDown + h}, {w, yDown + h}})
             box.add({o.x + x * c - y * s, o.y + x * s + y * c, o.z});
+#endif
         break;
     }
     case Type::Hatch:

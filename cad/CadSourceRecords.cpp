@@ -479,8 +479,7 @@ void CadSource::Walk::endRecord() {
     rec_ = Rec::None;
 }
 
-void CadSource::Walk::closeOpenParent() {
-    if (!polyOpen_ && !insertOpen_) return;
+void CadSource::Walk::closeParent() {
     polyOpen_ = insertOpen_ = false;
     className(parent_, parentKind_);
     deliver(parent_, parentType_);

@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "CadGeometry.h"
 #include "CadSource.h"
@@ -152,11 +155,34 @@ private:
     enum class Section { None, Header, Tables, Blocks, Entities, Objects, Other };
     enum class Rec { None, Layer, Ltype, Style, BlockRecord, Block, Entity, Vertex, Attrib, Layout, Proxy, Ignored };
 
+    // The value without blanks or tabs at either end: as it stands when
+    // neither end is one (or any other byte up to a blank).
+    [[gnu::always_inline]] std::string_view trimmed() const {
+        const std::string_view v = r_.raw();
+        if (!v.empty() && uint8_t(v.front()) > ' ' && uint8_t(v.back()) > ' ') return v;
+        return r_.trimmed();
+    }
+    // True when `v` has no byte above 127 and no backslash, so that it needs
+    // no decoding (what needsDecoding() looks for before looking closer):
+    // for a short value inside the drawing, sixteen bytes tested at once.
+    [[gnu::always_inline]] bool plainText(std::string_view v) const {
+#if defined(__SSE2__)
+        const char* begin = s_.bytes_.data();
+        const char* end = begin + s_.bytes_.size();
+        if (v.size() <= 16 && v.data() >= begin && end - v.data() >= 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.data()));
+            const unsigned flagged = unsigned(_mm_movemask_epi8(x)) |
+                                     unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\\'))));
+            return (flagged & ((1u << v.size()) - 1)) == 0;
+        }
+#endif
+        return !kvr::dxf::needsDecoding(v);
+    }
     std::string text(std::string_view v) const {
         return kvr::dxf::needsDecoding(v) ? kvr::dxf::drawingText(v, utf8_) : std::string(v);
     }
     void setText(std::string& out, std::string_view v) const {
-        if (kvr::dxf::needsDecoding(v)) out = kvr::dxf::drawingText(v, utf8_);
+        if (!plainText(v) && kvr::dxf::needsDecoding(v)) out = kvr::dxf::drawingText(v, utf8_);
         else setInPlace(out, v);
     }
     // `s` made `v` in the storage it has: the bytes it holds are written
@@ -254,7 +280,7 @@ private:
     void pair() {
         const int32_t code = r_.code();
         if (code == 0) {
-            record(r_.trimmed());
+            record(trimmed());
             return;
         }
         if (awaitingName_) {
@@ -733,11 +759,11 @@ private:
         case 5:
             if constexpr (!Check) {
                 given_ |= GivenHandle;
-                setInPlace(e.handle, r_.trimmed());
+                setInPlace(e.handle, trimmed());
             }
             return true;
-        case 8: put<Check>(e.layer, r_.trimmed(), GivenLayer); return true;
-        case 6: put<Check>(e.linetype, r_.trimmed(), GivenLinetype); return true;
+        case 8: put<Check>(e.layer, trimmed(), GivenLayer); return true;
+        case 6: put<Check>(e.linetype, trimmed(), GivenLinetype); return true;
         case 62: e.colourNumber = int16(); return true;
         case 420: e.trueColour = r_.integer() & 0xFFFFFF; return true;
         case 370: e.lineWeight = int16(); return true;
@@ -745,7 +771,7 @@ private:
         case 210: e.normal.x = value<Check>(); return true;
         case 220: e.normal.y = value<Check>(); return true;
         case 230: e.normal.z = value<Check>(); return true;
-        case 100: lastSubclass_ = r_.trimmed(); return true;
+        case 100: lastSubclass_ = trimmed(); return true;
         default: return false;
         }
     }
@@ -873,7 +899,10 @@ private:
     void vertexPair(int32_t code);
     void attribPair(int32_t code);
     void endRecord();
-    void closeOpenParent();
+    void closeOpenParent() {
+        if (polyOpen_ || insertOpen_) closeParent();
+    }
+    void closeParent();
     void deliver(CadEntity& e, CadEntityType t);
     void className(CadEntity& e, Kind kind);
 
