@@ -245,6 +245,15 @@ const std::array<CadSource::Walk::WholePairs, size_t(CadSource::Walk::Kind::Othe
     &Walk::wholeEntityPairs<Kind::Hatch>,      &Walk::wholeEntityPairs<Kind::Spline>,    &Walk::wholeEntityPairs<Kind::Viewport>,
     &Walk::wholeEntityPairs<Kind::Other>};
 
+const std::array<CadSource::Walk::ReplayHeld, size_t(CadSource::Walk::Kind::Other) + 1> CadSource::Walk::replayHeldOf_ = {
+    &Walk::replayHeld<Kind::Line>,       &Walk::replayHeld<Kind::Point>,     &Walk::replayHeld<Kind::Circle>,
+    &Walk::replayHeld<Kind::Arc>,        &Walk::replayHeld<Kind::Ellipse>,   &Walk::replayHeld<Kind::LwPolyline>,
+    &Walk::replayHeld<Kind::Polyline>,   &Walk::replayHeld<Kind::Face>,      &Walk::replayHeld<Kind::Solid>,
+    &Walk::replayHeld<Kind::Text>,       &Walk::replayHeld<Kind::MText>,     &Walk::replayHeld<Kind::AttDef>,
+    &Walk::replayHeld<Kind::Attrib>,     &Walk::replayHeld<Kind::Insert>,    &Walk::replayHeld<Kind::Dimension>,
+    &Walk::replayHeld<Kind::Hatch>,      &Walk::replayHeld<Kind::Spline>,    &Walk::replayHeld<Kind::Viewport>,
+    &Walk::replayHeld<Kind::Other>};
+
 // What entityPair<true> does with each code of each kind, by its text: the
 // codes it reads as plain numbers, those it passes over and those it reads
 // as whole numbers or whose use depends on what came before.
@@ -305,15 +314,7 @@ void CadSource::Walk::replay(CadEntity& e) {
     const kvr::dxf::DxfPairReader::Place now = r_.place();
     if (!r_.binary()) {
         // The pairs as the walk kept them: shown to the reader one by one.
-        for (size_t i = 0; i < heldCount_; ++i) {
-            const Held& h = held_[i];
-            r_.show(h.code, {h.value, h.size});
-            try {
-                entityPair<false>(e, h.code);
-            } catch (const kvr::rt::Error&) {
-                // Reported when the pair was checked, and passed over then.
-            }
-        }
+        (this->*replayHeldOf_[size_t(kind_)])();
         r_.goTo(now);
         settle(e);
         return;

@@ -806,6 +806,22 @@ private:
     [[gnu::flatten]] bool wholeEntityPairs(bool& took) {
         return recordPairs<&Walk::wholeEntityPair<K>>(took);
     }
+    // The pairs of a text drawing's entity of kind K as the lazy walk kept
+    // them, taken into e_ as read() takes them (see replay()).
+    template <Kind K>
+    [[gnu::flatten]] void replayHeld() {
+        for (size_t i = 0; i < heldCount_; ++i) {
+            const Held& h = held_[i];
+            r_.show(h.code, {h.value, h.size});
+            try {
+                entityPairOf<false, K>(e_, h.code);
+            } catch (const kvr::rt::Error&) {
+                // Reported when the pair was checked, and passed over then.
+            }
+        }
+    }
+    using ReplayHeld = void (Walk::*)();
+    static const std::array<ReplayHeld, size_t(Kind::Other) + 1> replayHeldOf_;
     using WholePairs = bool (Walk::*)(bool&);
     static const std::array<WholePairs, size_t(Kind::Other) + 1> wholePairsOf_;
 
