@@ -809,7 +809,7 @@ private:
     // The pairs of a text drawing's entity of kind K as the lazy walk kept
     // them, taken into e_ as read() takes them (see replay()).
     template <Kind K>
-    [[gnu::flatten]] void replayHeld() {
+    void replayHeld() {
         for (size_t i = 0; i < heldCount_; ++i) {
             const Held& h = held_[i];
             r_.show(h.code, {h.value, h.size});
