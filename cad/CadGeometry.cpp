@@ -7,6 +7,9 @@
 #include <numbers>
 #include <string_view>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Lib_Autocad.h"
 #include "RtText.h"
@@ -99,6 +102,42 @@ TrigMemo& trig() {
     return memo;
 }
 
+// A box being made: CadBox::add() with its corners held apart from any
+// entity, so that they stay in registers while the points come; x and y
+// side by side where the processor takes two numbers at once (the same
+// comparisons, lane by lane).
+#if defined(__SSE2__)
+struct Bounds {
+    __m128d lo = _mm_set1_pd(1E20), hi = _mm_set1_pd(-1E20);
+    double z0 = 1E20, z1 = -1E20;
+    [[gnu::always_inline]] void add(__m128d xy, double z) {
+        const __m128d d = _mm_sub_pd(xy, xy);
+        if (!((_mm_cvtsd_f64(d) + _mm_cvtsd_f64(_mm_unpackhi_pd(d, d))) + (z - z) == 0)) return;
+        lo = _mm_min_pd(xy, lo);  // lane by lane: xy < lo ? xy : lo, as std::min(lo, xy)
+        hi = _mm_max_pd(xy, hi);  // xy > hi ? xy : hi, as std::max(hi, xy)
+        z0 = std::min(z0, z), z1 = std::max(z1, z);
+    }
+    [[gnu::always_inline]] void add(const CadPoint& p) { add(_mm_loadu_pd(&p.x), p.z); }
+    CadBox box() const {
+        CadBox b;
+        _mm_storeu_pd(&b.min.x, lo);
+        _mm_storeu_pd(&b.max.x, hi);
+        b.min.z = z0, b.max.z = z1;
+        return b;
+    }
+};
+#else
+struct Bounds {
+    double x0 = 1E20, y0 = 1E20, z0 = 1E20, x1 = -1E20, y1 = -1E20, z1 = -1E20;
+    void add(const CadPoint& p) {
+        if (!((p.x - p.x) + (p.y - p.y) + (p.z - p.z) == 0)) return;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), z0 = std::min(z0, p.z);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y), z1 = std::max(z1, p.z);
+    }
+    CadBox box() const { return {{x0, y0, z0}, {x1, y1, z1}}; }
+};
+#endif
+
 CadPoint along(const CadPoint& c, const CadPoint& u, const CadPoint& v, double ct, double st) {
     return {c.x + ct * u.x + st * v.x, c.y + ct * u.y + st * v.y, c.z + ct * u.z + st * v.z};
 }
@@ -144,7 +183,7 @@ const TrigMemo::Turns& TrigMemo::turns(double a, double b, bool circle, bool neg
 
 // Adds to the box the curve c + cos t·u + sin t·v for t from a through the
 // sweep s: its ends and, per axis, the turning points inside the sweep.
-void addCurve(CadBox& box, const CadPoint& c, const CadPoint& u, const CadPoint& v, double a, double s) {
+void addCurve(Bounds& box, const CadPoint& c, const CadPoint& u, const CadPoint& v, double a, double s) {
     box.add(along(c, u, v, a));
     box.add(along(c, u, v, a + s));
     const double uc[3] = {u.x, u.y, u.z}, vc[3] = {v.x, v.y, v.z};
@@ -186,9 +225,12 @@ void placeInWorld(CadEntity& e) { placeInWorld(e, typeOf(e.type)); }
 
 void placeInWorld(CadEntity& e, const Type t) {
     const CadPoint& n = e.normal;
-    if (t == Type::Point) {
+    switch (t) {
+    case Type::Point:
         e.position = e.start;
-    } else if (t == Type::Circle || t == Type::Arc) {
+        break;
+    case Type::Circle:
+    case Type::Arc: {
         const CadPoint centre = e.position;
         e.position = ocsToWorld(centre, n);
         if (t == Type::Circle) {
@@ -202,7 +244,9 @@ void placeInWorld(CadEntity& e, const Type t) {
         trig().sinCos(e.endAngle, s1, c1);
         e.start = ocsToWorld({centre.x + e.radius * c0, centre.y + e.radius * s0, centre.z}, n);
         e.end = ocsToWorld({centre.x + e.radius * c1, centre.y + e.radius * s1, centre.z}, n);
-    } else if (t == Type::Ellipse) {
+        break;
+    }
+    case Type::Ellipse: {
         const CadPoint nn = unit(n);
         e.majorRadius = std::sqrt(e.majorAxis.x * e.majorAxis.x + e.majorAxis.y * e.majorAxis.y +
                                   e.majorAxis.z * e.majorAxis.z);
@@ -210,59 +254,95 @@ void placeInWorld(CadEntity& e, const Type t) {
         e.minorAxis = scaled(cross(nn, e.majorAxis), e.ratio);
         e.start = along(e.position, e.majorAxis, e.minorAxis, e.startAngle);
         e.end = along(e.position, e.majorAxis, e.minorAxis, e.endAngle);
-    } else if (t == Type::LwPolyline) {
+        break;
+    }
+    case Type::LwPolyline:
         e.closed = (e.flags & 1) != 0;
         for (CadPoint& v : e.vertices) v = ocsToWorld({v.x, v.y, e.elevation}, n);
-    } else if (t == Type::Polyline) {
+        break;
+    case Type::Polyline:
         e.closed = (e.flags & 1) != 0;
         // 3D polylines and meshes are in world coordinates; 2D ones lie in
         // their object plane at the polyline's elevation.
         if (!(e.flags & (8 | 16 | 64)))
             for (CadPoint& v : e.vertices) v = ocsToWorld({v.x, v.y, e.elevation}, n);
-    } else if (t == Type::Solid || t == Type::Trace) {
+        break;
+    case Type::Solid:
+    case Type::Trace:
         for (CadPoint& c : e.corners) c = ocsToWorld(c, n);
-    } else if (t == Type::Text || t == Type::AttDef || t == Type::Attrib) {
+        break;
+    case Type::Text:
+    case Type::AttDef:
+    case Type::Attrib:
         e.position = ocsToWorld(e.position, n);
         e.end = ocsToWorld(e.end, n);
-    } else if (t == Type::MText) {
+        break;
+    case Type::MText:
         // Its insertion point is in world coordinates; a direction, when
         // given, sets its rotation.
         if (e.end.x != 0 || e.end.y != 0) e.rotation = std::atan2(e.end.y, e.end.x);
-    } else if (t == Type::Insert || t == Type::MInsert) {
+        break;
+    case Type::Insert:
+    case Type::MInsert:
         e.position = ocsToWorld(e.position, n);
-    } else if (t == Type::Dimension) {
+        break;
+    case Type::Dimension:
         e.end = ocsToWorld(e.end, n);
-    } else if (t == Type::Hatch) {
+        break;
+    case Type::Hatch:
         for (CadPoint& v : e.vertices) v = ocsToWorld({v.x, v.y, e.elevation}, n);
+        break;
+    default: break;
     }
 }
 
 CadBox ownBox(const CadEntity& e) { return ownBox(e, typeOf(e.type)); }
 
 CadBox ownBox(const CadEntity& e, const Type t) {
-    CadBox box;
-    if (t == Type::Line) {
+    Bounds box;
+    switch (t) {
+    case Type::Line:
         box.add(e.start);
         box.add(e.end);
-    } else if (t == Type::Point) {
+        break;
+    case Type::Point:
         box.add(e.position);
-    } else if (t == Type::Circle || t == Type::Arc) {
+        break;
+    case Type::Circle:
+    case Type::Arc: {
         const Axes a = axesOf(e.normal);
         const CadPoint u = scaled(a.x, e.radius), v = scaled(a.y, e.radius);
         if (upright(e.normal) && std::isfinite(e.radius) && e.radius != 0) {
             // addCurve()'s points, from the angles kept for arcs of the same ends.
             const TrigMemo::Turns& k = trig().turns(e.startAngle, e.endAngle, t == Type::Circle, e.radius < 0);
+#if defined(__SSE2__)
+            // along(), x and y side by side: (c + cos·u) + sin·v.
+            const CadPoint& c = e.position;
+            const __m128d cxy = _mm_loadu_pd(&c.x), uxy = _mm_loadu_pd(&u.x), vxy = _mm_loadu_pd(&v.x);
+            for (int i = 0; i < k.count; ++i) {
+                const double ct = k.cos[i], st = k.sin[i];
+                const __m128d xy =
+                    _mm_add_pd(_mm_add_pd(cxy, _mm_mul_pd(_mm_set1_pd(ct), uxy)), _mm_mul_pd(_mm_set1_pd(st), vxy));
+                box.add(xy, c.z + ct * u.z + st * v.z);
+            }
+#else
             for (int i = 0; i < k.count; ++i) box.add(along(e.position, u, v, k.cos[i], k.sin[i]));
+#endif
         } else {
             const double s = t == Type::Circle ? TwoPi : sweep(e.startAngle, e.endAngle);
             addCurve(box, e.position, u, v, e.startAngle, s);
         }
-    } else if (t == Type::Ellipse) {
+        break;
+    }
+    case Type::Ellipse: {
         const double s = std::abs(e.endAngle - e.startAngle - TwoPi) < 1E-12 || e.endAngle == e.startAngle
                              ? TwoPi
                              : sweep(e.startAngle, e.endAngle);
         addCurve(box, e.position, e.majorAxis, e.minorAxis, e.startAngle, s);
-    } else if (t == Type::LwPolyline || t == Type::Polyline) {
+        break;
+    }
+    case Type::LwPolyline:
+    case Type::Polyline: {
         const Axes a = axesOf(e.normal);
         const size_t n = e.vertices.size();
         for (size_t i = 0; i < n; ++i) {
@@ -293,9 +373,17 @@ CadBox ownBox(const CadEntity& e, const Type t) {
             const double a0 = b > 0 ? angleOf(p) : angleOf(q);
             addCurve(box, c, u, v, a0, std::abs(theta));
         }
-    } else if (t == Type::Face || t == Type::Solid || t == Type::Trace) {
+        break;
+    }
+    case Type::Face:
+    case Type::Solid:
+    case Type::Trace:
         for (const CadPoint& c : e.corners) box.add(c);
-    } else if (t == Type::Text || t == Type::AttDef || t == Type::Attrib || t == Type::MText) {
+        break;
+    case Type::Text:
+    case Type::AttDef:
+    case Type::Attrib:
+    case Type::MText: {
         // No typeface metrics here: a text is taken as a box its height tall
         // and 0.8 of its height wide per character (a multi-line text its
         // reference width wide), along its rotation.
@@ -305,18 +393,31 @@ CadBox ownBox(const CadEntity& e, const Type t) {
         trig().sinCos(e.rotation, s, c);
         const CadPoint& o = e.position;
         const double yDown = t == Type::MText ? -h : 0;  // a multi-line text hangs from its top-left corner
+#if defined(__SSE2__)
+        // x and y side by side: (o.x + x·c) - y·s, (o.y + x·s) + y·c.
+        const __m128d oxy = _mm_loadu_pd(&o.x), cs = _mm_set_pd(s, c), sc = _mm_set_pd(c, -s);
+        for (const auto& [x, y] : {std::pair{0.0, yDown}, {w, yDown}, {0.0, yDown + h}, {w, yDown + h}})
+            box.add(_mm_add_pd(_mm_add_pd(oxy, _mm_mul_pd(_mm_set1_pd(x), cs)), _mm_mul_pd(_mm_set1_pd(y), sc)), o.z);
+#else
         for (const auto& [x, y] : {std::pair{0.0, yDown}, {w, yDown}, {0.0, yDown + h}, {w, yDown + h}})
             box.add({o.x + x * c - y * s, o.y + x * s + y * c, o.z});
-    } else if (t == Type::Hatch) {
+#endif
+        break;
+    }
+    case Type::Hatch:
         for (const CadPoint& v : e.vertices) box.add(v);
-    } else if (t == Type::Spline) {
+        break;
+    case Type::Spline:
         // The curve lies within its control points' hull.
         for (const CadPoint& p : e.controlPoints.empty() ? e.fitPoints : e.controlPoints) box.add(p);
-    } else if (t == Type::Viewport) {
+        break;
+    case Type::Viewport:
         box.add({e.position.x - e.width / 2, e.position.y - e.height / 2, e.position.z});
         box.add({e.position.x + e.width / 2, e.position.y + e.height / 2, e.position.z});
+        break;
+    default: break;
     }
-    return box;
+    return box.box();
 }
 
 CadBox placedBox(const CadBox& inner, const CadPoint& base, const CadEntity& insert) {

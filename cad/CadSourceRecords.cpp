@@ -11,109 +11,111 @@
 namespace kvr::cad {
 
 template <bool Check, CadSource::Walk::Kind K>
-void CadSource::Walk::kindPairOf(CadEntity& e, int32_t code) {
-    auto num = [&]() [[gnu::always_inline]] { return value<Check>(); };
+[[gnu::always_inline]] inline void CadSource::Walk::kindPairOf(CadEntity& e, int32_t code) {
+    auto num = [&]() [[gnu::always_inline]] { return value<Check, true>(); };
     auto setText = [&](std::string& out, std::string_view v, uint16_t given) [[gnu::always_inline]] {
         put<Check>(out, v, given);
     };
+    double* to = nullptr;  // where a plain number goes
+    bool degrees = false;  // an angle in degrees, kept in radians
     switch (K) {
     case Kind::Line:
     case Kind::Point:
         switch (code) {
-        case 10: e.start.x = num(); break;
-        case 20: e.start.y = num(); break;
-        case 30: e.start.z = num(); break;
-        case 11: e.end.x = num(); break;
-        case 21: e.end.y = num(); break;
-        case 31: e.end.z = num(); break;
-        case 50: e.rotation = radians(num()); break;
+        case 10: to = &e.start.x; break;
+        case 20: to = &e.start.y; break;
+        case 30: to = &e.start.z; break;
+        case 11: to = &e.end.x; break;
+        case 21: to = &e.end.y; break;
+        case 31: to = &e.end.z; break;
+        case 50: to = &e.rotation, degrees = true; break;
         default: break;
         }
-        return;
+        break;
     case Kind::Circle:
     case Kind::Arc:
         switch (code) {
-        case 10: e.position.x = num(); break;
-        case 20: e.position.y = num(); break;
-        case 30: e.position.z = num(); break;
-        case 40: e.radius = num(); break;
-        case 50: e.startAngle = radians(num()); break;
-        case 51: e.endAngle = radians(num()); break;
+        case 10: to = &e.position.x; break;
+        case 20: to = &e.position.y; break;
+        case 30: to = &e.position.z; break;
+        case 40: to = &e.radius; break;
+        case 50: to = &e.startAngle, degrees = true; break;
+        case 51: to = &e.endAngle, degrees = true; break;
         default: break;
         }
-        return;
+        break;
     case Kind::Ellipse:
         switch (code) {
-        case 10: e.position.x = num(); break;
-        case 20: e.position.y = num(); break;
-        case 30: e.position.z = num(); break;
-        case 11: e.majorAxis.x = num(); break;
-        case 21: e.majorAxis.y = num(); break;
-        case 31: e.majorAxis.z = num(); break;
-        case 40: e.ratio = num(); break;
-        case 41: e.startAngle = num(); break;
-        case 42: e.endAngle = num(); break;
+        case 10: to = &e.position.x; break;
+        case 20: to = &e.position.y; break;
+        case 30: to = &e.position.z; break;
+        case 11: to = &e.majorAxis.x; break;
+        case 21: to = &e.majorAxis.y; break;
+        case 31: to = &e.majorAxis.z; break;
+        case 40: to = &e.ratio; break;
+        case 41: to = &e.startAngle; break;
+        case 42: to = &e.endAngle; break;
         default: break;
         }
-        return;
+        break;
     case Kind::LwPolyline:
         switch (code) {
         case 10: e.vertices.push_back({num(), 0, 0}), e.bulges.push_back(0); break;
         case 20:
-            if (!e.vertices.empty()) e.vertices.back().y = num();
+            if (!e.vertices.empty()) to = &e.vertices.back().y;
             break;
         case 42:
-            if (!e.bulges.empty()) e.bulges.back() = num();
+            if (!e.bulges.empty()) to = &e.bulges.back();
             break;
-        case 38: e.elevation = num(); break;
+        case 38: to = &e.elevation; break;
         case 70: e.flags = int16(); break;
         default: break;
         }
-        return;
+        break;
     case Kind::Polyline:
         switch (code) {
-        case 30: e.elevation = num(); break;
+        case 30: to = &e.elevation; break;
         case 70: e.flags = int16(); break;
         case 66: e.hasAttributes = r_.integer() != 0; break;
         default: break;
         }
-        return;
+        break;
     case Kind::Face:
     case Kind::Solid:
         switch (code) {
-        case 10: e.corners[0].x = num(); break;
-        case 20: e.corners[0].y = num(); break;
-        case 30: e.corners[0].z = num(); break;
-        case 11: e.corners[1].x = num(); break;
-        case 21: e.corners[1].y = num(); break;
-        case 31: e.corners[1].z = num(); break;
-        case 12: e.corners[2].x = num(); break;
-        case 22: e.corners[2].y = num(); break;
-        case 32: e.corners[2].z = num(); break;
-        case 13: e.corners[3].x = num(); break;
-        case 23: e.corners[3].y = num(); break;
-        case 33: e.corners[3].z = num(); break;
+        case 10: to = &e.corners[0].x; break;
+        case 20: to = &e.corners[0].y; break;
+        case 30: to = &e.corners[0].z; break;
+        case 11: to = &e.corners[1].x; break;
+        case 21: to = &e.corners[1].y; break;
+        case 31: to = &e.corners[1].z; break;
+        case 12: to = &e.corners[2].x; break;
+        case 22: to = &e.corners[2].y; break;
+        case 32: to = &e.corners[2].z; break;
+        case 13: to = &e.corners[3].x; break;
+        case 23: to = &e.corners[3].y; break;
+        case 33: to = &e.corners[3].z; break;
         case 70: e.flags = int16(); break;
         default: break;
         }
-        return;
+        break;
     case Kind::Text:
     case Kind::AttDef:
     case Kind::Attrib:
     case Kind::MText:
         switch (code) {
-        case 10: e.position.x = num(); break;
-        case 20: e.position.y = num(); break;
-        case 30: e.position.z = num(); break;
-        case 11: e.end.x = num(); break;  // alignment point, or a multi-line text's direction
-        case 21: e.end.y = num(); break;
-        case 31: e.end.z = num(); break;
-        case 40: e.textHeight = num(); break;
+        case 10: to = &e.position.x; break;
+        case 20: to = &e.position.y; break;
+        case 30: to = &e.position.z; break;
+        case 11: to = &e.end.x; break;  // alignment point, or a multi-line text's direction
+        case 21: to = &e.end.y; break;
+        case 31: to = &e.end.z; break;
+        case 40: to = &e.textHeight; break;
         case 41:
-            if (K == Kind::MText) e.referenceWidth = num();
+            if (K == Kind::MText) to = &e.referenceWidth;
             break;
         // A multi-line text holds its rotation in radians, the others in degrees.
-        case 50: e.rotation = K == Kind::MText ? num() : radians(num()); break;
+        case 50: to = &e.rotation, degrees = K != Kind::MText; break;
         case 1: setText(e.text, r_.raw(), GivenText); break;
         case 3:
             if (K == Kind::MText) {
@@ -130,27 +132,27 @@ void CadSource::Walk::kindPairOf(CadEntity& e, int32_t code) {
             break;
         default: break;
         }
-        return;
+        break;
     case Kind::Insert:
     case Kind::Dimension:
         switch (code) {
         case 2: setText(e.blockRef, r_.raw(), GivenBlockRef); break;
-        case 10: e.position.x = num(); break;
-        case 20: e.position.y = num(); break;
-        case 30: e.position.z = num(); break;
-        case 11: e.end.x = num(); break;
-        case 21: e.end.y = num(); break;
-        case 31: e.end.z = num(); break;
+        case 10: to = &e.position.x; break;
+        case 20: to = &e.position.y; break;
+        case 30: to = &e.position.z; break;
+        case 11: to = &e.end.x; break;
+        case 21: to = &e.end.y; break;
+        case 31: to = &e.end.z; break;
         case 41:
-            if (K == Kind::Insert) e.scaleX = num();
+            if (K == Kind::Insert) to = &e.scaleX;
             break;
         case 42:
-            if (K == Kind::Insert) e.scaleY = num();
+            if (K == Kind::Insert) to = &e.scaleY;
             break;
         case 43:
-            if (K == Kind::Insert) e.scaleZ = num();
+            if (K == Kind::Insert) to = &e.scaleZ;
             break;
-        case 50: e.rotation = radians(num()); break;
+        case 50: to = &e.rotation, degrees = true; break;
         case 66: e.hasAttributes = r_.integer() != 0; break;
         case 70:
             if (K == Kind::Dimension) e.flags = int16();
@@ -160,7 +162,7 @@ void CadSource::Walk::kindPairOf(CadEntity& e, int32_t code) {
             break;
         default: break;
         }
-        return;
+        break;
     case Kind::Hatch:
         switch (code) {
         case 2: setText(e.text, r_.raw(), GivenText); break;
@@ -171,46 +173,51 @@ void CadSource::Walk::kindPairOf(CadEntity& e, int32_t code) {
             if (hatchPath_ && !hatchDone_) e.vertices.push_back({num(), 0, 0});
             break;
         case 20:
-            if (hatchPath_ && !hatchDone_ && !e.vertices.empty()) e.vertices.back().y = num();
+            if (hatchPath_ && !hatchDone_ && !e.vertices.empty()) to = &e.vertices.back().y;
             break;
         case 30:
-            if (!hatchPath_) e.elevation = num();
+            if (!hatchPath_) to = &e.elevation;
             break;
         default: break;
         }
-        return;
+        break;
     case Kind::Spline:
         switch (code) {
         case 10: e.controlPoints.push_back({num(), 0, 0}); break;
         case 20:
-            if (!e.controlPoints.empty()) e.controlPoints.back().y = num();
+            if (!e.controlPoints.empty()) to = &e.controlPoints.back().y;
             break;
         case 30:
-            if (!e.controlPoints.empty()) e.controlPoints.back().z = num();
+            if (!e.controlPoints.empty()) to = &e.controlPoints.back().z;
             break;
         case 11: e.fitPoints.push_back({num(), 0, 0}); break;
         case 21:
-            if (!e.fitPoints.empty()) e.fitPoints.back().y = num();
+            if (!e.fitPoints.empty()) to = &e.fitPoints.back().y;
             break;
         case 31:
-            if (!e.fitPoints.empty()) e.fitPoints.back().z = num();
+            if (!e.fitPoints.empty()) to = &e.fitPoints.back().z;
             break;
         case 70: e.flags = int16(); break;
         default: break;
         }
-        return;
+        break;
     case Kind::Viewport:
         switch (code) {
-        case 10: e.position.x = num(); break;
-        case 20: e.position.y = num(); break;
-        case 30: e.position.z = num(); break;
-        case 40: e.width = num(); break;
-        case 41: e.height = num(); break;
+        case 10: to = &e.position.x; break;
+        case 20: to = &e.position.y; break;
+        case 30: to = &e.position.z; break;
+        case 40: to = &e.width; break;
+        case 41: to = &e.height; break;
         case 68: e.mode = int16(); break;
         default: break;
         }
-        return;
-    case Kind::Other: return;
+        break;
+    case Kind::Other: break;
+    }
+    // A plain number of the kind, read in this one place.
+    if (to) {
+        const double v = value<Check, true>();
+        *to = degrees ? radians(v) : v;
     }
 }
 
@@ -237,6 +244,15 @@ const std::array<CadSource::Walk::WholePairs, size_t(CadSource::Walk::Kind::Othe
     &Walk::wholeEntityPairs<Kind::Attrib>,     &Walk::wholeEntityPairs<Kind::Insert>,    &Walk::wholeEntityPairs<Kind::Dimension>,
     &Walk::wholeEntityPairs<Kind::Hatch>,      &Walk::wholeEntityPairs<Kind::Spline>,    &Walk::wholeEntityPairs<Kind::Viewport>,
     &Walk::wholeEntityPairs<Kind::Other>};
+
+const std::array<CadSource::Walk::ReplayHeld, size_t(CadSource::Walk::Kind::Other) + 1> CadSource::Walk::replayHeldOf_ = {
+    &Walk::replayHeld<Kind::Line>,       &Walk::replayHeld<Kind::Point>,     &Walk::replayHeld<Kind::Circle>,
+    &Walk::replayHeld<Kind::Arc>,        &Walk::replayHeld<Kind::Ellipse>,   &Walk::replayHeld<Kind::LwPolyline>,
+    &Walk::replayHeld<Kind::Polyline>,   &Walk::replayHeld<Kind::Face>,      &Walk::replayHeld<Kind::Solid>,
+    &Walk::replayHeld<Kind::Text>,       &Walk::replayHeld<Kind::MText>,     &Walk::replayHeld<Kind::AttDef>,
+    &Walk::replayHeld<Kind::Attrib>,     &Walk::replayHeld<Kind::Insert>,    &Walk::replayHeld<Kind::Dimension>,
+    &Walk::replayHeld<Kind::Hatch>,      &Walk::replayHeld<Kind::Spline>,    &Walk::replayHeld<Kind::Viewport>,
+    &Walk::replayHeld<Kind::Other>};
 
 // What entityPair<true> does with each code of each kind, by its text: the
 // codes it reads as plain numbers, those it passes over and those it reads
@@ -298,18 +314,9 @@ void CadSource::Walk::replay(CadEntity& e) {
     const kvr::dxf::DxfPairReader::Place now = r_.place();
     if (!r_.binary()) {
         // The pairs as the walk kept them: shown to the reader one by one.
-        for (size_t i = 0; i < heldCount_; ++i) {
-            const Held& h = held_[i];
-            r_.show(h.code, {h.value, h.size});
-            try {
-                entityPair<false>(e, h.code);
-            } catch (const kvr::rt::Error&) {
-                // Reported when the pair was checked, and passed over then.
-            }
-        }
+        (this->*replayHeldOf_[size_t(kind_)])();
         r_.goTo(now);
         settle(e);
-        if (kind_ == Kind::MText && !mtextChunks_.empty()) e.text = mtextChunks_ + e.text;
         return;
     }
     r_.goTo(start_);
@@ -327,7 +334,6 @@ void CadSource::Walk::replay(CadEntity& e) {
     }
     r_.goTo(now);
     settle(e);
-    if (kind_ == Kind::MText && !mtextChunks_.empty()) e.text = mtextChunks_ + e.text;
 }
 
 const CadEntity& CadSource::Walk::made() {
@@ -436,7 +442,6 @@ void CadSource::Walk::endRecord() {
             replay(e_);
         } else {
             settle(e_);
-            if (kind_ == Kind::MText && !mtextChunks_.empty()) e_.text = mtextChunks_ + e_.text;
         }
         if (kind_ == Kind::Polyline || (kind_ == Kind::Insert && e_.hasAttributes)) {
             // Its vertices or attributes follow, up to SEQEND.
@@ -475,14 +480,23 @@ void CadSource::Walk::endRecord() {
     rec_ = Rec::None;
 }
 
-void CadSource::Walk::closeOpenParent() {
-    if (!polyOpen_ && !insertOpen_) return;
+void CadSource::Walk::closeParent() {
     polyOpen_ = insertOpen_ = false;
     className(parent_, parentKind_);
     deliver(parent_, parentType_);
 }
 
 void CadSource::Walk::className(CadEntity& e, Kind kind) {
+    if (&e == &e_) {
+        // e_'s class name is written only when its type's changes; those of
+        // polylines and of types of no kind depend on more than their type.
+        const bool byType = kind != Kind::Polyline && kind != Kind::Other;
+        if (byType && classHeld_ == entityType_) {
+            lastSubclass_ = {};
+            return;
+        }
+        classHeld_ = byType ? entityType_ : CadEntityType::Other;
+    }
     switch (kind) {
     case Kind::Line: setInPlace(e.className, "AcDbLine"); break;
     case Kind::Point: setInPlace(e.className, "AcDbPoint"); break;

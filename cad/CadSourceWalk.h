@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "CadGeometry.h"
 #include "CadSource.h"
@@ -152,11 +155,34 @@ private:
     enum class Section { None, Header, Tables, Blocks, Entities, Objects, Other };
     enum class Rec { None, Layer, Ltype, Style, BlockRecord, Block, Entity, Vertex, Attrib, Layout, Proxy, Ignored };
 
+    // The value without blanks or tabs at either end: as it stands when
+    // neither end is one (or any other byte up to a blank).
+    [[gnu::always_inline]] std::string_view trimmed() const {
+        const std::string_view v = r_.raw();
+        if (!v.empty() && uint8_t(v.front()) > ' ' && uint8_t(v.back()) > ' ') return v;
+        return r_.trimmed();
+    }
+    // True when `v` has no byte above 127 and no backslash, so that it needs
+    // no decoding (what needsDecoding() looks for before looking closer):
+    // for a short value inside the drawing, sixteen bytes tested at once.
+    [[gnu::always_inline]] bool plainText(std::string_view v) const {
+#if defined(__SSE2__)
+        const char* begin = s_.bytes_.data();
+        const char* end = begin + s_.bytes_.size();
+        if (v.size() <= 16 && v.data() >= begin && end - v.data() >= 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.data()));
+            const unsigned flagged = unsigned(_mm_movemask_epi8(x)) |
+                                     unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\\'))));
+            return (flagged & ((1u << v.size()) - 1)) == 0;
+        }
+#endif
+        return !kvr::dxf::needsDecoding(v);
+    }
     std::string text(std::string_view v) const {
         return kvr::dxf::needsDecoding(v) ? kvr::dxf::drawingText(v, utf8_) : std::string(v);
     }
     void setText(std::string& out, std::string_view v) const {
-        if (kvr::dxf::needsDecoding(v)) out = kvr::dxf::drawingText(v, utf8_);
+        if (!plainText(v) && kvr::dxf::needsDecoding(v)) out = kvr::dxf::drawingText(v, utf8_);
         else setInPlace(out, v);
     }
     // `s` made `v` in the storage it has: the bytes it holds are written
@@ -200,11 +226,17 @@ private:
     // The value of a code the walk reads as a number. When `Check`, the value
     // is only checked, and raises the same error at the same pair as reading
     // it would; it is read when the entity is asked for (replay()).
-    template <bool Check>
+    // `Here`: a plain value read in line, the rest by number().
+    template <bool Check, bool Here = false>
     [[gnu::always_inline]] double value() const {
         if constexpr (Check) {
             if (!r_.isPlainDecimal()) (void)number();
             return 0;
+        } else if constexpr (Here) {
+            double v;
+            if (r_.quickNumber(v)) [[likely]]
+                return v;
+            return numberWholeWay();
         } else {
             return number();
         }
@@ -214,7 +246,7 @@ private:
     // so that a text keeps its storage from one entity to the next.
     enum Given : uint16_t {
         GivenHandle = 1, GivenLayer = 2, GivenLinetype = 4, GivenText = 8, GivenStyle = 16, GivenPrompt = 32,
-        GivenTag = 64, GivenBlockRef = 128
+        GivenTag = 64, GivenBlockRef = 128, AllTexts = 255
     };
     template <bool Check>
     [[gnu::always_inline]] void put(std::string& out, std::string_view v, uint16_t given) {
@@ -248,7 +280,7 @@ private:
     void pair() {
         const int32_t code = r_.code();
         if (code == 0) {
-            record(r_.trimmed());
+            record(trimmed());
             return;
         }
         if (awaitingName_) {
@@ -557,10 +589,26 @@ private:
     // emptied by settle() when they do not. Of the members of its kind, only
     // those the entity last started in `e` can have set are set back
     // (`filled_`), each kind setting a few of them.
+    // `e` is always e_: its type and class name are written only when they
+    // change (typeHeld_, classHeld_), its texts emptied only when they hold
+    // something (textsHeld_).
     void start(CadEntity& e) {
+        // Texts given since the last settle() (an entity cut short by an
+        // error is not settled) are held too.
+        textsHeld_ |= given_ & ~GivenLinetype;
+        if (given_ & GivenLinetype) byLayer_ = false;
         given_ = 0;
-        setInPlace(e.type, type_);
-        setInPlace(e.blockName, blockName_);
+        if (filledAll_) {
+            // e_ came from elsewhere: what it holds is not known.
+            typeHeld_ = classHeld_ = CadEntityType::Other;
+            textsHeld_ = AllTexts;
+            byLayer_ = false;
+        }
+        if (entityType_ == CadEntityType::Other || entityType_ != typeHeld_) {
+            setInPlace(e.type, type_);
+            typeHeld_ = entityType_;
+        }
+        if (!blockName_.empty() || !e.blockName.empty()) setInPlace(e.blockName, blockName_);
         e.colourNumber = 256;
         e.trueColour = -1;
         e.lineWeight = -1;
@@ -694,26 +742,28 @@ private:
     // read all the same.
     template <bool Check>
     void entityPair(CadEntity& e, int32_t code) {
+        seen_ |= bit(code);
         if (!commonPair<Check>(e, code)) kindPair<Check>(e, code);
     }
     // The same for an entity of kind K (kind_).
     template <bool Check, Kind K>
     [[gnu::always_inline]] void entityPairOf(CadEntity& e, int32_t code) {
-        if (!commonPair<Check>(e, code)) kindPairOf<Check, K>(e, code);
+        seen_ |= bit(code);
+        // The codes of points and measures (10 to 51) are no common ones.
+        if (uint32_t(code - 10) < 42u || !commonPair<Check>(e, code)) kindPairOf<Check, K>(e, code);
     }
     // The codes every kind reads alike; false for the others.
     template <bool Check>
     [[gnu::always_inline]] bool commonPair(CadEntity& e, int32_t code) {
-        seen_ |= bit(code);
         switch (code) {
         case 5:
             if constexpr (!Check) {
                 given_ |= GivenHandle;
-                setInPlace(e.handle, r_.trimmed());
+                setInPlace(e.handle, trimmed());
             }
             return true;
-        case 8: put<Check>(e.layer, r_.trimmed(), GivenLayer); return true;
-        case 6: put<Check>(e.linetype, r_.trimmed(), GivenLinetype); return true;
+        case 8: put<Check>(e.layer, trimmed(), GivenLayer); return true;
+        case 6: put<Check>(e.linetype, trimmed(), GivenLinetype); return true;
         case 62: e.colourNumber = int16(); return true;
         case 420: e.trueColour = r_.integer() & 0xFFFFFF; return true;
         case 370: e.lineWeight = int16(); return true;
@@ -721,7 +771,7 @@ private:
         case 210: e.normal.x = value<Check>(); return true;
         case 220: e.normal.y = value<Check>(); return true;
         case 230: e.normal.z = value<Check>(); return true;
-        case 100: lastSubclass_ = r_.trimmed(); return true;
+        case 100: lastSubclass_ = trimmed(); return true;
         default: return false;
         }
     }
@@ -753,9 +803,25 @@ private:
     }
     // The pairs of an entity of kind K as read() takes them.
     template <Kind K>
-    bool wholeEntityPairs(bool& took) {
+    [[gnu::flatten]] bool wholeEntityPairs(bool& took) {
         return recordPairs<&Walk::wholeEntityPair<K>>(took);
     }
+    // The pairs of a text drawing's entity of kind K as the lazy walk kept
+    // them, taken into e_ as read() takes them (see replay()).
+    template <Kind K>
+    void replayHeld() {
+        for (size_t i = 0; i < heldCount_; ++i) {
+            const Held& h = held_[i];
+            r_.show(h.code, {h.value, h.size});
+            try {
+                entityPairOf<false, K>(e_, h.code);
+            } catch (const kvr::rt::Error&) {
+                // Reported when the pair was checked, and passed over then.
+            }
+        }
+    }
+    using ReplayHeld = void (Walk::*)();
+    static const std::array<ReplayHeld, size_t(Kind::Other) + 1> replayHeldOf_;
     using WholePairs = bool (Walk::*)(bool&);
     static const std::array<WholePairs, size_t(Kind::Other) + 1> wholePairsOf_;
 
@@ -815,15 +881,28 @@ private:
     void kindPairOf(CadEntity& e, int32_t code);
     // The texts of `e` its pairs did not give emptied (see Given), the
     // linetype "BYLAYER".
+    // A multi-line text's chunks go before its last piece. `e` is always e_.
     void settle(CadEntity& e) {
-        if (!(given_ & GivenHandle)) e.handle.clear();
-        if (!(given_ & GivenLayer)) e.layer.clear();
-        if (!(given_ & GivenLinetype)) setInPlace(e.linetype, "BYLAYER");
-        if (!(given_ & GivenText)) e.text.clear();
-        if (!(given_ & GivenStyle)) e.styleName.clear();
-        if (!(given_ & GivenPrompt)) e.prompt.clear();
-        if (!(given_ & GivenTag)) e.tag.clear();
-        if (!(given_ & GivenBlockRef)) e.blockRef.clear();
+        if (const uint16_t stale = textsHeld_ & ~given_) {
+            if (stale & GivenHandle) e.handle.clear();
+            if (stale & GivenLayer) e.layer.clear();
+            if (stale & GivenText) e.text.clear();
+            if (stale & GivenStyle) e.styleName.clear();
+            if (stale & GivenPrompt) e.prompt.clear();
+            if (stale & GivenTag) e.tag.clear();
+            if (stale & GivenBlockRef) e.blockRef.clear();
+        }
+        textsHeld_ = given_ & ~GivenLinetype;
+        if (!(given_ & GivenLinetype)) {
+            if (!byLayer_) setInPlace(e.linetype, "BYLAYER");
+            byLayer_ = true;
+        } else {
+            byLayer_ = false;
+        }
+        if (kind_ == Kind::MText && !mtextChunks_.empty()) {
+            e.text = mtextChunks_ + e.text;
+            textsHeld_ |= GivenText;
+        }
     }
     // The entity whose type the walk read last, its pairs taken whole into
     // `e` (its points still in object coordinates), up to the pair or error
@@ -836,7 +915,10 @@ private:
     void vertexPair(int32_t code);
     void attribPair(int32_t code);
     void endRecord();
-    void closeOpenParent();
+    void closeOpenParent() {
+        if (polyOpen_ || insertOpen_) closeParent();
+    }
+    void closeParent();
     void deliver(CadEntity& e, CadEntityType t);
     void className(CadEntity& e, Kind kind);
 
@@ -879,6 +961,12 @@ private:
     // back; all of them when e_ came from elsewhere (a swap with parent_).
     Kind filled_ = Kind::Other;
     bool filledAll_ = false;
+    // What e_ holds from the entities before: the type of its type and class
+    // name (Other: not known), the texts that may not be empty (Given), and
+    // whether its linetype is "BYLAYER".
+    CadEntityType typeHeld_ = CadEntityType::Other, classHeld_ = CadEntityType::Other;
+    uint16_t textsHeld_ = AllTexts;
+    bool byLayer_ = false;
     Kind kind_ = Kind::Other;
     CadEntityType entityType_ = CadEntityType::Other;  // kind_'s type as the drawing names it
     WholePairs wholePairs_ = nullptr;                   // wholePairsOf_ of kind_

@@ -538,7 +538,8 @@ TEST(CadSource, TheWalkChecksEveryCodeOfEveryKindAsTheReadReadsIt) {
 // Each entity of a long drawing reads as it reads alone, its line aside:
 // nothing of one entity (a handle, layer, linetype, text, style, prompt,
 // tag or block name it has and the next lacks, a longer or shorter text)
-// is left in the next. Text and binary, in many random orders.
+// is left in the next, nor of an entity left out for want of the codes that
+// place it. Text and binary, in many random orders.
 TEST(CadSource, EveryEntityReadsAsItDoesAlone) {
     using kvr::test::DxfPairs;
     const std::vector<DxfPairs> pool{
@@ -571,6 +572,14 @@ TEST(CadSource, EveryEntityReadsAsItDoesAlone) {
         {{0, "SPLINE"}, {70, "8"}, {10, "0"}, {20, "0"}, {30, "0"}, {10, "1"}, {20, "2"}, {30, "0"}, {11, "5"}, {21, "5"}},
         {{0, "VIEWPORT"}, {10, "5"}, {20, "4"}, {40, "10"}, {41, "8"}, {68, "1"}},
     };
+    // Entities left out (without the codes that place them, reported and
+    // answered Ignore) after their texts and linetype were read: nothing of
+    // them may stay with the entity after them.
+    const std::vector<DxfPairs> leftOut{
+        {{0, "TEXT"}, {5, "6F"}, {8, "CUT"}, {6, "DOTTED"}, {1, "left out"}, {7, "ROMANS"}, {40, "2"}},
+        {{0, "INSERT"}, {5, "70"}, {8, "CUT"}, {6, "DASHED"}, {10, "1"}, {20, "1"}, {41, "3"}},
+        {{0, "ATTDEF"}, {1, "d"}, {2, "T"}, {3, "P"}, {6, "HIDDEN"}, {70, "1"}},
+    };
     auto drawing = [](const std::vector<const DxfPairs*>& pieces) {
         DxfPairs d{{0, "SECTION"}, {2, "ENTITIES"}};
         for (const DxfPairs* p : pieces) d.insert(d.end(), p->begin(), p->end());
@@ -579,6 +588,8 @@ TEST(CadSource, EveryEntityReadsAsItDoesAlone) {
     };
     auto dumps = [](const std::string& bytes) {
         std::vector<std::string> out;
+        ui().reset();
+        for (int i = 0; i < 64; ++i) ui().queueAnswer(kvr::ui::vbIgnore);
         CadSource s(bytes, "pieces.dxf");
         EXPECT_TRUE(s.read([&](const CadEntity& e) {
             CadEntity lineless = e;
@@ -600,6 +611,7 @@ TEST(CadSource, EveryEntityReadsAsItDoesAlone) {
             std::vector<size_t> order;
             std::vector<const DxfPairs*> pieces;
             for (int i = 0; i < 60; ++i) {
+                if (rng() % 4 == 0) pieces.push_back(&leftOut[rng() % leftOut.size()]);
                 order.push_back(rng() % pool.size());
                 pieces.push_back(&pool[order.back()]);
             }
@@ -609,6 +621,7 @@ TEST(CadSource, EveryEntityReadsAsItDoesAlone) {
                 ASSERT_EQ(got[i], alone[order[i]]) << (binary ? "binary" : "text") << ", round " << round << ", entity " << i;
         }
     }
+    ui().reset();
 }
 
 // Circles and arcs in their own plane, of either sign of radius, whose ends
