@@ -260,7 +260,7 @@ void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::Ar
         double unit = 1.0;
         asm("" : "+x"(unit));
         x[0] = e.s_X() * unit, y[0] = e.s_Y() * unit, z[0] = e.r_Z0() * unit;
-        x[1] = e.p_X1 * unit, y[1] = e.p_Y1 * unit, z[1] = e.r_Z1() * unit;
+        x[1] = e.p_X1() * unit, y[1] = e.p_Y1() * unit, z[1] = e.r_Z1() * unit;
         x[2] = e.e_X() * unit, y[2] = e.e_Y() * unit, z[2] = e.r_Z2() * unit;
         out.labels.putRun(k, 3, label);
         out.count = last;

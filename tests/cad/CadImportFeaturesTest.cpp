@@ -202,7 +202,7 @@ TEST(CadImportFeatures, GrowthAndFaceDuplicates) {
         a.out = CadPointArrays{};
         if (held) a.convert(cadtest::entity("POINT", "P"));
         Mod_DWG arc = cadtest::entity("ARC", "C");
-        arc.setS_X(1), arc.setS_Y(2), arc.setS_Z(-0.0), arc.p_X1 = 3, arc.p_Y1 = 4, arc.p_Z1 = 7;
+        arc.setS_X(1), arc.setS_Y(2), arc.setS_Z(-0.0), arc.setP_X1(3), arc.setP_Y1(4), arc.setP_Z1(7);
         arc.setE_X(5), arc.setE_Y(6), arc.setE_Z(8);
         for (int k = 0; k < held; ++k) a.convert(arc);
         a.convert(arc);
