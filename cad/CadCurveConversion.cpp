@@ -51,11 +51,11 @@ namespace Lib_DWGImport {
 
 ArcWalk arcWalkOf(Mod_DWG& r, const More_CAD_Routines::ArcRangeTable* arcRange) {
     r.setSweepAngle(r.p_endAngle() - r.p_startAngle());
-    const double size = std::min(r.p_Radius(), r.p_Radius() * MATHSLIB::angleDifference(r.p_startAngle(), r.p_endAngle()));
+    const double size = std::min(r.p_Radius, r.p_Radius * MATHSLIB::angleDifference(r.p_startAngle(), r.p_endAngle()));
     const double interval = More_CAD_Routines::ArcStepForSize(arcRange, size);
-    const double n = stepsFor(r.SweepAngle(), interval / r.p_Radius(), 3);
+    const double n = stepsFor(r.SweepAngle(), interval / r.p_Radius, 3);
     const double step = std::abs(r.p_arcLength()) / n;
-    return ArcWalk(r.s_X(), r.s_Y(), r.e_X(), r.e_Y(), r.p_X1(), r.p_Y1(), step, r.p_Radius(), r.p_ClockWise != 0,
+    return ArcWalk(r.s_X(), r.s_Y(), r.e_X(), r.e_Y(), r.p_X1, r.p_Y1, step, r.p_Radius, r.p_ClockWise != 0,
                    std::abs(r.p_arcLength()));
 }
 
@@ -104,11 +104,11 @@ bool Add_Arc(Mod_DWG& r, const CadConversionInput& in) {
     static const kvr::cad::CadText keyType("ARC");
     r.beginConversion(keyType, in);
     r.p_ClockWise = e.normal.z == -1 ? -1 : 0;
-    r.setP_Radius(e.radius * in.blockUnit);
+    r.p_Radius = e.radius * in.blockUnit;
     r.setP_arcLength(e.arcLength);
     r.setP_startAngle(e.startAngle);
     r.setP_endAngle(e.endAngle);
-    r.setP_X1(cx), r.setP_Y1(cy), r.setP_Z1(cz);
+    r.p_X1 = cx, r.p_Y1 = cy, r.p_Z1 = cz;
     r.setS_X(sx), r.setS_Y(sy), r.setS_Z(sz);
     r.setE_X(ex), r.setE_Y(ey), r.setE_Z(ez);
     count(in, &CadEntityCounts::Count_Arc);
@@ -143,8 +143,8 @@ bool Add_Circle(Mod_DWG& r, const CadConversionInput& in) {
     if (!r.takePoint(in, e.position, x, y, z, true)) return false;
     static const kvr::cad::CadText keyType("CIRCLE");
     r.beginConversion(keyType, in);
-    r.setP_X1(x), r.setP_Y1(y), r.setP_Z1(z);
-    r.setP_Radius(e.radius * in.blockUnit);
+    r.p_X1 = x, r.p_Y1 = y, r.p_Z1 = z;
+    r.p_Radius = e.radius * in.blockUnit;
     count(in, &CadEntityCounts::Count_Circle);
     return true;
 }
@@ -158,7 +158,7 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
         return false;
     static const kvr::cad::CadText keyType("ELLIPSE");
     r.beginConversion(keyType, in);
-    r.setP_X1(cx), r.setP_Y1(cy), r.setP_Z1(cz);
+    r.p_X1 = cx, r.p_Y1 = cy, r.p_Z1 = cz;
     r.setP_Ratio(e.ratio);
     r.setP_startAngle(e.startAngle);
     // Only an end parameter of 0 is the end of the turn.
@@ -167,7 +167,7 @@ bool Add_Ellipse(Mod_DWG& r, const CadConversionInput& in) {
     r.setPX_MinorRadius(e.minorRadius);
     r.setPX_Minor(e.minorAxis.x), r.setPY_Minor(e.minorAxis.y);
     r.setPX_Major(e.majorAxis.x), r.setPY_Major(e.majorAxis.y);
-    r.setP_Radius(e.ratio);
+    r.p_Radius = e.ratio;
     count(in, &CadEntityCounts::Count_Ellispse);
     const double unit = in.blockUnit;
     auto ends = [&] {

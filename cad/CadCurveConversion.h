@@ -61,7 +61,7 @@ void explodeArcPoints(Mod_DWG& r, int16_t arcOption, const More_CAD_Routines::Ar
     if (arcOption == 1) {
         sink.room(count + 3);
         put(true, r.s_X(), r.s_Y(), r.r_Z0());
-        put(false, r.p_X1(), r.p_Y1(), r.r_Z1());
+        put(false, r.p_X1, r.p_Y1, r.r_Z1());
         put(false, r.e_X(), r.e_Y(), r.r_Z2());
         return;
     }

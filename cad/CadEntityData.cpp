@@ -30,10 +30,10 @@ void Add_Entity_To_Dictionary(const Mod_DWG& entity, const std::vector<Lib_CADLa
     d.LayerKey = Lib_CADLayers::GenerateLayerKey(entity.p_LayerName);
     d.LineType = entity.p_Linetype;
     d.LineWidth = entity.p_LineWidth;
-    d.minX = entity.p_Min_X();
-    d.minY = entity.p_Min_Y();
-    d.maxX = entity.p_Max_X();
-    d.maxY = entity.p_Max_Y();
+    d.minX = entity.p_Min_X;
+    d.minY = entity.p_Min_Y;
+    d.maxX = entity.p_Max_X;
+    d.maxY = entity.p_Max_Y;
     d.Break = isOneOf(entity.KeyType, {"CIRCLE", "POLYLINE", "ELLIPSE", "SPLINE", "ARC", "LINE"}) ? 1 : 0;
     table->addFirst(key, std::move(d));
 }

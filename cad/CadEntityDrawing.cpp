@@ -72,7 +72,7 @@ void point(const Mod_DWG& e, int32_t i, InsertStack& t, int32_t count, double& x
     y = e.Y_Data(i);
     if (count > 0) {
         double r = 0;
-        ScaleAndRotate(t, count, x, y, e.p_Radius(), x, y, r);
+        ScaleAndRotate(t, count, x, y, e.p_Radius, x, y, r);
     }
 }
 
@@ -247,8 +247,8 @@ void drawEntity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack&
     run.step(quietOverflow([&] {
         if (batch && kind != Kind::LineLike && kind != Kind::Arc && kind != Kind::Face) batch->flush();
         if (kind == Kind::Point || kind == Kind::Circle) {
-            double x = e.p_X1(), y = e.p_Y1(), r = e.p_Radius();
-            if (count > 0) ScaleAndRotate(t, count, e.p_X1(), e.p_Y1(), e.p_Radius(), x, y, r);
+            double x = e.p_X1, y = e.p_Y1, r = e.p_Radius;
+            if (count > 0) ScaleAndRotate(t, count, e.p_X1, e.p_Y1, e.p_Radius, x, y, r);
             if (kind == Kind::Point) {
                 if (!surface) {
                     Module3::Print_CAD_Circle(x, y, r, colour, kindText, turn.rotation, turn.centreX, turn.centreY);
@@ -272,13 +272,13 @@ void drawEntity(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, InsertStack&
             }
         } else if (kind == Kind::Viewport) {
             if (surface) {
-                surface->Line(e.p_Min_X(), e.p_Min_Y(), e.p_Min_X() + (e.p_Max_X() - e.p_Min_X()),
-                              e.p_Min_Y() + (e.p_Max_Y() - e.p_Min_Y()), 0xFFFFFFu, true, true);
+                surface->Line(e.p_Min_X, e.p_Min_Y, e.p_Min_X + (e.p_Max_X - e.p_Min_X),
+                              e.p_Min_Y + (e.p_Max_Y - e.p_Min_Y), 0xFFFFFFu, true, true);
             } else {
-                LIB_API::drawPrinterLine(static_cast<float>(RenderEngine::WorldToScreenX(e.p_Min_X())),
-                                         static_cast<float>(RenderEngine::WorldToScreenY(e.p_Min_Y())),
-                                         static_cast<float>(RenderEngine::WorldToScreenX(e.p_Max_X())),
-                                         static_cast<float>(RenderEngine::WorldToScreenY(e.p_Max_Y())), 0, 1);
+                LIB_API::drawPrinterLine(static_cast<float>(RenderEngine::WorldToScreenX(e.p_Min_X)),
+                                         static_cast<float>(RenderEngine::WorldToScreenY(e.p_Min_Y)),
+                                         static_cast<float>(RenderEngine::WorldToScreenX(e.p_Max_X)),
+                                         static_cast<float>(RenderEngine::WorldToScreenY(e.p_Max_Y)), 0, 1);
             }
         } else if (kind == Kind::LineLike || kind == Kind::Arc) {
             if (surface && !sel) {
@@ -327,18 +327,18 @@ void DrawEntityVertexMarks(const Mod_DWG& e, kvr::ui::DrawingSurface* surface, I
     if (kind == "POINT" || kind == "CIRCLE") {
         run.step([&] {
             double x = 0, y = 0, r = 0;
-            ScaleAndRotate(t, count, e.p_X1(), e.p_Y1(), e.p_Radius(), x, y, r);
+            ScaleAndRotate(t, count, e.p_X1, e.p_Y1, e.p_Radius, x, y, r);
             if (surface && sel) mark(surface, x, y, true);
         });
     } else if (kind == "POLYLINE" || kind == "ARC" || kind == "ELLIPSE" || kind == "SPLINE" || kind == "LINE") {
         const int32_t n = lastVertex(e);
         if (n < 1) return;
         double px = 0, py = 0, r = 0;
-        ScaleAndRotate(t, count, e.X_Data(1), e.Y_Data(1), e.p_Radius(), px, py, r);
+        ScaleAndRotate(t, count, e.X_Data(1), e.Y_Data(1), e.p_Radius, px, py, r);
         for (int32_t i = 2; i <= n; ++i) {
             if (!run.step([&] {
                     double x = 0, y = 0;
-                    ScaleAndRotate(t, count, e.X_Data(i), e.Y_Data(i), e.p_Radius(), x, y, r);
+                    ScaleAndRotate(t, count, e.X_Data(i), e.Y_Data(i), e.p_Radius, x, y, r);
                     if (surface && sel) {
                         if (sel->Select_All() || sel->Selected(i - 1)) mark(surface, px, py, true);
                         if (sel->Select_All() || sel->Selected(i)) mark(surface, x, y, true);

@@ -42,7 +42,7 @@ void vertex(const Mod_DWG& e, int32_t i, InsertStack& transforms, int32_t count,
     y = e.All_Y_Data()[size_t(i)];
     if (count >= 1) {
         double r = 0;
-        ScaleAndRotate(transforms, count, x, y, e.p_Radius(), x, y, r);
+        ScaleAndRotate(transforms, count, x, y, e.p_Radius, x, y, r);
     }
 }
 
@@ -360,12 +360,12 @@ inline double keptAtan2(double y, double x) {
 
 void drawArc(kvr::ui::DrawingSurface& surface, const Mod_DWG& e, InsertStack& transforms, int32_t count,
              int32_t colour, PreviewStrokeBatch* batch) {
-    double cx = e.p_X1(), cy = e.p_Y1(), r = e.p_Radius(), sx = e.s_X(), sy = e.s_Y(), ex = e.e_X(), ey = e.e_Y();
+    double cx = e.p_X1, cy = e.p_Y1, r = e.p_Radius, sx = e.s_X(), sy = e.s_Y(), ex = e.e_X(), ey = e.e_Y();
     if (count >= 1) {
         double ignored = 0;
-        ScaleAndRotate(transforms, count, e.s_X(), e.s_Y(), e.p_Radius(), sx, sy, ignored);
-        ScaleAndRotate(transforms, count, e.e_X(), e.e_Y(), e.p_Radius(), ex, ey, ignored);
-        ScaleAndRotate(transforms, count, e.p_X1(), e.p_Y1(), e.p_Radius(), cx, cy, r);
+        ScaleAndRotate(transforms, count, e.s_X(), e.s_Y(), e.p_Radius, sx, sy, ignored);
+        ScaleAndRotate(transforms, count, e.e_X(), e.e_Y(), e.p_Radius, ex, ey, ignored);
+        ScaleAndRotate(transforms, count, e.p_X1, e.p_Y1, e.p_Radius, cx, cy, r);
     }
     bool clockwise = e.p_ClockWise != 0;
     if (r < 0) clockwise = !clockwise;

@@ -260,7 +260,7 @@ void explodeArc(const Mod_DWG& e, int16_t arcOption, const More_CAD_Routines::Ar
         double unit = 1.0;
         asm("" : "+x"(unit));
         x[0] = e.s_X() * unit, y[0] = e.s_Y() * unit, z[0] = e.r_Z0() * unit;
-        x[1] = e.p_X1() * unit, y[1] = e.p_Y1() * unit, z[1] = e.r_Z1() * unit;
+        x[1] = e.p_X1 * unit, y[1] = e.p_Y1 * unit, z[1] = e.r_Z1() * unit;
         x[2] = e.e_X() * unit, y[2] = e.e_Y() * unit, z[2] = e.r_Z2() * unit;
         out.labels.putRun(k, 3, label);
         out.count = last;
@@ -321,11 +321,11 @@ void convertPoints(const Mod_DWG& e, Kind kind, bool shown, CadPointArrays& out,
     }
     case Kind::Point:
         if (levels.outside(e.r_Z1())) return;
-        storeSingle(out, e.p_X1(), e.p_Y1(), e.r_Z1(), writeStartLabel(out, e, kind));
+        storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), writeStartLabel(out, e, kind));
         return;
     case Kind::Circle:
         if (levels.outside(e.r_Z1())) return;
-        storeSingle(out, e.p_X1(), e.p_Y1(), e.r_Z1(), writeLabel(out, e, "", "/C" + labelNumber(2 * e.p_Radius())));
+        storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), writeLabel(out, e, "", "/C" + labelNumber(2 * e.p_Radius)));
         return;
     case Kind::Arc:
         if (levels.on && (!levels.within(e.r_Z0()) || !levels.within(e.r_Z1()) || !levels.within(e.r_Z2()))) return;
@@ -339,7 +339,7 @@ void convertPoints(const Mod_DWG& e, Kind kind, bool shown, CadPointArrays& out,
         if (e.p_Rotation() != 0) ending += "/R" + labelNumber(wrapTwoPi(e.p_Rotation()) * 57.29577951308238);
         if (e.p_Scale_X() != 0) ending += "/S" + labelNumber(e.p_Scale_X());
         if (e.p_Scale_Y() != 0) ending += "/W" + labelNumber(e.p_Scale_Y());
-        storeSingle(out, e.p_X1(), e.p_Y1(), e.r_Z1(), writeLabel(out, e, e.p_Block(), ending));
+        storeSingle(out, e.p_X1, e.p_Y1, e.r_Z1(), writeLabel(out, e, e.p_Block(), ending));
         if (tables.collectedBlocks) Add_Cad_Blocks(e.p_Block(), tables.sourceBlocks, *tables.collectedBlocks, false);
         return;
     }

@@ -25,7 +25,7 @@ bool Add_Insert(Mod_DWG& r, const CadConversionInput& in) {
     else r.setHandle(in.importHandle + e.handle);
     if (in.counts) ++in.counts->Count_Insertions;
     r.setP_Unit(e.unitFactor == 0 ? 1.0 : e.unitFactor);
-    r.setP_X1(e.position.x), r.setP_Y1(e.position.y), r.setP_Z1(e.position.z);
+    r.p_X1 = e.position.x, r.p_Y1 = e.position.y, r.p_Z1 = e.position.z;
     r.setP_Block(insertBlockName(e.blockRef));
     r.setP_Scale_X(e.scaleX), r.setP_Scale_Y(e.scaleY), r.setP_Scale_Z(e.scaleZ);
     r.setP_Rotation(e.rotation);
@@ -36,13 +36,13 @@ bool Add_Insert(Mod_DWG& r, const CadConversionInput& in) {
     if (in.layerKeyText) r.p_LayerKey = *in.layerKeyText;
     else r.p_LayerKey = Lib_CADLayers::GenerateLayerKey(in.layerName);
     r.p_Colour = in.colour;
-    r.setP_Min_X(e.box.min.x), r.setP_Min_Y(e.box.min.y);
-    r.setP_Max_X(e.box.max.x), r.setP_Max_Y(e.box.max.y);
+    r.p_Min_X = e.box.min.x, r.p_Min_Y = e.box.min.y;
+    r.p_Max_X = e.box.max.x, r.p_Max_Y = e.box.max.y;
     // A reference to an empty block has the empty box: its extents are the
     // insertion point.
-    if (r.p_Min_X() == 1E20 && r.p_Min_Y() == 1E20 && r.p_Max_X() == -1E20 && r.p_Max_Y() == -1E20) {
-        r.setP_Min_X(r.p_X1()), r.setP_Max_X(r.p_X1());
-        r.setP_Min_Y(r.p_Y1()), r.setP_Max_Y(r.p_Y1());
+    if (r.p_Min_X == 1E20 && r.p_Min_Y == 1E20 && r.p_Max_X == -1E20 && r.p_Max_Y == -1E20) {
+        r.p_Min_X = r.p_Max_X = r.p_X1;
+        r.p_Min_Y = r.p_Max_Y = r.p_Y1;
     }
     if (e.attributes.empty()) return true;
     r.editAttributes() = {};

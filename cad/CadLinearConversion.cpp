@@ -205,9 +205,9 @@ bool Add_Point(Mod_DWG& r, const CadConversionInput& in) {
     r.beginConversion(keyType, in);
     count(in, &CadEntityCounts::Count_Point);
     r.NoPoints += 1;
-    r.setP_X1(x);
-    r.setP_Y1(y);
-    r.setP_Z1(z);
+    r.p_X1 = x;
+    r.p_Y1 = y;
+    r.p_Z1 = z;
     r.p_Linetype.clear();
     r.p_LineWidth = 1;
     return true;
@@ -223,10 +223,10 @@ bool Add_Viewport(Mod_DWG& r, const CadConversionInput& in) {
     r.p_Colour = 16777215;
     r.p_LineWidth = 0;
     const double cx = e.position.x, cy = e.position.y, w = e.width / 2, h = e.height / 2;
-    r.setP_Min_X(cx - w);
-    r.setP_Min_Y(cy - h);
-    r.setP_Max_X(cx + w);
-    r.setP_Max_Y(cy + h);
+    r.p_Min_X = cx - w;
+    r.p_Min_Y = cy - h;
+    r.p_Max_X = cx + w;
+    r.p_Max_Y = cy + h;
     r.NoPoints = 0;
     r.sizePointLists(5);
     const double xyz[15] = {cx - w, cy - h, 0, cx - w, cy + h, 0, cx + w, cy + h, 0, cx + w, cy - h, 0, cx - w, cy - h, 0};
@@ -247,12 +247,12 @@ void registerLinearConverters(CadConverterTable& table, bool threeDFaces) {
 
 void AddHatchArcEdge(const Mod_DWG& r, CAD_HatchLoopDetails& loop, std::array<double, 2>& startPoint,
                      std::array<double, 2>& endPoint, double direction) {
-    More_CAD_Routines::PolarPoint(r.p_X1(), r.p_Y1(), r.p_startAngle(), r.p_Radius(), startPoint[0], startPoint[1]);
-    More_CAD_Routines::PolarPoint(r.p_X1(), r.p_Y1(), r.p_endAngle(), r.p_Radius(), endPoint[0], endPoint[1]);
+    More_CAD_Routines::PolarPoint(r.p_X1, r.p_Y1, r.p_startAngle(), r.p_Radius, startPoint[0], startPoint[1]);
+    More_CAD_Routines::PolarPoint(r.p_X1, r.p_Y1, r.p_endAngle(), r.p_Radius, endPoint[0], endPoint[1]);
     double angle = 0, chord = 0;
     More_CAD_Routines::AngleDistance(startPoint[0], startPoint[1], endPoint[0], endPoint[1], angle, chord);
-    loop.addPoint(startPoint[0], startPoint[1], r.p_Z1());
-    const double radius = r.p_Radius();
+    loop.addPoint(startPoint[0], startPoint[1], r.p_Z1);
+    const double radius = r.p_Radius;
     double bulge = 0;
     if (chord > 0.0001 * radius) {
         const double under = radius * radius - chord * chord / 4;
@@ -266,7 +266,7 @@ void AddHatchArcEdge(const Mod_DWG& r, CAD_HatchLoopDetails& loop, std::array<do
         loop.EditBulge(loop.PointCount(), bulge);
         loop.hasBulges = true;
     } else {
-        loop.addPoint(endPoint[0], endPoint[1], r.p_Z1());
+        loop.addPoint(endPoint[0], endPoint[1], r.p_Z1);
     }
 }
 
@@ -291,10 +291,10 @@ void AddHatchEllipseEdge(Mod_DWG& r, CAD_HatchLoopDetails& loop, double axisRati
     const double minor = r.pX_MinorRadius();
     const double stepLength = ArcStepForSize(intervals, std::min(std::abs(minor * sweep), std::abs(minor)));
     double angularStep = stepLength / minor;
-    const double cx = r.p_X1(), cy = r.p_Y1(), ca = std::cos(axisAngle), sa = std::sin(axisAngle);
+    const double cx = r.p_X1, cy = r.p_Y1, ca = std::cos(axisAngle), sa = std::sin(axisAngle);
     auto add = [&](double t) {
         loop.addPoint(cx + std::cos(t) * major * ca - std::sin(t) * minor * sa,
-                      cy + std::cos(t) * major * sa + std::sin(t) * minor * ca, r.p_Z1());
+                      cy + std::cos(t) * major * sa + std::sin(t) * minor * ca, r.p_Z1);
     };
     if (!(angularStep > 0) || !std::isfinite(angularStep) || !std::isfinite(sweep)) {
         // No step can be taken (a minor radius of 0, a step of 0): the ends only.

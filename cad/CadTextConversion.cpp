@@ -247,8 +247,8 @@ bool Add_Text(Mod_DWG& r, const CadConversionInput& in) {
     static const kvr::cad::CadText keyType("TEXT");
     r.KeyType = keyType;
     r.p_LineWidth = 1;
-    r.setP_Min_X(e.box.min.x), r.setP_Min_Y(e.box.min.y);
-    r.setP_Max_X(e.box.max.x), r.setP_Max_Y(e.box.max.y);
+    r.p_Min_X = e.box.min.x, r.p_Min_Y = e.box.min.y;
+    r.p_Max_X = e.box.max.x, r.p_Max_Y = e.box.max.y;
     count(in);
     if (multi) r.setP_Ratio(e.referenceWidth);
     takeTextFields(r, in);
@@ -277,8 +277,8 @@ bool Add_AttDef(Mod_DWG& r, const CadConversionInput& in) {
     r.setP_AttribType(e.prompt);
     takeTextFields(r, in);
     const CadPoint p = Mod_DWG::FixOCS(e.position, e.normal);
-    r.setP_Min_X(p.x), r.setP_Max_X(p.x);
-    r.setP_Min_Y(p.y), r.setP_Max_Y(p.y);
+    r.p_Min_X = r.p_Max_X = p.x;
+    r.p_Min_Y = r.p_Max_Y = p.y;
     const double v = PlanDrawContext.twipsPerPixelY;
     const double twips = v > 0 && std::isfinite(v) ? v : DefaultTwipsPerPixel;
     r.setP_Size(e.textHeight * 20 / (twips * 5));

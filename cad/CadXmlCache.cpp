@@ -217,17 +217,17 @@ void Write_CAD_Element_To_XML(pugi::xml_node parent, const Mod_DWG& m) {
     setReal(e, "Units", m.p_Unit());
     if (m.p_Colour < 0) setText(e, "Colour", "ByLayer");
     else setInt(e, "Colour", m.p_Colour);
-    setReal(e, "MinX", m.p_Min_X());
-    setReal(e, "MinY", m.p_Min_Y());
-    setReal(e, "MaxX", m.p_Max_X());
-    setReal(e, "MaxY", m.p_Max_Y());
+    setReal(e, "MinX", m.p_Min_X);
+    setReal(e, "MinY", m.p_Min_Y);
+    setReal(e, "MaxX", m.p_Max_X);
+    setReal(e, "MaxY", m.p_Max_Y);
     setBool(e, "Clockwise", m.p_ClockWise != 0);
     setText(e, "Block_Name", m.p_Block());
     setReal(e, "Rotation", m.p_Rotation());
     setReal(e, "ScaleX", m.p_Scale_X());
     setReal(e, "ScaleY", m.p_Scale_Y());
     setReal(e, "ScaleZ", m.p_Scale_Z());
-    setReal(e, "Radius", m.p_Radius());
+    setReal(e, "Radius", m.p_Radius);
     setText(e, "Linetype", m.p_Linetype);
     setInt(e, "Number_of_Points", m.NoPoints);
     setText(e, "FileName", m.FileName());
@@ -249,16 +249,16 @@ void Write_CAD_Element_To_XML(pugi::xml_node parent, const Mod_DWG& m) {
         }
         // The insertion point (or location) itself, whatever the extents.
         text.clear();
-        appendPointText(text, m.p_X1(), m.p_Y1(), m.p_Z1());
+        appendPointText(text, m.p_X1, m.p_Y1, m.p_Z1);
         appendChild(e, "Point", text);
     } else if (k == "CIRCLE") {
-        appendPointText(text, m.p_X1(), m.p_Y1(), m.p_Z1());
+        appendPointText(text, m.p_X1, m.p_Y1, m.p_Z1);
         appendChild(e, "CenterPoint", text);
     } else if (k == "SPLINE" || k == "ARC" || k == "ELLIPSE" || k == "POLYLINE" || k == "LINE") {
         if (k == "ARC" || k == "ELLIPSE") {
-            setReal(e, "CenterX", m.p_X1());
-            setReal(e, "CenterY", m.p_Y1());
-            setReal(e, "CenterZ", m.p_Z1());
+            setReal(e, "CenterX", m.p_X1);
+            setReal(e, "CenterY", m.p_Y1);
+            setReal(e, "CenterZ", m.p_Z1);
         }
         if (k == "ARC") {
             setReal(e, "StartAngle", m.p_startAngle());

@@ -134,20 +134,20 @@ void setAttribute(Mod_DWG& m, Attr a, std::string_view v) {
     case Attr::Linetype: m.p_Linetype = std::string(v); break;
     case Attr::Linewidth: m.p_LineWidth = strictInt16(v); break;
     case Attr::Colour: m.p_Colour = v == "ByLayer" ? -1 : strictInt32(v); break;
-    case Attr::MinX: m.setP_Min_X(strictReal(v)); break;
-    case Attr::MinY: m.setP_Min_Y(strictReal(v)); break;
-    case Attr::MaxX: m.setP_Max_X(strictReal(v)); break;
-    case Attr::MaxY: m.setP_Max_Y(strictReal(v)); break;
-    case Attr::CenterX: m.setP_X1(strictReal(v)); break;
-    case Attr::CenterY: m.setP_Y1(strictReal(v)); break;
-    case Attr::CenterZ: m.setP_Z1(strictReal(v)); break;
+    case Attr::MinX: m.p_Min_X = strictReal(v); break;
+    case Attr::MinY: m.p_Min_Y = strictReal(v); break;
+    case Attr::MaxX: m.p_Max_X = strictReal(v); break;
+    case Attr::MaxY: m.p_Max_Y = strictReal(v); break;
+    case Attr::CenterX: m.p_X1 = strictReal(v); break;
+    case Attr::CenterY: m.p_Y1 = strictReal(v); break;
+    case Attr::CenterZ: m.p_Z1 = strictReal(v); break;
     case Attr::Rotation: m.setP_Rotation(strictReal(v)); break;
     case Attr::Clockwise: m.p_ClockWise = cacheBoolean(v) ? -1 : 0; break;
     case Attr::ScaleX: m.setP_Scale_X(leadingNumber(v)); break;
     case Attr::ScaleY: m.setP_Scale_Y(leadingNumber(v)); break;
     case Attr::ScaleZ: m.setP_Scale_Z(leadingNumber(v)); break;
     case Attr::BlockName: m.setP_Block(std::string(v)); break;
-    case Attr::Radius: m.setP_Radius(strictReal(v)); break;
+    case Attr::Radius: m.p_Radius = strictReal(v); break;
     case Attr::StartAngle: m.setP_startAngle(strictReal(v)); break;
     case Attr::EndAngle: m.setP_endAngle(strictReal(v)); break;
     case Attr::StartPtX: m.setS_X(strictReal(v)); break;
@@ -439,9 +439,9 @@ std::optional<DWG_Block_Module> Load_Block_From_XML(pugi::xml_node e, std::optio
                     return std::nullopt;
             }
             if (upper == "POINT" || upper == "CIRCLE" || insert) {
-                m.setP_X1(X[1]);
-                m.setP_Y1(Y[1]);
-                m.setP_Z1(Z[1]);
+                m.p_X1 = X[1];
+                m.p_Y1 = Y[1];
+                m.p_Z1 = Z[1];
             } else {
                 m.NoPoints = count;
                 m.setAll_X_Data(std::move(X));
@@ -454,7 +454,6 @@ std::optional<DWG_Block_Module> Load_Block_From_XML(pugi::xml_node e, std::optio
             }
         }
         if (!m.Handle().empty() && !block.Entities.contains(m.Handle())) {
-            m.settleExtents();  // read whole: extents its points repeat are not held
             const std::string h = m.Handle();
             block.Entities.addFirst(h, std::move(m));
         }

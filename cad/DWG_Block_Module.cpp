@@ -28,8 +28,8 @@ namespace {
 DWG_Block ReturnInsertTransform(const Mod_DWG& record) {
     DWG_Block t;
     t.Angle = record.p_Rotation();
-    t.ipx = record.p_X1();
-    t.ipy = record.p_Y1();
+    t.ipx = record.p_X1;
+    t.ipy = record.p_Y1;
     t.Scale_X = record.p_Scale_X();
     t.Scale_Y = record.p_Scale_Y();
     t.Clockwise = record.p_ClockWise != 0;
@@ -168,12 +168,12 @@ void DWG_Block_Module::extents(double& minX, double& maxX, double& minY, double&
         const std::string& k = m.KeyType;
         if (k == "INSERT") continue;
         if (!allButInserts && (k == "ATTDEF" || k == "CIRCLE" || k == "VIEWPORT")) continue;
-        if (m.p_Min_X() == 1E+20 || m.p_Min_Y() == 1E+20 || m.p_Max_X() == -1E+20 || m.p_Max_Y() == -1E+20) continue;
-        for (double x : {m.p_Min_X(), m.p_Max_X()}) {
+        if (m.p_Min_X == 1E+20 || m.p_Min_Y == 1E+20 || m.p_Max_X == -1E+20 || m.p_Max_Y == -1E+20) continue;
+        for (double x : {m.p_Min_X, m.p_Max_X}) {
             if (x < minX) minX = x;
             if (x > maxX) maxX = x;
         }
-        for (double y : {m.p_Min_Y(), m.p_Max_Y()}) {
+        for (double y : {m.p_Min_Y, m.p_Max_Y}) {
             if (y < minY) minY = y;
             if (y > maxY) maxY = y;
         }

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <mutex>
-#include <new>
 #include <string_view>
 
 #include "RtError.h"
@@ -14,7 +13,7 @@
 // A record is the common values of every kind inline and one pointer to
 // the values only some kinds hold: a drawing's many lines, points and
 // polylines take no more than this each, besides their points.
-static_assert(sizeof(Mod_DWG) <= 64);
+static_assert(sizeof(Mod_DWG) <= 120);
 
 namespace {
 
@@ -77,146 +76,10 @@ void Mod_DWG::beginConversion(const kvr::cad::CadText& keyType, const CadConvers
     if (in.linetypeText) p_Linetype = *in.linetypeText;
     else p_Linetype = kvr::rt::UCase(in.linetype);
     p_LineWidth = e.lineWeight;
-    setBox(e.box.min.x, e.box.max.x, e.box.min.y, e.box.max.y);
-}
-
-namespace {
-
-struct SpareBlock {
-    double* p = nullptr;
-    ~SpareBlock() { ::operator delete(p); }
-};
-thread_local SpareBlock spareBlock;
-
-}  // namespace
-
-double* Mod_DWG::PlaceValues::takeFull() {
-    if (double* p = spareBlock.p) {
-        spareBlock.p = nullptr;
-        return p;
-    }
-    return static_cast<double*>(::operator new(PlaceCount * sizeof(double)));
-}
-
-void Mod_DWG::PlaceValues::giveFull(double* p) {
-    if (spareBlock.p) ::operator delete(p);
-    else spareBlock.p = p;
-}
-
-uintptr_t Mod_DWG::PlaceValues::made(double* p, uintptr_t bits) {
-    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
-    if ((a & Low) != 0 || (a >> MaskShift) != 0) {
-        ::operator delete(p);
-        throw std::bad_alloc();
-    }
-    return a | bits;
-}
-
-void Mod_DWG::PlaceValues::open() {
-    double* p = takeFull();
-    const unsigned m = mask(w_);
-    if (m)
-        for (unsigned i = 0, k = 0; i < PlaceCount; ++i)
-            if (m >> i & 1) p[i] = block(w_)[k++];
-    const uintptr_t keep = (w_ & RuleBits) | (uintptr_t(m) << MaskShift) | Open;
-    drop(w_);
-    w_ = made(p, keep);
-}
-
-void Mod_DWG::PlaceValues::close() {
-    if (!(w_ & Open)) return;
-    double* full = block(w_);
-    unsigned m = mask(w_);
-    for (unsigned i = 0; i < PlaceCount; ++i)
-        if ((m >> i & 1) && isZero(full[i])) m &= ~(1u << i);
-    const uintptr_t rule = w_ & RuleBits;
-    const unsigned n = count(m);
-    if (n == 0) {
-        giveFull(full);
-        w_ = rule;
-        return;
-    }
-    if (n == PlaceCount) {
-        w_ &= ~Open;
-        return;
-    }
-    double* p = static_cast<double*>(::operator new(n * sizeof(double)));
-    for (unsigned i = 0, k = 0; i < PlaceCount; ++i)
-        if (m >> i & 1) p[k++] = full[i];
-    giveFull(full);
-    w_ = 0;
-    w_ = made(p, rule | (uintptr_t(m) << MaskShift));
-}
-
-uintptr_t Mod_DWG::PlaceValues::copyOf(uintptr_t w) {
-    const double* p = block(w);
-    if (!p) return w;
-    const size_t n = (w & Open) ? PlaceCount : count(mask(w));
-    double* c = static_cast<double*>(::operator new(n * sizeof(double)));
-    std::memcpy(c, p, n * sizeof(double));
-    return made(c, w & ((uintptr_t(0xFF) << MaskShift) | Low));
-}
-
-double Mod_DWG::workedOutBox(PlaceValue i) const {
-    switch (Place_.rule()) {
-    case BoxOfFirst: return i <= MaxX ? p_X1() : p_Y1();
-    case BoxOfCircle:
-        switch (i) {
-        case MinX: return p_X1() - p_Radius();
-        case MaxX: return p_X1() + p_Radius();
-        case MinY: return p_Y1() - p_Radius();
-        default: return p_Y1() + p_Radius();
-        }
-    case BoxOfPoints: {
-        // Taken in the order the points were written, as the entity's box
-        // takes its points.
-        const kvr::cad::CadValues v = Points_.list(i <= MaxX ? 0 : 1);
-        const double* p = v.data();
-        double r = p[1];
-        if (i == MinX || i == MinY)
-            for (size_t k = 2; k < v.stored(); ++k) r = std::min(r, p[k]);
-        else
-            for (size_t k = 2; k < v.stored(); ++k) r = std::max(r, p[k]);
-        return r;
-    }
-    default: return Place_.get(i);
-    }
-}
-
-void Mod_DWG::holdBox() {
-    const double box[4] = {workedOutBox(MinX), workedOutBox(MaxX), workedOutBox(MinY), workedOutBox(MaxY)};
-    Place_.setRule(BoxHeld);
-    for (unsigned i = 0; i < 4; ++i) Place_.set(MinX + i, box[i]);
-}
-
-void Mod_DWG::settleExtents() {
-    constexpr unsigned BoxMask = 0xFu << MinX;
-    if (Place_.rule() == BoxHeld && (Place_.held(MinX) || Place_.held(MaxX) || Place_.held(MinY) ||
-                                     Place_.held(MaxY))) {
-        const double box[4] = {Place_.get(MinX), Place_.get(MaxX), Place_.get(MinY), Place_.get(MaxY)};
-        const auto same = [&box](double a, double b, double c, double d) {
-            const double w[4] = {a, b, c, d};
-            return std::memcmp(w, box, sizeof w) == 0;
-        };
-        // As workedOutBox works them out, each way in turn.
-        BoxRule rule = BoxHeld;
-        const kvr::cad::CadValues xs = Points_.list(0), ys = Points_.list(1);
-        if (xs.stored() >= 2 && ys.stored() >= 2) {
-            const double *x = xs.data(), *y = ys.data();
-            double x0 = x[1], x1 = x[1], y0 = y[1], y1 = y[1];
-            for (size_t k = 2; k < xs.stored(); ++k) x0 = std::min(x0, x[k]), x1 = std::max(x1, x[k]);
-            for (size_t k = 2; k < ys.stored(); ++k) y0 = std::min(y0, y[k]), y1 = std::max(y1, y[k]);
-            if (same(x0, x1, y0, y1)) rule = BoxOfPoints;
-        }
-        const double cx = Place_.get(X1), cy = Place_.get(Y1), r = Place_.get(Radius);
-        if (rule == BoxHeld && same(cx, cx, cy, cy)) rule = BoxOfFirst;
-        if (rule == BoxHeld && same(cx - r, cx + r, cy - r, cy + r)) rule = BoxOfCircle;
-        if (rule != BoxHeld) {
-            Place_.setRule(rule);
-            Place_.forget(BoxMask);
-        }
-    }
-    Place_.close();
+    p_Min_X = e.box.min.x;
+    p_Min_Y = e.box.min.y;
+    p_Max_X = e.box.max.x;
+    p_Max_Y = e.box.max.y;
 }
 
 kvr::cad::CadPoint Mod_DWG::FixOCS(const kvr::cad::CadPoint& point, const kvr::cad::CadPoint& normal) {
@@ -252,7 +115,6 @@ bool Mod_DWG::takePoint(const CadConversionInput& in, const kvr::cad::CadPoint& 
 // slots past them read 0 and take no memory.
 void Mod_DWG::sizePointLists(int32_t n) {
     const size_t points = size_t(std::max(n, 0));
-    pointsChange();
     Points_.assignAll(points + 11, points + 2);
 }
 
@@ -280,7 +142,6 @@ std::vector<std::string> Mod_DWG::heldTextLines() const {
 
 void Mod_DWG::appendPoint(double x, double y, double z) {
     const size_t next = size_t(NoPoints) + 1;
-    pointsChange();
     if (next >= Points_.size(0)) Points_.resizeAll(next + 10);
     Points_.put(0, next, x);
     Points_.put(1, next, y);
@@ -290,7 +151,6 @@ void Mod_DWG::appendPoint(double x, double y, double z) {
 
 void Mod_DWG::appendPoints(const double* xyz, size_t count) {
     if (count == 0) return;
-    pointsChange();
     const size_t next = size_t(NoPoints) + 1, last = size_t(NoPoints) + count;
     size_t size = Points_.size(0);
     // The points before the first that finds no slot go into the lists as
@@ -327,7 +187,7 @@ bool Mod_DWG::findNearestDXFPoint(double X, double Y, bool p_Show_Points, bool p
     };
     const bool single = KeyType == "INSERT" || KeyType == "POINT" || KeyType == "CIRCLE";
     if (single) {
-        if (KeyType == "INSERT" ? p_Show_Blocks : p_Show_Points) consider(p_X1(), p_Y1(), r_Z1(), 1);
+        if (KeyType == "INSERT" ? p_Show_Blocks : p_Show_Points) consider(p_X1, p_Y1, r_Z1(), 1);
     } else {
         const bool lines = KeyType == "POLYLINE" || KeyType == "ARC" || KeyType == "ELLIPSE" || KeyType == "SPLINE" ||
                            KeyType == "LINE";

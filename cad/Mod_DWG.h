@@ -7,7 +7,6 @@
 // Calling order: create, run exactly one converter (it returns whether the
 // entity is kept; a rejected record is never stored), set FileName.
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -91,27 +90,9 @@ public:
     int16_t ImportFeatureLabel : 4 = 0;
     bool Import_levels_as_Minus_Nine_Nine_Nine : 1 = false;
     uint16_t fileNumber_ : 9 = 0;
-    // The first point (a point's position, a circle's or arc's centre, a
-    // block reference's insertion point), the radius and the plan extents,
-    // read as 0 until set. Only the values a record sets are held; the
-    // extents are worked out, when a converter is done, from the values
-    // they repeat (see fitPoints).
-    double p_X1() const { return Place_.get(X1); }
-    void setP_X1(double v) { setPlace(X1, v); }
-    double p_Y1() const { return Place_.get(Y1); }
-    void setP_Y1(double v) { setPlace(Y1, v); }
-    double p_Z1() const { return Place_.get(Z1); }
-    void setP_Z1(double v) { Place_.set(Z1, v); }
-    double p_Radius() const { return Place_.get(Radius); }
-    void setP_Radius(double v) { setPlace(Radius, v); }
-    double p_Min_X() const { return boxValue(MinX); }
-    void setP_Min_X(double v) { setPlace(MinX, v); }
-    double p_Max_X() const { return boxValue(MaxX); }
-    void setP_Max_X(double v) { setPlace(MaxX, v); }
-    double p_Min_Y() const { return boxValue(MinY); }
-    void setP_Min_Y(double v) { setPlace(MinY, v); }
-    double p_Max_Y() const { return boxValue(MaxY); }
-    void setP_Max_Y(double v) { setPlace(MaxY, v); }
+    double p_X1 = 0, p_Y1 = 0, p_Z1 = 0;
+    double p_Radius = 0;
+    double p_Min_X = 0, p_Max_X = 0, p_Min_Y = 0, p_Max_Y = 0;
     // The attributes of a block reference (filled by its converter), held
     // with the values only block references and a few other kinds set:
     // other records read an empty table and hold none.
@@ -191,15 +172,15 @@ public:
     kvr::cad::CadValues All_X_Data() const { return Points_.list(0); }
     kvr::cad::CadValues All_Y_Data() const { return Points_.list(1); }
     kvr::cad::CadValues All_Z_Data() const { return Points_.list(2); }
-    void setAll_X_Data(const std::vector<double>& v) { pointsChange(), Points_.set(0, v); }
-    void setAll_Y_Data(const std::vector<double>& v) { pointsChange(), Points_.set(1, v); }
-    void setAll_Z_Data(const std::vector<double>& v) { pointsChange(), Points_.set(2, v); }
+    void setAll_X_Data(const std::vector<double>& v) { Points_.set(0, v); }
+    void setAll_Y_Data(const std::vector<double>& v) { Points_.set(1, v); }
+    void setAll_Z_Data(const std::vector<double>& v) { Points_.set(2, v); }
     double X_Data(int32_t i) const { return Points_.list(0).at(size_t(i)); }
     double Y_Data(int32_t i) const { return Points_.list(1).at(size_t(i)); }
     // -999 for a level of exactly 0 under Import_levels_as_Minus_Nine_Nine_Nine.
     double Z_Data(int32_t i) const { return level(Points_.list(2).at(size_t(i))); }
     double r_Z0() const { return level(s_Z()); }
-    double r_Z1() const { return level(p_Z1()); }
+    double r_Z1() const { return level(p_Z1); }
     double r_Z2() const { return level(e_Z()); }
     // Text lines (slot 0 unused by the converters that fill them). The
     // lines past the last one with text read empty and take no memory.
@@ -251,16 +232,10 @@ public:
     // Appends point NoPoints + 1, growing the lists by 10 past the need.
     void appendPoint(double x, double y, double z);
     // The point lists of a record not yet written are cut from `arena` (a
-    // table's records share one); fitPoints, once a converter is done, gives
-    // back the room past the values written and keeps of the extents only
-    // what its points, its first point or its centre and radius do not
-    // give to the bit (settleExtents alone does the latter).
+    // table's records share one); fitPoints gives back the room past the
+    // values written once a converter is done.
     void placePointsIn(kvr::cad::CadPointArena* arena) { Points_.placeIn(arena); }
-    void fitPoints() {
-        Points_.fit();
-        settleExtents();
-    }
-    void settleExtents();
+    void fitPoints() { Points_.fit(); }
 
     // Appends the arc's points to the caller's lists (slot 0 unused, No_Pnts
     // the last used): with arcOption 1 its start (labelled featureLabel +
@@ -301,128 +276,6 @@ public:
 
 private:
     double level(double z) const { return Import_levels_as_Minus_Nine_Nine_Nine && z == 0 ? -999 : z; }
-
-    // The first point, radius and extents: which of them a record holds,
-    // their values, and how its extents are worked out when not held.
-    enum PlaceValue : unsigned { X1, Y1, Z1, Radius, MinX, MaxX, MinY, MaxY, PlaceCount };
-    enum BoxRule : unsigned {
-        BoxHeld,        // the extents as held (0 when not)
-        BoxOfPoints,    // the least and greatest X and Y of the points written from slot 1
-        BoxOfFirst,     // p_X1, p_Y1 both ways
-        BoxOfCircle,    // p_X1 and p_Y1 less and plus p_Radius
-    };
-    // One word: the values held, the box rule, and a block of the values
-    // held. While a converter runs the block has a slot for each value; once
-    // it is done (close) the block holds only the values held, in order.
-    // Copies are deep.
-    class PlaceValues {
-    public:
-        PlaceValues() = default;
-        PlaceValues(const PlaceValues& o) : w_(copyOf(o.w_)) {}
-        PlaceValues(PlaceValues&& o) noexcept : w_(o.w_) { o.w_ = 0; }
-        PlaceValues& operator=(const PlaceValues& o) {
-            if (this != &o) {
-                const uintptr_t n = copyOf(o.w_);
-                drop(w_);
-                w_ = n;
-            }
-            return *this;
-        }
-        PlaceValues& operator=(PlaceValues&& o) noexcept {
-            std::swap(w_, o.w_);
-            return *this;
-        }
-        ~PlaceValues() { drop(w_); }
-
-        double get(unsigned i) const {
-            const unsigned m = mask(w_);
-            if (!(m >> i & 1)) return 0.0;
-            return block(w_)[slot(w_, i)];
-        }
-        bool held(unsigned i) const { return mask(w_) >> i & 1; }
-        void set(unsigned i, double v) {
-            if (held(i)) {
-                block(w_)[slot(w_, i)] = v;
-                return;
-            }
-            if (isZero(v)) return;  // reads 0 as it is
-            if (!(w_ & Open)) open();
-            block(w_)[i] = v;
-            w_ |= uintptr_t(1) << (MaskShift + i);
-        }
-        // The four extents at once (from MinX on), as four set() calls.
-        void setBox(const double* box) {
-            if (w_ == 0) {
-                double* p = takeFull();
-                unsigned m = 0;
-                for (unsigned k = 0; k < 4; ++k) {
-                    p[MinX + k] = box[k];
-                    m |= unsigned(!isZero(box[k])) << (MinX + k);
-                }
-                w_ = made(p, Open | (uintptr_t(m) << MaskShift));
-                return;
-            }
-            for (unsigned k = 0; k < 4; ++k) set(MinX + k, box[k]);
-        }
-        // Lets go of the values in `which` (a mask).
-        void forget(unsigned which) {
-            if (!(w_ & Open) && (mask(w_) & which)) open();
-            w_ &= ~(uintptr_t(which) << MaskShift);
-        }
-        BoxRule rule() const { return BoxRule(w_ & RuleBits); }
-        void setRule(BoxRule r) { w_ = (w_ & ~uintptr_t(RuleBits)) | uintptr_t(r); }
-        // The block cut to the values held (none when they are all 0).
-        void close();
-
-    private:
-        static constexpr uintptr_t RuleBits = 3, Open = 4, Low = 15;
-        static constexpr unsigned MaskShift = 56;
-        static bool isZero(double v) {
-            uint64_t b;
-            std::memcpy(&b, &v, sizeof b);
-            return b == 0;
-        }
-        static unsigned mask(uintptr_t w) { return unsigned(w >> MaskShift); }
-        static double* block(uintptr_t w) {
-            return reinterpret_cast<double*>(w & ~(uintptr_t(0xFF) << MaskShift) & ~Low);
-        }
-        static unsigned slot(uintptr_t w, unsigned i) {
-            return (w & Open) ? i : count(mask(w) & ((1u << i) - 1));
-        }
-        // The bits set of a mask (a table: no instruction for it is assumed).
-        static unsigned count(unsigned m) {
-            static constexpr uint8_t nibble[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
-            return nibble[m & 15] + nibble[m >> 4 & 15];
-        }
-        static uintptr_t made(double* p, uintptr_t bits);
-        void open();
-        static uintptr_t copyOf(uintptr_t w);
-        static void drop(uintptr_t w) {
-            if (double* p = block(w)) (w & Open) ? giveFull(p) : ::operator delete(p);
-        }
-        // A block of a slot for each value: one kept aside per thread, so
-        // that a converter's block, given back once it is done, serves the
-        // next record's.
-        static double* takeFull();
-        static void giveFull(double* p);
-        uintptr_t w_ = 0;
-    };
-    void setBox(double minX, double maxX, double minY, double maxY) {
-        const double box[4] = {minX, maxX, minY, maxY};
-        if (Place_.rule() != BoxHeld) holdBox();
-        Place_.setBox(box);
-    }
-    double boxValue(PlaceValue i) const { return Place_.rule() == BoxHeld ? Place_.get(i) : workedOutBox(i); }
-    double workedOutBox(PlaceValue i) const;
-    // A value set: extents worked out from what changes are held first.
-    void setPlace(PlaceValue i, double v) {
-        if (Place_.rule() != BoxHeld && (i >= MinX || Place_.rule() != BoxOfPoints)) holdBox();
-        Place_.set(i, v);
-    }
-    void pointsChange() {
-        if (Place_.rule() == BoxOfPoints) holdBox();
-    }
-    void holdBox();
 
     // A list of a fresh record is the one empty slot 0; until written it
     // shares one such list with every record, so the many records of a
@@ -650,7 +503,6 @@ private:
     kvr::cad::CadHandle Handle_;
     kvr::cad::CadPointLists Points_;
     SidePtr Side_;
-    PlaceValues Place_;
 };
 
 namespace Lib_DWGImport {

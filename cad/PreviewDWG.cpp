@@ -308,18 +308,18 @@ void PreviewDWG::ReturnMaxMin(double& minX, double& maxX, double& minY, double& 
                 return;
             }
             // Extents never set: the records' own sentinels (1E+20) or the reader's (1E+38).
-            if (r.p_Min_X() >= 1e20 || r.p_Min_Y() >= 1e20 || r.p_Max_X() <= -1e20 || r.p_Max_Y() <= -1e20) return;
-            for (double x : {r.p_Min_X(), r.p_Max_X()}) {
+            if (r.p_Min_X >= 1e20 || r.p_Min_Y >= 1e20 || r.p_Max_X <= -1e20 || r.p_Max_Y <= -1e20) return;
+            for (double x : {r.p_Min_X, r.p_Max_X}) {
                 if (x < minX) minX = x;
                 if (x > maxX) maxX = x;
             }
-            for (double y : {r.p_Min_Y(), r.p_Max_Y()}) {
+            for (double y : {r.p_Min_Y, r.p_Max_Y}) {
                 if (y < minY) minY = y;
                 if (y > maxY) maxY = y;
             }
             if (lvw)
-                lvw->push_back({r.Handle(), kvr::rt::Format(r.p_Min_X(), "#0.000"), kvr::rt::Format(r.p_Min_Y(), "#0.000"),
-                                kvr::rt::Format(r.p_Max_X(), "#0.000"), kvr::rt::Format(r.p_Max_Y(), "#0.000")});
+                lvw->push_back({r.Handle(), kvr::rt::Format(r.p_Min_X, "#0.000"), kvr::rt::Format(r.p_Min_Y, "#0.000"),
+                                kvr::rt::Format(r.p_Max_X, "#0.000"), kvr::rt::Format(r.p_Max_Y, "#0.000")});
         });
         if (!goOn) return;
     }
@@ -352,7 +352,7 @@ double PreviewDWG::Return_Mod_Details_By_Entity(const Mod_DWG* e, int32_t& count
             rx.resize(size_t(count) + 1), ry.resize(size_t(count) + 1), rZ.resize(size_t(count) + 1);
             result = true;
         } else if (k == "CIRCLE") {
-            count = Module3::Calc_Circle_Points(e->p_X1(), e->p_Y1(), e->r_Z1(), e->p_Radius(), rx, ry, rZ, 1.0);
+            count = Module3::Calc_Circle_Points(e->p_X1, e->p_Y1, e->r_Z1(), e->p_Radius, rx, ry, rZ, 1.0);
             Layer = layer;
             LineType = e->p_Linetype;
             Colour = e->p_Colour;
@@ -361,8 +361,8 @@ double PreviewDWG::Return_Mod_Details_By_Entity(const Mod_DWG* e, int32_t& count
             count = 1;
             rx.assign(2, 0), ry.assign(2, 0), rZ.assign(2, 0);
             Layer = layer;
-            rx[1] = k == "INSERT" || e->NoPoints < 1 ? e->p_X1() : e->X_Data(1);
-            ry[1] = k == "INSERT" || e->NoPoints < 1 ? e->p_Y1() : e->Y_Data(1);
+            rx[1] = k == "INSERT" || e->NoPoints < 1 ? e->p_X1 : e->X_Data(1);
+            ry[1] = k == "INSERT" || e->NoPoints < 1 ? e->p_Y1 : e->Y_Data(1);
             rZ[1] = k == "INSERT" || e->NoPoints < 1 ? e->r_Z1() : e->Z_Data(1);
         }
     });

@@ -147,8 +147,8 @@ void PreviewDWG::Import_SpotHeight(CadPointArrays& points, bool CheckLimits, boo
                         const int32_t n = points.count + 1;
                         if (n > points.upperBound()) points.growTo(n + 100);
                         points.count = n;
-                        points.X[size_t(n)] = r.p_X1();
-                        points.Y[size_t(n)] = r.p_Y1();
+                        points.X[size_t(n)] = r.p_X1;
+                        points.Y[size_t(n)] = r.p_Y1;
                         points.Z[size_t(n)] = level;
                         points.labels[size_t(n)] = label;
                         Add_Cad_Blocks(r.p_Block(), &source, collected, false);

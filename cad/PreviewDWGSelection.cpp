@@ -119,7 +119,7 @@ void PreviewDWG::HighlightEntity(kvr::ui::DrawingSurface& ObsPic, const std::str
     Errors::StepRunner run("open Autocad File");
     run.step([&] {
         if (isPointKind(r->KeyType)) {
-            crosses.push_back({r->p_X1(), r->p_Y1()});
+            crosses.push_back({r->p_X1, r->p_Y1});
         } else if (isLineKind(r->KeyType)) {
             if (Val2 == -1) {
                 for (int32_t i = 1; i <= r->NoPoints; ++i) crosses.push_back({r->X_Data(i), r->Y_Data(i)});
@@ -236,12 +236,12 @@ void PreviewDWG::ReturnMaxMinSelected(double& minX, double& maxX, double& minY, 
         const std::string& k = r->KeyType;
         if (isCadTextKind(k) || k == "HATCH" || k == "INSERT") continue;
         // Extents never set: the records' own sentinels (1E+20) or the converters' (1E+38).
-        if (r->p_Min_X() >= 1e20 || r->p_Min_Y() >= 1e20 || r->p_Max_X() <= -1e20 || r->p_Max_Y() <= -1e20) continue;
-        for (double x : {r->p_Min_X(), r->p_Max_X()}) {
+        if (r->p_Min_X >= 1e20 || r->p_Min_Y >= 1e20 || r->p_Max_X <= -1e20 || r->p_Max_Y <= -1e20) continue;
+        for (double x : {r->p_Min_X, r->p_Max_X}) {
             if (x < minX) minX = x;
             if (x > maxX) maxX = x;
         }
-        for (double y : {r->p_Min_Y(), r->p_Max_Y()}) {
+        for (double y : {r->p_Min_Y, r->p_Max_Y}) {
             if (y < minY) minY = y;
             if (y > maxY) maxY = y;
         }
@@ -266,7 +266,7 @@ void PreviewDWG::Clear_Selecected(kvr::ui::DrawingSurface& ObsPic) {
                 if (k == "INSERT") {
                     if (!showBlocks_) return;
                     // The insert's cross (HighlightEntity draws one) goes too.
-                    drawHighlightCross(ObsPic, r->p_X1(), r->p_Y1(), true, true);
+                    drawHighlightCross(ObsPic, r->p_X1, r->p_Y1, true, true);
                     return;
                 }
                 const bool shown = cadKindShown(k, showText_, showPoints_, showLines_);

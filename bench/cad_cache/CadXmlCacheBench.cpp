@@ -60,7 +60,7 @@ struct Tables {
                 m.sizePointLists(2);
                 m.appendPoint(double(k) * 0.5, 1.25, 10.5);
                 m.appendPoint(double(k) * 0.5 + 2, 3.75, 11.5);
-                m.setP_Min_X(double(k) * 0.5), m.setP_Max_X(double(k) * 0.5 + 2), m.setP_Min_Y(1.25), m.setP_Max_Y(3.75);
+                m.p_Min_X = double(k) * 0.5, m.p_Max_X = double(k) * 0.5 + 2, m.p_Min_Y = 1.25, m.p_Max_Y = 3.75;
                 block.Entities.addFirst(m.Handle(), std::move(m));
             }
             block.p_Count = int32_t(perBlock);
@@ -123,10 +123,10 @@ void BM_PlainPugixmlWrite(benchmark::State& state) {
                 e.append_attribute("Handle") = m.Handle().c_str();
                 e.append_attribute("Layer") = m.p_LayerName.c_str();
                 e.append_attribute("Colour") = m.p_Colour;
-                e.append_attribute("MinX") = m.p_Min_X();
-                e.append_attribute("MinY") = m.p_Min_Y();
-                e.append_attribute("MaxX") = m.p_Max_X();
-                e.append_attribute("MaxY") = m.p_Max_Y();
+                e.append_attribute("MinX") = m.p_Min_X;
+                e.append_attribute("MinY") = m.p_Min_Y;
+                e.append_attribute("MaxX") = m.p_Max_X;
+                e.append_attribute("MaxY") = m.p_Max_Y;
                 for (int32_t i = 1; i <= m.NoPoints; ++i) {
                     std::snprintf(text, sizeof text, "X=%.15g Y=%.15g Z=%.15g", m.X_Data(i), m.Y_Data(i), m.Z_Data(i));
                     e.append_child("Point").append_child(pugi::node_pcdata).set_value(text);

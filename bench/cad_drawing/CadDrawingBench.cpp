@@ -69,7 +69,7 @@ const std::vector<Mod_DWG>& drawing() {
             case 2: {
                 Mod_DWG a = make("ARC", i, {x + 0.5, x + 0.354, x, x - 0.354, x - 0.5},
                                  {y, y + 0.354, y + 0.5, y + 0.354, y});
-                a.setP_X1(x), a.setP_Y1(y), a.setP_Radius(0.5);
+                a.p_X1 = x, a.p_Y1 = y, a.p_Radius = 0.5;
                 a.setS_X(x + 0.5), a.setS_Y(y), a.setE_X(x - 0.5), a.setE_Y(y);
                 v.push_back(std::move(a));
                 break;

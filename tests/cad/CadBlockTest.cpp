@@ -55,7 +55,7 @@ Mod_DWG entity(const std::string& kind, const std::string& handle, const std::st
     m.p_LayerName = layer;
     m.p_LayerKey = Lib_CADLayers::GenerateLayerKey(layer);
     m.p_Colour = colour;
-    m.setP_Min_X(minX), m.setP_Min_Y(minY), m.setP_Max_X(maxX), m.setP_Max_Y(maxY);
+    m.p_Min_X = minX, m.p_Min_Y = minY, m.p_Max_X = maxX, m.p_Max_Y = maxY;
     return m;
 }
 
@@ -63,7 +63,7 @@ Mod_DWG insert(const std::string& handle, const std::string& block, int32_t colo
                double angle = 0, double sx = 1, double sy = 1) {
     Mod_DWG m = entity("INSERT", handle, "Inserts", colour);
     m.setP_Block(block);
-    m.setP_X1(x), m.setP_Y1(y), m.setP_Rotation(angle), m.setP_Scale_X(sx), m.setP_Scale_Y(sy);
+    m.p_X1 = x, m.p_Y1 = y, m.setP_Rotation(angle), m.setP_Scale_X(sx), m.setP_Scale_Y(sy);
     return m;
 }
 
@@ -99,7 +99,7 @@ TEST(CadBlockExtents, TheTwoMeasuresTakeTheirKindsAndBoxes) {
                                                  entity("CIRCLE", "3", "A", 1, -5, -5, 50, 50), entity("ATTDEF", "4", "A", 1, -6, -6, 60, 60),
                                                  entity("VIEWPORT", "5", "A", 1, -7, -7, 70, 70), insert("6", "X", 1),
                                                  entity("TEXT", "7", "A", 1)});
-    t.find("L")->Entities.find("6")->setP_Min_X(-100), t.find("L")->Entities.find("6")->setP_Max_X(100);
+    t.find("L")->Entities.find("6")->p_Min_X = -100, t.find("L")->Entities.find("6")->p_Max_X = 100;
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
     lines.ReturnMaxMin(&t, minX, maxX, minY, maxY, true);
     EXPECT_EQ(std::vector<double>({minX, maxX, minY, maxY}), std::vector<double>({0, 20, 0, 20})) << "the box given is widened";
@@ -386,7 +386,7 @@ TEST(CadBlockElement, WriteBlockWritesItsCountsAndOneElementPerEntity) {
     full.p_Count = 2;
     full.Count_Circle = 1, full.Count_Face = 3, full.Count_VP = 4, full.Count_Hatch = 5;
     Mod_DWG c = entity("CIRCLE", "c", "A", 1, 0, 0, 0, 0);
-    c.setP_X1(1), c.setP_Y1(2), c.setP_Z1(3);
+    c.p_X1 = 1, c.p_Y1 = 2, c.p_Z1 = 3;
     full.Entities.addFirst("c", c);
     full.WriteBlock(blocks);
     std::string out;

@@ -15,10 +15,10 @@ Mod_DWG record(const std::string& kind, const std::string& handle) {
     r.p_LayerName = "KERB LINE";
     r.p_Linetype = "DASHED";
     r.p_LineWidth = 25;
-    r.setP_Min_X(1);
-    r.setP_Min_Y(2);
-    r.setP_Max_X(3);
-    r.setP_Max_Y(4);
+    r.p_Min_X = 1;
+    r.p_Min_Y = 2;
+    r.p_Max_X = 3;
+    r.p_Max_Y = 4;
     return r;
 }
 }  // namespace

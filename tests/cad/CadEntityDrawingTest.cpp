@@ -47,7 +47,7 @@ void draw(const Mod_DWG& e, kvr::ui::DrawingSurface* s, int32_t override = -1) {
 
 Mod_DWG arc(bool clockwise) {
     Mod_DWG a = cadtest::entity("ARC", "A");
-    a.setP_X1(50), a.setP_Y1(50), a.setP_Radius(20);
+    a.p_X1 = 50, a.p_Y1 = 50, a.p_Radius = 20;
     a.setS_X(70), a.setS_Y(50), a.setE_X(50), a.setE_Y(70);
     a.p_ClockWise = clockwise ? -1 : 0;
     a.p_Colour = Red;
@@ -90,11 +90,11 @@ TEST(CadEntityDrawing, EveryKindOnAPicture) {
     p.pic.setBackColor(Grey);
     p.pic.Cls();
     Mod_DWG viewport = cadtest::entity("VIEWPORT", "V");
-    viewport.setP_Min_X(60), viewport.setP_Min_Y(60), viewport.setP_Max_X(90), viewport.setP_Max_Y(90);
+    viewport.p_Min_X = 60, viewport.p_Min_Y = 60, viewport.p_Max_X = 90, viewport.p_Max_Y = 90;
     Mod_DWG point = cadtest::entity("POINT", "P");
-    point.setP_X1(10), point.setP_Y1(10), point.p_Colour = Red;
+    point.p_X1 = 10, point.p_Y1 = 10, point.p_Colour = Red;
     Mod_DWG circle = cadtest::entity("CIRCLE", "C");
-    circle.setP_X1(30), circle.setP_Y1(30), circle.setP_Radius(5), circle.p_Colour = Blue;
+    circle.p_X1 = 30, circle.p_Y1 = 30, circle.p_Radius = 5, circle.p_Colour = Blue;
     Mod_DWG poly = cadtest::entity("POLYLINE", "PL", {5, 25, 25}, {90, 90, 70});
     poly.p_Colour = Green;
     Mod_DWG face = cadtest::entity("FACE", "F", {40, 50, 50, 40}, {5, 5, 15, 5});
@@ -192,7 +192,7 @@ TEST(CadEntityDrawing, ArcsBothWaysAndMirrored) {
     // Degenerate: everything on one pixel column draws nothing.
     Picture p;
     Mod_DWG thin = arc(false);
-    thin.setP_Radius(0.1);
+    thin.p_Radius = 0.1;
     thin.setE_X(50), thin.setS_X(50), thin.setS_Y(50.1), thin.setE_Y(49.9);
     draw(thin, &p.pic);
     EXPECT_EQ(countColour(p.pic.image(), Red), 0);
@@ -252,7 +252,7 @@ TEST(CadEntityDrawing, SelectionsAndVertexMarks) {
     {
         Picture p;
         Mod_DWG point = cadtest::entity("POINT", "SEL");
-        point.setP_X1(50), point.setP_Y1(50), point.p_Colour = Red;
+        point.p_X1 = 50, point.p_Y1 = 50, point.p_Colour = Red;
         draw(point, &p.pic);
         EXPECT_TRUE(p.near(50, 50, lit, 4)) << "marker";
         EXPECT_EQ(countColour(p.pic.image(), Red), 0) << "a selected point shows only its marker";
@@ -318,20 +318,20 @@ TEST(CadEntityDrawing, PrintedWhereTheyBelong) {
     const auto out = kvr::plan::test::printToPdf([&] {
         planOnPaper();
         Mod_DWG circle = cadtest::entity("CIRCLE", "C");
-        circle.setP_X1(5), circle.setP_Y1(5), circle.setP_Radius(1), circle.p_Colour = Red;
+        circle.p_X1 = 5, circle.p_Y1 = 5, circle.p_Radius = 1, circle.p_Colour = Red;
         draw(circle, nullptr);
         Mod_DWG line = cadtest::entity("LINE", "L", {-5, 3}, {8, 8});  // clipped at x = 0
         line.p_Colour = Blue;
         draw(line, nullptr);
         Mod_DWG outside = cadtest::entity("CIRCLE", "C2");
-        outside.setP_X1(20), outside.setP_Y1(5), outside.setP_Radius(15), outside.p_Colour = Red;
+        outside.p_X1 = 20, outside.p_Y1 = 5, outside.p_Radius = 15, outside.p_Colour = Red;
         draw(outside, nullptr);  // its centre lies outside: dropped
         Mod_DWG text = cadtest::entity("TEXT", "T", {1}, {3});
         text.setAll_Text({"", "PRINTED"});
         text.setP_Size(0.3);
         draw(text, nullptr);
         Mod_DWG viewport = cadtest::entity("VIEWPORT", "V");
-        viewport.setP_Min_X(6), viewport.setP_Min_Y(1), viewport.setP_Max_X(7), viewport.setP_Max_Y(2);
+        viewport.p_Min_X = 6, viewport.p_Min_Y = 1, viewport.p_Max_X = 7, viewport.p_Max_Y = 2;
         draw(viewport, nullptr);
     });
     ASSERT_FALSE(out.page.isNull());
@@ -358,7 +358,7 @@ TEST(CadEntityDrawing, PrintTurnedByTheRotation) {
     const auto out = kvr::plan::test::printToPdf([&] {
         planOnPaper();
         Mod_DWG circle = cadtest::entity("CIRCLE", "C");
-        circle.setP_X1(6), circle.setP_Y1(5), circle.setP_Radius(0.5), circle.p_Colour = Red;
+        circle.p_X1 = 6, circle.p_Y1 = 5, circle.p_Radius = 0.5, circle.p_Colour = Red;
         Lib_DWGImport::InsertStack stack(1);
         // A quarter turn about (4, 5): (6, 5) goes to (4, 3).
         Lib_DWGImport::Draw_CAD_Entity(circle, nullptr, stack, 0, 0, 0, -1, {1.570796326794895, 4, 5});
@@ -414,7 +414,7 @@ TEST(CadEntityDrawing, BadInputIsSkipped) {
     for (const char* kind : {"POINT", "CIRCLE", "ARC", "VIEWPORT", "TEXT", "HATCH", "FACE", "LINE", "POLYLINE"}) {
         for (double v : {1e20, -1e20, double(NAN), double(INFINITY)}) {
             Mod_DWG e = cadtest::entity(kind, "B", {v, 1, v}, {1, v, v});
-            e.setP_X1(v), e.setP_Y1(5), e.setP_Radius(v), e.setS_X(v), e.setE_Y(v), e.setP_Max_X(v), e.setP_Size(v);
+            e.p_X1 = v, e.p_Y1 = 5, e.p_Radius = v, e.setS_X(v), e.setE_Y(v), e.p_Max_X = v, e.setP_Size(v);
             e.setAll_Text({"", "T", "T", "T"});
             CAD_HatchLoopDetails loop;
             loop.addPoint(v, v, 0);

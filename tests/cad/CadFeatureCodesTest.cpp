@@ -165,7 +165,7 @@ TEST(CadFeatureCodes, ReturnLineIndex) {
 TEST(CadFeatureCodes, InsertExtents) {
     cadtest::TestBlockTable blocks;
     Mod_DWG square = cadtest::entity("POLYLINE", "1", {1, 2}, {1, 2});
-    square.setP_Min_X(1), square.setP_Min_Y(1), square.setP_Max_X(2), square.setP_Max_Y(2);
+    square.p_Min_X = 1, square.p_Min_Y = 1, square.p_Max_X = 2, square.p_Max_Y = 2;
     blocks.make("Box").entities.push_back(square);
     struct Case {
         const char* what;
@@ -314,7 +314,7 @@ TEST(CadBlockInserts, NestedAndBlackWithoutRecord) {
     cadtest::TestBlock& outer = blocks.make("Outer");
     Mod_DWG ins = cadtest::entity("INSERT", "2");
     ins.setP_Block("Inner");
-    ins.setP_X1(10), ins.setP_Y1(0), ins.setP_Scale_X(2), ins.setP_Scale_Y(2);
+    ins.p_X1 = 10, ins.p_Y1 = 0, ins.setP_Scale_X(2), ins.setP_Scale_Y(2);
     outer.entities.push_back(ins);
     outer.entities.push_back(ins);
     outer.entities.back().setP_Block("Outer");  // places itself

@@ -49,7 +49,7 @@ Mod_DWG on(Mod_DWG e, int32_t layer) {
 Mod_DWG insert(const std::string& block, const std::string& handle, double rotation, double sx, double sy) {
     Mod_DWG e = cadtest::entity("INSERT", handle);
     e.setP_Block(block);
-    e.setP_X1(10), e.setP_Y1(20), e.setP_Z1(3);
+    e.p_X1 = 10, e.p_Y1 = 20, e.p_Z1 = 3;
     e.setP_Rotation(rotation), e.setP_Scale_X(sx), e.setP_Scale_Y(sy);
     return e;
 }
@@ -61,9 +61,9 @@ TEST(CadImportFeatures, LabelsOfEveryKind) {
         std::vector<std::string> labels;
     };
     Mod_DWG point = cadtest::entity("POINT", "1A");
-    point.setP_X1(1), point.setP_Y1(2), point.setP_Z1(3);
+    point.p_X1 = 1, point.p_Y1 = 2, point.p_Z1 = 3;
     Mod_DWG circle = cadtest::entity("CIRCLE", "1B");
-    circle.setP_Radius(1.25);
+    circle.p_Radius = 1.25;
     Mod_DWG text = cadtest::entity("TEXT", "1C", {1}, {1});
     Mod_DWG face = cadtest::entity("FACE", "1D", {0, 5, 5}, {0, 0, 5}, {0, 1, 2});
     const std::vector<Case> cases = {
@@ -115,7 +115,7 @@ TEST(CadImportFeatures, LabelsAreTheFeatureLabelsOfEveryModeKindAndHandle) {
                     Mod_DWG e = cadtest::entity(kind, n % 2 ? handle : handle + " ", {0, 1, 2}, {0, 0, double(n)});
                     e.p_LayerName = "TOP OF BANK", e.p_Linetype = "DASH DOT";
                     e.ImportFeatureLabel = mode;
-                    e.setP_X1(n), e.setP_Radius(1);
+                    e.p_X1 = n, e.p_Radius = 1;
                     e.setS_X(n + 1), e.setE_X(n - 1);
                     const std::string label = More_CAD_Routines::FeatureLabel(e, "");
                     const int32_t had = r.out.count;
@@ -146,7 +146,7 @@ TEST(CadImportFeatures, LayersAndLevelLimits) {
     r.convert(high, 0, 10);
     EXPECT_EQ(r.out.count, 0) << "one vertex outside: the whole entity dropped";
     Mod_DWG p = cadtest::entity("POINT", "B");
-    p.setP_Z1(500);
+    p.p_Z1 = 500;
     r.convert(p, -1E38, 100);
     EXPECT_EQ(r.out.count, 1) << "the range is off with a sentinel";
     Mod_DWG face = cadtest::entity("FACE", "C", {0, 1, 2}, {0, 0, 0}, {500, 500, 1});
@@ -202,7 +202,7 @@ TEST(CadImportFeatures, GrowthAndFaceDuplicates) {
         a.out = CadPointArrays{};
         if (held) a.convert(cadtest::entity("POINT", "P"));
         Mod_DWG arc = cadtest::entity("ARC", "C");
-        arc.setS_X(1), arc.setS_Y(2), arc.setS_Z(-0.0), arc.setP_X1(3), arc.setP_Y1(4), arc.setP_Z1(7);
+        arc.setS_X(1), arc.setS_Y(2), arc.setS_Z(-0.0), arc.p_X1 = 3, arc.p_Y1 = 4, arc.p_Z1 = 7;
         arc.setE_X(5), arc.setE_Y(6), arc.setE_Z(8);
         for (int k = 0; k < held; ++k) a.convert(arc);
         a.convert(arc);
@@ -244,9 +244,9 @@ TEST(CadImportFeatures, BlocksCollectedOnce) {
 TEST(CadImportFeatures, ArcsThroughTheEntityRecordsConversion) {
     Conversion r;
     Mod_DWG arc = cadtest::entity("ARC", "7");
-    arc.setP_X1(10), arc.setP_Y1(10), arc.setP_Radius(5);
+    arc.p_X1 = 10, arc.p_Y1 = 10, arc.p_Radius = 5;
     arc.setS_X(15), arc.setS_Y(10), arc.setE_X(10), arc.setE_Y(15);
-    arc.setS_Z(1), arc.setP_Z1(2), arc.setE_Z(3);
+    arc.setS_Z(1), arc.p_Z1 = 2, arc.setE_Z(3);
     r.convert(arc, 0, 2.5);
     EXPECT_EQ(r.out.count, 0) << "its end level is outside the range";
     r.convert(arc);

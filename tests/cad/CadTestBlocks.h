@@ -31,11 +31,11 @@ public:
         for (const Mod_DWG& e : entities) {
             if (e.KeyType == "INSERT" || e.KeyType == "ATTDEF" || e.KeyType == "CIRCLE" || e.KeyType == "VIEWPORT")
                 continue;
-            if (e.p_Min_X() >= 1e20 || e.p_Max_X() <= -1e20) continue;
-            minX = std::min({minX, e.p_Min_X(), e.p_Max_X()});
-            maxX = std::max({maxX, e.p_Min_X(), e.p_Max_X()});
-            minY = std::min({minY, e.p_Min_Y(), e.p_Max_Y()});
-            maxY = std::max({maxY, e.p_Min_Y(), e.p_Max_Y()});
+            if (e.p_Min_X >= 1e20 || e.p_Max_X <= -1e20) continue;
+            minX = std::min({minX, e.p_Min_X, e.p_Max_X});
+            maxX = std::max({maxX, e.p_Min_X, e.p_Max_X});
+            minY = std::min({minY, e.p_Min_Y, e.p_Max_Y});
+            maxY = std::max({maxY, e.p_Min_Y, e.p_Max_Y});
         }
     }
     void Redraw(Lib_DWGImport::InsertStack& stack, int32_t& count, const Lib_DWGImport::BlockRedrawRequest& r) override;
@@ -97,7 +97,7 @@ inline void TestBlock::Redraw(Lib_DWGImport::InsertStack& stack, int32_t& count,
             if (static_cast<size_t>(count + 1) >= stack.size()) stack.resize(stack.size() + 50);
             ++count;
             Lib_DWGImport::DWG_Block& t = stack[static_cast<size_t>(count)];
-            t = {e.p_X1(), e.p_Y1(), e.p_Rotation(), e.p_Scale_X(), e.p_Scale_Y(), 0, false};
+            t = {e.p_X1, e.p_Y1, e.p_Rotation(), e.p_Scale_X(), e.p_Scale_Y(), 0, false};
             Lib_DWGImport::BlockRedrawRequest nested = r;
             nested.colour = colour;
             inner->Redraw(stack, count, nested);

@@ -22,10 +22,10 @@ Mod_DWG entity(const std::string& kind, const std::string& handle, std::vector<s
     m.setHandle(handle);
     m.p_LayerName = "Walls";
     m.p_Colour = 3;
-    m.setP_Min_X(1);
-    m.setP_Max_X(2);
-    m.setP_Min_Y(-1);
-    m.setP_Max_Y(500000.125);
+    m.p_Min_X = 1;
+    m.p_Max_X = 2;
+    m.p_Min_Y = -1;
+    m.p_Max_Y = 500000.125;
     if (!v.empty()) {
         m.sizePointLists(int32_t(v.size()));
         for (const auto& p : v) m.appendPoint(p[0], p[1], p[2]);
@@ -65,7 +65,7 @@ Tables everyKind() {
     all.push_back(entity("POLYLINE", "A2", {{0, 0, -999}, {0, 0, 0}, {500000.125, 6000000.25, 12.5}}));
     all.push_back(entity("SPLINE", "A3", {{1, 2, 3}, {4, 5, 6}}));
     Mod_DWG arc = entity("ARC", "A4", {{1, 0, 0}, {0, 1, 0}});
-    arc.setP_X1(0.5), arc.setP_Y1(-0.5), arc.setP_Z1(1), arc.setP_Radius(1), arc.setP_startAngle(0), arc.setP_endAngle(1.5707963267949);
+    arc.p_X1 = 0.5, arc.p_Y1 = -0.5, arc.p_Z1 = 1, arc.p_Radius = 1, arc.setP_startAngle(0), arc.setP_endAngle(1.5707963267949);
     arc.setS_X(1), arc.setS_Y(0), arc.setE_X(0), arc.setE_Y(1), arc.p_ClockWise = -1;
     all.push_back(arc);
     Mod_DWG ellipse = entity("ELLIPSE", "A5", {{2, 0, 0}, {0, 1, 0}});
@@ -73,18 +73,18 @@ Tables everyKind() {
     ellipse.setP_endAngle(6.28318530717959);
     all.push_back(ellipse);
     Mod_DWG circle = entity("CIRCLE", "A6");
-    circle.setP_X1(3), circle.setP_Y1(4), circle.setP_Z1(5), circle.setP_Radius(2.5);
+    circle.p_X1 = 3, circle.p_Y1 = 4, circle.p_Z1 = 5, circle.p_Radius = 2.5;
     all.push_back(circle);
     Mod_DWG point = entity("POINT", "A7");
-    point.setP_X1(0), point.setP_Y1(0), point.setP_Z1(0);
+    point.p_X1 = 0, point.p_Y1 = 0, point.p_Z1 = 0;
     all.push_back(point);
     Mod_DWG text = entity("TEXT", "A8", {{1, 1, 0}, {2, 2, 0}, {0, 0, 0}});
     text.setAll_Text({"", "TOP OF BANK", "level X=12 Y=3 Txt=4", ""});
     text.setP_Size(0.25), text.setP_Rotation(0.1);
     all.push_back(text);
     Mod_DWG insert = entity("INSERT", "A9");
-    insert.setP_Block("Shrub"), insert.setP_X1(100), insert.setP_Y1(200), insert.setP_Z1(3);
-    insert.setP_Min_X(90), insert.setP_Min_Y(190);  // extents away from the insertion point
+    insert.setP_Block("Shrub"), insert.p_X1 = 100, insert.p_Y1 = 200, insert.p_Z1 = 3;
+    insert.p_Min_X = 90, insert.p_Min_Y = 190;  // extents away from the insertion point
     insert.setP_Scale_X(2), insert.setP_Scale_Y(-2), insert.setP_Scale_Z(1), insert.setP_Rotation(0.75);
     using Attribute = std::remove_cvref_t<decltype(insert.attributes().items().front().second)>;
     Attribute a1, a2;
@@ -163,9 +163,9 @@ TEST(CadXmlCacheRoundTrip, EveryEntityKindWritesReadsAndWritesTheSameBytes) {
     EXPECT_EQ(text->Text(2), "level X=12 Y=3 Txt=4");
     EXPECT_EQ(text->Text(3), "");
     const Mod_DWG* insert = b->Entities.find("A9");
-    EXPECT_EQ(insert->p_X1(), 100) << "the insertion point, not the extents";
-    EXPECT_EQ(insert->p_Y1(), 200);
-    EXPECT_EQ(insert->p_Z1(), 3);
+    EXPECT_EQ(insert->p_X1, 100) << "the insertion point, not the extents";
+    EXPECT_EQ(insert->p_Y1, 200);
+    EXPECT_EQ(insert->p_Z1, 3);
     EXPECT_EQ(insert->p_Scale_Y(), -2);
     ASSERT_EQ(insert->attributes().size(), 2u);
     const auto& a2 = insert->attributes().items()[1].second;

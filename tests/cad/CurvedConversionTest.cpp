@@ -95,7 +95,7 @@ TEST(CurvedConversion, ArcsBothWaysAndAcrossNorthAndEast) {
         const Mod_DWG& r = k.record;
         EXPECT_EQ(r.KeyType, "ARC");
         EXPECT_EQ(r.p_ClockWise, c.unitsClockwise);
-        EXPECT_EQ(r.p_Radius(), c.radius);
+        EXPECT_EQ(r.p_Radius, c.radius);
         EXPECT_EQ(k.counts.Count_Arc, 1);
         EXPECT_EQ(r.p_LayerName, "CURVES");
         ASSERT_GE(r.NoPoints, 4);
@@ -142,10 +142,10 @@ TEST(CurvedConversion, ArcPointsLabelsAndLevels) {
     // The arc of radius 10 from angle 0 to pi/2, no table: interval 10,
     // angular step 1, n = 2 raised to 3, step 5.236 along the arc.
     Mod_DWG r;
-    r.setP_X1(0), r.setP_Y1(0), r.setP_Z1(4);
+    r.p_X1 = 0, r.p_Y1 = 0, r.p_Z1 = 4;
     r.setS_X(10), r.setS_Y(0), r.setS_Z(1);
     r.setE_X(0), r.setE_Y(10), r.setE_Z(9);
-    r.setP_Radius(10);
+    r.p_Radius = 10;
     r.setP_startAngle(0), r.setP_endAngle(1.5707963267949);
     r.setP_arcLength(15.707963267949);
     std::vector<std::string> L{""};
@@ -165,7 +165,7 @@ TEST(CurvedConversion, ArcPointsLabelsAndLevels) {
     // From 6.0 to 0.5 radians: n from the unwrapped sweep |0.5 - 6.0| = 5.5,
     // which rounds to the even 6, so its 0.783-radian arc gets 6 steps.
     Mod_DWG across;
-    across.setP_Radius(10);
+    across.p_Radius = 10;
     across.setP_startAngle(6.0), across.setP_endAngle(0.5);
     across.setP_arcLength(10 * (0.5 + 6.28318530717958 - 6.0));
     across.setS_X(10 * std::cos(6.0)), across.setS_Y(10 * std::sin(6.0));
@@ -238,9 +238,9 @@ TEST(CurvedConversion, CirclesEllipsesAndTheUnit) {
     const Converted c = convert("C1", Options{.unit = 2});
     ASSERT_EQ(c.outcome, Conversion::Kept);
     EXPECT_EQ(c.record.KeyType, "CIRCLE");
-    EXPECT_EQ(c.record.p_X1(), 100);
-    EXPECT_EQ(c.record.p_Z1(), 14);
-    EXPECT_EQ(c.record.p_Radius(), 8);
+    EXPECT_EQ(c.record.p_X1, 100);
+    EXPECT_EQ(c.record.p_Z1, 14);
+    EXPECT_EQ(c.record.p_Radius, 8);
     EXPECT_EQ(c.record.NoPoints, 0);
     EXPECT_EQ(c.counts.Count_Circle, 1);
 
@@ -251,7 +251,7 @@ TEST(CurvedConversion, CirclesEllipsesAndTheUnit) {
     const Mod_DWG& e = w.record;
     EXPECT_EQ(e.KeyType, "ELLIPSE");
     EXPECT_EQ(e.p_Ratio(), 0.5);
-    EXPECT_EQ(e.p_Radius(), 0.5);
+    EXPECT_EQ(e.p_Radius, 0.5);
     EXPECT_EQ(e.pX_MajorRadius(), 10);
     EXPECT_EQ(e.pX_MinorRadius(), 5);
     EXPECT_EQ(e.SweepAngle(), 6.28318530717958);

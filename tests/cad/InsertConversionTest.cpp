@@ -80,8 +80,8 @@ TEST(InsertConversion, BlockReferenceWithAttributes) {
     EXPECT_EQ(r.Handle(), "I1");
     EXPECT_EQ(k.inserts, 1);
     EXPECT_EQ(r.p_Block(), "TREE");
-    EXPECT_EQ(r.p_X1(), 300);
-    EXPECT_EQ(r.p_Y1(), 400);
+    EXPECT_EQ(r.p_X1, 300);
+    EXPECT_EQ(r.p_Y1, 400);
     EXPECT_EQ(r.p_Scale_X(), 2);
     EXPECT_EQ(r.p_Scale_Z(), 1);
     EXPECT_NEAR(r.p_Rotation(), 30 * M_PI / 180, 1e-12);
@@ -90,7 +90,7 @@ TEST(InsertConversion, BlockReferenceWithAttributes) {
     EXPECT_EQ(r.p_LayerKey, "TREELABELS");
     EXPECT_EQ(r.p_Colour, 0x123456);
     EXPECT_EQ(r.NoPoints, 0);
-    EXPECT_LT(r.p_Min_X(), r.p_Max_X());
+    EXPECT_LT(r.p_Min_X, r.p_Max_X);
     // Two attributes of the same tag and text: the second under the next
     // number after the count.
     EXPECT_EQ(keysOf(r), (std::vector<std::string>{"SPECIESOAK", "SPECIESOAK2", "LEVEL12.345"}));
@@ -119,14 +119,14 @@ TEST(InsertConversion, NamesExtentsUnitsAndDimensions) {
     const Drawing& d = drawing();
     const Converted empty = convert(d.byHandle.at("I2"));
     EXPECT_EQ(empty.record.p_Block(), "EMPTY");
-    EXPECT_EQ(empty.record.p_Min_X(), 7);
-    EXPECT_EQ(empty.record.p_Max_X(), 7);
-    EXPECT_EQ(empty.record.p_Min_Y(), 8);
-    EXPECT_EQ(empty.record.p_Max_Y(), 8);
+    EXPECT_EQ(empty.record.p_Min_X, 7);
+    EXPECT_EQ(empty.record.p_Max_X, 7);
+    EXPECT_EQ(empty.record.p_Min_Y, 8);
+    EXPECT_EQ(empty.record.p_Max_Y, 8);
     EXPECT_TRUE(empty.record.attributes().empty());
     const Converted named = convert(d.byHandle.at("I3"));
     EXPECT_EQ(named.record.p_Block(), "MYBLOCK1");
-    EXPECT_EQ(named.record.p_Max_X(), 2) << "the block's own line, placed";
+    EXPECT_EQ(named.record.p_Max_X, 2) << "the block's own line, placed";
     const Converted dim = convert(d.byHandle.at("D1"));
     EXPECT_EQ(dim.record.KeyType, "INSERT");
     EXPECT_EQ(dim.record.p_Block(), "D1");
@@ -143,8 +143,8 @@ TEST(InsertConversion, NamesExtentsUnitsAndDimensions) {
         const Converted k = convert(e);
         ASSERT_EQ(k.outcome, Conversion::Kept);
         EXPECT_EQ(k.record.p_Unit(), stored);
-        EXPECT_EQ(k.record.p_Min_X(), 1);
-        EXPECT_EQ(k.record.p_Max_Y(), 2);
+        EXPECT_EQ(k.record.p_Min_X, 1);
+        EXPECT_EQ(k.record.p_Max_Y, 2);
     }
     // Keys: a substitute that exists already takes the next free number.
     e.attributes.clear();

@@ -142,12 +142,12 @@ TEST(LinearConversion, LinesPointsAndTheUnitScale) {
 
     const Mod_DWG point = convert("140", {.unit = 1000}).record;
     EXPECT_EQ(point.NoPoints, 1);
-    EXPECT_EQ(point.p_X1(), E0 + 5) << "a point is not scaled";
-    EXPECT_EQ(point.p_Y1(), N0 + 5);
-    EXPECT_EQ(point.p_Z1(), 12.25);
+    EXPECT_EQ(point.p_X1, E0 + 5) << "a point is not scaled";
+    EXPECT_EQ(point.p_Y1, N0 + 5);
+    EXPECT_EQ(point.p_Z1, 12.25);
     EXPECT_EQ(point.p_LineWidth, 1);
     EXPECT_EQ(point.p_Linetype, "");
-    EXPECT_EQ(point.p_Min_X(), E0 + 5) << "extents from the entity's box";
+    EXPECT_EQ(point.p_Min_X, E0 + 5) << "extents from the entity's box";
 }
 
 TEST(LinearConversion, LevelFilterRejectsAndDrops) {
@@ -302,14 +302,14 @@ TEST(LinearConversion, ViewportsAndHatches) {
     const Mod_DWG& r = vp.record;
     EXPECT_EQ(drawing().at("150").space, kvr::cad::CadSpace::Paper);
     EXPECT_EQ(pointsOf(r), (std::vector<CadPoint>{{80, 40, 0}, {80, 60, 0}, {120, 60, 0}, {120, 40, 0}, {80, 40, 0}}));
-    EXPECT_EQ(r.p_Min_X(), 80);
-    EXPECT_EQ(r.p_Max_X(), 120);
-    EXPECT_EQ(r.p_Min_Y(), 40);
-    EXPECT_EQ(r.p_Max_Y(), 60);
+    EXPECT_EQ(r.p_Min_X, 80);
+    EXPECT_EQ(r.p_Max_X, 120);
+    EXPECT_EQ(r.p_Min_Y, 40);
+    EXPECT_EQ(r.p_Max_Y, 60);
     EXPECT_EQ(r.p_Colour, 16777215);
     EXPECT_EQ(r.p_Linetype, "CONTINUOUS");
     EXPECT_EQ(r.p_LineWidth, 0);
-    EXPECT_EQ(convert("150", {.unit = 1000}).record.p_Max_X(), 120) << "no unit scale";
+    EXPECT_EQ(convert("150", {.unit = 1000}).record.p_Max_X, 120) << "no unit scale";
 
     CadConversionInput in;
     in.entity = &drawing().at("160");
@@ -336,7 +336,7 @@ TEST(LinearConversion, HatchLoopEdges) {
         for (const Case c : {Case{0, TwoPi / 4, 1, 1, quarter}, {0, TwoPi / 4, 0, 1, -quarter}, {0, TwoPi, 1, 1, 1},
                              {0, 0.00005, 1, 2, 0}}) {
             Mod_DWG r;
-            r.setP_X1(500000), r.setP_Y1(6000000), r.setP_Z1(3), r.setP_Radius(10);
+            r.p_X1 = 500000, r.p_Y1 = 6000000, r.p_Z1 = 3, r.p_Radius = 10;
             r.setP_startAngle(c.start), r.setP_endAngle(c.end);
             CAD_HatchLoopDetails loop;
             std::array<double, 2> s{}, e{};
@@ -356,7 +356,7 @@ TEST(LinearConversion, HatchLoopEdges) {
         const More_CAD_Routines::ArcRangeTable unit{{0, 1e9, 1}};
         for (const Case c : {Case{0, TwoPi, true, 30}, {TwoPi / 4, TwoPi / 2, false, 5}, {5, 1, false, 10}}) {
             Mod_DWG r;
-            r.setP_X1(500000), r.setP_Y1(6000000), r.setP_Z1(2);
+            r.p_X1 = 500000, r.p_Y1 = 6000000, r.p_Z1 = 2;
             r.setPX_Major(6), r.setPY_Major(8);  // major radius 10 along a tilted axis
             r.setP_startAngle(c.start), r.setP_endAngle(c.end);
             CAD_HatchLoopDetails loop;

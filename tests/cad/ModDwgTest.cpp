@@ -4,21 +4,12 @@
 // converters fed with records.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
-#include <limits>
-#include <optional>
-#include <random>
 #include <stdexcept>
 
 #include "CadEntityConversion.h"
-#include "CadCurveConversion.h"
 #include "CadEntityData.h"
-#include "CadInsertConversion.h"
-#include "CadLinearConversion.h"
 #include "CadSource.h"
 #include "CadTestDrawings.h"
-#include "CadTextConversion.h"
 #include "CadTextTables.h"
 #include "Lib_AutocadText.h"
 #include "Mod_DWG.h"
@@ -96,8 +87,8 @@ TEST(ModDwg, ANewRecord) {
     EXPECT_EQ(r.p_Unit(), 1.0);
     EXPECT_EQ(r.KeyType, "");
     EXPECT_EQ(r.Handle(), "");
-    EXPECT_EQ(r.p_Min_X(), 0);
-    EXPECT_EQ(r.p_Max_Y(), 0);
+    EXPECT_EQ(r.p_Min_X, 0);
+    EXPECT_EQ(r.p_Max_Y, 0);
     EXPECT_EQ(r.HatchLoopCount(), 0);
     EXPECT_EQ(r.InnerHandleCount(), 0);
     EXPECT_TRUE(r.attributes().empty());
@@ -238,8 +229,8 @@ TEST(ModDwg, SharedStepsOnTheDrawingsEntities) {
     EXPECT_EQ(r.p_Colour, 0x123456);
     EXPECT_EQ(r.p_Linetype, "BYLAYER");
     EXPECT_EQ(r.p_LineWidth, 25);
-    EXPECT_EQ(r.p_Min_X(), 500000);
-    EXPECT_EQ(r.p_Max_Y(), 6000005);
+    EXPECT_EQ(r.p_Min_X, 500000);
+    EXPECT_EQ(r.p_Max_Y, 6000005);
     EXPECT_EQ(r.NoPoints, 2);
     EXPECT_EQ(r.X_Data(2), 500010);
     EXPECT_EQ(r.Z_Data(1), 10);
@@ -254,7 +245,7 @@ TEST(ModDwg, SharedStepsOnTheDrawingsEntities) {
     ASSERT_TRUE(convertLine(scaled, in));
     EXPECT_DOUBLE_EQ(scaled.X_Data(1), 500);
     EXPECT_DOUBLE_EQ(scaled.Z_Data(2), 0.012);
-    EXPECT_EQ(scaled.p_Max_X(), 500010);
+    EXPECT_EQ(scaled.p_Max_X, 500010);
 
     // The arc of extrusion (0, 0, -1) reaches the record in world coordinates.
     const CadEntity& arc = entity("43");
@@ -264,7 +255,7 @@ TEST(ModDwg, SharedStepsOnTheDrawingsEntities) {
     ASSERT_TRUE(a.takePoint(inputFor(arc), arc.position, x, y, z, false));
     EXPECT_EQ(x, -10);
     EXPECT_EQ(z, -2);
-    EXPECT_EQ(a.p_Min_X(), -12);
+    EXPECT_EQ(a.p_Min_X, -12);
     EXPECT_EQ(a.p_Linetype, "BYLAYER");
 }
 
@@ -318,7 +309,7 @@ TEST(ModDwg, LevelsReadBackAsMinus999UnderTheOption) {
     r.sizePointLists(2);
     r.appendPoint(1, 2, 0);
     r.appendPoint(1, 2, 0.0001);
-    r.setP_Z1(5);
+    r.p_Z1 = 5;
     r.setE_Z(0);
     EXPECT_EQ(r.Z_Data(1), 0);
     r.Import_levels_as_Minus_Nine_Nine_Nine = true;
@@ -341,9 +332,9 @@ TEST(ModDwg, NearestPoint) {
     auto single = [](const std::string& kind, double x, double y, double z) {
         Mod_DWG r;
         r.KeyType = kind;
-        r.setP_X1(x);
-        r.setP_Y1(y);
-        r.setP_Z1(z);
+        r.p_X1 = x;
+        r.p_Y1 = y;
+        r.p_Z1 = z;
         return r;
     };
     const struct {
@@ -514,131 +505,4 @@ TEST(ModDwg, EachRecordReadsItsOwnFileHoweverManyFilesWereRead) {
         EXPECT_TRUE(records[i].FileName().empty()) << i;
     }
     EXPECT_TRUE(Mod_DWG().FileName().empty());
-}
-
-// The first point, radius and extents read back as last set, to the bit,
-// whatever else changes: points appended or replaced, the record copied or
-// moved, the extents settled once converters are done (when they repeat the
-// points, the first point or the circle they are not held). A plain table
-// of the eight values is the reference.
-TEST(ModDwg, FirstPointRadiusAndExtentsReadAsLastSetThroughAnyChange) {
-    std::mt19937_64 random(93);
-    const double special[] = {0.0, -0.0, 1E20, -1E20, std::numeric_limits<double>::infinity(),
-                              std::numeric_limits<double>::quiet_NaN(), 5e-324, 500000.125};
-    auto bits = [](double v) {
-        uint64_t b;
-        std::memcpy(&b, &v, sizeof b);
-        return b;
-    };
-    auto any = [&] {
-        const uint64_t k = random() % 10;
-        if (k < 2) return special[random() % std::size(special)];
-        return double(int64_t(random() % 2001) - 1000) / 8;
-    };
-    for (int round = 0; round < 3000; ++round) {
-        std::optional<kvr::cad::CadPointArenaRef> arena(std::in_place);
-        Mod_DWG r;
-        if (random() % 2) r.placePointsIn(arena->get());
-        double want[8] = {};
-        auto read = [&](const Mod_DWG& m) {
-            return std::array<double, 8>{m.p_X1(), m.p_Y1(), m.p_Z1(), m.p_Radius(),
-                                         m.p_Min_X(), m.p_Max_X(), m.p_Min_Y(), m.p_Max_Y()};
-        };
-        auto set = [&](int i, double v) {
-            switch (i) {
-            case 0: r.setP_X1(v); break;
-            case 1: r.setP_Y1(v); break;
-            case 2: r.setP_Z1(v); break;
-            case 3: r.setP_Radius(v); break;
-            case 4: r.setP_Min_X(v); break;
-            case 5: r.setP_Max_X(v); break;
-            case 6: r.setP_Min_Y(v); break;
-            default: r.setP_Max_Y(v); break;
-            }
-            want[i] = v;
-        };
-        // Extents that one of the ways of working them out gives.
-        auto repeatSomething = [&] {
-            const kvr::cad::CadValues xs = r.All_X_Data(), ys = r.All_Y_Data();
-            switch (random() % 3) {
-            case 0:
-                if (xs.stored() >= 2 && ys.stored() >= 2) {
-                    double box[4] = {xs[1], xs[1], ys[1], ys[1]};
-                    for (size_t k = 2; k < xs.stored(); ++k) box[0] = std::min(box[0], xs[k]), box[1] = std::max(box[1], xs[k]);
-                    for (size_t k = 2; k < ys.stored(); ++k) box[2] = std::min(box[2], ys[k]), box[3] = std::max(box[3], ys[k]);
-                    for (int i = 0; i < 4; ++i) set(4 + i, box[i]);
-                }
-                break;
-            case 1: set(4, want[0]), set(5, want[0]), set(6, want[1]), set(7, want[1]); break;
-            default:
-                set(4, want[0] - want[3]), set(5, want[0] + want[3]);
-                set(6, want[1] - want[3]), set(7, want[1] + want[3]);
-                break;
-            }
-        };
-        for (int step = 0; step < 12; ++step) {
-            switch (random() % 9) {
-            case 0:
-            case 1: set(int(random() % 8), any()); break;
-            case 2: repeatSomething(); break;
-            case 3: r.appendPoint(any(), any(), any()); break;
-            case 4: {
-                const double xyz[6] = {any(), any(), 0, any(), any(), 1};
-                r.appendPoints(xyz, 1 + random() % 2);
-                break;
-            }
-            case 5: r.setAll_X_Data({0.0, any(), any()}); break;
-            case 6: r.fitPoints(); break;
-            case 7: {
-                Mod_DWG copy(r);
-                r = random() % 2 ? copy : std::move(copy);
-                break;
-            }
-            default:
-                r.sizePointLists(int32_t(random() % 3));
-                r.NoPoints = 0;
-                break;
-            }
-            const std::array<double, 8> got = read(r);
-            for (int i = 0; i < 8; ++i)
-                ASSERT_EQ(bits(got[size_t(i)]), bits(want[i])) << "value " << i << ", round " << round << ", step " << step;
-            if (random() % 4 == 0) arena.reset();  // the records keep their points
-        }
-        const Mod_DWG copy(r);
-        const std::array<double, 8> got = read(copy);
-        for (int i = 0; i < 8; ++i) ASSERT_EQ(bits(got[size_t(i)]), bits(want[i])) << "a copy, value " << i;
-    }
-}
-
-// Every entity of the drawing converted into a table with a point arena,
-// whose records are settled, reads the same first point, radius and extents
-// as converted without one, whose records hold them as set.
-TEST(ModDwg, SettledRecordsReadTheValuesTheirConvertersSet) {
-    Lib_DWGImport::CadConverterTable converters;
-    Lib_DWGImport::registerLinearConverters(converters);
-    Lib_DWGImport::registerCurvedConverters(converters);
-    Lib_DWGImport::registerTextConverters(converters);
-    Lib_DWGImport::registerInsertConverters(converters);
-    Lib_DWGImport::RecordTable held, settled;
-    kvr::cad::CadPointArenaRef arena;
-    int kept = 0;
-    for (const CadEntity& e : drawing()) {
-        for (double unit : {1.0, 0.001}) {
-            CadConversionInput in = inputFor(e);
-            in.blockUnit = unit;
-            in.importHandle = unit == 1.0 ? "" : "U";
-            const auto a = Lib_DWGImport::convertEntity(converters, in, "f", held);
-            const auto b = Lib_DWGImport::convertEntity(converters, in, "f", settled, arena.get());
-            ASSERT_EQ(a, b) << e.handle;
-            if (a != Lib_DWGImport::Conversion::Kept) continue;
-            ++kept;
-            const Mod_DWG& x = *held.find(in.importHandle + e.handle);
-            const Mod_DWG& y = *settled.find(in.importHandle + e.handle);
-            const double want[] = {x.p_X1(), x.p_Y1(), x.p_Z1(), x.p_Radius(), x.p_Min_X(), x.p_Max_X(), x.p_Min_Y(), x.p_Max_Y()};
-            const double got[] = {y.p_X1(), y.p_Y1(), y.p_Z1(), y.p_Radius(), y.p_Min_X(), y.p_Max_X(), y.p_Min_Y(), y.p_Max_Y()};
-            EXPECT_EQ(std::memcmp(want, got, sizeof want), 0) << e.handle << " " << e.className << " unit " << unit;
-            EXPECT_EQ(x.All_X_Data(), y.All_X_Data());
-        }
-    }
-    EXPECT_GT(kept, 20);
 }

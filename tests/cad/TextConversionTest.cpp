@@ -194,10 +194,10 @@ TEST(TextConversion, AttributeDefinitionsSizeByThePrinter) {
         EXPECT_EQ(r.X_Data(1), 2);
         EXPECT_EQ(r.Y_Data(1), -1);
         EXPECT_DOUBLE_EQ(r.Y_Data(2), -1 - 2.6);
-        EXPECT_EQ(r.p_Min_X(), 2);
-        EXPECT_EQ(r.p_Max_X(), 2);
-        EXPECT_EQ(r.p_Min_Y(), -1);
-        EXPECT_EQ(r.p_Max_Y(), -1);
+        EXPECT_EQ(r.p_Min_X, 2);
+        EXPECT_EQ(r.p_Max_X, 2);
+        EXPECT_EQ(r.p_Min_Y, -1);
+        EXPECT_EQ(r.p_Max_Y, -1);
         EXPECT_EQ(k.texts, 1);
     }
     EXPECT_NEAR(2.5 * 20 / 12, 4.1667, 1e-4);

@@ -270,10 +270,10 @@ TEST_F(Selecting, ExtentsOfTheSelection) {
     for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(s[i], box[i]) << i;
     // Records whose extents were never set, by the converters' sentinels or
     // the record's own, are passed over; only texts and inserts besides.
-    reader().Collect->find("10")->setP_Min_X(1e38);
-    reader().Collect->find("10")->setP_Max_X(-1e38);
+    reader().Collect->find("10")->p_Min_X = 1e38;
+    reader().Collect->find("10")->p_Max_X = -1e38;
     Mod_DWG& poly = *reader().Collect->find("11");
-    poly.setP_Min_Y(1e20), poly.setP_Max_Y(-1e20);
+    poly.p_Min_Y = 1e20, poly.p_Max_Y = -1e20;
     EXPECT_TRUE(reader().AddSelectedPoint("14", -1));
     EXPECT_TRUE(reader().AddSelectedPoint("16", -1));
     reader().ReturnMaxMinSelected(s[0], s[1], s[2], s[3]);
@@ -373,7 +373,7 @@ TEST_F(Selecting, HighlightCrosses) {
     for (const char* h : {"12", "13", "16"}) {
         const Mod_DWG& r = *reader().Collect->find(h);
         reader().HighlightEntity(pic, h, -1, 0, 0, true, false);
-        EXPECT_TRUE(litAt(r.p_X1(), r.p_Y1())) << h;
+        EXPECT_TRUE(litAt(r.p_X1, r.p_Y1)) << h;
         reader().HighlightEntity(pic, h, -1, 0, 0, false, false);
     }
     reader().HighlightEntity(pic, "14", -1, 0, 0, true, false);

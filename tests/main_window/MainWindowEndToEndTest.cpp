@@ -986,7 +986,7 @@ TEST_F(EndToEnd, TheSamplesCadCacheIsKeptOrWrittenWithTheModel) {
     Mod_DWG point;
     point.KeyType = "POINT";
     point.setHandle("M1");
-    point.setP_X1(531205), point.setP_Y1(181405), point.setP_Z1(12.25);
+    point.p_X1 = 531205, point.p_Y1 = 181405, point.p_Z1 = 12.25;
     added.Entities.addFirst("M1", point);
     Lib_DWGImport::CadTablesModel = m->modelname();
     w->MNU_File[5]->trigger();
@@ -999,7 +999,7 @@ TEST_F(EndToEnd, TheSamplesCadCacheIsKeptOrWrittenWithTheModel) {
     EXPECT_EQ(*styles, *Lib_DWGImport::CadEntityTable);
     EXPECT_EQ(styles->find("HATCH160"), nullptr);
     ASSERT_EQ(blocks->size(), 3u);
-    EXPECT_EQ(blocks->find("MARKER")->Entities.find("M1")->p_Z1(), 12.25);
+    EXPECT_EQ(blocks->find("MARKER")->Entities.find("M1")->p_Z1, 12.25);
     pugi::xml_document doc;
     ASSERT_TRUE(Lib_DWGImport::Build_CAD_Document(doc, &*blocks, &*linetypes, &*styles));
     EXPECT_EQ(Lib_DWGImport::Cache_Document_Bytes(doc), after) << "what was read writes the same bytes";
