@@ -31,7 +31,6 @@ Pool& pool() {
 
 }  // namespace
 
-constinit const std::string CadText::blank_{};
 constinit const std::string** CadText::pages_[CadText::Pages] = {};
 
 uint32_t CadText::intern(std::string_view s) {

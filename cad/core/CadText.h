@@ -65,10 +65,15 @@ public:
 
 private:
     static const std::string& textOf(uint32_t id) {
-        return id ? *pages_[id >> PageBits][id & (PageSize - 1)] : blank_;
+        return id ? *pages_[id >> PageBits][id & (PageSize - 1)] : blank();
+    }
+    // The empty text, made on first use so that no static initializer of
+    // another file can meet it unmade.
+    static const std::string& blank() {
+        static const std::string empty;
+        return empty;
     }
     static uint32_t intern(std::string_view s);
-    static constinit const std::string blank_;
     static constinit const std::string** pages_[Pages];
     uint32_t id_ = 0;
 };

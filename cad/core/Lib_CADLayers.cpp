@@ -650,9 +650,11 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
     if (!colourField(field(2), p + line.size(), colour) || !flagWord(field(3), visible) || !flagWord(field(4), incModel) ||
         !flagWord(field(5), xSection) || !(shortDecimal(widthText, width) || PRESENT::plainNumber(widthText, width)))
         return false;
-    const auto [number, added] = isShort
-                                     ? lowerIndex.tryAddShort(lower, lower0, lower1, int32_t(layerNames.size()), lowerHash)
-                                     : lowerIndex.tryAdd(lower, int32_t(layerNames.size()), lowerHash);
+    const auto [numberFound, added] = isShort
+                                          ? lowerIndex.tryAddShort(lower, lower0, lower1, int32_t(layerNames.size()), lowerHash)
+                                          : lowerIndex.tryAdd(lower, int32_t(layerNames.size()), lowerHash);
+    // A plain variable: lambdas below capture it.
+    const int32_t number = numberFound;
     if (added) {
         layerNames.emplace_back(name);
         maxLayer = number;
