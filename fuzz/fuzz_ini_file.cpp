@@ -26,6 +26,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& section : sections) {
         std::string keys;
         kvr::ini::GetPrivateProfileSection(section, keys, 8192, file);
+        // The section as held lists the same lines, and its bytes are the file's.
+        if (const auto held = kvr::ini::GetPrivateProfileSectionAsHeld(section, file)) {
+            std::string listed;
+            size_t at = in.bytes.find(held->header);
+            for (const kvr::ini::HeldLine& l : held->lines) {
+                listed += l.text + '\0';
+                if (at != std::string::npos) at = in.bytes.find(l.bytes, at + 1);
+            }
+            if (at == std::string::npos) std::abort();
+            std::string all;
+            kvr::ini::GetPrivateProfileSection(section, all, static_cast<uint32_t>(in.bytes.size() * 2 + 16), file);
+            if (listed + '\0' != all && !(listed.empty() && all == std::string(2, '\0'))) std::abort();
+        }
         std::string value;
         kvr::ini::GetPrivateProfileString(section, "a", "none", value, 1024, file);
         (void)kvr::ini::GetPrivateProfileInt(section, "n", 7, file);

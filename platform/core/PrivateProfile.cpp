@@ -412,18 +412,37 @@ int32_t GetPrivateProfileInt(std::string_view section, std::string_view key, int
     return leadingInt(*value);
 }
 
+namespace {
+
+// A key line as a section's listing gives it (Windows-1252).
+std::string listed(const Line& l) { return l.hasEquals ? l.name + "=" + l.value : l.name; }
+
+}  // namespace
+
 uint32_t GetPrivateProfileSection(std::string_view section, std::string& buffer, uint32_t size,
                                   std::string_view file) {
     std::vector<std::string> items;
     if (const auto doc = loadForRead(file)) {
         const size_t h = doc->findSection(trimSpaces(toFile(section)));
         if (h != npos)
-            for (size_t i = h + 1, end = doc->sectionEnd(h); i < end; ++i) {
-                const Line& l = doc->lines[i];
-                if (l.kind == Kind::Entry) items.push_back(l.hasEquals ? l.name + "=" + l.value : l.name);
-            }
+            for (size_t i = h + 1, end = doc->sectionEnd(h); i < end; ++i)
+                if (doc->lines[i].kind == Kind::Entry) items.push_back(listed(doc->lines[i]));
     }
     return putList(buffer, items, size);
+}
+
+std::optional<HeldSection> GetPrivateProfileSectionAsHeld(std::string_view section, std::string_view file) {
+    const auto doc = loadForRead(file);
+    if (!doc) return std::nullopt;
+    const size_t h = doc->findSection(trimSpaces(toFile(section)));
+    if (h == npos) return std::nullopt;
+    HeldSection held;
+    held.header = doc->lines[h].text + doc->lines[h].eol;
+    for (size_t i = h + 1, end = doc->sectionEnd(h); i < end; ++i) {
+        const Line& l = doc->lines[i];
+        if (l.kind == Kind::Entry) held.lines.push_back({l.text + l.eol, kvr::cp1252::toUtf8(listed(l))});
+    }
+    return held;
 }
 
 uint32_t GetPrivateProfileSectionNames(std::string& buffer, uint32_t size, std::string_view file) {

@@ -52,6 +52,22 @@ int32_t GetPrivateProfileInt(std::string_view section, std::string_view key, int
 uint32_t GetPrivateProfileSection(std::string_view section, std::string& buffer, uint32_t size,
                                   std::string_view file);
 
+// The same section as the file holds it, for a caller that writes some of its
+// lines back unchanged: the section's header line and its key lines (comments
+// and blank lines left out), each as the file's bytes with its line end, and
+// each key line also as GetPrivateProfileSection lists it (UTF-8, "key=value"
+// or the key alone; a NUL byte of the line stays in it). Nothing for a missing
+// file or section.
+struct HeldLine {
+    std::string bytes;
+    std::string text;
+};
+struct HeldSection {
+    std::string header;
+    std::vector<HeldLine> lines;
+};
+std::optional<HeldSection> GetPrivateProfileSectionAsHeld(std::string_view section, std::string_view file);
+
 // The section names of the file, each followed by a NUL, ended by a second NUL.
 uint32_t GetPrivateProfileSectionNames(std::string& buffer, uint32_t size, std::string_view file);
 

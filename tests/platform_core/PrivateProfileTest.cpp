@@ -151,6 +151,37 @@ TEST(PrivateProfile, ListsKeysSectionsAndWholeSections) {
     EXPECT_EQ(visible(buf), "||");
 }
 
+TEST(PrivateProfile, ASectionAsHeldGivesItsLinesBytesAndTheirListing) {
+    TempDir tmp;
+    const std::string file = (tmp / "kvr.ini").string();
+    for (const std::string eol : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(eol.size() == 2 ? "CR LF" : eol == "\n" ? "LF" : "CR");
+        writeBytes(file, sampleFile(eol));
+        for (const char* section : {"SETTINGS", "Latin"}) {
+            const auto held = GetPrivateProfileSectionAsHeld(section, file);
+            ASSERT_TRUE(held);
+            std::string listed, bytes;
+            for (const HeldLine& l : held->lines) {
+                listed += l.text + '\0';
+                bytes += l.bytes;
+            }
+            std::string buf;
+            GetPrivateProfileSection(section, buf, 4096, file);
+            EXPECT_EQ(listed + '\0', buf);
+            if (std::string(section) == "Latin") {
+                EXPECT_EQ(held->header, "[Latin]" + eol);
+                EXPECT_EQ(bytes, "Caf\xE9=\xE9\xB0" + eol);
+            } else {
+                EXPECT_EQ(held->header, "[Settings]" + eol);
+                ASSERT_EQ(held->lines.size(), 10u);  // the comment left out
+                EXPECT_EQ(held->lines[8].bytes, "  Indented\t=\tyes  " + eol);
+            }
+        }
+    }
+    EXPECT_FALSE(GetPrivateProfileSectionAsHeld("Missing", file));
+    EXPECT_FALSE(GetPrivateProfileSectionAsHeld("Settings", (tmp / "none.ini").string()));
+}
+
 TEST(PrivateProfile, IntegersReadTheLeadingDigits) {
     TempDir tmp;
     const std::string file = (tmp / "n.ini").string();
