@@ -46,29 +46,22 @@ std::vector<std::string> splitFields(const std::string& value) {
 
 }  // namespace
 
-std::vector<TrackingEntry> readTrackingSection(const std::string& trackingFile) {
-    std::vector<TrackingEntry> entries;
+TrackingSection readTrackingSection(const std::string& trackingFile) {
+    TrackingSection section;
     const auto file = existing(trackingFile);
-    if (!file) return entries;
-    std::error_code ec;
-    const auto size = fs::file_size(*file, ec);
-    if (ec || size > 0x7FFFFFF0u) return entries;
-    // Room for the whole section: nothing of it is cut.
-    const auto room = static_cast<uint32_t>(size * 2 + 16);
-    std::string buffer;
-    const uint32_t n = kvr::ini::GetPrivateProfileSection("tracking", buffer, room, *file);
-    size_t from = 0;
-    while (from < n) {
-        size_t end = buffer.find('\0', from);
-        if (end == std::string::npos || end > n) end = n;
-        const std::string line = buffer.substr(from, end - from);
-        from = end + 1;
-        if (line.empty()) continue;
-        const size_t eq = line.find('=');
-        entries.push_back(eq == std::string::npos ? TrackingEntry{line, ""}
-                                                  : TrackingEntry{line.substr(0, eq), line.substr(eq + 1)});
+    if (!file) return section;
+    auto held = kvr::ini::GetPrivateProfileSectionAsHeld("tracking", *file);
+    if (!held) return section;
+    section.header = std::move(held->header);
+    for (kvr::ini::HeldLine& l : held->lines) {
+        const size_t eq = l.text.find('=');
+        TrackingEntry e;
+        e.key = l.text.substr(0, eq);
+        if (eq != std::string::npos) e.value = l.text.substr(eq + 1);
+        e.line = std::move(l.bytes);
+        section.entries.push_back(std::move(e));
     }
-    return entries;
+    return section;
 }
 
 std::string resolveTrackingKey(const std::string& key) {
@@ -93,10 +86,90 @@ std::string resolveTrackingKey(const std::string& key) {
     return key;
 }
 
+namespace {
+
+// Adds the event of an entry with a value to `events`, or names the entry in
+// `setAside`; an entry whose names the name lists refuse gives nothing (they
+// report it). False when the user chose to leave after an error.
+bool importEntry(const TrackingEntry& entry, const std::string& settings, Errors::StepRunner& runner,
+                 std::vector<HistoryEvent>& events, std::vector<std::string>& setAside) {
+    const std::string named = "\"" + entry.key.substr(0, entry.key.find('\0')) + "\"";
+    if (entry.key.find('\0') != std::string::npos || entry.value.find('\0') != std::string::npos) {
+        setAside.push_back(named + " holds a NUL character");
+        return true;
+    }
+    const std::vector<std::string> f = splitFields(entry.value);
+    if (f.size() < 3) {
+        setAside.push_back(named + " has fewer than three fields (date, user, description)");
+        return true;
+    }
+    double stamp = 0;
+    if (!kvr::rt::parseDateText(f[0], stamp)) {
+        setAside.push_back(named + " has no date: \"" + f[0] + "\"");
+        return true;
+    }
+    HistoryEvent e;
+    bool usable = false;
+    const bool goOn = runner.step([&] {
+        std::string name = entry.key.empty() ? std::string() : resolveTrackingKey(entry.key);
+        const int16_t file = GetHistoryFileIndex(name, settings);
+        const int16_t user = GetHistoryUserIndex(f[1], settings);
+        if (file == NameRefused || user == NameRefused) return;  // reported by the name lists
+        e.FileKind = 0;
+        e.FileIndex = file;
+        e.UserIndex = user;
+        e.EventGroup = GroupNote;
+        e.EventType = 0;
+        e.TimeStamp = stamp;
+        e.Details = f[2];
+        usable = true;
+    });
+    if (usable) events.push_back(std::move(e));
+    return goOn;
+}
+
+// The entries not imported, as the tracking file holds them, and what Yes
+// to the delete question does with the file: deletes it when every entry
+// was imported; otherwise writes it whole holding its section header and just
+// those entries, so that the next import takes nothing twice and loses none.
+// A failure is reported and leaves the file as it was.
+class KeptEntries {
+public:
+    void add(const TrackingEntry& entry) {
+        lines_ += entry.line;
+        ++count_;
+    }
+
+    std::string question() const {
+        if (count_ == 0) return "Delete Tracking.inf from Project ?";
+        const std::string which =
+            count_ == 1 ? std::string("the entry that was") : "the " + std::to_string(count_) + " entries that were";
+        return "Delete the imported entries from Tracking.inf ?\r\nYes leaves Tracking.inf holding only " + which +
+               " not imported.";
+    }
+
+    void answerYes(const std::string& file, const std::string& header) const {
+        if (count_ == 0) {
+            if (const int err = kvr::io::ops::remove(file, kvr::io::ops::Role::Data); err != 0)
+                tell("The tracking file " + file + " could not be deleted: " + kvr::io::failureText(err) + ".");
+        } else if (const int err = kvr::io::replaceFileContents(file, header + lines_); err != 0) {
+            tell("The tracking file " + file + " could not be written: " + kvr::io::failureText(err) +
+                 ". It is as it was, every entry still in it.");
+        }
+    }
+
+private:
+    std::string lines_;
+    size_t count_ = 0;
+};
+
+}  // namespace
+
 TrackingImport ImportTrackingIntoHistoryFile(const std::string& trackingFile) {
     const auto tracking = existing(trackingFile);
     if (!tracking) return TrackingImport::NothingToImport;
-    const std::vector<TrackingEntry> entries = readTrackingSection(*tracking);
+    const TrackingSection section = readTrackingSection(*tracking);
+    const std::vector<TrackingEntry>& entries = section.entries;
     if (entries.empty()) return TrackingImport::NothingToImport;
 
     const std::string settings = jobSettingsPath();
@@ -129,44 +202,21 @@ TrackingImport ImportTrackingIntoHistoryFile(const std::string& trackingFile) {
         }
     }
 
-    // The events, in key order. An entry with too few fields or no date is
-    // set aside; the good ones before and after it are imported, and the
-    // ones set aside are named in one message.
+    // The events, in key order. An entry with too few fields or no date, or
+    // a line holding a NUL, is set aside; the good ones before and after it
+    // are imported, and the ones set aside are named in one message. Every
+    // entry with a value that gives no event is kept for the tracking file.
     Errors::StepRunner runner(Title);
     std::vector<HistoryEvent> events;
     std::vector<std::string> setAside;
+    KeptEntries kept;
     int32_t withValues = 0;
     for (const TrackingEntry& entry : entries) {
         if (entry.value.empty()) continue;
         ++withValues;
-        const std::vector<std::string> f = splitFields(entry.value);
-        if (f.size() < 3) {
-            setAside.push_back("\"" + entry.key + "\" has fewer than three fields (date, user, description)");
-            continue;
-        }
-        double stamp = 0;
-        if (!kvr::rt::parseDateText(f[0], stamp)) {
-            setAside.push_back("\"" + entry.key + "\" has no date: \"" + f[0] + "\"");
-            continue;
-        }
-        HistoryEvent e;
-        bool usable = false;
-        const bool goOn = runner.step([&] {
-            std::string name = entry.key.empty() ? std::string() : resolveTrackingKey(entry.key);
-            const int16_t file = GetHistoryFileIndex(name, settings);
-            const int16_t user = GetHistoryUserIndex(f[1], settings);
-            if (file == NameRefused || user == NameRefused) return;  // reported by the name lists
-            e.FileKind = 0;
-            e.FileIndex = file;
-            e.UserIndex = user;
-            e.EventGroup = GroupNote;
-            e.EventType = 0;
-            e.TimeStamp = stamp;
-            e.Details = f[2];
-            usable = true;
-        });
-        if (!goOn) return TrackingImport::Stopped;
-        if (usable) events.push_back(std::move(e));
+        const size_t eventsBefore = events.size();
+        if (!importEntry(entry, settings, runner, events, setAside)) return TrackingImport::Stopped;
+        if (events.size() == eventsBefore) kept.add(entry);
     }
     auto reportSetAside = [&] {
         if (setAside.empty()) return;
@@ -201,11 +251,9 @@ TrackingImport ImportTrackingIntoHistoryFile(const std::string& trackingFile) {
     if (fs::exists(historyFile, ec)) HistoryEventCount = ReadHistoryFile(historyFile, HistoryEvents);
     reportSetAside();
 
-    if (kvr::ui::msgBox("Delete Tracking.inf from Project ?", kvr::ui::vbYesNo | kvr::ui::vbExclamation,
-                        "Delete Ftracking File") == kvr::ui::vbYes) {
-        if (const int err = kvr::io::ops::remove(*tracking, kvr::io::ops::Role::Data); err != 0)
-            tell("The tracking file " + *tracking + " could not be deleted: " + kvr::io::failureText(err) + ".");
-    }
+    if (kvr::ui::msgBox(kept.question(), kvr::ui::vbYesNo | kvr::ui::vbExclamation, "Delete Ftracking File") ==
+        kvr::ui::vbYes)
+        kept.answerYes(*tracking, section.header);
     return TrackingImport::Imported;
 }
 

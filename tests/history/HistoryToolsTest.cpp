@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AtomicWrite.h"
 #include "FileOps.h"
 #include "HistoryArchive.h"
 #include "HistoryBytes.h"
@@ -34,6 +35,7 @@
 
 using namespace Lib_History;
 using namespace historytest;
+using namespace std::string_literals;
 using kvr::test::readBytes;
 using kvr::test::ui;
 using kvr::test::writeBytes;
@@ -408,7 +410,9 @@ TEST_F(Tracking, BadEntriesInTheMiddleAreNamedInOneMessageAndTheRestImported) {
     EXPECT_NE(text.find("\"a.dxf\" has fewer than three fields"), std::string::npos) << text;
     EXPECT_NE(text.find("\"b.dxf\" has no date: \"yesterday\""), std::string::npos) << text;
     EXPECT_EQ(text.find("first.dxf"), std::string::npos) << text;
-    EXPECT_EQ(ui().shown()[1].text, "Delete Tracking.inf from Project ?");
+    EXPECT_EQ(ui().shown()[1].text,
+              "Delete the imported entries from Tracking.inf ?\r\nYes leaves Tracking.inf holding only the 2 entries "
+              "that were not imported.");
     // The index counts the two records written, in key order.
     EXPECT_EQ(parseHistoryBytes(readBytes(job.history()), nullptr).lastIndex, 1);
     ASSERT_EQ(HistoryEventCount, 2);
@@ -425,6 +429,108 @@ TEST_F(Tracking, BadEntriesInTheMiddleAreNamedInOneMessageAndTheRestImported) {
     EXPECT_NE(ui().shown()[0].text.find("\"a.dxf\""), std::string::npos);
     EXPECT_FALSE(fs::exists(job.history()));
     EXPECT_TRUE(fs::exists(inf()));
+}
+
+// A tracking file with good and bad entries around what the import does not
+// read: its Windows-1252 bytes and line ends as another program writes them.
+const std::string MixedTracking =
+    "; written by the logger\r\n[other]\r\nx.dxf=01/01/2020,zed,other section\r\n[Tracking]\r\n"
+    "good1.dxf=01/02/2024,ann,one\r\n"
+    "  caf\xE9.dxf = 01/02/2024,ann \t\r\n"  // too few fields; blanks, tab and e acute kept
+    "; a comment\r\n"
+    "\r\n"
+    "blank.dxf=\r\n"
+    "nul.dxf=03/02/2024,cy,a\0b=c\r\n"s  // one line, not two entries
+    "good2.dxf=02/02/2024,bob,two\n"
+    "late.dxf=soon,bob,x\r";
+// Its header and its three bad entries, as they were.
+const std::string KeptOfMixed =
+    "[Tracking]\r\n  caf\xE9.dxf = 01/02/2024,ann \t\r\nnul.dxf=03/02/2024,cy,a\0b=c\r\nlate.dxf=soon,bob,x\r"s;
+const std::string KeepQuestion =
+    "Delete the imported entries from Tracking.inf ?\r\nYes leaves Tracking.inf holding only the 3 entries that "
+    "were not imported.";
+
+TEST_F(Tracking, YesKeepsJustTheEntriesNotImportedAsTheyWere) {
+    writeBytes(inf(), MixedTracking);
+    ui().queueAnswer(kvr::ui::vbOK);
+    ui().queueAnswer(kvr::ui::vbYes);
+    EXPECT_EQ(ImportTrackingIntoHistoryFile(inf().string()), TrackingImport::Imported);
+    ASSERT_EQ(ui().shown().size(), 2u);
+    EXPECT_NE(ui().shown()[0].text.find("\"nul.dxf\" holds a NUL character"), std::string::npos);
+    EXPECT_EQ(ui().shown()[1].title, "Delete Ftracking File");
+    EXPECT_EQ(ui().shown()[1].text, KeepQuestion);
+    EXPECT_EQ(readBytes(inf()), KeptOfMixed);
+    ASSERT_EQ(HistoryEventCount, 2);
+    const std::string history = readBytes(job.history());
+
+    // The next import finds only the entries set aside: nothing is imported twice.
+    ui().reset();
+    ui().queueAnswer(kvr::ui::vbOK);
+    EXPECT_EQ(ImportTrackingIntoHistoryFile(inf().string()), TrackingImport::Stopped);
+    EXPECT_EQ(readBytes(job.history()), history);
+    EXPECT_EQ(readBytes(inf()), KeptOfMixed);
+
+    // An entry added since is imported once, and the bad ones stay.
+    writeBytes(inf(), KeptOfMixed + "\nnew.dxf=03/02/2024,cy,three\r\n");
+    ui().reset();
+    ui().queueAnswer(kvr::ui::vbOK);
+    ui().queueAnswer(kvr::ui::vbYes);
+    EXPECT_EQ(ImportTrackingIntoHistoryFile(inf().string()), TrackingImport::Imported);
+    EXPECT_EQ(ui().shown().back().text, KeepQuestion);
+    EXPECT_EQ(readBytes(inf()), KeptOfMixed + "\n");
+    ASSERT_EQ(HistoryEventCount, 3);
+    EXPECT_EQ(HistoryEvents[2].Details, "three");
+
+    // No leaves the file as it was.
+    writeBytes(inf(), MixedTracking);
+    ui().reset();
+    ui().queueAnswer(kvr::ui::vbOK);
+    ui().queueAnswer(kvr::ui::vbNo);
+    EXPECT_EQ(ImportTrackingIntoHistoryFile(inf().string()), TrackingImport::Imported);
+    EXPECT_EQ(readBytes(inf()), MixedTracking);
+}
+
+TEST_F(Tracking, AFailedRewriteIsReportedAndLeavesTheFileAsItWas) {
+    writeBytes(inf(), MixedTracking);
+    ops::setHook([](ops::Call, ops::Role role, const fs::path& file, size_t) {
+        const bool tracking = kvr::rt::LCase(file.filename().string()).find("tracking.inf") != std::string::npos;
+        return role == ops::Role::Data && tracking ? ops::Fault{ENOSPC, 0} : ops::Fault{};
+    });
+    ui().queueAnswer(kvr::ui::vbOK);
+    ui().queueAnswer(kvr::ui::vbYes);
+    EXPECT_EQ(ImportTrackingIntoHistoryFile(inf().string()), TrackingImport::Imported);
+    ops::setHook(nullptr);
+    EXPECT_EQ(readBytes(inf()), MixedTracking);
+    ASSERT_EQ(ui().shown().size(), 3u);
+    EXPECT_EQ(ui().shown()[2].text, "The tracking file " + inf().string() + " could not be written: " +
+                                        kvr::io::failureText(ENOSPC) + ". It is as it was, every entry still in it.");
+    EXPECT_EQ(HistoryEventCount, 2);  // the events imported stay imported
+}
+
+// Under a fault at every file call of an import answered Yes (SaveFaults.h):
+// the tracking file holds its old bytes or just the entries not imported,
+// and a failure is reported.
+TEST_F(Tracking, TheRewrittenTrackingFileIsOldOrNew) {
+    const auto s = kvr::test::checkSaveUnderFaults(
+        {job.dir.path(),
+         {"tracking.inf"},
+         true,
+         [&] {
+             // The names are known: a failed write of a new one would keep its
+             // entry out of the import, and so in the file.
+             writeBytes(job.settings(), "[History Files]\r\ngood1.dxf=0\r\ngood2.dxf=1\r\n[History Users]\r\nann=0\r\nbob=1\r\n");
+             writeBytes(inf(), MixedTracking);
+             LoadFolderHistory();
+         },
+         [&] {
+             ui().reset();
+             ui().queueAnswer(kvr::ui::vbOK);
+             ui().queueAnswer(kvr::ui::vbYes);
+             const bool imported = ImportTrackingIntoHistoryFile(inf().string()) == TrackingImport::Imported;
+             // A failure after the question is reported in a box of its own.
+             return imported && ui().shown().back().text == KeepQuestion;
+         }});
+    EXPECT_GT(s.runs, 0);
 }
 
 TEST_F(Tracking, NothingHappensWithoutEntriesAndAnUnreadableHistoryStopsTheImport) {

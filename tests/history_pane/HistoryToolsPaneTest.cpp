@@ -238,6 +238,20 @@ TEST_F(Tools, TheArchiveDialogsBoxesAndLimits) {
     d2.importButton->trigger();
     EXPECT_FALSE(d2.importButton->isEnabled());
     EXPECT_EQ(HistoryEventCount, 4);
+    // An entry that is not imported stays in tracking.inf after Yes, and the
+    // button with it.
+    const fs::path tracking = fs::path(job) / "tracking.inf";
+    kvr::test::writeBytes(tracking, "[tracking]\r\nsurvey.gpf=02/01/2024,cy,new note\r\nbad.gpf=02/01/2024\r\n");
+    frmHistoryArcive d3;
+    ui().queueAnswer(kvr::ui::vbOK);
+    ui().queueAnswer(kvr::ui::vbYes);
+    d3.importButton->trigger();
+    EXPECT_EQ(ui().shown().back().text,
+              "Delete the imported entries from Tracking.inf ?\r\nYes leaves Tracking.inf holding only the entry that "
+              "was not imported.");
+    EXPECT_TRUE(d3.importButton->isEnabled());
+    EXPECT_EQ(kvr::test::readBytes(tracking), "[tracking]\r\nbad.gpf=02/01/2024\r\n");
+    EXPECT_EQ(HistoryEventCount, 5);
 }
 
 TEST_F(Tools, ArchiveThenUndoArchiveThroughThePane) {

@@ -124,6 +124,8 @@ const std::vector<WriterRow>& writers() {
         {"History archive (Archive History)",
          "the archive file and History.bin, each whole with its safety copy, together; \"Current Archive\" in the job .ini",
          {"history/HistoryArchive.cpp"}, "Tools.TheArchiveAndTheHistoryFileGoTogether", HistoryReaders},
+        {"Tracking import answered Yes with entries not imported", "tracking.inf: its header and those entries, whole",
+         {"history/HistoryTrackingImport.cpp"}, "Tracking.TheRewrittenTrackingFileIsOldOrNew"},
         {"Printing to a PDF file", "the PDF chosen for the print, replaced whole", {"platform/qt/PrinterObject.cpp"},
          "PrinterPdfFaults.APrintedPdfIsOldOrNew"},
         {"The replacing mechanism itself", "one file, a file in pieces, a sequential file, a set",
