@@ -156,16 +156,11 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
     panel->addWidget(TexPic);
     panel->addWidget(PointPic);
     auto* buttons = new QGridLayout;
-    const char* names[4][2] = {{"&New Ref", "Adds a feature code: comes with adding and deleting codes"},
-                               {"Swi&tches", "The code's further attributes: comes with the attributes dialog"},
-                               {"&Delete Ref", "Deletes the current feature code: comes with adding and deleting codes"},
-                               {"Global", "Changes many codes at once: comes with the global switches"}};
+    // Each button's tips are set below with what it does.
+    const char* names[4] = {"&New Ref", "Swi&tches", "&Delete Ref", "Global"};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QToolButton(ToolbarPanel);
-        b->setText(names[i][0]);
-        b->setEnabled(false);
-        b->setToolTip(names[i][1]);
-        b->setStatusTip(names[i][1]);
+        b->setText(names[i]);
         buttons->addWidget(b, i / 2, i % 2);
         if (i == 1) DefaultAttributes = b;
         if (i == 3) GlobalButton = b;
@@ -173,12 +168,10 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
         if (i == 2) DeleteReference = b;
     }
     DefaultAttributes->setObjectName("DefaultAttributes");
-    DefaultAttributes->setEnabled(true);
     DefaultAttributes->setToolTip("The current code's attributes");
     DefaultAttributes->setStatusTip(DefaultAttributes->toolTip());
     connect(DefaultAttributes, &QToolButton::clicked, this, [this] { DefaultAttributes_Click(); });
     GlobalButton->setObjectName("GlobalButton");
-    GlobalButton->setEnabled(true);
     GlobalButton->setToolTip("Changes many codes of the tab on show at once");
     GlobalButton->setStatusTip(GlobalButton->toolTip());
     connect(GlobalButton, &QToolButton::clicked, this, [this] { GlobalButton_Click(); });
@@ -186,10 +179,7 @@ FeaturesEditor::FeaturesEditor(QWidget* parent) : QMainWindow(parent) {
     DeleteReference->setObjectName("DeleteReference");
     AddReference->setToolTip("Adds a feature code to the tab on show");
     DeleteReference->setToolTip("Deletes the current feature code");
-    for (QToolButton* b : {AddReference, DeleteReference}) {
-        b->setEnabled(true);
-        b->setStatusTip(b->toolTip());
-    }
+    for (QToolButton* b : {AddReference, DeleteReference}) b->setStatusTip(b->toolTip());
     connect(AddReference, &QToolButton::clicked, this, [this] { AddReference_Click(); });
     connect(DeleteReference, &QToolButton::clicked, this, [this] { DeleteReference_Click(); });
     panel->addLayout(buttons);
@@ -325,7 +315,7 @@ void FeaturesEditor::buildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     QAction* open = file->addAction("&Open");
     open->setVisible(false);
-    later(open, "Opens another features file into the editor: comes with the file commands");
+    later(open, "Opening another features file into the editor is not offered");
     later(file->addAction("&Merge..."), "Merging features files is not available");
     MNU_File_Save = file->addAction("&Save", this, [this] { Mnu_File_Save_Click(); });
     MNU_File_Save->setShortcut(QKeySequence("Ctrl+S"));

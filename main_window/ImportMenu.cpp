@@ -7,17 +7,12 @@
 
 namespace ImportMenu {
 
-QString statusTip(int index, bool available) {
+QString statusTip(int index) {
     switch (index) {
-    case 1:
-        return available ? "Imports the triangles of an ASCII DXF drawing as a model"
-                         : "Will import the triangles of an ASCII DXF drawing as a model (not yet part of this "
-                           "program)";
+    case 1: return "Imports the triangles of a DXF drawing, text or binary, as a model";
     case 2: return "Imports a RAW triangle file (.REP), nine corner coordinates a line, as a model";
     case 3: return "Imports points from a delimited text file whose columns you choose, as a model";
-    case 4:
-        return available ? "Imports the TIN surface of a LandXML file as a model"
-                         : "Will import the TIN surface of a LandXML file as a model (not yet part of this program)";
+    case 4: return "Imports the TIN surface of a LandXML file as a model";
     default: return {};
     }
 }
@@ -32,9 +27,8 @@ void refresh(const std::array<QAction*, 5>& items) {
     for (int i = 1; i <= 4; ++i) {
         QAction* item = items[size_t(i)];
         if (!item) continue;
-        const bool there = available(i);
-        item->setEnabled(there);
-        item->setStatusTip(statusTip(i, there));
+        item->setEnabled(available(i));
+        item->setStatusTip(statusTip(i));
     }
 }
 

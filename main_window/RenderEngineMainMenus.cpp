@@ -10,8 +10,8 @@
 // to model space and the start view. The interaction mode alone decides the
 // check marks and pressed buttons (DirectXMod::setInteractionMode).
 //
-// Commands whose work comes with later parts of the program are disabled,
-// each with a status tip saying what it will do.
+// Commands the program does not offer are hidden and disabled, each with a
+// status tip saying so.
 #include <QAction>
 #include <algorithm>
 #include <cctype>
@@ -56,8 +56,11 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// A command that comes later: disabled, with what it will do as its tips.
-void later(QAction* a, const char* what) {
+constexpr const char* ChangeSurfaceByLineNotOffered =
+    "Moving the triangles along a dragged line to another surface is not offered";
+
+// A command the program does not offer: disabled, its tips saying so.
+void notOffered(QAction* a, const char* what) {
     a->setEnabled(false);
     a->setStatusTip(QString::fromUtf8(what));
     a->setToolTip(a->text() + QStringLiteral(": ") + QString::fromUtf8(what));
@@ -136,7 +139,7 @@ void RenderEngineMain::buildMenus() {
     MNU_Edit[0] = triangles->menuAction();
     MNU_Edit_Triangle[1] = modeItem(triangles, "Change Surface By Line", [this] { MNU_Edit_Triangle_Click(1); });
     MNU_Edit_Triangle[1]->setVisible(false);
-    later(MNU_Edit_Triangle[1], "Moves the triangles along a dragged line to another surface: comes with the drag band");
+    notOffered(MNU_Edit_Triangle[1], ChangeSurfaceByLineNotOffered);
     MNU_Edit_Triangle[2] = modeItem(triangles, "Change Surface", [this] { MNU_Edit_Triangle_Click(2); });
     MNU_Edit_Triangle[2]->setStatusTip("Click triangles in a 3D view to move them to the surface chosen in the dialog");
     MNU_Edit_Boreholes = item(MNU_Main[1], "Boreholes", [this] { BoreholeCommands::editBoreholes(*this); });
@@ -208,7 +211,7 @@ void RenderEngineMain::buildToolBars() {
     QAction* byLine = TriangleBar->addAction("Change Surface By Line");
     byLine->setVisible(false);
     byLine->setCheckable(true);
-    later(byLine, "Moves the triangles along a dragged line to another surface: comes with the drag band");
+    notOffered(byLine, ChangeSurfaceByLineNotOffered);
     QAction* change = TriangleBar->addAction("Change Surface");
     change->setCheckable(true);
     change->setToolTip("Change Surface");

@@ -83,7 +83,7 @@ RoadLine::RoadLine(QWidget* parent) : QDialog(parent) {
     place(GeodSettingsButton, 2640, 360, 2000, 375);
     // No communication with an instrument is built: the button stays off.
     GeodSettingsButton->setEnabled(false);
-    GeodSettingsButton->setStatusTip("Will set up the link to the instrument");
+    GeodSettingsButton->setStatusTip("Setting up a link to an instrument is not offered");
     GeodFrame->hide();
 
     Line1 = new QFrame(this);

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
+#include <map>
 
 #include "FeaturesEditor.h"
 #include "DialogState.h"
@@ -25,6 +26,8 @@
 #include "DefFeaturesDlg.h"
 #include "GlobalSwitch.h"
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include "DefaultFeatureAttributes.h"
 #include "ModalDriver.h"
 #include "PrivateProfile.h"
@@ -169,6 +172,27 @@ TEST_F(FeaturesEditorWindow, OpensWithBothGridsAndTheStoredSort) {
     e->resize(900, 500);
     QTest::qWait(20);
     EXPECT_EQ(e->grids[1]->columnWidth(0), e->grids[1]->columnWidth(5));
+}
+
+TEST_F(FeaturesEditorWindow, EntriesItDoesNotOfferAreDisabledAndSaySo) {
+    open();
+    std::map<QString, QAction*> entries;
+    for (QAction* m : e->menuBar()->actions())
+        if (m->menu())
+            for (QAction* a : m->menu()->actions()) entries[a->text()] = a;
+    struct Case {
+        const char* caption;
+        bool visible;
+    } cases[] = {{"&Open", false}, {"&Merge...", true}, {"Print &Legend...", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_EQ(entries.count(c.caption), 1u);
+        QAction* a = entries[c.caption];
+        EXPECT_EQ(a->isVisible(), c.visible);
+        EXPECT_FALSE(a->isEnabled());
+        const QString tip = a->statusTip();
+        EXPECT_TRUE(tip.endsWith(" is not offered") || tip.endsWith(" is not available")) << tip.toStdString();
+    }
 }
 
 TEST_F(FeaturesEditorWindow, EditsInPlaceFollowTheCommitRules) {

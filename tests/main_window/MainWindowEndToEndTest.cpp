@@ -824,7 +824,7 @@ void EndToEnd::run(Group group) {
         // Hidden recent files cannot be chosen.
         if (action && !action->isVisible() && e.name.rfind("File > Last File", 0) == 0) continue;
         SCOPED_TRACE(e.name);
-        // A command that waits for its reader cannot be chosen; its status tip says what it will do.
+        // A disabled command cannot be chosen; it still has its status tip.
         if (action && !action->isEnabled()) {
             EXPECT_FALSE(action->statusTip().isEmpty()) << e.name;
             continue;

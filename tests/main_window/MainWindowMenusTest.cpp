@@ -1,8 +1,8 @@
 // The main window's menus and tool bars other than File, on displays with
 // recording devices: the modes and their check marks, the camera view
 // reached from the Display menu and left by Reset View, the preset views and
-// their captions, the triangle edit and its dialog, and the commands that
-// come later, which are disabled and say what they will do.
+// their captions, the triangle edit and its dialog, and the commands the
+// program does not offer, which are hidden and disabled and say so.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -302,14 +302,18 @@ TEST_F(Menus, ChangeSurfaceListsTheSurfacesOfTheCurrentModel) {
     }
 }
 
-TEST_F(Menus, CommandsThatComeLaterAreDisabledAndSayWhatTheyWillDo) {
+TEST_F(Menus, CommandsNotOfferedAreHiddenAndDisabledAndSaySo) {
     displayWithModel();
     w->MNU_File_Click(0);  // the File commands re-evaluate Load Boreholes: a display exists
-    std::vector<QAction*> later = {w->MNU_Edit_Triangle[1], w->TriangleBar->actions()[0]};
-    for (QAction* a : later) {
+    std::vector<QAction*> notOffered = {w->MNU_Edit_Triangle[1], w->TriangleBar->actions()[0]};
+    for (QAction* a : notOffered) {
         SCOPED_TRACE(a->text().toStdString());
+        EXPECT_FALSE(a->isVisible());
         EXPECT_FALSE(a->isEnabled());
-        EXPECT_NE(a->statusTip().indexOf(": comes with"), -1) << a->statusTip().toStdString();
+        for (const QString& tip : {a->statusTip(), a->toolTip()}) {
+            EXPECT_TRUE(tip.endsWith(" is not offered")) << tip.toStdString();
+            EXPECT_FALSE(tip.contains("comes with")) << tip.toStdString();
+        }
     }
 }
 

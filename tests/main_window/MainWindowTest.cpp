@@ -239,36 +239,42 @@ TEST_F(MainWindowWithDisplay, EachFailedImportSaysOnceWhy) {
     }
 }
 
-TEST(MainWindowImportMenu, ItemsWhoseReaderIsNotThereAreDisabledAndSaySo) {
+TEST(MainWindowImportMenu, ItemsSayWhatTheyReadAndAreDisabledWithoutTheirReader) {
     RenderEngineMain w;
-    struct Item {
-        int index;
-        const char* caption;
-        bool enabled;
+    const char* captions[5] = {"", "DXF", "RAW Triangles", "Point Cloud", "LandXML TIN"};
+    // Each tip says what its item reads, whether or not its reader is there:
+    // none promises work to come.
+    auto tipsSayWhatTheItemsRead = [&] {
+        for (int i = 1; i <= 4; ++i) {
+            SCOPED_TRACE(captions[i]);
+            const QString tip = w.MNU_Import[size_t(i)]->statusTip();
+            EXPECT_TRUE(tip.startsWith("Imports ")) << tip.toStdString();
+            for (const char* promise : {"not yet", "Will ", "part of this program"})
+                EXPECT_FALSE(tip.contains(promise)) << tip.toStdString();
+        }
     };
     // Every reader is registered as the window is made.
-    const Item items[] = {{1, "DXF", true}, {2, "RAW Triangles", true}, {3, "Point Cloud", true},
-                          {4, "LandXML TIN", true}};
-    for (const auto& i : items) {
-        SCOPED_TRACE(i.caption);
-        QAction* a = w.MNU_Import[size_t(i.index)];
-        EXPECT_EQ(a->text(), i.caption);
-        EXPECT_EQ(a->isEnabled(), i.enabled);
-        EXPECT_FALSE(a->statusTip().isEmpty());
-        EXPECT_EQ(a->statusTip().contains("not yet part of this program"), !i.enabled);
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(captions[i]);
+        QAction* a = w.MNU_Import[size_t(i)];
+        EXPECT_EQ(a->text(), captions[i]);
+        EXPECT_TRUE(a->isEnabled());
     }
+    tipsSayWhatTheItemsRead();
     // Without its reader the item is disabled when the submenu opens, and a
     // reader registered later enables it again.
+    const std::string dxfTip = w.MNU_Import[1]->statusTip().toStdString();
     DisplayModelLoaders::setDxfImporter(nullptr);
     emit w.MNU_File[2]->menu()->aboutToShow();
     EXPECT_FALSE(w.MNU_Import[1]->isEnabled());
-    EXPECT_TRUE(w.MNU_Import[1]->statusTip().contains("not yet"));
+    EXPECT_EQ(w.MNU_Import[1]->statusTip().toStdString(), dxfTip);
+    tipsSayWhatTheItemsRead();
     DisplayModelLoaders::setDxfImporter([](const std::string&, kvr::TriangleModelArrays&, kvr::ui::KVR_Progometer*) {
         return false;
     });
     emit w.MNU_File[2]->menu()->aboutToShow();
     EXPECT_TRUE(w.MNU_Import[1]->isEnabled());
-    EXPECT_FALSE(w.MNU_Import[1]->statusTip().contains("not yet"));
+    tipsSayWhatTheItemsRead();
 }
 
 struct RecordingHost : DirectXMod::StartupHost {

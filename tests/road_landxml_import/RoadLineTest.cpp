@@ -39,6 +39,12 @@ TEST(RoadLine, ListsGStringsFirstAndConvertsTheChosenOne) {
     onModal<RoadLine>([](RoadLine* f) {
         EXPECT_EQ(f->windowTitle().toStdString(), "Export Moss to KVR");
         EXPECT_FALSE(f->Frame1->isVisible());
+        // The output to an instrument is not offered: its frame stays hidden,
+        // its settings button off, saying so.
+        EXPECT_FALSE(f->GeodFrame->isVisible());
+        EXPECT_FALSE(f->GeodSettingsButton->isEnabled());
+        EXPECT_TRUE(f->GeodSettingsButton->statusTip().endsWith(" is not offered"))
+            << f->GeodSettingsButton->statusTip().toStdString();
         EXPECT_EQ(listed(f), (std::vector<std::string>{"G001", "G002"}));
         EXPECT_TRUE(f->selectOpt[1]->isEnabled());
         f->selectOpt[2]->setChecked(true);
