@@ -339,6 +339,9 @@ private:
 
     void startRecord(std::string_view type) {
         rec_ = Rec::None;
+        // A section's name comes before its first record: a record ends the
+        // wait for it, the section left as it was.
+        awaitingName_ = awaitingSection_ = false;
         if (type == "EOF") {
             eof_ = true;
             return;

@@ -193,7 +193,14 @@ bool DxfPairReader::nextBinary() {
     case Stored::Int8: take(int8_t{}, Kind::Integer); break;
     case Stored::Int16: take(int16_t{}, Kind::Integer); break;
     case Stored::Int32: take(int32_t{}, Kind::Integer); break;
-    case Stored::Int64: take(int64_t{}, Kind::Integer); break;
+    case Stored::Int64:
+        // Kept exactly: a double holds only 53 bits of it.
+        need(sizeof wide_);
+        wide_ = littleEndian<int64_t>(p + pos_);
+        numeric_ = static_cast<double>(wide_);
+        kind_ = Kind::Wide;
+        pos_ += sizeof wide_;
+        break;
     case Stored::Unknown:
         // Without a type the value's length is unknown: nothing after it can be read.
         breakOff(rt::TypeMismatch, "the binary group code " + std::to_string(code) + " is not a known one");
@@ -204,8 +211,10 @@ bool DxfPairReader::nextBinary() {
 std::string_view DxfPairReader::numberText() const {
     if (!numTextMade_) {
         std::to_chars_result r;
-        if (kind_ == Kind::Integer)
-            r = std::to_chars(numText_, numText_ + sizeof numText_, static_cast<int64_t>(numeric_));
+        if (kind_ == Kind::Wide)
+            r = std::to_chars(numText_, numText_ + sizeof numText_, wide_);
+        else if (kind_ == Kind::Integer)
+            r = std::to_chars(numText_, numText_ + sizeof numText_, static_cast<int32_t>(numeric_));
         else
             r = std::to_chars(numText_, numText_ + sizeof numText_, numeric_);
         numTextLen_ = static_cast<size_t>(r.ptr - numText_);

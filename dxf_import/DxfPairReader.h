@@ -136,11 +136,14 @@ public:
         int64_t lines = 0, line = 0;
         std::string_view value;
         double numeric = 0;
+        int64_t wide = 0;
         int32_t code = 0;
         uint8_t kind = 0;
         bool broken = false;
     };
-    Place place() const { return {pos_, lineNo_, line_, value_, numeric_, code_, static_cast<uint8_t>(kind_), broken_}; }
+    Place place() const {
+        return {pos_, lineNo_, line_, value_, numeric_, wide_, code_, static_cast<uint8_t>(kind_), broken_};
+    }
     // Back (or on) to a place the reader stood at: the pairs from there are
     // read again as they were, lines and errors alike.
     void goTo(const Place& p) {
@@ -149,6 +152,7 @@ public:
         line_ = p.line;
         value_ = p.value;
         numeric_ = p.numeric;
+        wide_ = p.wide;
         code_ = p.code;
         kind_ = static_cast<Kind>(p.kind);
         broken_ = p.broken;
@@ -199,7 +203,10 @@ private:
     double numberWholeWay() const;
     int32_t integerWholeWay() const;
 
-    enum class Kind { Text, Real, Integer };
+    // A binary number: a double (Real), a whole number of up to 32 bits
+    // (Integer), both held in numeric_, or one of 64 bits (Wide), held exactly
+    // in wide_ and as its nearest double in numeric_.
+    enum class Kind { Text, Real, Integer, Wide };
     std::string_view bytes_;
     std::string fileName_;
     size_t pos_ = 0;
@@ -216,6 +223,7 @@ private:
     std::string_view value_;
     Kind kind_ = Kind::Text;
     double numeric_ = 0;
+    int64_t wide_ = 0;
     mutable char numText_[32]{};
     mutable size_t numTextLen_ = 0;
     mutable bool numTextMade_ = false;

@@ -493,6 +493,64 @@ TEST(CadSource, TheWalkReportsAsTheReadAndGivesItsEntitiesWhenAsked) {
     EXPECT_GT(reported, int(drawings.size()) / 3);
 }
 
+// Sections and records out of order, text and binary: a section left without
+// its name (a record ends the wait for it, whatever comes before), two
+// sections at once, an end of section without one, the end of file inside a
+// section or where a name is awaited. The walk reports what the read
+// reports, asked for every entity or none; the read hands over the entities
+// and block entities the records give.
+TEST(CadSource, TheWalkReportsAsTheReadWhateverTheOrderOfSectionsAndRecords) {
+    using kvr::test::DxfPairs;
+    const DxfPairs line{{0, "LINE"}, {10, "1.0"}, {11, "2.0"}};
+    auto with = [&](std::initializer_list<DxfPairs> parts) {
+        DxfPairs d;
+        for (const DxfPairs& p : parts) d.insert(d.end(), p.begin(), p.end());
+        return d;
+    };
+    const DxfPairs section{{0, "SECTION"}}, entities{{0, "SECTION"}, {2, "ENTITIES"}}, endsec{{0, "ENDSEC"}},
+        eof{{0, "EOF"}};
+    struct Case {
+        const char* name;
+        DxfPairs pairs;
+        size_t entities, blockEntities;
+    };
+    const std::vector<Case> cases{
+        {"a section without its name, then an entity", with({entities, section, line, endsec, eof}), 1, 0},
+        {"a section without its name at the end", with({entities, line, endsec, section, eof}), 1, 0},
+        {"a section without its name as the last record", with({entities, line, endsec, section}), 1, 0},
+        {"two sections, then the name", with({section, entities, line, endsec, eof}), 1, 0},
+        {"the name after a comment", with({section, {{999, "note"}, {2, "ENTITIES"}}, line, endsec, eof}), 1, 0},
+        {"an end of section without a section", with({endsec, entities, line, endsec, endsec, line, eof}), 1, 0},
+        {"the end of file inside a section", with({entities, line, eof, line, endsec, eof}), 1, 0},
+        {"the end of file where the name is awaited", with({section, eof, {{2, "ENTITIES"}}, line}), 0, 0},
+        {"a section opened inside an entity",
+         with({entities, {{0, "LINE"}, {10, "1"}}, section, {{11, "2"}, {2, "ENTITIES"}}, line, endsec, eof}), 1, 0},
+        {"a section without its name, then a block reference and a line",
+         with({entities, section, {{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "0"}}, line, endsec, eof}), 2, 0},
+        {"a section without its name inside a polyline",
+         with({entities, {{0, "POLYLINE"}, {66, "1"}}, section,
+               {{0, "VERTEX"}, {10, "1"}, {20, "2"}, {0, "VERTEX"}, {10, "3"}, {20, "4"}, {0, "SEQEND"}}, line, endsec,
+               eof}),
+         2, 0},
+        {"a section without its name, then a block",
+         with({{{0, "SECTION"}, {2, "BLOCKS"}}, section, {{0, "BLOCK"}, {2, "B"}, {10, "0"}, {20, "0"}}, line,
+               {{0, "ENDBLK"}}, endsec, entities, {{0, "INSERT"}, {2, "B"}, {10, "5"}, {20, "5"}}, endsec, eof}),
+         1, 1},
+    };
+    for (const Case& c : cases)
+        for (bool binary : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (binary ? ", binary" : ", text"));
+            const std::string bytes = binary ? kvr::test::binaryDxf(c.pairs) : kvr::test::textDxf(c.pairs, "\n");
+            const Outcome read = outcome(bytes, kvr::ui::vbIgnore, 1, false);
+            EXPECT_EQ(read.heads.size(), c.entities);
+            EXPECT_EQ(read.blockEntities.size(), c.blockEntities);
+            expectSame(outcome(bytes, kvr::ui::vbIgnore, 1, true), read);
+            Outcome nothingAsked = outcome(bytes, kvr::ui::vbIgnore, 0, true);
+            nothingAsked.entities = read.entities;
+            expectSame(nothingAsked, read);
+        }
+}
+
 // The walk checks each value as the read reads it, whatever the code and the
 // kind: every code up to past the last one an entity reads, and some extended
 // data codes, given a value that is no number, a whole number past 16 bits

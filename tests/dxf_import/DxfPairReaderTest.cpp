@@ -289,3 +289,37 @@ TEST(DxfPairReader, BinaryValuesTakeTheSizeTheirCodeRangeGives) {
         EXPECT_EQ(r.bytesRead(), r.size());
     }
 }
+
+// The 64-bit whole numbers (codes 160 to 169) of text and binary drawings,
+// past 2^53 and up to both ends of their range: raw() gives each as written,
+// again after the reader went back to its pair; number() gives its nearest
+// double, integer() the number, or overflow beyond 32 bits.
+TEST(DxfPairReader, SixtyFourBitNumbersReadAsWritten) {
+    const int64_t most = INT64_MAX, least = INT64_MIN, exact = int64_t(1) << 53;
+    const std::vector<int64_t> values{0,     -1,        2147483647,       -2147483648LL, 5000000000,   exact,
+                                      exact + 1, -(exact + 1), most - 512, most - 511, most, least};
+    for (const int64_t v : values)
+        for (const bool binary : {false, true}) {
+            const std::string text = std::to_string(v);
+            SCOPED_TRACE(text + (binary ? " binary" : " text"));
+            const DxfPairs pairs{{0, "SECTION"}, {160, text}, {169, text}, {10, "1.5"}, {0, "EOF"}};
+            const std::string bytes = binary ? binaryDxf(pairs) : textDxf(pairs);
+            DxfPairReader r(bytes, "w.dxf");
+            ASSERT_TRUE(r.next());
+            for (const int code : {160, 169}) {
+                ASSERT_TRUE(r.next());
+                EXPECT_EQ(r.code(), code);
+                EXPECT_EQ(r.raw(), text);
+                EXPECT_TRUE(r.isNumber());
+                EXPECT_EQ(r.number(), double(v));
+                if (v >= INT32_MIN && v <= INT32_MAX) EXPECT_EQ(r.integer(), v);
+                else EXPECT_EQ(errorNumberOf([&] { (void)r.integer(); }), kvr::rt::Overflow);
+            }
+            const DxfPairReader::Place at = r.place();
+            ASSERT_TRUE(r.next());
+            EXPECT_EQ(r.raw(), "1.5");
+            r.goTo(at);
+            EXPECT_EQ(r.raw(), text);
+            EXPECT_EQ(r.number(), double(v));
+        }
+}

@@ -44,6 +44,7 @@ inline std::string binaryDxf(const DxfPairs& pairs, BinaryCodes codes = BinaryCo
             put(int16_t(std::stoi(p.value)));
         else if ((c >= 90 && c <= 99) || (c >= 420 && c <= 429) || (c >= 440 && c <= 459) || c == 1071)
             put(int32_t(std::stol(p.value)));
+        else if (c >= 160 && c <= 169) put(int64_t(std::stoll(p.value)));
         else if (c >= 290 && c <= 299) out += char(int8_t(std::stoi(p.value)));
         else out += p.value + '\0';
     }
