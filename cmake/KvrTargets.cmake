@@ -35,16 +35,22 @@ function(kvr_test_suite name)
   # The suites of readers and writers run a second time under a locale whose
   # decimal separator is the comma (the test main puts it in place and fails
   # when it is missing): numbers in files and codes keep the full stop.
+  # Qt and the OpenGL driver keep allocations to the end: no leak check for
+  # the windowed suites, in their plain and decimal-comma runs alike.
+  set(_sanitizer_env "")
+  set(_comma_env "KVR_TEST_DECIMAL_COMMA_LOCALE=de_DE.UTF-8")
+  if(KVR_SANITIZE AND ARG_GUI)
+    set(_sanitizer_env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    list(APPEND _comma_env "${_sanitizer_env}")
+  endif()
   if(name IN_LIST KVR_DECIMAL_COMMA_SUITES)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_SUFFIX ".decimal_comma"
                          PROPERTIES TIMEOUT 300 LABELS decimal_comma
-                         ENVIRONMENT "KVR_TEST_DECIMAL_COMMA_LOCALE=de_DE.UTF-8")
+                         ENVIRONMENT "${_comma_env}")
   endif()
   if(KVR_SANITIZE AND ARG_GUI)
-    # Qt and the OpenGL driver keep allocations to the end: no leak check
-    # for the windowed suites.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300
-                         ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+                         ENVIRONMENT "${_sanitizer_env}")
   elseif(KVR_SANITIZE)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
   else()

@@ -120,13 +120,18 @@ GridSetup::GridSetup(QWidget* parent) : QDialog(parent) {
     auto* selectAll = new SelectAllOnFocus(this);
     EFreq->installEventFilter(selectAll);
     NFreq->installEventFilter(selectAll);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) { focusMoved(from, to); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget* from, QWidget* to) { focusMoved(from, to); });
     connect(ChangeColourButton, &QPushButton::clicked, this, [this] { ChangeColourButton_Click(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
     kvr::installFunctionKeys(this);
     resize(4530 / 15, 3480 / 15);
 }
+
+// The dialog's own destruction hides it and moves the focus: the watch ends
+// before, so no focus move reaches a dialog being taken apart.
+GridSetup::~GridSetup() { disconnect(focusWatch_); }
 
 void GridSetup::setCaptionColour(int32_t colour) {
     colour_ = colour;

@@ -25,6 +25,7 @@ class GridSetup final : public QDialog {
     Q_OBJECT
 public:
     explicit GridSetup(QWidget* parent = nullptr);
+    ~GridSetup() override;
 
     QGroupBox* Frame1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -56,6 +57,7 @@ private:
     void focusMoved(QWidget* from, QWidget* to);
     int32_t colour_ = 0x00C00000;
     QWidget* returning_ = nullptr;
+    QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace kvr::printing

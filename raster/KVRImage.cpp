@@ -42,7 +42,9 @@ double KVRImage::handleOffset(int i, int column) {
 
 KVRImage::KVRImage() : imaging_(std::make_unique<Imaging>()) {}
 
-KVRImage::~KVRImage() { ReleaseMemory(); }
+// The reservation ends with the image. No call into the interaction
+// services: an image left in the image table is destroyed at exit, after them.
+KVRImage::~KVRImage() = default;
 
 double KVRImage::normalised(double rotation) {
     if (std::abs(rotation) > FarTurns * FullTurn) rotation = std::fmod(rotation, FullTurn);

@@ -43,6 +43,14 @@ KvrGrid::KvrGrid(QWidget* parent) : QTableWidget(parent) {
     });
 }
 
+// The table's own model and the table itself signal while the base classes
+// take them apart (the model is deleted as a child); the grid's handlers end
+// here, before anything they touch is gone.
+KvrGrid::~KvrGrid() {
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
+}
+
 void KvrGrid::setColumnHeaders(const QStringList& headers) {
     const Quiet q(quiet_);
     setColumnCount(int(headers.size()));

@@ -24,6 +24,7 @@ class KvrGrid : public QTableWidget {
     Q_OBJECT
 public:
     explicit KvrGrid(QWidget* parent = nullptr);
+    ~KvrGrid() override;
 
     // Column headers, which also sets the column count.
     void setColumnHeaders(const QStringList& headers);

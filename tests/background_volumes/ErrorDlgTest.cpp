@@ -26,7 +26,10 @@ struct Shown {
 Shown report(const ErrorLog& log) {
     ErrorDlg::registerWithErrorLog();
     Shown s;
-    whenShown([&] {
+    // The reading is bound to this call: when no window shows, it is dropped
+    // with the call rather than left queued for a later test's event loop.
+    QObject call;
+    QTimer::singleShot(0, &call, [&] {
         ErrorDlg* dlg = modal<ErrorDlg>();
         if (!dlg) return;
         ++s.showings;

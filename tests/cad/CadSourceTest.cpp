@@ -188,7 +188,7 @@ TEST(CadSource, DwgDrawingsAreRefusedNamingTheFile) {
     } cases[] = {
         {"site.dwg", kvr::test::everyKindText()},
         {"site.DWG", "AC1027\0\0\0\0\0\x03"},
-        {"renamed.dxf", std::string("AC1032\0\0\0\0\0\x01\x02\x03", 16)},
+        {"renamed.dxf", std::string("AC1032\0\0\0\0\0\x01\x02\x03\0\0", 16)},
         {"old.dxf", std::string("AC1.50\0\0\0\0\x05", 11)},
     };
     for (const auto& c : cases) {
