@@ -91,9 +91,16 @@ bool numeric(const std::string& f) {
 }
 int16_t int16(const std::string& f) { return kvr::rt::CInt(num(f)); }
 int32_t int32(const std::string& f) { return kvr::rt::CLng(num(f)); }
+// A single-precision field: the nearest single to its number, an overflow
+// only when that lies beyond the single range. A text of more digits than a
+// single holds (a fixed-point field gives fifteen) may round up past the
+// largest single and still be it.
 float single(const std::string& f) {
     const double v = num(f);
-    if (std::fabs(v) > 3.402823466e38) kvr::rt::raise(kvr::rt::Overflow);
+    // Half a unit in the last place above the largest single: the first
+    // magnitude that rounds past it.
+    constexpr double beyondSingles = 0x1.ffffffp+127;
+    if (!(std::fabs(v) < beyondSingles)) kvr::rt::raise(kvr::rt::Overflow);
     return float(v);
 }
 // "True", "False" or a number (true when not 0); other text is a type mismatch.
