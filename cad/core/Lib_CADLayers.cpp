@@ -698,7 +698,9 @@ namespace {
 void appendLayerField(std::string& out, std::string_view head, std::string_view text) {
     const char first = !head.empty() ? head.front() : !text.empty() ? text.front() : '\0';
     const char last = !text.empty() ? text.back() : !head.empty() ? head.back() : '\0';
-    bool quote = first == ' ' || last == ' ';
+    // A line break at either end becomes a blank there.
+    const auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\n'; };
+    bool quote = blank(first) || blank(last);
     bool plain = true;
     for (const std::string_view part : {head, text})
         for (char c : part) {

@@ -87,6 +87,7 @@ TEST(PresentationLayers, NamesAndDescriptionsWithCommasQuotesAndLineBreaksSurviv
         {"Kerb, north", "DASHED", "kerbs, both sides", "Kerb, north", "kerbs, both sides"},
         {"Say \"hi\"", "A,B", "\"quoted\" first", "Say \"hi\"", "\"quoted\" first"},
         {"Two\r\nlines", "X", "one\nmore", "Two  lines", "one more"},
+        {"Ends in a break\n", "X", "\rstarts with one", "Ends in a break ", " starts with one"},
         {"[Layers]\r\nLAYER=Injected", "", "", "[Layers]  Injected", ""},  // every "LAYER=" of a name goes
     };
     for (const auto& c : cases) {
