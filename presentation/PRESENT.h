@@ -15,7 +15,8 @@ namespace PRESENT {
 
 // Reads `path` into `data` as the caller prepared it (a fresh
 // PresentationData starts from the program's surface defaults); its
-// "[Layers]" go to data.layers.
+// "[Layers]" go to data.layers, each line of them it reports and does not
+// take to data.keptLayerLines.
 // Returns false when no file exists there, or when the user chose to stop
 // after an error; a failing line is reported once, with the file and line
 // number, under "Reading Presentation File".

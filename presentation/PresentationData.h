@@ -107,6 +107,9 @@ struct PresentationData {
     // section. Each model's file keeps its own, so a save writes only the
     // layers of the model saved.
     std::optional<Lib_CADLayers::LayerTable> layers;
+    // "[Layers]" lines the reader reported and did not take, as they stood:
+    // a save writes them back in their places.
+    std::vector<Lib_CADLayers::KeptLayerLine> keptLayerLines;
     std::vector<ColumnTextSetting> columnTexts;
     // "[Features]": the two file names, and its other lines, kept verbatim.
     std::string featuresFile, featureDefinitionsFile;

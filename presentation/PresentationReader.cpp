@@ -91,9 +91,16 @@ bool numeric(const std::string& f) {
 }
 int16_t int16(const std::string& f) { return kvr::rt::CInt(num(f)); }
 int32_t int32(const std::string& f) { return kvr::rt::CLng(num(f)); }
+// A single-precision field: the nearest single to its number, an overflow
+// only when that lies beyond the single range. A text of more digits than a
+// single holds (a fixed-point field gives fifteen) may round up past the
+// largest single and still be it.
 float single(const std::string& f) {
     const double v = num(f);
-    if (std::fabs(v) > 3.402823466e38) kvr::rt::raise(kvr::rt::Overflow);
+    // Half a unit in the last place above the largest single: the first
+    // magnitude that rounds past it.
+    constexpr double beyondSingles = 0x1.ffffffp+127;
+    if (!(std::fabs(v) < beyondSingles)) kvr::rt::raise(kvr::rt::Overflow);
     return float(v);
 }
 // "True", "False" or a number (true when not 0); other text is a type mismatch.
@@ -122,6 +129,7 @@ public:
             d_.freeTexts.reserve(d_.freeTexts.size() + lines / 2);
         }
         for (size_t i = 0; i < d_.layerNames.size(); ++i) remember(i);
+        placed_ = d_.keptLayerLines.size();
     }
 
     void header(std::string_view line) {
@@ -134,9 +142,9 @@ public:
     }
 
     bool inLayers() const { return section_ == Section::Layers; }
-    // A layer line read straight from its text; false when it must be split
-    // (data, with the straight read tried).
-    bool straightLayerLine(std::string_view line) { return layerLine(line); }
+    // A layer line read straight from its text (`raw` with its blanks);
+    // false when it must be split (data, with the straight read tried).
+    bool straightLayerLine(std::string_view line, std::string_view raw) { return layerLine(line, raw); }
 
     // Handles one data line (`raw` is the line with its blanks); a failure
     // raises, leaving `d_` as it was. A failing field of an entry is reported
@@ -180,7 +188,7 @@ public:
             return;
         case Section::TextCulling: textCulling(line); return;
         case Section::Layers:
-            if (!straightTried && layerLine(line)) return;
+            if (!straightTried && layerLine(line, raw)) return;
             break;
         default: break;
         }
@@ -209,7 +217,7 @@ public:
                 d_.zoom.push_back(std::move(z));
             }
             break;
-        case Section::Layers: layer(n); break;
+        case Section::Layers: layer(n, raw); break;
         case Section::Dimensions: dimension(n); break;
         default: break;
         }
@@ -302,8 +310,9 @@ private:
 
     // A layer line read straight from its text; false when it must be split
     // and read field by field (layer).
-    bool layerLine(std::string_view line) {
+    bool layerLine(std::string_view line, std::string_view raw) {
         const bool hadTable = d_.layers.has_value();
+        const size_t held = heldLayers();
         enum { Failed, Declined, Taken } outcome = Failed;
         layerRun_.step([&] {
             outcome = Lib_CADLayers::Add_Layer_From_Presentation_Line(d_.layers, line, d_.layerNames, index_,
@@ -312,17 +321,39 @@ private:
                           : Declined;
         });
         if (!hadTable && d_.layers) d_.layers->reserve(sizeHint_);
+        if (outcome == Failed) keepLayerLine(raw);
+        else if (outcome == Taken) placeKeptLines(held);
         return outcome != Declined;
     }
 
-    void layer(size_t n) {
+    void layer(size_t n, std::string_view raw) {
         // The layer parser reports its own failures, under its own title.
         const bool hadTable = d_.layers.has_value();
+        const size_t held = heldLayers();
+        bool taken = false;
         layerRun_.step([&] {
-            Lib_CADLayers::Add_Layer_From_Presentation_File(d_.layers, f_, n, d_.layerNames, index_, d_.maxLayer,
-                                                            fieldStep_);
+            taken = Lib_CADLayers::Add_Layer_From_Presentation_File(d_.layers, f_, n, d_.layerNames, index_,
+                                                                    d_.maxLayer, fieldStep_);
         });
         if (!hadTable && d_.layers) d_.layers->reserve(sizeHint_);
+        if (taken) placeKeptLines(held);
+        else keepLayerLine(raw);
+    }
+
+    // A layer line that was reported and not taken goes back as it stood,
+    // between the layer last read and the next new one: a save loses no line.
+    size_t heldLayers() const { return d_.layers ? d_.layers->size() : 0; }
+    void keepLayerLine(std::string_view raw) {
+        const size_t held = heldLayers();
+        d_.keptLayerLines.push_back(
+            {held ? d_.layers->items().back().first.str() : std::string(), std::string(), std::string(raw)});
+    }
+    // The kept lines still waiting for the layer after them get the one the
+    // last line added, if it added one (the table held `held` before).
+    void placeKeptLines(size_t held) {
+        if (placed_ == d_.keptLayerLines.size() || heldLayers() == held) return;
+        const std::string next = d_.layers->items().back().first.str();
+        for (; placed_ < d_.keptLayerLines.size(); ++placed_) d_.keptLayerLines[placed_].before = next;
     }
 
     void dimension(size_t n) {
@@ -431,6 +462,8 @@ private:
     };
     std::string lower_;
     size_t sizeHint_ = 0;
+    // The first kept layer line without the layer after it.
+    size_t placed_ = 0;
 };
 
 // The number of line ends, counted sixteen bytes at a time where it can:
@@ -478,7 +511,7 @@ bool ReadPresentationText(std::string_view text, const std::string& path, Presen
         // A layer line taken straight from its text reports its own
         // failures and never stops the read.
         const bool straightTried = reader.inLayers();
-        if (straightTried && reader.straightLayerLine(line)) continue;
+        if (straightTried && reader.straightLayerLine(line, raw)) continue;
         const bool goOn = run.step([&] {
             try {
                 reader.data(line, raw, straightTried);

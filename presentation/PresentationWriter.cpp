@@ -137,7 +137,7 @@ std::string PresentationText(const PresentationData& d, const SaveArguments& arg
     carriedAfter(out, d, "[cad data files]");
     out.line().line("[CAD Background]").line("DXF=" + CadBackgroundFile);
     carriedAfter(out, d, "[cad background]");
-    Lib_CADLayers::WriteLayersInotPresentationFile(d.layers, out.text());
+    Lib_CADLayers::WriteLayersInotPresentationFile(d.layers, out.text(), "\r\n", d.keptLayerLines);
     carriedAfter(out, d, "[layers]");
     if (d.oleLines && !d.oleLines->empty()) {
         out.line().line("[OLE Data]");

@@ -234,7 +234,7 @@ bool readLayerNumbers(const std::vector<std::string>& fields, size_t n, LayerNum
 }
 
 template <class Index>
-void addLayerLine(std::optional<LayerTable>& table, const std::vector<std::string>& fields, size_t n,
+bool addLayerLine(std::optional<LayerTable>& table, const std::vector<std::string>& fields, size_t n,
                   std::vector<std::string>& layerNames, Index& lowerIndex, int32_t& maxLayer, const FieldStep& step) {
     // Field k (from 1), or error 9 when the line is shorter.
     auto field = [&](size_t k) -> const std::string& {
@@ -258,7 +258,7 @@ void addLayerLine(std::optional<LayerTable>& table, const std::vector<std::strin
         }
     };
     if (n >= 1 && fields.size() >= 1) readName();
-    else if (!run(readName)) return;
+    else if (!run(readName)) return false;
     // The name lower-cased for the model's names, its slot fetched while the
     // fields are read.
     std::string lower;
@@ -298,7 +298,7 @@ void addLayerLine(std::optional<LayerTable>& table, const std::vector<std::strin
         l.LineWidth = numbers.width;
         l.Decription = fields[7];
         l.Index = number;
-        return;
+        return true;
     }
     // Otherwise the record under the key, or a new one, read field by field;
     // every field is read before the model or the table changes, so a line
@@ -315,28 +315,29 @@ void addLayerLine(std::optional<LayerTable>& table, const std::vector<std::strin
                           run([&] { layer.XSection = flagField(field(6)); }) &&
                           run([&] { layer.LineWidth = PRESENT::leadingNumber(field(7)); }) &&
                           run([&] { layer.Decription = field(8); });
-        if (!read) return;
+        if (!read) return false;
     }
     layer.Index = fileModelName();
-    if (key.empty()) return;
+    if (key.empty()) return true;
     layer.Name = std::move(name);
     if (!table) table.emplace();
     table->put(key, std::move(layer));
+    return true;
 }
 
 }  // namespace
 
-void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
+bool Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
                                       size_t n, std::vector<std::string>& layerNames, LayerNameIndex& lowerIndex,
                                       int32_t& maxLayer, const FieldStep& step) {
-    addLayerLine(table, fields, n, layerNames, lowerIndex, maxLayer, step);
+    return addLayerLine(table, fields, n, layerNames, lowerIndex, maxLayer, step);
 }
 
-void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
+bool Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
                                       size_t n, std::vector<std::string>& layerNames,
                                       std::unordered_map<std::string, int32_t>& lowerIndex, int32_t& maxLayer,
                                       const FieldStep& step) {
-    addLayerLine(table, fields, n, layerNames, lowerIndex, maxLayer, step);
+    return addLayerLine(table, fields, n, layerNames, lowerIndex, maxLayer, step);
 }
 
 namespace {
@@ -698,7 +699,9 @@ namespace {
 void appendLayerField(std::string& out, std::string_view head, std::string_view text) {
     const char first = !head.empty() ? head.front() : !text.empty() ? text.front() : '\0';
     const char last = !text.empty() ? text.back() : !head.empty() ? head.back() : '\0';
-    bool quote = first == ' ' || last == ' ';
+    // A line break at either end becomes a blank there.
+    const auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\n'; };
+    bool quote = blank(first) || blank(last);
     bool plain = true;
     for (const std::string_view part : {head, text})
         for (char c : part) {
@@ -736,16 +739,36 @@ std::string layerField(std::string_view text) {
     return out;
 }
 
-void WriteLayersInotPresentationFile(const std::optional<LayerTable>& table, std::string& out, std::string_view eol) {
-    if (!table) return;
+void WriteLayersInotPresentationFile(const std::optional<LayerTable>& table, std::string& out, std::string_view eol,
+                                     const std::vector<KeptLayerLine>& kept) {
+    if (!table && kept.empty()) return;
     out.append(eol);
     out.append("[Layers]");
     out.append(eol);
+    // The kept lines: those that came first now, the others after or before
+    // a layer, or at the end.
+    using LinesByKey = std::unordered_map<std::string_view, std::vector<std::string_view>>;
+    LinesByKey following, preceding;
+    std::vector<std::string_view> last;
+    const auto held = [&](const std::string& key) { return table && !key.empty() && table->contains(key); };
+    for (const KeptLayerLine& k : kept) {
+        if (k.after.empty()) out.append(k.text).append(eol);
+        else if (held(k.after)) following[k.after].push_back(k.text);
+        else if (held(k.before)) preceding[k.before].push_back(k.text);
+        else last.push_back(k.text);
+    }
+    const auto appendLines = [&](const LinesByKey& lines, std::string_view key) {
+        if (lines.empty()) return;
+        if (const auto it = lines.find(key); it != lines.end())
+            for (const std::string_view line : it->second) out.append(line).append(eol);
+    };
     // Widths repeat from layer to layer: each is formatted once in a row.
     double lastWidth = 0;
     std::string widthText = kvr::rt::CStr(lastWidth);
-    for (const auto& [key, l] : table->items()) {
+    static const std::vector<LayerTable::Item> none;
+    for (const auto& [key, l] : table ? table->items() : none) {
         if (key.empty()) continue;
+        appendLines(preceding, key.view());
         appendLayerField(out, "LAYER=", l.Name);
         out += ',';
         appendLayerField(out, {}, l.LineType);
@@ -763,7 +786,9 @@ void WriteLayersInotPresentationFile(const std::optional<LayerTable>& table, std
         out += ',';
         appendLayerField(out, {}, l.Decription);
         out.append(eol);
+        appendLines(following, key.view());
     }
+    for (const std::string_view line : last) out.append(line).append(eol);
 }
 
 void RemoveUnusedLayers(const std::vector<std::string>& layerNames, int32_t layerCount,

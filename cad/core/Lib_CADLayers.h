@@ -244,12 +244,13 @@ private:
 //
 // A line whose fields all read cleanly is taken in one go; a line with a
 // missing or bad field is read field by field as above, so its reports and
-// what it keeps are the same either way.
-void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
+// what it keeps are the same either way. False when a step left (nothing
+// changed), true when the line was read.
+bool Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
                                       size_t n, std::vector<std::string>& layerNames, LayerNameIndex& lowerIndex,
                                       int32_t& maxLayer, const FieldStep& step = {});
 // The same with the lower-cased names in a map.
-void Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
+bool Add_Layer_From_Presentation_File(std::optional<LayerTable>& table, const std::vector<std::string>& fields,
                                       size_t n, std::vector<std::string>& layerNames,
                                       std::unordered_map<std::string, int32_t>& lowerIndex, int32_t& maxLayer,
                                       const FieldStep& step = {});
@@ -271,11 +272,27 @@ bool Add_Layer_From_Presentation_Line(std::optional<LayerTable>& table, std::str
 // enclosed in double quotes (its own quotes doubled).
 std::string layerField(std::string_view text);
 
+// A "[Layers]" line the reader did not take (a field it reported, which the
+// user did not go past): its text as it stood, written back in its place so
+// that a save loses nothing. Its place is given by its neighbours in the
+// table: `after` is the key of the table's last layer when it was read (""
+// when the table held none), `before` the key of the next layer added to the
+// table after it ("" when none was).
+struct KeptLayerLine {
+    std::string after, before;
+    std::string text;
+    bool operator==(const KeptLayerLine&) const = default;
+};
+
 // Appends the "[Layers]" section of `table` to `out`: nothing without a
-// table; otherwise an empty line, "[Layers]" and one "LAYER=" line of eight
-// fields per record in table order, each line ended by `eol`.
+// table or a kept line; otherwise an empty line, "[Layers]" and one "LAYER="
+// line of eight fields per record in table order, each line ended by `eol`.
+// The kept lines go between them, in their order: a line that came first
+// first, any other after the layer it came after, before the layer it came
+// before when that one is no longer in the table, and at the end of the
+// section when neither is.
 void WriteLayersInotPresentationFile(const std::optional<LayerTable>& table, std::string& out,
-                                     std::string_view eol = "\r\n");
+                                     std::string_view eol = "\r\n", const std::vector<KeptLayerLine>& kept = {});
 
 // Removes from CadLayerTable the listed layers (names 1 to layerCount) that
 // no entity's layer shares the key of. Nothing without either table.

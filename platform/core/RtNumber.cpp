@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -22,6 +23,24 @@ bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 void scientific(char* buf, size_t size, double value, int precision) {
     auto r = std::to_chars(buf, buf + size - 1, value, std::chars_format::scientific, precision);
     *r.ptr = '\0';
+}
+
+// A finite value rounded to `sig` significant digits ("-d.ddde+XX"): the
+// digits every number the program prints comes from. Near the largest double, rounding can carry
+// past it ("1.79769313486232e+308"), a text that reads back as an overflow;
+// the value is then one unit lower in its last digit, so that every finite
+// value prints as text that reads back as a finite one.
+void significant(char (&buf)[64], double value, int sig) {
+    scientific(buf, sizeof buf, value, sig - 1);
+    if (std::fabs(value) > 1e308) {
+        const char* end = buf + std::strlen(buf);
+        double back = 0.0;
+        if (std::from_chars(buf, end, back).ec == std::errc::result_out_of_range) {
+            char* last = std::strchr(buf, 'e') - 1;
+            while (*last == '0') *last-- = '9';  // never past the leading digit: the mantissa exceeds 1.79
+            --*last;
+        }
+    }
 }
 
 // Parses the whole of a plain decimal number ("-1.5e3"; a leading "+" allowed).
@@ -77,7 +96,7 @@ Decimal decimal15(double value) {
     Decimal d;
     d.negative = std::signbit(value);
     char buf[64];
-    scientific(buf, sizeof buf, std::fabs(value), 14);  // d.dddddddddddddde+XX
+    significant(buf, std::fabs(value), 15);  // d.dddddddddddddde+XX
     d.digits.reserve(15);
     d.digits += buf[0];
     for (int i = 2; i < 16; ++i) d.digits += buf[i];
@@ -212,22 +231,9 @@ std::string shortForm(double value, int sig) {
     if (value == 0.0 || std::isnan(value)) return "0";
     if (std::isinf(value)) return value > 0 ? "1.#INF" : "-1.#INF";
     char buf[64];
-    scientific(buf, sizeof buf, value, sig - 1);
+    significant(buf, value, sig);
     // Mantissa digits without trailing zeros, and the exponent.
     std::string s(buf);
-    if (std::fabs(value) > 1e308) {
-        // Near the largest double, rounding to `sig` digits can round past
-        // it ("1.79769313486232E+308"), a text that reads back as an
-        // overflow; the value is written one unit lower in its last digit
-        // then, so every finite value reads back as a finite one.
-        double back = 0.0;
-        const auto r = std::from_chars(s.data(), s.data() + s.size(), back);
-        if (r.ec == std::errc::result_out_of_range) {
-            size_t last = s.find('e') - 1;
-            while (s[last] == '0') s[last--] = '9';  // never past the leading digit: the mantissa exceeds 1.79
-            --s[last];
-        }
-    }
     const size_t ePos = s.find('e');
     std::string mant = s.substr(0, ePos);
     int exp10 = std::atoi(s.c_str() + ePos + 1);

@@ -217,6 +217,8 @@ TEST(LayersSection, FieldsWithCommasQuotesAndLineBreaksAreMadeSafe) {
         {" padded ", "\" padded \""},
         {"two\r\nlines", "two  lines"},
         {"line\nand, comma", "\"line and, comma\""},
+        {"\r\nbreak first", "\"  break first\""},  // a break at either end becomes a blank there
+        {"break last\n", "\"break last \""},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(layerField(c.text), c.written) << c.text;

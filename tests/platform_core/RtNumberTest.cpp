@@ -95,17 +95,21 @@ TEST(RtNumber, NumberToTextAsTheRuntimePrintsIt) {
 
 TEST(RtNumber, TheLargestNumbersPrintAsTextThatReadsBack) {
     // Rounded to 15 digits, the largest doubles would print as
-    // 1.79769313486232E+308, beyond the double range.
+    // 1.79769313486232E+308, beyond the double range: in the short form
+    // and in the fixed-point forms alike.
     const double max = std::numeric_limits<double>::max();
     const double cases[] = {max, -max, std::nextafter(max, 0.0), 1.797693134862315e308, 1.79769313486231e308, 1e308};
     for (double v : cases) {
-        const std::string text = CStr(v);
-        double back = 0.0;
-        ASSERT_NO_THROW(back = Val(text)) << text;
-        EXPECT_TRUE(std::isfinite(back)) << text;
-        EXPECT_EQ(std::signbit(back), std::signbit(v)) << text;
-        EXPECT_LE(std::fabs(back - v), 1e294) << text;  // within a unit of the 15th digit
+        for (const std::string& text : {CStr(v), Str(v), formatFixed(v, 4), formatFixed(v, 0), formatFixed(v, 8, 3)}) {
+            double back = 0.0;
+            ASSERT_NO_THROW(back = Val(text)) << text;
+            EXPECT_TRUE(std::isfinite(back)) << text;
+            EXPECT_EQ(std::signbit(back), std::signbit(v)) << text;
+            EXPECT_LE(std::fabs(back - v), 1e294) << text;  // within a unit of the 15th digit
+        }
+        EXPECT_LE(std::fabs(roundDecimal(v, 2) - v), 1e294) << v;
     }
+    EXPECT_EQ(formatFixed(-max, 1), "-179769313486231" + std::string(294, '0') + ".0");
     EXPECT_EQ(CStr(max), "1.79769313486231E+308");
     EXPECT_EQ(CStr(-max), "-1.79769313486231E+308");
     EXPECT_EQ(CStr(1e308), "1E+308");

@@ -1,10 +1,15 @@
 // The "[Layers]" section through the presentation file's reader and writer:
 // keyed by the layer key rule, written back byte for byte, names and
-// descriptions with commas, quotes and line breaks kept safe.
+// descriptions with commas, quotes and line breaks kept safe, lines the
+// reader does not take kept as they stood.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
+#include "Interaction.h"
 #include "Lib_CADLayers.h"
 #include "PRESENT.h"
 #include "PresentationLine.h"
@@ -13,7 +18,18 @@
 
 using namespace PRESENT;
 
+namespace fs = std::filesystem;
+
 namespace {
+// A file as the writer writes it, its "[Layers]" section holding `lines`.
+std::string fileWithLayers(const std::string& lines) {
+    return PresentationText(PresentationData{}, {}) + "\r\n[Layers]\r\n" + lines;
+}
+// The number of the first line of `text` that holds `what`.
+size_t lineOf(const std::string& text, const std::string& what) {
+    const size_t at = text.find(what);
+    return at == std::string::npos ? 0 : 1 + size_t(std::count(text.begin(), text.begin() + long(at), '\n'));
+}
 std::string layersSection(const std::string& text) {
     const size_t at = text.find("\r\n[Layers]\r\n");
     if (at == std::string::npos) return {};
@@ -47,7 +63,8 @@ void expectStraightAsSplit(const std::string& line, bool expectTaken) {
     if (taken) {
         std::vector<std::string> fields;
         const size_t n = splitLine(line, fields);
-        Lib_CADLayers::Add_Layer_From_Presentation_File(split, fields, n, splitNames, splitIndex, splitMax);
+        EXPECT_TRUE(
+            Lib_CADLayers::Add_Layer_From_Presentation_File(split, fields, n, splitNames, splitIndex, splitMax));
         EXPECT_EQ(kvr::test::ui().shown().size(), 0u);
     }
     EXPECT_EQ(straight, split);
@@ -87,6 +104,7 @@ TEST(PresentationLayers, NamesAndDescriptionsWithCommasQuotesAndLineBreaksSurviv
         {"Kerb, north", "DASHED", "kerbs, both sides", "Kerb, north", "kerbs, both sides"},
         {"Say \"hi\"", "A,B", "\"quoted\" first", "Say \"hi\"", "\"quoted\" first"},
         {"Two\r\nlines", "X", "one\nmore", "Two  lines", "one more"},
+        {"Ends in a break\n", "X", "\rstarts with one", "Ends in a break ", " starts with one"},
         {"[Layers]\r\nLAYER=Injected", "", "", "[Layers]  Injected", ""},  // every "LAYER=" of a name goes
     };
     for (const auto& c : cases) {
@@ -154,7 +172,7 @@ TEST(PresentationLayers, ShortAndBadLayerLinesAreReportedFieldByFieldAndKept) {
               "LAYER=Good,,1,True,True,True,0.2,kept\r\n");
 }
 
-TEST(PresentationLayers, LeavingAShortLineDropsItAndAShortLineOfAKnownLayerKeepsItsOtherFields) {
+TEST(PresentationLayers, LeavingAShortLineAddsNoLayerAndAShortLineOfAKnownLayerKeepsItsOtherFields) {
     const std::string text =
         "[Layers]\r\n"
         "LAYER=Kerbs,DASHED,255,True,True,True,0.35,Kerb lines\r\n"
@@ -176,6 +194,93 @@ TEST(PresentationLayers, LeavingAShortLineDropsItAndAShortLineOfAKnownLayerKeeps
     EXPECT_EQ(k.LineWidth, 0.35);
     EXPECT_EQ(k.Decription, "Kerb lines");
     for (const std::string& n : d.layerNames) EXPECT_NE(n, "Lost");
+    // The line left is kept as it stood, after the layer before it.
+    EXPECT_EQ(d.keptLayerLines, (std::vector<Lib_CADLayers::KeptLayerLine>{{"KERBS", "", "LAYER=Lost,X,1,True"}}));
+}
+
+TEST(PresentationLayers, ALineTheReaderDoesNotTakeIsReportedAndSavedBackAsItStoodInItsPlace) {
+    // Lines short of fields, with a flag that is none and with a colour
+    // beyond 32 bits, before, between and after the layers read: each is
+    // reported (a box with OK alone, or with OK that retries the same
+    // failure), none is taken, and a save without an edit writes each back
+    // as it stood, blanks and all, in its place.
+    const std::string section =
+        "LAYER=Lost first,X,1,True\r\n"
+        "LAYER=Kerbs,CONTINUOUS,255,True,False,True,0.35,Kerb lines\r\n"
+        "  LAYER=Kerb 2,CONTINUOUS,128,True  \r\n"
+        "LAYER=Words,,7,yes,True,True,0.2,\r\n"
+        "LAYER=Trees,,1,True,True,True,0.2,kept\r\n"
+        "LAYER=Big,,2147483648,True,True,True,0.2,x\r\n";
+    kvr::test::TempDir dir;
+    const fs::path file = dir / "site.prs";
+    const std::string before = fileWithLayers(section);
+    kvr::test::writeBytes(file, before);
+    for (int i = 0; i < 4; ++i) kvr::test::ui().queueAnswer(kvr::ui::vbOK);
+    PresentationData d;
+    ASSERT_TRUE(ReadPresentationFile(file.string(), d));
+    const auto& shown = kvr::test::ui().shown();
+    const std::pair<std::string, std::string> reports[] = {{"Subscript out of range", "Lost first"},
+                                                           {"Subscript out of range", "Kerb 2"},
+                                                           {"Type mismatch", "Words"},
+                                                           {"Overflow", "Big"}};
+    ASSERT_EQ(shown.size(), std::size(reports));
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].title, "Error in Add_Layer_From_Presentation_File");
+        const std::string where =
+            " in line " + std::to_string(lineOf(before, reports[i].second)) + " of " + file.string();
+        EXPECT_NE(shown[i].text.find(reports[i].first + where), std::string::npos) << shown[i].text;
+    }
+    ASSERT_TRUE(d.layers);
+    std::vector<std::string> keys;
+    for (const auto& [k, l] : d.layers->items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"KERBS", "TREES"}));
+    EXPECT_EQ(layersSection(PresentationText(d, {})), "\r\n[Layers]\r\n" + section);
+    ASSERT_EQ(SavePresentationFile(file.string(), d, {}), 0);
+    EXPECT_EQ(kvr::test::readBytes(file), before);
+}
+
+TEST(PresentationLayers, EditsOfOtherLayersSaveAroundAKeptLine) {
+    // A kept line stays between the layers it stood between; with the one
+    // before it gone it goes before the one after it, with both gone at the
+    // end. The edited layers' lines change, and no other.
+    using Lib_CADLayers::LayerTable;
+    const std::string kerbs = "LAYER=Kerbs,CONTINUOUS,255,True,False,True,0.35,Kerb lines\r\n";
+    const std::string kept = "LAYER=Kerb 2,CONTINUOUS,128,True\r\n";
+    const std::string trees = "LAYER=Trees,,1,True,True,True,0.2,kept\r\n";
+    const std::string walls = "LAYER=Walls,,2,True,True,True,0.2,\r\n";
+    const struct {
+        std::string edit;
+        std::function<void(LayerTable&)> apply;
+        std::string section;
+    } cases[] = {
+        {"none", [](LayerTable&) {}, kerbs + kept + trees + walls},
+        {"colour of the layer before it", [](LayerTable& t) { t.find("KERBS")->Colour = 7; },
+         "LAYER=Kerbs,CONTINUOUS,7,True,False,True,0.35,Kerb lines\r\n" + kept + trees + walls},
+        {"description of the layer after it", [](LayerTable& t) { t.find("TREES")->Decription = "edited"; },
+         kerbs + kept + "LAYER=Trees,,1,True,True,True,0.2,edited\r\n" + walls},
+        {"a layer added", [](LayerTable& t) { t.put("FENCE", {"Fence", "", 3, true, true, true, 0.5, "new", 0}); },
+         kerbs + kept + trees + walls + "LAYER=Fence,,3,True,True,True,0.5,new\r\n"},
+        {"the layer before it removed", [](LayerTable& t) { t.remove("KERBS"); }, kept + trees + walls},
+        {"the layer after it removed", [](LayerTable& t) { t.remove("TREES"); }, kerbs + kept + walls},
+        {"both removed",
+         [](LayerTable& t) {
+             t.remove("KERBS");
+             t.remove("TREES");
+         },
+         walls + kept},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        kvr::test::TempDir dir;
+        const fs::path file = dir / "site.prs";
+        kvr::test::writeBytes(file, fileWithLayers(kerbs + kept + trees + walls));
+        PresentationData d;
+        ASSERT_TRUE(ReadPresentationFile(file.string(), d));
+        ASSERT_TRUE(d.layers);
+        c.apply(*d.layers);
+        ASSERT_EQ(SavePresentationFile(file.string(), d, {}), 0);
+        EXPECT_EQ(kvr::test::readBytes(file), fileWithLayers(c.section));
+    }
 }
 
 TEST(PresentationLayers, ALineTakenStraightFromItsTextMatchesItsFieldsReadOneByOne) {
