@@ -20,6 +20,7 @@
 #include "ProgressDlg.h"
 #include "ProgressIndicator2.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 namespace {
 
@@ -208,6 +209,8 @@ TEST(ProgressDlg, PaintsOnlyWhatChangesAndLetsEventsRunOnEveryReport) {
     main.show();
     ProgressDlg dlg(&main);
     dlg.showModeless();
+    // Nothing is painted before the X server has exposed the strip.
+    ASSERT_TRUE(kvr::test::waitUntilPainted(&dlg));
     dlg.prog().start();
     dlg.steps().setSimpleText("Reading");
     struct PaintCount : QObject {
