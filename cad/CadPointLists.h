@@ -21,6 +21,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "PoisonedRoom.h"
+
 namespace kvr::cad {
 
 // A read-only run of values (a view: valid while its lists are unchanged):
@@ -111,7 +113,8 @@ private:
 // record with lists cut from it, and whoever hands it out) and freed whole
 // when the last one lets go, so a record moved elsewhere keeps its points.
 // Like the records of one table, the records of one arena are used by one
-// thread at a time (the count itself may be let go from any).
+// thread at a time (the count itself may be let go from any). Under the
+// address sanitizer the room of a chunk that no piece holds is poisoned.
 class CadPointArena {
 public:
     // A new arena, held once by the caller.
@@ -134,6 +137,7 @@ public:
         }
         void* p = next_;
         next_ += bytes;
+        kvr::room::unpoison(p, bytes);
         home = homeOf(p, current_);
         return p;
     }
@@ -144,14 +148,22 @@ public:
     // The piece at p, `bytes` long, is no longer used: the last piece taken
     // is taken back, any other stays until the arena goes.
     void giveBack(void* p, size_t bytes) {
+        kvr::room::poison(p, bytes);
         if (static_cast<char*>(p) + bytes == next_) next_ = static_cast<char*>(p);
     }
+    // Whether the piece at p, `bytes` long, is the last taken.
+    bool isLast(const void* p, size_t bytes) const { return static_cast<const char*>(p) + bytes == next_; }
     // Whether the last piece taken, at p and `bytes` long, grew (or shrank)
-    // in place to `wanted` bytes.
+    // in place to `wanted` bytes. The bytes it shrank from are no longer
+    // the piece's: what they hold is moved first.
     bool resizeLast(void* p, size_t bytes, size_t wanted) {
         char* c = static_cast<char*>(p);
-        if (c + bytes != next_ || wanted > size_t(end_ - c)) return false;
+        if (!isLast(c, bytes) || wanted > size_t(end_ - c)) return false;
         next_ = c + wanted;
+        if (wanted > bytes)
+            kvr::room::unpoison(c + bytes, wanted - bytes);
+        else
+            kvr::room::poison(c + wanted, bytes - wanted);
         return true;
     }
     CadPointArena(const CadPointArena&) = delete;
@@ -173,12 +185,13 @@ private:
     ~CadPointArena() {
         while (chunks_) {
             Chunk* prev = chunks_->prev;
+            kvr::room::unpoisonAll(chunks_);
             std::free(chunks_);
             chunks_ = prev;
         }
     }
-    // A chunk of room for `bytes`: the current one when `current`, else a
-    // piece of its own.
+    // A chunk of room for `bytes`: the current one (its room poisoned until
+    // taken) when `current`, else a piece of its own.
     Chunk* chunk(size_t bytes, bool current) {
         auto* c = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + bytes));
         if (!c) throw std::bad_alloc();
@@ -189,6 +202,7 @@ private:
             current_ = c;
             next_ = reinterpret_cast<char*>(c + 1);
             end_ = next_ + bytes;
+            kvr::room::poison(next_, bytes);
         }
         return c;
     }
@@ -253,14 +267,16 @@ public:
         w_ = reinterpret_cast<uintptr_t>(arena) | 1;
     }
     // The room past the values held is given back, when the block is the
-    // last piece cut from its arena.
+    // last piece cut from its arena: the values move down first.
     void fit() {
         Block* b = block();
         if (!b || !b->home) return;
         const uint32_t need = std::max({b->s[0], b->s[1], b->s[2], 1u});
-        if (need >= b->cap || !b->arena()->resizeLast(b, bytesOf(b->cap), bytesOf(need))) return;
+        CadPointArena* a = b->arena();
+        if (need >= b->cap || !a->isLast(b, bytesOf(b->cap))) return;
         double* v = b->values();
         for (int k = 1; k < 3; ++k) moveDown(v + size_t(k) * need, v + size_t(k) * b->cap, b->s[k]);
+        a->resizeLast(b, bytesOf(b->cap), bytesOf(need));
         b->cap = need;
     }
 

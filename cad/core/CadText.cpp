@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "PoisonedRoom.h"
+
 namespace kvr::cad {
 
 namespace {
@@ -51,11 +53,14 @@ uint32_t CadText::intern(std::string_view s) {
         const std::string** page = pages_[id >> PageBits];
         if (!page) {
             // Zeroed pages from the system: only the slots used take memory.
+            // The slots not yet given a text are poisoned room.
             page = static_cast<const std::string**>(std::calloc(PageSize, sizeof(const std::string*)));
             if (!page) throw std::bad_alloc();
+            kvr::room::poison(page, PageSize * sizeof(const std::string*));
             pages_[id >> PageBits] = page;
         }
         it = p.texts.emplace(std::string(s), id).first;
+        kvr::room::unpoison(&page[id & (PageSize - 1)], sizeof(const std::string*));
         page[id & (PageSize - 1)] = &it->first;
         ++p.next;
     }

@@ -28,7 +28,10 @@ LayerText::Block* LayerText::newBlock(size_t bytes) {
     return b;
 }
 
-void LayerText::freeBlock(Block* b) noexcept { std::free(b); }
+void LayerText::freeBlock(Block* b) noexcept {
+    kvr::room::unpoisonAll(b);
+    std::free(b);
+}
 
 void LayerText::own(std::string_view s) {
     if (s.empty()) return;
@@ -53,6 +56,7 @@ void LayerTextArena::startBlock(size_t bytes) {
     uint32_t size = room_ ? (room_ >= kLargestBlock / 2 ? kLargestBlock : room_ * 2) : kFirstBlock;
     while (size < bytes) size *= 2;
     Block* b = LayerText::newBlock(size);
+    kvr::room::poison(b + 1, size);
     drop();
     b->count = 1;  // the arena's own hold
     b_ = b, room_ = size;

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "PoisonedRoom.h"
+
 namespace Lib_CADLayers {
 
 class LayerText {
@@ -101,7 +103,9 @@ private:
 };
 
 // The blocks a layer table writes its texts into, one after the other.
-// Copying gives a new set with no blocks; a block lives as long as a text in it.
+// Copying gives a new set with no blocks; a block lives as long as a text in
+// it. Under the address sanitizer the room of a block that no text holds is
+// poisoned.
 class LayerTextArena {
 public:
     LayerTextArena() noexcept = default;
@@ -202,6 +206,7 @@ private:
         char* at = reinterpret_cast<char*>(b_ + 1) + used_;
         const char* from = s.data();
         const size_t n = s.size();
+        kvr::room::unpoison(at, n + 1);
         if (n >= 16) {
             for (size_t i = 0; i + 16 <= n; i += 16) __builtin_memcpy(at + i, from + i, 16);
             __builtin_memcpy(at + n - 16, from + n - 16, 16);

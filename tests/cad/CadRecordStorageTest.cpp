@@ -2,7 +2,9 @@
 // lists in one block, and records built in place in their keyed table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -12,6 +14,7 @@
 #include "CadText.h"
 #include "KeyedTable.h"
 #include "Mod_DWG.h"
+#include "PoisonCheck.h"
 
 namespace {
 
@@ -247,6 +250,102 @@ TEST(CadPointArena, ListsLargerThanAChunkLiveBesideTheSmallOnes) {
     for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].list(0), plain[i]) << i;
     for (size_t i = 0; i < copies.size(); ++i) EXPECT_EQ(copies[i].list(0), copiesPlain[i]) << i;
 }
+
+#if KVR_POISONED_ROOM
+// Under the address sanitizer the room of an arena's chunks that no piece
+// holds is poisoned: the byte just past the last piece cut, a piece given
+// back (the last one or another), the end a piece shrank from, the unused end
+// of a chunk the arena has moved on from, the end of a record's lists fitted
+// to their values. What a piece holds stays addressable (written here).
+TEST(CadPointArenaDeathTest, RoomNoPieceHoldsIsPoisoned) {
+    using kvr::cad::CadPointArena;
+    using kvr::cad::CadPointArenaRef;
+    struct Case {
+        const char* what;
+        // Cuts pieces from the arena; the byte that must be poisoned.
+        char* (*poisoned)(CadPointArena& arena, std::vector<CadPointLists>& records);
+    };
+    static const auto take = [](CadPointArena& arena, size_t bytes) {
+        uint32_t home = 0;
+        auto* p = static_cast<char*>(arena.take(bytes, home));
+        std::fill(p, p + bytes, char(7));
+        return p;
+    };
+    const Case cases[] = {
+        {"past a fresh piece", [](CadPointArena& a, auto&) { return take(a, 24) + 24; }},
+        {"past the last of several pieces",
+         [](CadPointArena& a, auto&) {
+             take(a, 16);
+             return take(a, 40) + 40;
+         }},
+        {"a piece given back last",
+         [](CadPointArena& a, auto&) {
+             take(a, 16);
+             char* p = take(a, 32);
+             a.giveBack(p, 32);
+             return p;
+         }},
+        {"a piece given back before the last",
+         [](CadPointArena& a, auto&) {
+             char* p = take(a, 32);
+             take(a, 16);
+             a.giveBack(p, 32);
+             return p + 31;
+         }},
+        {"the end a piece shrank from",
+         [](CadPointArena& a, auto&) {
+             char* p = take(a, 64);
+             EXPECT_TRUE(a.resizeLast(p, 64, 16));
+             return p + 16;
+         }},
+        {"past a piece grown in place",
+         [](CadPointArena& a, auto&) {
+             char* p = take(a, 16);
+             EXPECT_TRUE(a.resizeLast(p, 16, 48));
+             std::fill(p, p + 48, char(9));
+             return p + 48;
+         }},
+        {"the unused end of a chunk the arena moved on from",
+         [](CadPointArena& a, auto&) {
+             char* p = take(a, 4000);
+             take(a, 800);  // past what the first chunk holds
+             return p + 4000;
+         }},
+        {"past a record's lists fitted to their values",
+         [](CadPointArena& a, std::vector<CadPointLists>& records) {
+             CadPointLists& r = records.emplace_back();
+             r.placeIn(&a);
+             const std::vector<double> values = {1, 2, 3, 4, 5};
+             for (int k = 0; k < 3; ++k) r.set(k, values);
+             r.resizeAll(40);  // room past the values, then fitted away
+             r.edit(0);
+             r.resizeAll(5);
+             r.fit();
+             for (int k = 0; k < 3; ++k) EXPECT_EQ(r.list(k), values);
+             return const_cast<char*>(reinterpret_cast<const char*>(r.list(2).data() + 5));
+         }},
+    };
+    for (const Case& c : cases) {
+        const CadPointArenaRef arena;
+        std::vector<CadPointLists> records;
+        records.reserve(1);
+        kvr::test::expectPoisoned(c.poisoned(*arena.get(), records), c.what);
+    }
+}
+
+// The slots of the interned texts' pages not yet given a text are poisoned:
+// a number past the last one given reads poisoned room, not a null text.
+TEST(CadTextDeathTest, ASlotNotYetGivenATextIsPoisoned) {
+    const CadText latest("a text first interned here " + std::to_string(std::random_device{}()));
+    const uint32_t next = latest.id() + 1;
+    ASSERT_NE(next % CadText::PageSize, 0u) << "the next number starts a page of its own";
+    CadText unmade;
+    static_assert(sizeof unmade == sizeof next);
+    std::memcpy(static_cast<void*>(&unmade), &next, sizeof next);
+    EXPECT_DEATH((void)unmade.size(), "use-after-poison");
+    EXPECT_EQ(latest.size(), latest.str().size()) << "the last slot given stays readable";
+}
+#endif
 
 TEST(CadPointLists, ARecordsPointsGrowAndKeepTheirSlots) {
     Mod_DWG r;

@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "Lib_CADLayers.h"
+#include "PoisonCheck.h"
 
 using namespace Lib_CADLayers;
 
@@ -124,6 +126,48 @@ TEST(LayerText, ARecordMovedOutOfItsTableKeepsItsTextsAndACopyHasItsOwn) {
     EXPECT_EQ(moved, (KVR_Layers{"Kerb 2", "DASHED", 255, true, false, true, 0.35, "Kerb lines of the new estate", 1}));
     EXPECT_EQ(copied, (KVR_Layers{"Trees", "DASHED", 1, true, true, true, 0.5, "Trees", 2}));
 }
+
+#if KVR_POISONED_ROOM
+// Under the address sanitizer the room of a table's blocks that no text holds
+// is poisoned: the byte past the last text made (its NUL is the text's own),
+// singly, several together or shared, and the unused end of a block the
+// table has moved on from.
+TEST(LayerTextDeathTest, RoomNoTextHoldsIsPoisoned) {
+    struct Case {
+        const char* what;
+        // Makes texts in the arena; the text whose next byte past its NUL must be poisoned.
+        LayerText (*made)(LayerTextArena& arena);
+    };
+    const Case cases[] = {
+        {"past a text made alone", [](LayerTextArena& a) { return a.make("Ker"); }},
+        {"past a longer text made alone", [](LayerTextArena& a) { return a.make("Kerb 12"); }},
+        {"past the last of texts made together",
+         [](LayerTextArena& a) {
+             const std::string_view in[3] = {"K", "Kerb lines", "DASHED"};
+             LayerText out[3];
+             a.makeAll(in, out);
+             return std::move(out[2]);  // a copy would be a text of its own
+         }},
+        {"past a text shared when repeated",
+         [](LayerTextArena& a) {
+             a.makeRepeated("DASHED");
+             return a.makeRepeated("DASHED");
+         }},
+        {"past the last text of a block the table moved on from",
+         [](LayerTextArena& a) {
+             LayerText t = a.make("Trees");
+             a.make(std::string(4090, 'x'));  // more than the first block has left
+             return t;
+         }},
+    };
+    for (const Case& c : cases) {
+        LayerTextArena arena;
+        const LayerText t = c.made(arena);
+        ASSERT_EQ(t.c_str()[t.size()], '\0') << c.what;
+        kvr::test::expectPoisoned(t.c_str() + t.size() + 1, c.what);
+    }
+}
+#endif
 
 TEST(LayerKey, TheHashOfTwoWordsIsTheHashOfTheirText) {
     // A text of up to 16 bytes given as two little-endian words, zeros past
