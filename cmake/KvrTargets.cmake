@@ -44,16 +44,26 @@ function(kvr_test_suite name)
     list(APPEND _comma_env "${_sanitizer_env}")
   endif()
   if(name IN_LIST KVR_DECIMAL_COMMA_SUITES)
+    set(_comma_labels decimal_comma)
+    if(ARG_GUI)
+      list(APPEND _comma_labels gui)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_SUFFIX ".decimal_comma"
-                         PROPERTIES TIMEOUT 300 LABELS decimal_comma
+                         PROPERTIES TIMEOUT 300 LABELS "${_comma_labels}"
                          ENVIRONMENT "${_comma_env}")
   endif()
+  # The windowed suites carry the label "gui" (ctest -L gui runs just them,
+  # e.g. many times over to find a test that fails at random).
+  set(_label_props "")
+  if(ARG_GUI)
+    set(_label_props LABELS gui)
+  endif()
   if(KVR_SANITIZE AND ARG_GUI)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300 ${_label_props}
                          ENVIRONMENT "${_sanitizer_env}")
   elseif(KVR_SANITIZE)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60 ${_label_props})
   endif()
 endfunction()

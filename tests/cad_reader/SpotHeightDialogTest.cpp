@@ -22,6 +22,7 @@
 #include "SaveFaults.h"
 #include "SpotHeightSettings.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ TEST(SpotHeightDialog, ALimitBoxLeftWithLettersSaysSoAndKeepsTheFocus) {
     DWGSHDialog d(nullptr, f.ini);
     d.show();
     d.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&d, kvr::test::WindowSafetyNetMs));
     const struct {
         QLineEdit* box;
         const char* text;

@@ -30,6 +30,7 @@
 #include "RenderWindow.h"
 #include "SurveyGridModel.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 using namespace kvr::test;
 
@@ -148,7 +149,7 @@ TEST_F(GlDisplay, ARenderWindowOrbitsPansAndZoomsWithTheMouse) {
     main.setCentralWidget(area);
     main.resize(900, 700);
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, kvr::test::WindowSafetyNetMs));
     DirectXMod::setWindowFactory(RenderWindow::factoryFor(area));
     ASSERT_TRUE(DirectXMod::createDisplay());
     auto* w = dynamic_cast<RenderWindow*>(DirectXMod::window(1));
@@ -255,7 +256,7 @@ TEST_F(GlDisplay, TheSnapshotSavesTheViewsOwnPictureWhateverCoversItAndReportsAF
     main.setCentralWidget(area);
     main.resize(900, 700);
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, kvr::test::WindowSafetyNetMs));
     DirectXMod::setWindowFactory(RenderWindow::factoryFor(area));
     ASSERT_TRUE(DirectXMod::createDisplay());
     auto* w = dynamic_cast<RenderWindow*>(DirectXMod::window(1));

@@ -26,6 +26,7 @@
 #include "ModalDriver.h"
 #include "SpreadGrid.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST(LayerDialogWindow, TheUserWorksTheGridToolbarAndMenus) {
     dwg_import::LayerDialog dialog;
     dialog.show();
     dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kvr::test::WindowSafetyNetMs));
     SpreadGrid* g = dialog.fpSpread1;
     EXPECT_EQ(dialog.windowTitle(), "Layers");
     EXPECT_TRUE(dialog.toolButton("all")->isChecked());
@@ -272,7 +273,7 @@ TEST(CADEntityDialogWindow, DropDownChoicesReachTheSelectedRowsAndSortingKeepsTh
     dwg_import::CADEntityDialog dialog;
     dialog.show();
     dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kvr::test::WindowSafetyNetMs));
     SpreadGrid* g = dialog.fpSpread1;
     EXPECT_EQ(dialog.windowTitle(), "CAD Entity Editor");
     EXPECT_TRUE(dialog.OKButton->isDefault());

@@ -18,6 +18,7 @@
 #include "LIB_STRG.h"
 #include "ProgramSettings.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 using namespace features_editor;
 using kvr::test::ui;
@@ -46,7 +47,7 @@ protected:
         e = std::make_unique<FeaturesEditor>();
         e->setLoadRequest(LoadRequest::parse(features));
         e->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get(), kvr::test::WindowSafetyNetMs));
         e->Form_Activate();
     }
     std::string cellAt(int tab, int row, int col) const {

@@ -16,6 +16,7 @@
 #include "PrinterObject.h"
 #include "ProgramSettings.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 using namespace features_editor;
 namespace fs = std::filesystem;
@@ -99,7 +100,7 @@ TEST_F(FeatureCodesReportPage, TextsStayInTheirCellsAndOnThePageAndEveryCodeHasI
         FeaturesEditor e;
         e.setLoadRequest(LoadRequest::parse((dir / "FEATURES.INI").string()));
         e.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&e, kvr::test::WindowSafetyNetMs));
         e.Form_Activate();
         ASSERT_EQ(FeaturesEditorPrinting::printReport(e).outcome, ReportOutcome::Printed);
 

@@ -16,6 +16,7 @@
 #include "PrintingWindows.h"
 #include "ProgramSettings.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 using namespace features_editor;
 using kvr::test::ui;
@@ -55,7 +56,7 @@ protected:
         e = std::make_unique<FeaturesEditor>();
         e->setLoadRequest(LoadRequest::parse((dir / "features.ini").string()));
         e->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get(), kvr::test::WindowSafetyNetMs));
         e->Form_Activate();
     }
     kvr::test::TempDir dir;

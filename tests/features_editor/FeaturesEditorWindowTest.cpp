@@ -35,6 +35,7 @@
 #include "ScriptedFileDialog.h"
 #include "TestSupport.h"
 #include "frmAutocad_Linestyles.h"
+#include "WindowWaits.h"
 
 using namespace features_editor;
 using kvr::test::readBytes;
@@ -86,7 +87,7 @@ protected:
         e = std::make_unique<FeaturesEditor>();
         e->setLoadRequest(LoadRequest::parse(request));
         e->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get(), kvr::test::WindowSafetyNetMs));
         e->Form_Activate();
     }
     void open() { open(features + ", " + presentation); }

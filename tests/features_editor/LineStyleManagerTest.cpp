@@ -28,6 +28,7 @@
 #include "TestSupport.h"
 #include "frmLineStyle_Manager.h"
 #include "frmAutocad_Linestyles.h"
+#include "WindowWaits.h"
 #include <QTreeWidget>
 
 using namespace features_editor;
@@ -283,7 +284,7 @@ protected:
         m = std::make_unique<frmLineStyle_Manager>();
         m->setFeatFile(featFile);
         m->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m.get(), kvr::test::WindowSafetyNetMs));
     }
     kvr::ui::SpreadGrid& grid() { return *m->fpSpread1; }
     std::vector<std::string> shownNames() {
@@ -422,7 +423,7 @@ TEST_F(StyleFiles, EditorReloadsItsStyleListsAfterTheManagerAndKeepsItsCodes) {
     FeaturesEditor e;
     e.setLoadRequest(LoadRequest::parse(features));
     e.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e, kvr::test::WindowSafetyNetMs));
     e.Form_Activate();
     e.doc().featDataFileName = featFile;
     e.reloadStyleLists();
@@ -511,7 +512,7 @@ TEST_F(StyleFiles, ASelectedRowShowsTheSamePictureOnTheSelectionColour) {
     frmLineStyle_Manager m;
     m.setFeatFile(featFile);
     m.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m, kvr::test::WindowSafetyNetMs));
     kvr::ui::SpreadGrid& g = *m.fpSpread1;
     int row = 0;
     for (int r = 1; r <= g.MaxRows(); ++r)

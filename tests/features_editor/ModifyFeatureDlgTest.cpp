@@ -13,6 +13,7 @@
 #include "ModifyFeatureDlg.h"
 #include "PdfCheck.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 using namespace features_editor;
 using kvr::test::ui;
@@ -144,7 +145,7 @@ TEST(ModifyFeatureDlg, AnnotationDialogShowsTheTagAndCancelKeepsIt) {
 TEST(ModifyFeatureDlg, BoxesAreCheckedOnLeavingExceptForCancel) {
     ModifyFeatureDlg dlg;
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kvr::test::WindowSafetyNetMs));
     QApplication::setActiveWindow(&dlg);  // the test's X server has no window manager
     dlg.SizeBox->setFocus();
     QApplication::processEvents();

@@ -23,6 +23,7 @@
 #include "SpreadGrid.h"
 #include "ProgramSettings.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 using namespace features_editor;
 using kvr::test::ui;
@@ -63,7 +64,7 @@ protected:
         e = std::make_unique<FeaturesEditor>();
         e->setLoadRequest(LoadRequest::parse((dir / "features.ini").string()));
         e->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get(), kvr::test::WindowSafetyNetMs));
         e->Form_Activate();
         QObject::connect(e.get(), &FeaturesEditor::PointFeatureChanged,
                          [this](const QString& c, const QString& t, int style, double, double) {
@@ -341,7 +342,7 @@ TEST_F(StylePicturesWindow, TheTexturePictureFollowsTheGridOnShow) {
     FeaturesEditor opened;
     opened.setLoadRequest(LoadRequest::parse((dir / "textured.ini").string()));
     opened.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opened));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opened, kvr::test::WindowSafetyNetMs));
     opened.Form_Activate();
     ASSERT_EQ(opened.gridsTab->currentIndex(), 1);
     auto shown = [&opened] { return !opened.TexPic->pixmap().isNull(); };

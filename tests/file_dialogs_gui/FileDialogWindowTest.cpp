@@ -36,6 +36,7 @@
 #include "RegistryStore.h"
 #include "cRegistry.h"
 #include "frm_KVR_FileOpen.h"
+#include "WindowWaits.h"
 
 namespace fs = std::filesystem;
 using kvr::file_dialogs::frm_KVR_FileOpen;
@@ -126,7 +127,7 @@ TEST_F(Window, WhatTheRequesterReadsBackInBothModes) {
         SCOPED_TRACE(std::string(r.save ? "save " : "open ") + r.typed + " with " + r.filter);
         auto w = request(r.save, r.filter);
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), kvr::test::WindowSafetyNetMs));
         typeAndEnter(*w, r.typed);
         EXPECT_EQ(w->OK_Pressed(), r.ok);
         EXPECT_EQ(w->isVisible(), !r.ok);
@@ -262,7 +263,7 @@ TEST_F(Window, WithExtensionsHiddenTheListShowsBareNamesAndATypedBareNameIsFound
             SCOPED_TRACE(std::string(save ? "save " : "open ") + typed);
             auto w = request(save);
             w->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), kvr::test::WindowSafetyNetMs));
             std::vector<std::string> names;
             for (int i = 1; i <= w->FileView1->ItemCount(); ++i) names.push_back(w->FileView1->Item(i)->name);
             EXPECT_EQ(names, (std::vector<std::string>{"sub", "existing", "old"}));
@@ -312,7 +313,7 @@ TEST_F(Window, OpensAtTheDesignedSizeAndAPlaceOffEveryScreenIsBroughtOnOne) {
     }
     auto w = request(false);
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), kvr::test::WindowSafetyNetMs));
     const QRect screen = w->screen()->availableGeometry();
     EXPECT_TRUE(screen.intersects(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y();
     EXPECT_GE(w->frameGeometry().left(), screen.left());
@@ -322,7 +323,7 @@ TEST_F(Window, OpensAtTheDesignedSizeAndAPlaceOffEveryScreenIsBroughtOnOne) {
 TEST_F(Window, LayoutRulesHoldAtSeveralSizes) {
     auto w = request(false);
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), kvr::test::WindowSafetyNetMs));
     const double tx = kvr::twips::perPixelX(), ty = kvr::twips::perPixelY();
     for (const QSize size : {QSize(820, 520), QSize(1200, 700), QSize(640, 420), QSize(1000, 900)}) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));

@@ -23,6 +23,7 @@
 #include "Lib_BrowseChoosers.h"
 #include "TestSupport.h"
 #include "frm_KVR_FileOpen.h"
+#include "WindowWaits.h"
 
 namespace fs = std::filesystem;
 using kvr::file_dialogs::frm_KVR_FileOpen;
@@ -56,7 +57,7 @@ protected:
         w->setFilePath(job);
         w->resize(900, 600);
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get(), kvr::test::WindowSafetyNetMs));
         return w;
     }
     static void clickEntry(frm_KVR_FileOpen& w, int group, int entry) {

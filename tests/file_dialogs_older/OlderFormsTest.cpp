@@ -20,6 +20,7 @@
 #include "RtError.h"
 #include "RtNumber.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 namespace fs = std::filesystem;
 using namespace OlderForms;
@@ -61,7 +62,7 @@ protected:
     }
     static void show(QDialog& form) {
         form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kvr::test::WindowSafetyNetMs));
     }
 
     kvr::test::TempDir dir;

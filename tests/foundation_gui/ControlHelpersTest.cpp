@@ -14,6 +14,7 @@
 #include "CollectionHelper.h"
 #include "Editobservations.h"
 #include "Lib_Balloon.h"
+#include "WindowWaits.h"
 
 TEST(Lib_Balloon, PrefixSearchesIgnoreCase) {
     QComboBox combo;
@@ -99,7 +100,7 @@ TEST(Editobservations, LoadsHiddenWithItsControlsAndHooksDoNothing) {
     EXPECT_FALSE(form.existingGround);
 
     form.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form, kvr::test::WindowSafetyNetMs));
 }
 
 TEST(CList, ToControlAddsTheItemsTexts) {

@@ -7,6 +7,7 @@
 
 #include "LIB_API_Window.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 using kvr::test::ui;
 
@@ -14,7 +15,7 @@ TEST(WindowHelpers, FormOnTopSetsAndClearsTheHintAndReportsAMissingWindow) {
     QWidget w;
     w.setGeometry(100, 120, 300, 200);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kvr::test::WindowSafetyNetMs));
     LIB_API::FormOnTop(&w, -1);
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(w.isVisible());
@@ -39,7 +40,7 @@ TEST(WindowHelpers, ContextHelpTakesTheControlsTopicElseTheWindows) {
     auto* without = new QLineEdit(&window);
     without->move(0, 40);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kvr::test::WindowSafetyNetMs));
     QApplication::setActiveWindow(&window);  // the test's X server has no window manager
 
     withTopic->setFocus();

@@ -18,6 +18,7 @@
 #include "RequireGl.h"
 #include "SurveyGridModel.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
         main->Form_Load();
         main->resize(1100, 800);
         main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get(), kvr::test::WindowSafetyNetMs));
     }
     void TearDown() override {
         if (main) main->close();

@@ -126,6 +126,7 @@
 #include "PrivateProfile.h"
 #include "JobSettings.h"
 #include "ProgramSettings.h"
+#include "WindowWaits.h"
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -240,7 +241,7 @@ protected:
         w->Form_Load();
         w->resize(1100, 800);
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), kvr::test::WindowSafetyNetMs));
         opened = std::make_unique<OpenedWindows>(w.get());
         kvr::setFileOpenDialogMaker([] { return std::make_unique<kvr::test::ScriptedFileDialog>(); });
         kvr::test::ScriptedFileDialog::reset();
@@ -325,15 +326,15 @@ protected:
     QImage viewBeforeSection;
 };
 
-// Holds a key on the render window, as a user does, until `done` holds (at
-// most a few seconds), then lets go and waits until the flight stops. The
-// program forgets held keys when it loses the focus to another window of the
-// screen; the key is then pressed again.
+// Holds a key on the render window, as a user does, until `done` holds (a
+// minute at most, a safety net for a loaded machine), then lets go and waits
+// until the flight stops. The program forgets held keys when it loses the
+// focus to another window of the screen; the key is then pressed again.
 bool holdKey(RenderWindow* target, Qt::Key key, const std::function<bool()>& done) {
     QElapsedTimer clock;
     clock.start();
     QTest::keyPress(target, key);
-    while (!done() && clock.elapsed() < 5000) {
+    while (!done() && clock.elapsed() < 60000) {
         QTest::qWait(10);
         if (!done() && !target->logic().keys().flying()) {
             QTest::keyRelease(target, key);
@@ -342,7 +343,7 @@ bool holdKey(RenderWindow* target, Qt::Key key, const std::function<bool()>& don
     }
     const bool reached = done();
     QTest::keyRelease(target, key);
-    const bool stopped = QTest::qWaitFor([target] { return !target->logic().keys().flying(); }, 5000);
+    const bool stopped = QTest::qWaitFor([target] { return !target->logic().keys().flying(); }, 60000);
     return reached && stopped;
 }
 

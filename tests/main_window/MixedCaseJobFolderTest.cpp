@@ -35,6 +35,7 @@
 #include "SpreadGrid.h"
 #include "TestSupport.h"
 #include "frm_KVR_FileOpen.h"
+#include "WindowWaits.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(MixedCaseJobFolder, OpensSavesRecordsAndListsItsHistoryInPlace) {
     WindowHost host(w);
     const fs::path gpf = job / "Coord" / "site.gpf";
     DirectXMod::Main("QUORVEL," + gpf.string(), host);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kvr::test::WindowSafetyNetMs));
     EXPECT_TRUE(kvr::rt::equalsNoCase(kvr::JobFolder, job.string())) << kvr::JobFolder;
     ASSERT_TRUE(kvr::hasJob());
     EXPECT_EQ(Lib_History::HistoryEventCount, 12);  // the sample's History.bin

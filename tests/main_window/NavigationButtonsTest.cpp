@@ -163,7 +163,7 @@ TEST_F(Panel, ResetViewPutsTheViewBackAndWithoutADisplayNothingMoves) {
     QTest::mousePress(nav.cmdMoveDown, Qt::LeftButton);
     DirectXMod::deleteDisplay(1);
     // The next step notices; on a loaded machine it may come late.
-    for (int waited = 0; nav.held(NavigationButtons::MoveDown) && waited < 5000; waited += 10) QTest::qWait(10);
+    for (int waited = 0; nav.held(NavigationButtons::MoveDown) && waited < 60000; waited += 10) QTest::qWait(10);
     EXPECT_FALSE(nav.held(NavigationButtons::MoveDown));
     QTest::mouseRelease(nav.cmdMoveDown, Qt::LeftButton);
 }

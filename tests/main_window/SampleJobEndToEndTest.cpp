@@ -33,6 +33,7 @@
 #include "FileOpenDialog.h"
 #include "ScriptedFileDialog.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void showMainWindow(RenderEngineMain& w) {
     w.Form_Load();
     w.resize(1100, 800);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kvr::test::WindowSafetyNetMs));
 }
 
 // Copies the sample job, starts the main window and opens the sample's model
@@ -222,7 +223,7 @@ TEST(SampleJob, APickedPointIsMarkedWithAWhiteRingAndTheMarkGoesAgain) {
     w.Form_Load();
     w.resize(1100, 800);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kvr::test::WindowSafetyNetMs));
     const std::string gpf = (tmp / "job" / "Coord" / "site.gpf").string();
     ASSERT_EQ(w.file_Open(0, gpf), gpf);
     QApplication::processEvents();

@@ -25,6 +25,7 @@
 #include "RenderWindow.h"
 #include "RtFormat.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST(SampleMeasure, TwoClicksOnTheSampleModelShowTheDistanceBetweenItsPoints) {
     w->Form_Load();
     w->resize(1000, 700);
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), kvr::test::WindowSafetyNetMs));
     const std::string opened = w->file_Open(0, (tmp.path() / "job" / "Coord" / "site.gpf").string());
     for (const auto& m : kvr::test::ui().shown()) ADD_FAILURE() << m.title << ": " << m.text;
     ASSERT_FALSE(opened.empty());

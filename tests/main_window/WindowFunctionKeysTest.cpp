@@ -17,6 +17,7 @@
 #include "RenderWindow.h"
 #include "RequireGl.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 namespace fs = std::filesystem;
 using kvr::launcher::ProgramStart;
@@ -44,7 +45,7 @@ protected:
         main->Form_Load();
         main->resize(1000, 700);
         main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get(), kvr::test::WindowSafetyNetMs));
     }
     void TearDown() override {
         if (main) main->close();

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "SpreadGrid.h"
+#include "WindowWaits.h"
 
 using kvr::ui::SpreadGrid;
 using CellType = SpreadGrid::CellType;
@@ -24,7 +25,7 @@ struct EditingGrid : ::testing::Test {
         grid.resize(500, 300);
         grid.show();
         grid.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid, kvr::test::WindowSafetyNetMs));
     }
     QPoint centre(int col, int row) { return grid.visualRect(grid.model()->index(row - 1, col - 1)).center(); }
     void click(int col, int row, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "KVR_VerticalMenu.h"
+#include "WindowWaits.h"
 
 using kvr::ui::KVR_VerticalMenu;
 
@@ -35,7 +36,7 @@ TEST(VerticalMenu, GroupsEntriesAndClicks) {
     menu.setCurrentGroup(9);  // no such group: nothing changes
     EXPECT_EQ(menu.CurrentGroup(), 2);
     menu.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, kvr::test::WindowSafetyNetMs));
     QTest::mouseClick(menu.groupButton(4), Qt::LeftButton);
     EXPECT_EQ(menu.CurrentGroup(), 4);
     ASSERT_EQ(groups.count(), 1);

@@ -218,7 +218,7 @@ TEST(PrintIndicator, ShowsThePageAndTheChainageWordAndCancels) {
         QApplication::setActiveWindow(&w);
         // Activation arrives through the window system: wait for it (a busy
         // machine can take far longer than a few milliseconds).
-        for (int waited = 0; w.CancelTag != "" && waited < 5000; waited += 20) QTest::qWait(20);
+        for (int waited = 0; w.CancelTag != "" && waited < 60000; waited += 20) QTest::qWait(20);
         EXPECT_EQ(w.CancelTag, "");
     }
 }

@@ -21,6 +21,7 @@
 #include "SeparatorChoice.h"
 #include "TestSupport.h"
 #include "frmPrint2File.h"
+#include "WindowWaits.h"
 
 using PrintingOlder::frmPrint2File;
 using PrintingOlder::PrintDialogue;
@@ -71,7 +72,7 @@ private:
 
 void show(QDialog& d) {
     d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d, kvr::test::WindowSafetyNetMs));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+#include "WindowWaits.h"
+
 namespace kvr::test {
 
 // `accept`, when given, passes over windows of type T it refuses: a second
@@ -28,7 +30,7 @@ void onModal(std::function<void(T*)> action, std::function<bool(T*)> accept = {}
             timer->stop();
             timer->deleteLater();
             QPointer<QWidget> shown(w);
-            QTimer::singleShot(10000, [shown] {
+            QTimer::singleShot(WindowSafetyNetMs, [shown] {
                 if (!shown || !shown->isVisible()) return;
                 ADD_FAILURE() << "the modal " << T::staticMetaObject.className() << " was left open";
                 // Close it and whatever it opened in turn.
@@ -43,7 +45,7 @@ void onModal(std::function<void(T*)> action, std::function<bool(T*)> accept = {}
                 }
             });
             action(w);
-        } else if (++*tries > 3000) {
+        } else if (++*tries > WindowSafetyNetMs / 10) {
             timer->stop();
             timer->deleteLater();
             ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " was shown";

@@ -9,8 +9,6 @@ namespace kvr::test {
 
 namespace {
 
-constexpr int SafetyNetMs = 60000;
-
 class PaintSeen : public QObject {
 public:
     bool seen = false;
@@ -27,7 +25,7 @@ bool waitUntilPainted(QWidget* widget) {
     widget->installEventFilter(&paint);
     // Asks for a paint of its own: one that came before the call does not count.
     widget->update();
-    const bool painted = QTest::qWaitFor([&] { return paint.seen; }, SafetyNetMs);
+    const bool painted = QTest::qWaitFor([&] { return paint.seen; }, WindowSafetyNetMs);
     widget->removeEventFilter(&paint);
     QCoreApplication::processEvents();
     return painted;

@@ -7,6 +7,11 @@ class QWidget;
 
 namespace kvr::test {
 
+// How long a wait for a window (exposed, active, painted) goes on before the
+// test fails: far beyond what a loaded machine needs, so that only a window
+// that never comes fails the test.
+inline constexpr int WindowSafetyNetMs = 60000;
+
 // Waits until `widget` (shown, or in a shown window) has been painted since
 // the call, which it is only once its window is exposed, and then lets the
 // events pending after that paint run. False when no paint came within a

@@ -126,13 +126,19 @@ TEST_F(FunctionKeys, TheProgramRunsWithoutAShell) {
     // A folder name that a shell would split and run as two commands.
     const fs::path folder = dir / "odd folder; touch shell-ran";
     const fs::path marker = dir / "started";
-    makeProgram(folder, "ud.exe", "echo \"$#\" > \"" + marker.string() + "\"\n");
+    // The program writes its marker aside and renames it into place, so the
+    // marker is whole once it is there; the test waits for it, however slowly
+    // a loaded machine starts the program (a minute's safety net).
+    makeProgram(folder, "ud.exe",
+                "echo \"$#\" > \"" + marker.string() + ".part\" && mv \"" + marker.string() + ".part\" \"" +
+                    marker.string() + "\"\n");
     kvr::launcher::setProgramStarter(kvr::launcher::startDetached);
     ASSERT_TRUE(kvr::ini::WriteProfileString("KVR Programs", "ud", folder.string() + "/"));
     press(LIB_DRAW::vbKeyF8, 0);
-    for (int i = 0; i < 200 && !fs::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!fs::exists(marker) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(fs::exists(marker));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(kvr::test::readBytes(marker), "0\n");  // no arguments
     EXPECT_FALSE(fs::exists(fs::current_path() / "shell-ran"));
     EXPECT_TRUE(kvr::test::ui().shown().empty());

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "WindowPlacement.h"
+#include "WindowWaits.h"
 
 TEST(WindowPlacement, CentredOverTheOwnerAndKeptOnTheScreen) {
     const QRect screen(0, 0, 1280, 1024);
@@ -36,7 +37,7 @@ TEST(WindowPlacement, ADialogPlacedAtTheCornerOpensOverItsOwner) {
     kvr::windows::install(&owner);
     owner.setGeometry(300, 250, 600, 400);
     owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, kvr::test::WindowSafetyNetMs));
     QDialog dialog(&owner);
     dialog.resize(200, 120);
     dialog.move(0, 0);
