@@ -35,35 +35,36 @@ function(kvr_test_suite name)
   # The suites of readers and writers run a second time under a locale whose
   # decimal separator is the comma (the test main puts it in place and fails
   # when it is missing): numbers in files and codes keep the full stop.
-  # Qt and the OpenGL driver keep allocations to the end: no leak check for
-  # the windowed suites, in their plain and decimal-comma runs alike.
-  set(_sanitizer_env "")
-  set(_comma_env "KVR_TEST_DECIMAL_COMMA_LOCALE=de_DE.UTF-8")
-  if(KVR_SANITIZE AND ARG_GUI)
-    set(_sanitizer_env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
-    list(APPEND _comma_env "${_sanitizer_env}")
+  # The windowed suites carry a label with "gui" in it (ctest -L gui runs just
+  # them, e.g. many times over to find a test that fails at random); their
+  # decimal-comma runs carry "decimal_comma_gui", which -L gui and
+  # -L decimal_comma both take. Every property here holds one value: the
+  # discovery script splits a value holding a list into several arguments.
+  # Qt and the OpenGL driver keep allocations to the end: the windowed test
+  # programs turn the leak check off themselves (tests/support/TestMain.cpp).
+  if(ARG_GUI)
+    set_property(GLOBAL APPEND PROPERTY KVR_GUI_SUITES ${name})
   endif()
   if(name IN_LIST KVR_DECIMAL_COMMA_SUITES)
-    set(_comma_labels decimal_comma)
+    set_property(GLOBAL APPEND PROPERTY KVR_COMMA_SUITES ${name})
+  endif()
+  set(_timeout 60)
+  if(KVR_SANITIZE)
+    set(_timeout 300)
+  endif()
+  if(name IN_LIST KVR_DECIMAL_COMMA_SUITES)
     if(ARG_GUI)
-      list(APPEND _comma_labels gui)
+      set(_comma_label decimal_comma_gui)
+    else()
+      set(_comma_label decimal_comma)
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_SUFFIX ".decimal_comma"
-                         PROPERTIES TIMEOUT 300 LABELS "${_comma_labels}"
-                         ENVIRONMENT "${_comma_env}")
+                         PROPERTIES TIMEOUT 300 LABELS ${_comma_label}
+                         ENVIRONMENT "KVR_TEST_DECIMAL_COMMA_LOCALE=de_DE.UTF-8")
   endif()
-  # The windowed suites carry the label "gui" (ctest -L gui runs just them,
-  # e.g. many times over to find a test that fails at random).
-  set(_label_props "")
   if(ARG_GUI)
-    set(_label_props LABELS gui)
-  endif()
-  if(KVR_SANITIZE AND ARG_GUI)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300 ${_label_props}
-                         ENVIRONMENT "${_sanitizer_env}")
-  elseif(KVR_SANITIZE)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${_timeout} LABELS gui)
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60 ${_label_props})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${_timeout})
   endif()
 endfunction()

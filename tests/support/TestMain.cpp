@@ -26,6 +26,15 @@
 #include <unistd.h>
 #endif
 
+#ifdef KVR_TEST_GUI
+// Qt and the OpenGL driver keep allocations to the end of the process: a
+// windowed test program built with the address sanitizer turns its leak check
+// off, whatever ASAN_OPTIONS says (the sanitizer calls this at exit).
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
+#endif
+
 namespace {
 
 class ResetEachTest : public ::testing::EmptyTestEventListener {
