@@ -206,17 +206,6 @@ void sectionAllFlaggedTriangles(const Network& net, SectionState& section, doubl
     }
 }
 
-namespace {
-
-// The exit into next across side `side` of `from`: its back side, or 0 (a
-// broken link) when next does not list `from`.
-void enter(const Network& net, ExitRecord& e, int32_t from, int16_t side) {
-    e.next = net.neighbour(from, side);
-    e.backSide = e.next > 0 ? net.sideFacing(e.next, from) : 0;
-}
-
-}  // namespace
-
 bool fanExits(const Network& net, SectionState& section, int32_t t0, int32_t p, double px, double py,
               double direction, double beyond, bool recordVertex, FanExit& ahead, FanExit& behind) {
     bool pRecorded = !recordVertex;
