@@ -354,34 +354,36 @@ TidyReport tidyFolder(const fs::path& folder) {
     return report;
 }
 
-int openForReading(const fs::path& file, int& fd) {
-    fd = -1;
-    {
-        const fs::path real = replacementTarget(file);
-        const fs::path dir = folderOf(real);
-        std::lock_guard lock(ops::hiddenFilesLock());
-        struct stat st {};
-        if (::stat(dir.c_str(), &st) == 0) {
-            const std::string key = absolutePath(dir).string();
-            auto& clean = cleanFolders();
-            const auto known = clean.find(key);
-            const bool unchanged = known != clean.end() && known->second.dev == st.st_dev &&
-                                   known->second.ino == st.st_ino && known->second.changed.tv_sec == st.st_mtim.tv_sec &&
-                                   known->second.changed.tv_nsec == st.st_mtim.tv_nsec;
-            if (!unchanged) {
-                if (known != clean.end()) clean.erase(known);
-                const TidyReport tidy = tidyFolder(dir);
-                // Kept only when the folder's time of change is old enough
-                // (past the file system's clock steps) that a later change
-                // cannot carry the same time.
-                struct timespec now {};
-                ::clock_gettime(CLOCK_REALTIME, &now);
-                const auto nanos = [](const struct timespec& t) { return (long long)t.tv_sec * 1000000000LL + t.tv_nsec; };
-                if (tidy.left == 0 && ::stat(dir.c_str(), &st) == 0 && nanos(now) - nanos(st.st_mtim) > 50000000LL)
-                    clean[key] = {st.st_dev, st.st_ino, st.st_mtim};
-            }
+void settleFolderOf(const fs::path& file) {
+    const fs::path real = replacementTarget(file);
+    const fs::path dir = folderOf(real);
+    std::lock_guard lock(ops::hiddenFilesLock());
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) {
+        const std::string key = absolutePath(dir).string();
+        auto& clean = cleanFolders();
+        const auto known = clean.find(key);
+        const bool unchanged = known != clean.end() && known->second.dev == st.st_dev &&
+                               known->second.ino == st.st_ino && known->second.changed.tv_sec == st.st_mtim.tv_sec &&
+                               known->second.changed.tv_nsec == st.st_mtim.tv_nsec;
+        if (!unchanged) {
+            if (known != clean.end()) clean.erase(known);
+            const TidyReport tidy = tidyFolder(dir);
+            // Kept only when the folder's time of change is old enough
+            // (past the file system's clock steps) that a later change
+            // cannot carry the same time.
+            struct timespec now {};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            const auto nanos = [](const struct timespec& t) { return (long long)t.tv_sec * 1000000000LL + t.tv_nsec; };
+            if (tidy.left == 0 && ::stat(dir.c_str(), &st) == 0 && nanos(now) - nanos(st.st_mtim) > 50000000LL)
+                clean[key] = {st.st_dev, st.st_ino, st.st_mtim};
         }
     }
+}
+
+int openForReading(const fs::path& file, int& fd) {
+    fd = -1;
+    settleFolderOf(file);
     const int opened = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (opened < 0) return errno;
     fd = opened;

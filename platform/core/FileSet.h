@@ -136,6 +136,11 @@ struct TidyReport {
 // once its names change.
 int openForReading(const std::filesystem::path& file, int& fd);
 
+// The folder check of openForReading alone, for a reader that serves a file
+// from memory: the folder of `file` is tidied (tidyFolder) unless it is known
+// clean and its names have not changed since, one look at the folder.
+void settleFolderOf(const std::filesystem::path& file);
+
 // Finishes or undoes every interrupted commit whose record is in `folder`
 // and removes the hidden files that killed saves left there (".kvr-new-",
 // ".kvr-aside-", ".kvr-commit-" of a process that no longer runs, and the

@@ -240,13 +240,16 @@ bool sameFile(const Cached& slot, const struct stat& st) {
 // The program reads its settings files hundreds of times while it starts. A
 // file named by the exact path it has on disk, whose content is in memory and
 // which is the same file of the same size and time of change as when it was
-// read, is served from memory after one look at the disk: no name search, no
-// opening, no look at its folder. Anything else takes the full road below.
+// read, is served from memory after a look at its folder and at the file: no
+// name search, no opening. The folder is looked at first, as every read does,
+// so that an interrupted commit there is settled before the copy is trusted.
+// Anything else takes the full road below.
 std::shared_ptr<const Doc> keptCopy(std::string_view file) {
     if (file.empty() || isBareName(file) || kvr::path::startsWithDrive(file) || file.find('\\') != npos) return nullptr;
     const std::string name(file);
     const auto slot = cache().find(name);
     if (slot == cache().end() || !slot->second.doc) return nullptr;
+    kvr::io::settleFolderOf(name);
     struct stat st {};
     if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !sameFile(slot->second, st)) return nullptr;
     return slot->second.doc;

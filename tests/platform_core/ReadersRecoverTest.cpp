@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AtomicWrite.h"
@@ -144,4 +146,45 @@ TEST(ReadersRecover, OpeningAnyFileOfTheFolderTidiesIt) {
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(kvr::io::readWholeFile(dir / "missing.txt", bytes), ENOENT);
     EXPECT_FALSE(hiddenLeft(dir.path()));
+}
+
+TEST(ReadersRecover, ASettingsFileServedFromMemoryStillSettlesItsFolder) {
+    // b.ini is read, and kept in memory, before a save of a.ini and b.ini is
+    // killed after its record is written and before it touches either file:
+    // b.ini is as it was, so its copy is still good, but reading it must
+    // clear what the killed save left in the folder.
+    TempDir dir;
+    writeBytes(dir / "a.ini", "[s]\r\nk=old a\r\n");
+    writeBytes(dir / "b.ini", "[s]\r\nk=old b\r\n");
+    const std::string b = (dir / "b.ini").string();
+    const auto readB = [&] {
+        std::string v;
+        kvr::ini::GetPrivateProfileString("s", "k", "", v, 64, b);
+        return std::string(v.c_str());
+    };
+    // A copy is kept only of a file whose times are past the file system's
+    // clock steps (50 ms).
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    ASSERT_EQ(readB(), "old b");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ops::setHook([&](ops::Call c, ops::Role, const fs::path&, size_t) {
+            if (c == ops::Call::Link) ::_exit(77);
+            return ops::Fault{};
+        });
+        kvr::io::FileSet set;
+        if (set.stageBytes(dir / "a.ini", "[s]\r\nk=new a\r\n") || set.stageBytes(dir / "b.ini", "[s]\r\nk=new b\r\n"))
+            ::_exit(1);
+        set.commit();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 77);
+    ASSERT_TRUE(hiddenLeft(dir.path()));
+    EXPECT_EQ(readB(), "old b");
+    EXPECT_FALSE(hiddenLeft(dir.path())) << "the killed save's hidden files stay";
+    EXPECT_EQ(readBytes(dir / "a.ini"), "[s]\r\nk=old a\r\n");
 }
