@@ -259,8 +259,7 @@ TEST(CadDialogWindows, TakeTheHostWindowsIconAndTheirSizes) {
     EXPECT_EQ(editor.minimumSize(), editor.maximumSize());  // a fixed dialog
     // The Layers window is resizable; its buttons keep to the bottom right corner.
     layers.show();
-    layers.resize(900, 400);
-    QApplication::processEvents();
+    ASSERT_TRUE(kvr::test::resizeShown(&layers, QSize(900, 400)));
     EXPECT_EQ(layers.CancelButton->geometry().right() + 1 + kvr::twips::toPixelsX(240), 900);
     EXPECT_EQ(layers.OKButton->y(), layers.CancelButton->y());
     EXPECT_LT(layers.fpSpread1->geometry().bottom(), layers.OKButton->y());

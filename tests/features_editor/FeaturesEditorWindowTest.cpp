@@ -170,8 +170,7 @@ TEST_F(FeaturesEditorWindow, OpensWithBothGridsAndTheStoredSort) {
     EXPECT_NE(e->codeList[0]->itemText(e->codeList[0]->count() - 1).toStdString(), ".CIRCLE");
     EXPECT_FALSE(e->doc().dataChanged);
     // The columns stay equal when the window is resized.
-    e->resize(900, 500);
-    QTest::qWait(20);
+    ASSERT_TRUE(kvr::test::resizeShown(e.get(), QSize(900, 500)));
     EXPECT_EQ(e->grids[1]->columnWidth(0), e->grids[1]->columnWidth(5));
 }
 
@@ -624,7 +623,7 @@ TEST_F(FeaturesEditorWindow, ASelectedColourCellShowsItsColour) {
 // keep the width their texts need and the grid scrolls.
 TEST_F(FeaturesEditorWindow, ANarrowWindowCutsNoHeadingOrText) {
     open();
-    e->resize(560, 420);
+    ASSERT_TRUE(kvr::test::resizeShown(e.get(), QSize(560, 420)));
     for (int tab : {0, 1}) {
         e->gridsTab->setCurrentIndex(tab);
         QTest::qWait(20);

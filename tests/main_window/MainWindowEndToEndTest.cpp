@@ -802,8 +802,8 @@ std::vector<Entry> EndToEnd::table() {
             return ::testing::AssertionFailure() << "not over the side panel";
         // It hides the property grid whole, also once the window grows taller.
         for (int taller : {0, 120}) {
-            w->resize(w->width(), w->height() + taller);
-            QApplication::processEvents();
+            if (auto resized = kvr::test::resizeShown(w.get(), QSize(w->width(), w->height() + taller)); !resized)
+                return resized;
             if (!dt->geometry().contains(QRect(w->fpProp->mapTo(w.get(), QPoint(0, 0)), w->fpProp->size())))
                 return ::testing::AssertionFailure() << "the property grid shows below it";
         }

@@ -20,6 +20,7 @@
 #include "SpreadGrid.h"
 #include "SurveyGridModel.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 using namespace kvr::test;
 
@@ -311,7 +312,7 @@ TEST_F(SidePanel, PositionBoxesApplyTypedPositions) {
 }
 
 TEST_F(SidePanel, TheSplitterWidensThePanelAndTheBoxesNeedADisplay) {
-    w->resize(1200, 800);
+    ASSERT_TRUE(kvr::test::resizeShown(w.get(), QSize(1200, 800)));
     const int before = w->SidePic->width();
     w->Picture1_MouseMove(-30);
     EXPECT_EQ(w->SidePic->width(), before + 30);
@@ -335,7 +336,7 @@ TEST_F(SidePanel, TheSplitterWidensThePanelAndTheBoxesNeedADisplay) {
 // name, the value column a Yes/No list and a number, all without scrolling.
 TEST_F(SidePanel, EveryRowShowsItsWholeNameAndValue) {
     withModel();
-    w->resize(1000, 700);
+    ASSERT_TRUE(kvr::test::resizeShown(w.get(), QSize(1000, 700)));
     kvr::ui::SpreadGrid* g = w->fpProp;
     const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
     auto textFits = [&](int r, int col) {

@@ -29,6 +29,7 @@
 #include "SymbolCanvas.h"
 #include "SymbolFile.h"
 #include "TestSupport.h"
+#include "WindowWaits.h"
 
 using namespace symbol_editor;
 using kvr::test::readBytes;
@@ -201,7 +202,7 @@ TEST(SymbolEditorWindow, SettingsAreWrittenOnCloseOnlyWhenAskedFor) {
 
 TEST(SymbolEditorWindow, LayoutPass) {
     Opened o;
-    o.e->resize(640, 480);
+    ASSERT_TRUE(kvr::test::resizeShown(o.e.get(), QSize(640, 480)));
     struct Case {
         bool drawing, table, status, coords;
     };
