@@ -37,19 +37,15 @@ bool hiddenLeft(const fs::path& folder) {
     return false;
 }
 
-// Saves a.ini and b.ini together in a child process killed just before
-// b.ini is renamed into place: a.ini new, b.ini old, the record left.
-// `warm` runs once the old files are there.
-void killBetweenTheRenames(const fs::path& dir, const std::function<void()>& warm = {}) {
-    writeBytes(dir / "a.ini", "[s]\r\nk=old a\r\n");
-    writeBytes(dir / "b.ini", "[s]\r\nk=old b\r\n");
-    if (warm) warm();
+// Saves a.ini and b.ini together in a child process killed at the first
+// file call `killedAt` picks; what the save left is still in the folder.
+void killTheSave(const fs::path& dir, const std::function<bool(ops::Call, const fs::path&)>& killedAt) {
     std::fflush(nullptr);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ops::setHook([&](ops::Call c, ops::Role, const fs::path& f, size_t) {
-            if (c == ops::Call::Rename && f.filename() == "b.ini") ::_exit(77);
+            if (killedAt(c, f)) ::_exit(77);
             return ops::Fault{};
         });
         kvr::io::FileSet set;
@@ -61,9 +57,20 @@ void killBetweenTheRenames(const fs::path& dir, const std::function<void()>& war
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 77);
+    ASSERT_TRUE(hiddenLeft(dir));
+}
+
+// Saves a.ini and b.ini together in a child process killed just before
+// b.ini is renamed into place: a.ini new, b.ini old, the record left.
+// `warm` runs once the old files are there.
+void killBetweenTheRenames(const fs::path& dir, const std::function<void()>& warm = {}) {
+    writeBytes(dir / "a.ini", "[s]\r\nk=old a\r\n");
+    writeBytes(dir / "b.ini", "[s]\r\nk=old b\r\n");
+    if (warm) warm();
+    killTheSave(dir, [](ops::Call c, const fs::path& f) { return c == ops::Call::Rename && f.filename() == "b.ini"; });
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_EQ(readBytes(dir / "a.ini"), "[s]\r\nk=new a\r\n");
     ASSERT_EQ(readBytes(dir / "b.ini"), "[s]\r\nk=old b\r\n");
-    ASSERT_TRUE(hiddenLeft(dir));
 }
 
 }  // namespace
@@ -166,24 +173,8 @@ TEST(ReadersRecover, ASettingsFileServedFromMemoryStillSettlesItsFolder) {
     // clock steps (50 ms).
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
     ASSERT_EQ(readB(), "old b");
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ops::setHook([&](ops::Call c, ops::Role, const fs::path&, size_t) {
-            if (c == ops::Call::Link) ::_exit(77);
-            return ops::Fault{};
-        });
-        kvr::io::FileSet set;
-        if (set.stageBytes(dir / "a.ini", "[s]\r\nk=new a\r\n") || set.stageBytes(dir / "b.ini", "[s]\r\nk=new b\r\n"))
-            ::_exit(1);
-        set.commit();
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 77);
-    ASSERT_TRUE(hiddenLeft(dir.path()));
+    killTheSave(dir.path(), [](ops::Call c, const fs::path&) { return c == ops::Call::Link; });
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(readB(), "old b");
     EXPECT_FALSE(hiddenLeft(dir.path())) << "the killed save's hidden files stay";
     EXPECT_EQ(readBytes(dir / "a.ini"), "[s]\r\nk=old a\r\n");
